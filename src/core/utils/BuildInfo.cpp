@@ -1,6 +1,6 @@
-#include "app/BuildInfo.h"
+#include "core/utils/BuildInfo.h"
 
-#include "app/BuildConfig.h"
+#include "core/utils/BuildConfig.h"
 
 QString BuildInfo::appName() { return QStringLiteral("CorvidHall"); }
 QString BuildInfo::appNameWithBuild() { return appName(); }
