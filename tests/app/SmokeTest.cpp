@@ -1,0 +1,77 @@
+// Starts the real executable offscreen and checks that it shows its first page and quits cleanly.
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <csignal>
+
+class SmokeTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir home;
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path() + QStringLiteral("/config"));
+        env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
+        return env;
+    }
+
+    // Waits until the combined output of the process holds `marker`.
+    static bool waitForOutput(QProcess& process, QByteArray& output, const QByteArray& marker, int timeoutMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        while (!output.contains(marker) && timer.elapsed() < timeoutMs && process.state() != QProcess::NotRunning) {
+            process.waitForReadyRead(100);
+            output += process.readAll();
+        }
+        output += process.readAll();
+        return output.contains(marker);
+    }
+
+private slots:
+    void overlayRoleConsumesItsFeedAndExits()
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(QStringLiteral(CORVIDHALL_EXE), {QStringLiteral("--foo"), QStringLiteral("--overlay")});
+        QVERIFY(process.waitForStarted());
+        process.write("{\"type\":\"state\"}\n");
+        process.closeWriteChannel();
+        QVERIFY(process.waitForFinished(10000));
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+
+    void clientShowsFirstPageAndQuitsOnRequest_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("no arguments") << QStringList{};
+        QTest::newRow("three dashes are not the overlay switch") << QStringList{QStringLiteral("---overlay")};
+        QTest::newRow("a value appended is not the overlay switch") << QStringList{QStringLiteral("--overlay=1")};
+    }
+
+    void clientShowsFirstPageAndQuitsOnRequest()
+    {
+        QFETCH(QStringList, arguments);
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.setProcessChannelMode(QProcess::MergedChannels);
+        process.start(QStringLiteral(CORVIDHALL_EXE), arguments);
+        QVERIFY(process.waitForStarted());
+        QByteArray output;
+        QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
+        ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+        QVERIFY2(process.waitForFinished(10000), output.constData());
+        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(process.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(SmokeTest)
+#include "SmokeTest.moc"
