@@ -1,4 +1,3 @@
-#include <QApplication>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
@@ -8,6 +7,8 @@
 #include "core/audio/NativeAudio.h"
 #include "core/desktop/SingleInstance.h"
 #include "core/desktop/TerminationSignals.h"
+#include "core/diagnostics/ErrorLog.h"
+#include "core/diagnostics/GuardedApplication.h"
 #include "core/overlay/OverlayProcess.h"
 #include "core/update/UpdaterStartup.h"
 
@@ -21,14 +22,16 @@ int main(int argc, char* argv[])
     if (arguments.contains(QStringLiteral("--overlay")))
         return ch::runOverlayProcess();
 
-    QApplication app(argc, argv);
+    ch::GuardedApplication app(argc, argv);
     ch::ensureNativeAudio();
     ch::handleUpdaterStartup(arguments);
     ch::ensureSingleInstance(arguments);
+    ch::initErrorLog();
     ch::installTerminationHandler([] { QCoreApplication::quit(); });
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
+    ch::attachEngine(&engine);
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.load(QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")));
     if (engine.rootObjects().isEmpty())

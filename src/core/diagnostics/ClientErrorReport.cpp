@@ -1,0 +1,67 @@
+#include "core/diagnostics/ClientErrorReport.h"
+
+#include "core/diagnostics/Logging.h"
+#include "core/diagnostics/Scrub.h"
+#include "core/diagnostics/StackTrace.h"
+
+#include <QMutex>
+
+namespace ch {
+namespace {
+
+QMutex handlerMutex;
+ClientErrorHandler& installedHandler()
+{
+    static ClientErrorHandler handler;
+    return handler;
+}
+
+void deliver(ReportedError report) noexcept
+{
+    try {
+        QString line = QStringLiteral("[ClientError] %1 at %2: %3: %4")
+                           .arg(report.level, report.where, report.errorType, report.message);
+        if (!report.stackTrace.isEmpty())
+            line += u'\n' + report.stackTrace;
+        qCWarning(lcDiagnostics).noquote() << scrubSecrets(line);
+
+        ClientErrorHandler handler;
+        {
+            QMutexLocker lock(&handlerMutex);
+            handler = installedHandler();
+        }
+        if (handler)
+            handler(report);
+    } catch (...) {
+        // Reporting must never become a second failure.
+    }
+}
+
+} // namespace
+
+ClientErrorHandler setClientErrorHandler(ClientErrorHandler handler)
+{
+    QMutexLocker lock(&handlerMutex);
+    return std::exchange(installedHandler(), std::move(handler));
+}
+
+void reportClientError(std::exception_ptr error, const QString& stackTrace, const QString& where,
+                       const QVariantMap& contextData, bool force, const QString& level) noexcept
+{
+    try {
+        const ExceptionDescription described = describeException(error);
+        deliver({level, described.type, described.message, stackTrace, where, contextData, force});
+    } catch (...) {
+    }
+}
+
+void reportClientError(const QString& error, const QString& stackTrace, const QString& where,
+                       const QVariantMap& contextData, bool force, const QString& level) noexcept
+{
+    try {
+        deliver({level, QStringLiteral("Error"), error, stackTrace, where, contextData, force});
+    } catch (...) {
+    }
+}
+
+} // namespace ch
