@@ -1,0 +1,129 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <list>
+
+namespace ch::devservice {
+
+// An account of the global service. The password is kept only as a salted hash.
+struct User {
+    QString userId;
+    QString email;
+    QString globalHandle;
+    QString displayName;
+    QByteArray passwordSalt;
+    QByteArray passwordHash;
+    bool emailVerified = true;
+    bool isAdmin = false;
+    QDateTime createdAt;
+};
+
+struct Channel {
+    QString channelId;
+    QString serverId;
+    QString categoryId;  // empty: top level
+    QString type;        // "text", "voice", "announcement", "forum", "board", "separator"
+    QString name;
+    QString topic;
+    int position = 0;
+    QDateTime createdAt;
+};
+
+// A community server: registered with the global service and served by its own listener, whose
+// base URL is `csUrl` (empty until the service starts a listener for it).
+struct CommunityServer {
+    QString serverId;
+    QString name;
+    QString handle;
+    QString description;
+    QString ownerUserId;
+    QString csUrl;
+    QDateTime createdAt;
+    QStringList memberIds;
+    std::list<Channel> channels;  // a list so that references stay valid as channels are added
+};
+
+struct TokenPair {
+    QString accessToken;
+    QString refreshToken;
+    QDateTime accessExpiresAt;
+    QDateTime refreshExpiresAt;
+};
+
+enum class TokenStatus { Valid, Expired, Unknown };
+
+struct TokenCheck {
+    TokenStatus status = TokenStatus::Unknown;
+    QString userId;  // set for valid and expired tokens
+};
+
+// The in-memory data that the global service and every community server share. Tokens are opaque
+// random strings; only their SHA-256 digests are kept, so a token cannot be read back from here.
+class World {
+public:
+    World();
+
+    // Adds the demo account and two community servers, owned by it, with a few channels each.
+    void seedDemo();
+
+    User& addUser(const QString& email, const QString& password, const QString& handle,
+                  const QString& displayName);
+    User* userById(const QString& userId);
+    const User* userById(const QString& userId) const;
+    User* userByEmail(const QString& email);  // case-insensitive
+    User* userByHandle(const QString& handle);  // case-insensitive
+    std::list<User>& users() { return m_users; }
+    const std::list<User>& users() const { return m_users; }
+    bool checkPassword(const User& user, const QString& password) const;
+    void setPassword(User& user, const QString& password);
+
+    CommunityServer& addCommunityServer(const QString& name, const QString& handle, const QString& ownerUserId);
+    CommunityServer* server(const QString& serverId);
+    const CommunityServer* server(const QString& serverId) const;
+    std::list<CommunityServer>& servers() { return m_servers; }
+    const std::list<CommunityServer>& servers() const { return m_servers; }
+    Channel& addChannel(const QString& serverId, const QString& name, const QString& type);
+    Channel* channel(const QString& channelId);
+
+    // Tokens. Lifetimes apply to tokens issued afterwards.
+    TokenPair issueTokens(const QString& userId);
+    TokenCheck checkAccessToken(const QString& token) const;
+    TokenCheck checkRefreshToken(const QString& token) const;
+    void revokeAccessToken(const QString& token);
+    void revokeRefreshToken(const QString& token);
+    // Makes the access (or refresh) tokens of one user, or of everyone when `userId` is empty,
+    // expire now. Returns how many tokens were affected.
+    int expireAccessTokens(const QString& userId = {});
+    int expireRefreshTokens(const QString& userId = {});
+    void setTokenLifetimes(std::chrono::seconds access, std::chrono::seconds refresh);
+    std::chrono::seconds accessTokenLifetime() const { return m_accessLifetime; }
+    std::chrono::seconds refreshTokenLifetime() const { return m_refreshLifetime; }
+
+    static QString newId();
+
+private:
+    struct Grant {
+        QString userId;
+        QDateTime expiresAt;
+    };
+    static QByteArray digest(const QString& token);
+    static QString randomToken();
+    static TokenCheck check(const QHash<QByteArray, Grant>& grants, const QString& token);
+    static int expire(QHash<QByteArray, Grant>& grants, const QString& userId);
+
+    // Lists, so that the references handed out stay valid while records are added.
+    std::list<User> m_users;
+    std::list<CommunityServer> m_servers;
+    QHash<QByteArray, Grant> m_accessGrants;
+    QHash<QByteArray, Grant> m_refreshGrants;
+    std::chrono::seconds m_accessLifetime{15 * 60};
+    std::chrono::seconds m_refreshLifetime{30 * 24 * 3600};
+};
+
+}  // namespace ch::devservice

@@ -1,0 +1,11 @@
+#include "devservice/routes/Routes.h"
+
+namespace ch::devservice {
+
+void registerRoutes(Router& router)
+{
+    registerHealthRoutes(router);
+    registerControlRoutes(router);
+}
+
+}  // namespace ch::devservice

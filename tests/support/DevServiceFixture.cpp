@@ -1,0 +1,30 @@
+#include "support/DevServiceFixture.h"
+
+#include <QtGlobal>
+
+namespace ch::test {
+
+DevServiceFixture::DevServiceFixture(Seed seed) : m_service(std::make_unique<devservice::DevService>())
+{
+    if (seed == Seed::Demo)
+        m_service->world().seedDemo();
+    if (!m_service->start(0))
+        qFatal("the local service did not start: %s", qPrintable(m_service->errorString()));
+}
+
+DevServiceFixture::~DevServiceFixture()
+{
+    m_service->stop();
+}
+
+QUrl DevServiceFixture::url(const QString& baseUrl, const QString& path)
+{
+    return QUrl(baseUrl + path, QUrl::StrictMode);
+}
+
+const devservice::User* DevServiceFixture::demoUser() const
+{
+    return m_service->world().userByEmail(QStringLiteral("demo@corvidhall.test"));
+}
+
+}  // namespace ch::test
