@@ -1,19 +1,60 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Router
+import CorvidHall.Widgets
 
+// The client's one window: the routed pages at the bottom, the page overlays above them, the
+// view host for dialogs, sheets, menus and snack bars, and the build badge and update banner
+// above everything, dialogs included.
 ApplicationWindow {
     id: window
+
+    required property Router router
+
     width: 1280
     height: 800
+    minimumWidth: 200
+    minimumHeight: 150
     visible: true
-    title: "CorvidHall"
-    Material.theme: Material.Dark
-    Material.accent: "#7C4DFF"
-    color: "#1E222A"
+    title: AppBuildInfo.appName
+    font: Theme.font
+    color: Theme.background
 
-    Label {
-        anchors.centerIn: parent
-        text: qsTr("Sign in")
+    Material.theme: Material.Dark
+    Material.accent: Theme.primary
+    Material.primary: Theme.primary
+    Material.background: Theme.background
+    Material.foreground: Theme.text
+
+    RouterView {
+        id: routerView
+        anchors.fill: parent
+        router: window.router
+    }
+
+    // The screen-share and soundboard pictures-in-picture and the incoming-call overlay are
+    // laid here, bottom to top, by their features.
+    Item {
+        id: pageOverlays
+        objectName: "pageOverlays"
+        anchors.fill: parent
+    }
+
+    ViewHost {
+        root: true
+        anchors.fill: parent
+    }
+
+    Item {
+        objectName: "buildLayer"
+        parent: Overlay.overlay
+        anchors.fill: parent
+        z: 1000000
+
+        BuildInfoBadge {}
+        UpdateBanner {}
     }
 }

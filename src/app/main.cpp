@@ -1,18 +1,55 @@
-#include <QLoggingCategory>
-#include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QQuickWindow>
 
-#include "QmlModules.h"
+#include "app/CorvidHallApp.h"
 #include "core/audio/NativeAudio.h"
 #include "core/desktop/SingleInstance.h"
 #include "core/desktop/TerminationSignals.h"
+#include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/ErrorLog.h"
 #include "core/diagnostics/GuardedApplication.h"
 #include "core/overlay/OverlayProcess.h"
+#include "core/state/ProviderContainer.h"
 #include "core/update/UpdaterStartup.h"
+#include "QmlModules.h"
 
-Q_LOGGING_CATEGORY(lcStartup, "corvidhall.startup")
+namespace {
+
+// The chat client's start-up, each step finished before the next.
+int runChatClient(int argc, char* argv[], const QStringList& arguments)
+{
+    ch::GuardedApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("CorvidHall"));
+    // The container and the root view live until the event loop ends; they go before the
+    // application object, the root view first.
+    std::unique_ptr<ch::ProviderContainer> container;
+    std::unique_ptr<ch::CorvidHallApp> root;
+    try {
+        ch::ensureNativeAudio();
+        ch::handleUpdaterStartup(arguments);
+        ch::ensureSingleInstance(arguments);
+        ch::initErrorLog();
+        ch::installTerminationHandler([] { QCoreApplication::quit(); });
+
+        container = std::make_unique<ch::ProviderContainer>();
+        ch::ProviderContainer::setApp(container.get());
+
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
+        if (!root->run())
+            return 1;
+    } catch (...) {
+        ch::reportClientError(std::current_exception(), QString(), QStringLiteral("start-up"), {}, false,
+                              QStringLiteral("fatal"));
+    }
+    const int exitCode = app.exec();
+    root.reset();
+    ch::ProviderContainer::setApp(nullptr);
+    container.reset();
+    return exitCode;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -21,25 +58,5 @@ int main(int argc, char* argv[])
         arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.contains(QStringLiteral("--overlay")))
         return ch::runOverlayProcess();
-
-    ch::GuardedApplication app(argc, argv);
-    ch::ensureNativeAudio();
-    ch::handleUpdaterStartup(arguments);
-    ch::ensureSingleInstance(arguments);
-    ch::initErrorLog();
-    ch::installTerminationHandler([] { QCoreApplication::quit(); });
-
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    QQmlApplicationEngine engine;
-    ch::attachEngine(&engine);
-    engine.addImportPath(QStringLiteral("qrc:/"));
-    engine.load(QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-    if (auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().first())) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-            qCDebug(lcStartup).noquote() << QStringLiteral("[startup] first frame");
-        }, Qt::SingleShotConnection);
-    }
-    return app.exec();
+    return runChatClient(argc, argv, arguments);
 }

@@ -4,10 +4,13 @@
 #include <QtTest>
 #include <csignal>
 
+#include "support/DevServiceFixture.h"
+
 class SmokeTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir home;
+    ch::test::DevServiceFixture service;
 
     QProcessEnvironment environment() const
     {
@@ -18,6 +21,7 @@ class SmokeTest : public QObject {
         env.insert(QStringLiteral("XDG_DATA_HOME"), home.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
+        env.insert(QStringLiteral("CORVIDHALL_GLOBAL_URL"), service.globalUrl());
         return env;
     }
 
@@ -66,6 +70,8 @@ private slots:
         QVERIFY(process.waitForStarted());
         QByteArray output;
         QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
+        // Nobody is signed in on a fresh installation: the splash page gives way to sign-in.
+        QVERIFY2(waitForOutput(process, output, "path=/login", 10000), output.constData());
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

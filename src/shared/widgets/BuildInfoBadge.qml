@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Widgets
 
 // The build this window runs, in small muted text at the bottom-right corner; it never takes
 // pointer input, so it cannot hide what lies under it.

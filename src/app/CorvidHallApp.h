@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+
+#include <memory>
+
+#include "core/locale/LanguageController.h"
+#include "core/state/Subscription.h"
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+
+namespace ch {
+
+class ProviderContainer;
+class Router;
+
+// The root view: keeps the long-lived services alive for the life of the window, holds the one
+// router, follows the chosen language (switching every text in place, without rebuilding the
+// router or the kept services) and shows the routed application with its page overlays, the
+// build badge and the update banner.
+class CorvidHallApp : public QObject {
+    Q_OBJECT
+public:
+    CorvidHallApp(ProviderContainer& container, QStringList launchArguments, QObject* parent = nullptr);
+    ~CorvidHallApp() override;
+
+    // Loads the window; false when its QML could not be loaded.
+    bool run();
+
+    QQuickWindow* window() const;
+    QQmlApplicationEngine& engine() const { return *engine_; }
+    LanguageController& language() { return language_; }
+    Router& router() const { return *router_; }
+
+signals:
+    // The first frame of the first page has been drawn.
+    void firstFrameShown();
+
+private:
+    ProviderContainer& container_;
+    QStringList launchArguments_;
+    LanguageController language_;
+    std::shared_ptr<Router> router_;
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::vector<Subscription> keptAlive_;
+};
+
+} // namespace ch

@@ -1,0 +1,48 @@
+#include "core/theme/AppTheme.h"
+
+#include <QFontDatabase>
+#include <QGuiApplication>
+
+namespace ch {
+
+namespace {
+
+QByteArray hexOf(QRgb rgba)
+{
+    return QColor::fromRgba(rgba).name(QColor::HexRgb).toLatin1();
+}
+
+} // namespace
+
+bool AppTheme::preferredFontInstalled()
+{
+    return QFontDatabase::hasFamily(QString::fromLatin1(preferredFontFamily));
+}
+
+QString AppTheme::fontFamily()
+{
+    if (preferredFontInstalled())
+        return QString::fromLatin1(preferredFontFamily);
+    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+}
+
+QFont AppTheme::font(const TextStyleSpec& style)
+{
+    QFont font(fontFamily());
+    font.setPixelSize(qRound(style.size));
+    font.setWeight(QFont::Weight(style.weight));
+    if (style.letterSpacing != 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, style.letterSpacing);
+    return font;
+}
+
+void AppTheme::applyDark()
+{
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_THEME", "Dark");
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_ACCENT", hexOf(primary));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", hexOf(primary));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_BACKGROUND", hexOf(background));
+    qputenv("QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", hexOf(text));
+}
+
+} // namespace ch
