@@ -25,7 +25,6 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
     std::unique_ptr<ch::ProviderContainer> container;
     std::unique_ptr<ch::CorvidHallApp> root;
     try {
-        ch::ensureNativeAudio();
         ch::handleUpdaterStartup(arguments);
         ch::ensureSingleInstance(arguments);
         ch::initErrorLog();
@@ -38,6 +37,9 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
         if (!root->run())
             return 1;
+        // The media engine loads once the first frame is up: its shared libraries take longer to
+        // load than the whole window, and no sound can be asked for before the window exists.
+        QObject::connect(root.get(), &ch::CorvidHallApp::firstFrameShown, root.get(), [] { ch::ensureNativeAudio(); });
     } catch (...) {
         ch::reportClientError(std::current_exception(), QString(), QStringLiteral("start-up"), {}, false,
                               QStringLiteral("fatal"));

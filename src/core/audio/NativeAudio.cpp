@@ -1,29 +1,42 @@
 #include "core/audio/NativeAudio.h"
 
 #include <QLoggingCategory>
-#include <mpv/client.h>
+#include <thread>
+
+#include "core/audio/MpvLibrary.h"
 
 Q_LOGGING_CATEGORY(lcAudio, "corvidhall.audio")
 
 namespace ch {
 
+namespace {
+// Joined when the process ends, so the load never runs on while the process tears down.
+struct Loader {
+    std::thread thread;
+    ~Loader()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+};
+} // namespace
+
 void ensureNativeAudio()
 {
-    const unsigned long version = mpv_client_api_version();
-    if ((version >> 16) != (MPV_CLIENT_API_VERSION >> 16)) {
-        qCDebug(lcAudio).noquote() << QStringLiteral("[audio] media engine initialisation failed: client API %1.%2 does not match %3.%4")
-                                          .arg(version >> 16).arg(version & 0xffff)
-                                          .arg(MPV_CLIENT_API_VERSION >> 16).arg(MPV_CLIENT_API_VERSION & 0xffff);
+    static Loader loader;
+    if (loader.thread.joinable())
         return;
-    }
-    mpv_handle* probe = mpv_create();
-    if (!probe) {
-        qCDebug(lcAudio).noquote() << QStringLiteral("[audio] media engine initialisation failed: mpv_create returned no handle");
-        return;
-    }
-    mpv_destroy(probe);
-    qCDebug(lcAudio).noquote() << QStringLiteral("[audio] media engine initialised (libmpv client API %1.%2)")
-                                      .arg(version >> 16).arg(version & 0xffff);
+    loader.thread = std::thread([] {
+        const MpvLibrary& mpv = MpvLibrary::get();
+        mpv_handle* probe = mpv.usable() ? mpv.create() : nullptr;
+        if (!probe) {
+            qCDebug(lcAudio).noquote() << QStringLiteral("[audio] media engine initialisation failed: ")
+                    + (mpv.usable() ? QStringLiteral("mpv_create returned no handle") : mpv.error);
+            return;
+        }
+        mpv.destroy(probe);
+        qCDebug(lcAudio).noquote() << QStringLiteral("[audio] media engine initialised");
+    });
 }
 
 } // namespace ch

@@ -2,9 +2,10 @@
 
 namespace ch {
 
-// Makes sure the native media engine (libmpv) that plays every clip can be used. Called once at
-// process start, before any sound is played. Never throws: a failure is logged and only means
-// that later playback fails.
+// Makes the native media engine (libmpv) that plays every clip ready. Called once at process
+// start, before any sound is played. The library loads on a worker thread, so start-up does not
+// wait for it; the first player waits instead (MpvLibrary::get). Never throws: a failure is
+// logged and only means that later playback fails.
 void ensureNativeAudio();
 
 } // namespace ch
