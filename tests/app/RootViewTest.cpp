@@ -1,0 +1,110 @@
+// The root view in process: the first page, the language switch in place, and the build layer
+// above dialogs.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "app/CorvidHallApp.h"
+#include "core/locale/LocaleNotifier.h"
+#include "core/router/Router.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "core/storage/PreferenceStore.h"
+#include "core/ui/ViewRoutines.h"
+
+namespace {
+QQuickItem* findItem(QObject* root, const QString& name)
+{
+    return root->findChild<QQuickItem*>(name);
+}
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 200 && !condition(); ++i) {
+        ch::drainMicrotasks();
+        QTest::qWait(10);
+    }
+    return condition();
+}
+} // namespace
+
+class RootViewTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::unique_ptr<ch::ProviderContainer> container;
+    std::unique_ptr<ch::CorvidHallApp> app;
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        auto store = std::make_shared<ch::PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
+        container = std::make_unique<ch::ProviderContainer>(
+            std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store)});
+        app = std::make_unique<ch::CorvidHallApp>(*container, QStringList{});
+        app->language().setSystemLanguages({QStringLiteral("en-US")});
+        QVERIFY(app->run());
+        QVERIFY(app->window());
+    }
+
+    void cleanupTestCase()
+    {
+        app.reset();
+        container.reset();
+    }
+
+    void startsOnTheSplashPageAndMovesToSignIn()
+    {
+        QVERIFY(waitFor([&] { return app->router().location() == QLatin1String("/login"); }));
+        QVERIFY(waitFor([&] { return findItem(app->window(), QStringLiteral("placeholderText")); }));
+    }
+
+    void languageSwitchesInPlace()
+    {
+        ch::Router* routerBefore = &app->router();
+        QQuickItem* text = findItem(app->window(), QStringLiteral("placeholderText"));
+        QVERIFY(text);
+        QCOMPARE(text->property("text").toString(), QStringLiteral("LoginScreen arrives in a later version"));
+
+        container->read(ch::localeProvider.notifier()).setLocale(QStringLiteral("de"));
+        QVERIFY(waitFor([&] {
+            return text->property("text").toString() == QStringLiteral("LoginScreen folgt in einer späteren Version");
+        }));
+        // The same page object and the same router: nothing was rebuilt but the texts.
+        QCOMPARE(findItem(app->window(), QStringLiteral("placeholderText")), text);
+        QCOMPARE(&app->router(), routerBefore);
+        QCOMPARE(container->read(ch::preferenceStoreProvider)->getString(QStringLiteral("app_locale")).value_or(QString()),
+                 QStringLiteral("de"));
+
+        container->read(ch::localeProvider.notifier()).setLocale(QStringLiteral("en"));
+        QVERIFY(waitFor([&] {
+            return text->property("text").toString() == QStringLiteral("LoginScreen arrives in a later version");
+        }));
+    }
+
+    void buildLayerStaysAboveDialogs()
+    {
+        QQuickItem* layer = findItem(app->window(), QStringLiteral("buildLayer"));
+        QVERIFY(layer);
+        QQmlComponent body(&app->engine());
+        body.setData("import QtQuick\nRectangle { width: 300; height: 200; color: 'red' }", QUrl());
+        ch::ViewRoutines::instance()->showAppDialog(QVariant::fromValue(&body));
+        QVERIFY(waitFor([&] {
+            const auto siblings = layer->parentItem()->childItems();
+            return std::any_of(siblings.begin(), siblings.end(), [&](QQuickItem* i) { return i != layer && i->isVisible(); });
+        }));
+        for (QQuickItem* sibling : layer->parentItem()->childItems()) {
+            if (sibling != layer)
+                QVERIFY2(sibling->z() < layer->z(), qPrintable(sibling->metaObject()->className()));
+        }
+        QVERIFY(layer->isVisible());
+    }
+};
+
+QTEST_MAIN(RootViewTest)
+#include "RootViewTest.moc"
