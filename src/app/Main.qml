@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Router
@@ -22,12 +21,6 @@ ApplicationWindow {
     title: AppBuildInfo.appName
     font: Theme.font
     color: Theme.background
-
-    Material.theme: Material.Dark
-    Material.accent: Theme.primary
-    Material.primary: Theme.primary
-    Material.background: Theme.background
-    Material.foreground: Theme.text
 
     RouterView {
         id: routerView

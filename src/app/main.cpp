@@ -9,6 +9,7 @@
 #include "core/diagnostics/GuardedApplication.h"
 #include "core/overlay/OverlayProcess.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/AppTheme.h"
 #include "core/update/UpdaterStartup.h"
 #include "QmlModules.h"
 
@@ -34,6 +35,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::ProviderContainer::setApp(container.get());
 
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        ch::AppTheme::applyDark();
         root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
         if (!root->run())
             return 1;

@@ -14,6 +14,7 @@
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
+#include "core/theme/AppTheme.h"
 #include "core/ui/ViewRoutines.h"
 
 namespace {
@@ -43,6 +44,7 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
+        ch::AppTheme::applyDark();
         auto store = std::make_shared<ch::PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         container = std::make_unique<ch::ProviderContainer>(
             std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store)});

@@ -26,5 +26,6 @@ TextField {
         implicitHeight: 48
         color: Theme.inputFillColor
         radius: Theme.inputRadius
+        border.width: 0
     }
 }

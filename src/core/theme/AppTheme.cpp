@@ -26,7 +26,7 @@ QString AppTheme::fontFamily()
     return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 
-QFont AppTheme::font(const TextStyleSpec& style)
+QFont AppTheme::font(const TextStyleData& style)
 {
     QFont font(fontFamily());
     font.setPixelSize(qRound(style.size));

@@ -14,7 +14,7 @@ struct AppRadius {
 };
 
 // One text style of the theme. A line height of 1 is the font's natural line spacing.
-struct TextStyleSpec {
+struct TextStyleData {
     qreal size;
     int weight; // CSS scale, the same as QFont::Weight
     qreal letterSpacing;
@@ -50,13 +50,13 @@ struct AppTheme {
     static constexpr QRgb onBackground = 0xFFFFFFFF;
 
     // Type styles.
-    static constexpr TextStyleSpec displayLarge{32, 700, -0.5, 1.0, text};
-    static constexpr TextStyleSpec headlineMedium{20, 600, 0, 1.0, text};
-    static constexpr TextStyleSpec titleMedium{16, 600, 0, 1.0, text};
-    static constexpr TextStyleSpec bodyLarge{16, 400, 0, 1.375, text};
-    static constexpr TextStyleSpec bodyMedium{14, 400, 0, 1.375, text};
-    static constexpr TextStyleSpec bodySmall{12, 400, 0, 1.0, textSmall};
-    static constexpr TextStyleSpec labelMedium{12, 600, 0.5, 1.0, muted};
+    static constexpr TextStyleData displayLarge{32, 700, -0.5, 1.0, text};
+    static constexpr TextStyleData headlineMedium{20, 600, 0, 1.0, text};
+    static constexpr TextStyleData titleMedium{16, 600, 0, 1.0, text};
+    static constexpr TextStyleData bodyLarge{16, 400, 0, 1.375, text};
+    static constexpr TextStyleData bodyMedium{14, 400, 0, 1.375, text};
+    static constexpr TextStyleData bodySmall{12, 400, 0, 1.0, textSmall};
+    static constexpr TextStyleData labelMedium{12, 600, 0.5, 1.0, muted};
 
     // Components.
     static constexpr QRgb appBarBackground = appBar;
@@ -97,7 +97,7 @@ struct AppTheme {
     // Needs a QGuiApplication.
     static QString fontFamily();
     static bool preferredFontInstalled();
-    static QFont font(const TextStyleSpec& style);
+    static QFont font(const TextStyleData& style);
 
     // Makes Qt Quick Controls' Material style dark with the palette's accent, primary,
     // background and foreground for every window of the process. Call before the first QML

@@ -21,25 +21,25 @@ class TextStyle {
     Q_PROPERTY(QColor color READ color CONSTANT)
     Q_PROPERTY(QFont font READ font CONSTANT)
 public:
-    TextStyle() : m_spec(AppTheme::bodyMedium) {}
-    explicit TextStyle(const TextStyleSpec& spec) : m_spec(spec) {}
+    TextStyle() : m_data(AppTheme::bodyMedium) {}
+    explicit TextStyle(const TextStyleData& data) : m_data(data) {}
 
-    qreal size() const { return m_spec.size; }
-    int weight() const { return m_spec.weight; }
-    qreal letterSpacing() const { return m_spec.letterSpacing; }
-    qreal lineHeight() const { return m_spec.lineHeight; }
-    QColor color() const { return QColor::fromRgba(m_spec.color); }
-    QFont font() const { return AppTheme::font(m_spec); }
+    qreal size() const { return m_data.size; }
+    int weight() const { return m_data.weight; }
+    qreal letterSpacing() const { return m_data.letterSpacing; }
+    qreal lineHeight() const { return m_data.lineHeight; }
+    QColor color() const { return QColor::fromRgba(m_data.color); }
+    QFont font() const { return AppTheme::font(m_data); }
 
     friend bool operator==(const TextStyle& a, const TextStyle& b)
     {
-        return a.m_spec.size == b.m_spec.size && a.m_spec.weight == b.m_spec.weight
-            && a.m_spec.letterSpacing == b.m_spec.letterSpacing
-            && a.m_spec.lineHeight == b.m_spec.lineHeight && a.m_spec.color == b.m_spec.color;
+        return a.m_data.size == b.m_data.size && a.m_data.weight == b.m_data.weight
+            && a.m_data.letterSpacing == b.m_data.letterSpacing
+            && a.m_data.lineHeight == b.m_data.lineHeight && a.m_data.color == b.m_data.color;
     }
 
 private:
-    TextStyleSpec m_spec;
+    TextStyleData m_data;
 };
 
 } // namespace ch

@@ -12,11 +12,12 @@ Item {
     // Where the child goes; it fills what the chrome bar leaves.
     readonly property Item childArea: childSlot
 
+    // Two shadows: black 50 % 20 down with blur 60, black 20 % 4 down with blur 12.
     RectangularGlow {
         anchors.fill: box
         anchors.topMargin: 20
         anchors.bottomMargin: -20
-        glowRadius: 30
+        glowRadius: 60
         spread: 0
         cornerRadius: box.radius + glowRadius
         color: "#80000000"
@@ -25,7 +26,7 @@ Item {
         anchors.fill: box
         anchors.topMargin: 4
         anchors.bottomMargin: -4
-        glowRadius: 6
+        glowRadius: 12
         spread: 0
         cornerRadius: box.radius + glowRadius
         color: "#33000000"

@@ -82,7 +82,17 @@ Item {
         property var closeValue
         property Item bodyItem: null
 
-        function start() { open() }
+        function start() {
+            // A content that cannot be built ends the view with none.
+            if (!bodyItem) {
+                const ended = handle
+                handle = null
+                ended.finish(undefined)
+                destroy()
+                return
+            }
+            open()
+        }
 
         focus: true
         padding: 0
@@ -253,7 +263,7 @@ Item {
             function start() {
                 for (let i = 0; i < items.length; ++i) {
                     const entry = items[i]
-                    const item = menuItemComponent.createObject(menu, {
+                    const item = menuItemComponent.createObject(menu.contentItem, {
                         text: entry.text !== undefined ? String(entry.text) : "",
                         value: entry.value,
                         enabled: entry.enabled !== false

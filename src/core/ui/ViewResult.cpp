@@ -2,37 +2,35 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QLoggingCategory>
 #include <QQmlEngine>
 
-Q_LOGGING_CATEGORY(lcViewResult, "corvidhall.ui")
+#include "core/ui/UiLog.h"
 
 namespace ch {
 
+// Waits for finish(). Always a named local in the coroutine: GCC 12 may destroy a temporary
+// awaiter of a co_await expression twice.
 struct ViewResult::Awaiter {
-    QPointer<ViewResult> owner;
+    ViewResult* owner;
     QVariant value;
     bool suspended = false;
 
-    bool await_ready() const noexcept { return !owner || owner->m_done; }
+    bool await_ready() const noexcept { return owner->m_done; }
     void await_suspend(std::coroutine_handle<> handle)
     {
         suspended = true;
         owner->m_waiters.push_back({handle, &value});
     }
-    QVariant await_resume()
-    {
-        // Once resumed the owner may be gone; the value was handed over before.
-        if (suspended)
-            return value;
-        return owner ? owner->m_value : QVariant();
-    }
+    // Once resumed the owner may be gone; the value was handed over before.
+    QVariant await_resume() { return suspended ? value : owner->m_value; }
 };
 
 ViewResult::ViewResult(const QString& kind, QObject* parent)
     : QObject(parent)
     , m_kind(kind)
 {
+    // Returned to QML from the routines; it deletes itself, never the garbage collector.
+    QJSEngine::setObjectOwnership(this, QJSEngine::CppOwnership);
 }
 
 ViewResult::~ViewResult()
@@ -46,7 +44,7 @@ ViewResult::~ViewResult()
 void ViewResult::then(const QJSValue& callback)
 {
     if (!callback.isCallable()) {
-        qCWarning(lcViewResult) << "ViewResult.then() needs a function";
+        qCWarning(lcUi) << "ViewResult.then() needs a function";
         return;
     }
     m_callbacks.push_back({callback, qjsEngine(this)});
@@ -76,6 +74,7 @@ void ViewResult::finish(const QVariant& value)
     m_done = true;
     m_value = value;
     m_view = nullptr;
+    emit viewChanged();
     emit finished(m_value);
     QMetaObject::invokeMethod(this, [this] {
         deliver();
@@ -96,7 +95,7 @@ void ViewResult::deliver()
             continue;
         const QJSValue outcome = callback.function.call({callback.engine->toScriptValue(value)});
         if (outcome.isError())
-            qCWarning(lcViewResult).noquote() << "A view result callback failed:" << outcome.toString();
+            qCWarning(lcUi).noquote() << "A view result callback failed:" << outcome.toString();
     }
     for (const auto& waiter : waiters) {
         *waiter.slot = value;
@@ -106,7 +105,9 @@ void ViewResult::deliver()
 
 QCoro::Task<QVariant> ViewResult::result()
 {
-    co_return co_await Awaiter{this, {}, false};
+    Awaiter awaiter{this, {}, false};
+    QVariant value = co_await awaiter;
+    co_return value;
 }
 
 } // namespace ch

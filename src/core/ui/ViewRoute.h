@@ -4,21 +4,20 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-namespace ch {
+#include "core/ui/ViewResult.h"
 
-class ViewResult;
+namespace ch {
 
 // Lets the content of a view opened through the view routines close it with a value:
 //   Button { text: qsTr("OK"); onClicked: ViewRoute.close(true) }
 class ViewRouteAttached : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    // The result of the enclosing view, or null outside one.
-    Q_PROPERTY(ch::ViewResult* result READ result)
 public:
     explicit ViewRouteAttached(QObject* attachee);
 
-    ViewResult* result() const;
+    // The result of the enclosing view, or null outside one.
+    Q_INVOKABLE ch::ViewResult* result() const;
     // Closes the enclosing view with `value`; false outside a view.
     Q_INVOKABLE bool close(const QVariant& value = {});
 

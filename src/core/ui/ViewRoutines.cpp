@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QJSEngine>
-#include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,10 +9,11 @@
 #include <algorithm>
 
 #include "core/theme/AppTheme.h"
-
-Q_LOGGING_CATEGORY(lcViews, "corvidhall.ui")
+#include "core/ui/UiLog.h"
 
 namespace ch {
+
+Q_LOGGING_CATEGORY(lcUi, "corvidhall.ui")
 
 namespace {
 
@@ -41,7 +41,7 @@ QColor colorOrKind(const QVariant& value)
         return {};
     const QColor color = QColor::fromString(name);
     if (!color.isValid())
-        qCWarning(lcViews).noquote() << "showAppSnackBar: not a colour:" << name;
+        qCWarning(lcUi).noquote() << "showAppSnackBar: not a colour:" << name;
     return color;
 }
 
@@ -80,7 +80,7 @@ void ViewRoutines::showAppSnackBar(const QString& text, const QJSValue& onTap, c
         options.onTap = [onTap]() mutable {
             const QJSValue outcome = onTap.call();
             if (outcome.isError())
-                qCWarning(lcViews).noquote() << "A snack bar action failed:" << outcome.toString();
+                qCWarning(lcUi).noquote() << "A snack bar action failed:" << outcome.toString();
         };
     }
     options.color = colorOrKind(color);
@@ -118,7 +118,7 @@ ViewResult* ViewRoutines::showAppMenu(QQuickItem* context, const QVariantList& i
     QVariantMap menuOptions = options;
     if (!options.contains(QStringLiteral("position"))) {
         if (!options.contains(QStringLiteral("globalPosition"))) {
-            qCWarning(lcViews) << "showAppMenu needs a position or a globalPosition";
+            qCWarning(lcUi) << "showAppMenu needs a position or a globalPosition";
             auto* result = new ViewResult(kMenu, this);
             result->finish({});
             return result;
@@ -240,12 +240,12 @@ QVariant ViewRoutines::resolveComponent(const QVariant& component, Host* host, Q
         url = QUrl(component.toString());
     QQmlEngine* engine = host && host->item ? qmlEngine(host->item) : nullptr;
     if (!url.isValid() || !engine) {
-        qCWarning(lcViews) << "Not a component:" << component;
+        qCWarning(lcUi) << "Not a component:" << component;
         return {};
     }
     auto* created = new QQmlComponent(engine, url, QQmlComponent::PreferSynchronous, owner);
     if (created->isError()) {
-        qCWarning(lcViews).noquote() << created->errorString();
+        qCWarning(lcUi).noquote() << created->errorString();
         return {};
     }
     return QVariant::fromValue<QObject*>(created);
@@ -255,7 +255,7 @@ ViewResult* ViewRoutines::open(Host* host, const QString& kind, const char* meth
 {
     auto* result = new ViewResult(kind, this);
     if (!host || !host->item) {
-        qCWarning(lcViews).noquote() << "No view host for the" << kind << "yet; it finishes at once";
+        qCWarning(lcUi).noquote() << "No view host for the" << kind << "yet; it finishes at once";
         result->finish({});
         return result;
     }
@@ -281,7 +281,7 @@ ViewResult* ViewRoutines::open(Host* host, const QString& kind, const char* meth
                                                    Q_ARG(QVariant, args.value(0)), Q_ARG(QVariant, args.value(1)),
                                                    Q_ARG(QVariant, args.value(2)));
     if (!invoked) {
-        qCWarning(lcViews) << "The view host cannot open a" << kind;
+        qCWarning(lcUi) << "The view host cannot open a" << kind;
         result->finish({});
     }
     return result;

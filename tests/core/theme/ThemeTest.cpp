@@ -1,0 +1,260 @@
+#include <QFontDatabase>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <memory>
+
+#include "QmlModules.h"
+#include "core/theme/AppTheme.h"
+
+using ch::AppTheme;
+
+namespace {
+
+const char* const kReaderQml = R"QML(
+import QtQuick
+import CorvidHall.Theme
+QtObject {
+    function value(path) {
+        let v = Theme
+        for (const part of path.split("."))
+            v = v[part]
+        return v
+    }
+}
+)QML";
+
+const char* const kWindowQml = R"QML(
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvidHall.Theme
+
+ApplicationWindow {
+    id: window
+    width: 400
+    height: 300
+    visible: true
+
+    property int materialTheme: Material.theme
+    property color materialAccent: Material.accent
+    property color materialPrimary: Material.primary
+    property color materialBackground: Material.background
+    property color materialForeground: Material.foreground
+
+    property var chosen: []
+    property bool withHandler: true
+
+    AppDropdown {
+        id: dropdown
+        objectName: "dropdown"
+        width: 200
+        value: "low"
+        hint: "Pick one"
+        items: [{ value: "low", text: "Low" }, { value: "high", text: "High" }]
+        handler: window.withHandler ? function(v) { window.chosen.push(v) } : null
+    }
+    AppDropdown {
+        objectName: "plain"
+        y: 60
+        value: 2
+        items: [1, 2, 3]
+    }
+    AppButton { objectName: "button"; y: 120; text: "Save" }
+    AppTextField { objectName: "field"; y: 180; placeholderText: "Name" }
+    AppCard { objectName: "card"; y: 240; width: 50; height: 20 }
+}
+)QML";
+
+} // namespace
+
+class ThemeTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QObject> m_reader;
+
+    QVariant themeValue(const QString& path)
+    {
+        QVariant result;
+        QMetaObject::invokeMethod(m_reader.get(), "value", Q_RETURN_ARG(QVariant, result), Q_ARG(QVariant, path));
+        return result;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        AppTheme::applyDark();
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        m_engine = std::make_unique<QQmlEngine>();
+        m_engine->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(m_engine.get());
+        component.setData(kReaderQml, QUrl(QStringLiteral("qrc:/tests/ThemeReader.qml")));
+        m_reader.reset(component.create());
+        QVERIFY2(m_reader, qPrintable(component.errorString()));
+    }
+
+    // QML reads the same values as C++ (one row per kind of value that crosses over).
+    void init()
+    {
+        // Binding errors in the theme's components show up as warnings from their files.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("qrc:/")));
+    }
+
+    void qmlSeesTheThemeConstants_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QVariant>("expected");
+
+        auto color = [](QRgb rgba) { return QVariant(QColor::fromRgba(rgba)); };
+        QTest::newRow("app bar") << "appBar" << color(0xFF0F1117);
+        QTest::newRow("surface") << "surface" << color(0xFF171A21);
+        QTest::newRow("page background") << "background" << color(0xFF1E222A);
+        QTest::newRow("dialogs and menus") << "surfaceRaised" << color(0xFF262B36);
+        QTest::newRow("input fill") << "inputFill" << color(0xFF14171E);
+        QTest::newRow("primary") << "primary" << color(0xFF7C4DFF);
+        QTest::newRow("secondary") << "secondary" << color(0xFF6B3FE6);
+        QTest::newRow("error") << "error" << color(0xFFED4245);
+        QTest::newRow("text") << "text" << color(0xFFDCDDDE);
+        QTest::newRow("small text") << "textSmall" << color(0xFFB9BBBE);
+        QTest::newRow("muted") << "muted" << color(0xFF72767D);
+        QTest::newRow("success") << "success" << color(0xFF00E676);
+        QTest::newRow("scheme background") << "schemeBackground" << color(0xFF121212);
+        QTest::newRow("dialog barrier, black 54 %") << "barrierColor" << color(0x8A000000);
+        QTest::newRow("settings barrier, black 70 %") << "settingsBarrierColor" << color(0xB3000000);
+        QTest::newRow("brSm") << "brSm" << QVariant(8.0);
+        QTest::newRow("brMd") << "brMd" << QVariant(12.0);
+        QTest::newRow("brPill") << "brPill" << QVariant(999.0);
+        QTest::newRow("display large size") << "displayLarge.size" << QVariant(32.0);
+        QTest::newRow("display large weight") << "displayLarge.weight" << QVariant(700);
+        QTest::newRow("display large spacing") << "displayLarge.letterSpacing" << QVariant(-0.5);
+        QTest::newRow("headline medium") << "headlineMedium.size" << QVariant(20.0);
+        QTest::newRow("title medium weight") << "titleMedium.weight" << QVariant(600);
+        QTest::newRow("body large line height") << "bodyLarge.lineHeight" << QVariant(1.375);
+        QTest::newRow("body medium size") << "bodyMedium.size" << QVariant(14.0);
+        QTest::newRow("body small colour") << "bodySmall.color" << color(0xFFB9BBBE);
+        QTest::newRow("label medium spacing") << "labelMedium.letterSpacing" << QVariant(0.5);
+        QTest::newRow("label medium colour") << "labelMedium.color" << color(0xFF72767D);
+        QTest::newRow("dialog") << "dialogBackground" << color(0xFF262B36);
+        QTest::newRow("dialog corners") << "dialogRadius" << QVariant(12.0);
+        QTest::newRow("card elevation") << "cardElevation" << QVariant(0.0);
+        QTest::newRow("sheet top corners") << "bottomSheetTopRadius" << QVariant(12.0);
+        QTest::newRow("menu") << "popupMenuColor" << color(0xFF262B36);
+        QTest::newRow("input hint") << "inputHintColor" << color(0xFF72767D);
+        QTest::newRow("input dense") << "inputDense" << QVariant(false);
+        QTest::newRow("button corners") << "buttonRadius" << QVariant(8.0);
+        QTest::newRow("button padding") << "buttonPaddingVertical" << QVariant(12.0);
+        QTest::newRow("divider") << "dividerThickness" << QVariant(1.0);
+    }
+
+    void qmlSeesTheThemeConstants()
+    {
+        QFETCH(QString, path);
+        QFETCH(QVariant, expected);
+        const QVariant actual = themeValue(path);
+        if (expected.metaType() == QMetaType::fromType<QColor>())
+            QCOMPARE(actual.value<QColor>(), expected.value<QColor>());
+        else
+            QCOMPARE(actual.toDouble(), expected.toDouble());
+    }
+
+    void typeFaceFallsBackWhenInterIsMissing()
+    {
+        const QString family = themeValue(QStringLiteral("fontFamily")).toString();
+        if (QFontDatabase::hasFamily(QStringLiteral("Inter")))
+            QCOMPARE(family, QStringLiteral("Inter"));
+        else
+            QVERIFY2(!family.isEmpty() && family != QLatin1String("Inter"), qPrintable(family));
+        QCOMPARE(themeValue(QStringLiteral("preferredFontInstalled")).toBool(),
+                 QFontDatabase::hasFamily(QStringLiteral("Inter")));
+
+        const QFont display = themeValue(QStringLiteral("displayLarge.font")).value<QFont>();
+        QCOMPARE(display.family(), family);
+        QCOMPARE(display.pixelSize(), 32);
+        QCOMPARE(display.weight(), QFont::Bold);
+        QCOMPARE(display.letterSpacing(), -0.5);
+        QCOMPARE(display.letterSpacingType(), QFont::AbsoluteSpacing);
+        QCOMPARE(themeValue(QStringLiteral("labelMedium.font")).value<QFont>().weight(), QFont::DemiBold);
+    }
+
+    void windowsAreMaterialDarkWithThePalette()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QCOMPARE(window->property("materialTheme").toInt(), 1); // Material.Dark
+        QCOMPARE(window->property("materialAccent").value<QColor>(), QColor::fromRgba(AppTheme::primary));
+        QCOMPARE(window->property("materialPrimary").value<QColor>(), QColor::fromRgba(AppTheme::primary));
+        QCOMPARE(window->property("materialBackground").value<QColor>(), QColor::fromRgba(AppTheme::background));
+        QCOMPARE(window->property("materialForeground").value<QColor>(), QColor::fromRgba(AppTheme::text));
+    }
+
+    void buildingBlocksCarryTheComponentValues()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
+        std::unique_ptr<QObject> window(component.create());
+        QVERIFY2(window, qPrintable(component.errorString()));
+        auto background = [&](const char* name) {
+            auto* item = window->findChild<QQuickItem*>(QString::fromLatin1(name));
+            return item ? item->property("background").value<QQuickItem*>() : nullptr;
+        };
+        QQuickItem* button = background("button");
+        QVERIFY(button);
+        QCOMPARE(button->property("color").value<QColor>(), QColor::fromRgba(AppTheme::primary));
+        QCOMPARE(button->property("radius").toReal(), 8.0);
+        auto* buttonItem = window->findChild<QQuickItem*>(QStringLiteral("button"));
+        QCOMPARE(buttonItem->property("leftPadding").toReal(), 16.0);
+        QCOMPARE(buttonItem->property("topPadding").toReal(), 12.0);
+        QQuickItem* field = background("field");
+        QCOMPARE(field->property("color").value<QColor>(), QColor::fromRgba(AppTheme::inputFill));
+        QCOMPARE(field->property("radius").toReal(), 12.0);
+        QCOMPARE(field->property("border").value<QObject*>()->property("width").toReal(), 0.0);
+        QQuickItem* card = background("card");
+        QCOMPARE(card->property("color").value<QColor>(), QColor::fromRgba(AppTheme::surface));
+        QCOMPARE(card->property("radius").toReal(), 12.0);
+    }
+
+    void dropdownHandsTheChoiceToItsHandlerAndStaysControlled()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        QVERIFY2(object, qPrintable(component.errorString()));
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        auto* dropdown = window->findChild<QQuickItem*>(QStringLiteral("dropdown"));
+        QVERIFY(dropdown);
+
+        QCOMPARE(dropdown->property("displayText").toString(), QStringLiteral("Low"));
+        QVERIFY(dropdown->isEnabled());
+        dropdown->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_Down);
+        QCOMPARE(window->property("chosen").toStringList(), QStringList{QStringLiteral("high")});
+        // The caller did not take the value: the old one stays shown.
+        QCOMPARE(dropdown->property("displayText").toString(), QStringLiteral("Low"));
+        QCOMPARE(dropdown->property("currentIndex").toInt(), 0);
+
+        dropdown->setProperty("value", QStringLiteral("high"));
+        QCOMPARE(dropdown->property("displayText").toString(), QStringLiteral("High"));
+        dropdown->setProperty("value", QStringLiteral("medium"));
+        QCOMPARE(dropdown->property("displayText").toString(), QStringLiteral("Pick one"));
+        QCOMPARE(dropdown->property("currentIndex").toInt(), -1);
+
+        // Plain values are their own text.
+        auto* plain = window->findChild<QQuickItem*>(QStringLiteral("plain"));
+        QCOMPARE(plain->property("displayText").toString(), QStringLiteral("2"));
+        // No handler: disabled.
+        QVERIFY(!plain->isEnabled());
+        window->setProperty("withHandler", false);
+        QVERIFY(!dropdown->isEnabled());
+    }
+};
+
+QTEST_MAIN(ThemeTest)
+#include "ThemeTest.moc"
