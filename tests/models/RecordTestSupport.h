@@ -1,0 +1,71 @@
+#pragma once
+
+#include "models/Record.h"
+
+#include <QFile>
+#include <QJsonDocument>
+#include <QTest>
+
+namespace ch {
+// Failure messages of QCOMPARE on records show their text form.
+template <detail::Record R>
+char* toString(const R& r) {
+    return qstrdup(r.toString().toUtf8().constData());
+}
+} // namespace ch
+
+namespace testing {
+
+inline QByteArray fixture(const char* name) {
+    QFile f(QStringLiteral(CH_FIXTURES_DIR "/") + QLatin1String(name));
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("fixture %s missing", name);
+    return f.readAll();
+}
+
+// The minimal object with <key> set to the raw JSON <value>, or removed when value is empty.
+inline QByteArray withKey(const char* base, const QByteArray& key, const QByteArray& value) {
+    auto j = ch::OrderedJson::parse(base);
+    if (value.isEmpty())
+        j.erase(key.toStdString());
+    else
+        j[key.toStdString()] = ch::OrderedJson::parse(value.toStdString());
+    return QByteArray::fromStdString(j.dump());
+}
+
+inline QByteArray dump(const ch::OrderedJson& j) { return QByteArray::fromStdString(j.dump()); }
+
+struct Failure {
+    bool failed = false;
+    QString key;
+};
+
+template <class R>
+Failure failureOf(const std::function<R()>& read) {
+    try {
+        (void)read();
+    } catch (const ch::DataError& e) {
+        return {true, e.key()};
+    }
+    return {};
+}
+
+} // namespace testing
+
+// Reads <json> with both readers (simdjson and QJsonObject), which must agree, into <out>.
+#define CH_READ_BOTH(R, json, out)                                                                  \
+    const R out = ch::parseRecord<R>(json);                                                         \
+    QCOMPARE(R::fromJson(QJsonDocument::fromJson(json).object()), out)
+
+// Both readers must fail on <json>, naming <key>.
+#define CH_FAILS_BOTH(R, json, expectedKey)                                                                 \
+    do {                                                                                            \
+        const QByteArray input_ = (json);                                                           \
+        const auto simd_ = testing::failureOf<R>([&] { return ch::parseRecord<R>(input_); });       \
+        const auto qt_ = testing::failureOf<R>(                                                     \
+            [&] { return R::fromJson(QJsonDocument::fromJson(input_).object()); });                 \
+        QVERIFY2(simd_.failed, "simdjson reader accepted the object");                              \
+        QVERIFY2(qt_.failed, "QJsonObject reader accepted the object");                             \
+        QCOMPARE(simd_.key, QString(expectedKey));                                                          \
+        QCOMPARE(qt_.key, QString(expectedKey));                                                            \
+    } while (false)
