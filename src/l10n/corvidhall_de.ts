@@ -62,6 +62,32 @@
     </message>
 </context>
 <context>
+    <name>Model3dStage</name>
+    <message>
+        <source>Drag to rotate • scroll to zoom</source>
+        <translation>Ziehen zum Drehen • Scrollen zum Zoomen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>Model3dViewer</name>
+    <message>
+        <source>Loading 3D preview…</source>
+        <translation>3D-Vorschau wird geladen…</translation>
+    </message>
+    <message>
+        <source>3D model — download to view</source>
+        <translation>3D-Modell — zum Ansehen herunterladen</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
     <name>NotFoundPage</name>
     <message>
         <source>This page could not be opened</source>
@@ -99,6 +125,17 @@
     <message>
         <source>An update is ready — restart to apply it</source>
         <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
+    </message>
+</context>
+<context>
+    <name>WireframeToggleButton</name>
+    <message>
+        <source>Solid</source>
+        <translation>Solide</translation>
+    </message>
+    <message>
+        <source>Wireframe</source>
+        <translation>Drahtgitter</translation>
     </message>
 </context>
 </TS>

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QMetaType>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ch {
+
+// The flat triangle mesh every model reader produces and the renderer draws. Triangle i occupies
+// positions[9i .. 9i+8] (x, y, z of its three corners). Built once, then shared read-only.
+struct Mesh {
+    std::vector<float> positions;
+    int triangleCount = 0;
+    // One 0xAARRGGBB per triangle (0 = no colour of its own), or none.
+    std::optional<std::vector<std::uint32_t>> triColors;
+    double centerX = 0;
+    double centerY = 0;
+    double centerZ = 0;
+    double radius = 1;
+
+    // None when `count` is below 1 or `positions` holds fewer than 9 × count values. Colours are
+    // kept only when there is exactly one per triangle.
+    static std::optional<Mesh> fromTriangles(std::vector<float> positions, int count,
+                                             std::optional<std::vector<std::uint32_t>> triColors = {});
+
+    bool operator==(const Mesh&) const = default;
+};
+
+using MeshPtr = std::shared_ptr<const Mesh>;
+
+// Meshes above this many triangles are thinned before they are drawn.
+inline constexpr int kMaxDrawnTriangles = 60000;
+
+// The mesh itself when it has at most 60,000 triangles, else every k-th triangle with
+// k = ceil(n / 60,000).
+Mesh decimateMesh(const Mesh& mesh);
+
+} // namespace ch
+
+Q_DECLARE_METATYPE(ch::MeshPtr)
