@@ -6,6 +6,7 @@ void registerRoutes(Router& router)
 {
     registerHealthRoutes(router);
     registerControlRoutes(router);
+    registerAuthRoutes(router);
 }
 
 }  // namespace ch::devservice

@@ -9,5 +9,6 @@ void registerRoutes(Router& router);
 
 void registerHealthRoutes(Router& router);
 void registerControlRoutes(Router& router);
+void registerAuthRoutes(Router& router);
 
 }  // namespace ch::devservice

@@ -1,5 +1,8 @@
 #include "core/diagnostics/ClientErrorReport.h"
 
+#include "core/diagnostics/ClientError.h"
+#include "core/diagnostics/ClientErrorReporter.h"
+
 #include "core/diagnostics/Logging.h"
 #include "core/diagnostics/Scrub.h"
 #include "core/diagnostics/StackTrace.h"
@@ -30,8 +33,13 @@ void deliver(ReportedError report) noexcept
             QMutexLocker lock(&handlerMutex);
             handler = installedHandler();
         }
-        if (handler)
-            handler(report);
+        if (handler) {
+            try {
+                handler(report);
+            } catch (...) {
+            }
+        }
+        submitClientError(report);
     } catch (...) {
         // Reporting must never become a second failure.
     }
@@ -49,8 +57,20 @@ void reportClientError(std::exception_ptr error, const QString& stackTrace, cons
                        const QVariantMap& contextData, bool force, const QString& level) noexcept
 {
     try {
+        ReportedError report{level, QString(), QString(), stackTrace, where, contextData, force};
+        try {
+            if (error)
+                std::rethrow_exception(error);
+        } catch (const ReportableError& reportable) {
+            report.errorType = reportable.reportedType();
+            report.expected = reportable.isExpectedFailure();
+        } catch (...) {
+        }
         const ExceptionDescription described = describeException(error);
-        deliver({level, described.type, described.message, stackTrace, where, contextData, force});
+        if (report.errorType.isEmpty())
+            report.errorType = described.type;
+        report.message = described.message;
+        deliver(std::move(report));
     } catch (...) {
     }
 }

@@ -18,13 +18,15 @@ struct ReportedError {
     QString where;        // which hook or feature reported it
     QVariantMap contextData;
     bool force = false;   // report even what normal operation expects
+    bool expected = false;  // normal operation expects it (an ApiError kind such as ApiNetworkError)
 };
 
 using ClientErrorHandler = std::function<void(const ReportedError&)>;
 
-// Installs the receiver of every report (the error-report pipeline; tests observe reports with
-// it) and returns the one it replaces. An empty handler removes it. Every report also writes one
-// scrubbed debug line, handler or not.
+// Installs an observer of every report, expected ones included (tests observe reports with it),
+// and returns the one it replaces. An empty handler removes it. Every report also writes one
+// scrubbed debug line and goes to the error reporter (ClientErrorReporter.h), which drops the
+// expected ones and keeps or forwards the rest, handler or not.
 ClientErrorHandler setClientErrorHandler(ClientErrorHandler handler);
 
 // Reports an unexpected failure. Never throws and never blocks its caller.

@@ -1,0 +1,113 @@
+#include "core/api/real/RealApiClient.h"
+
+#include "core/api/ApiPath.h"
+
+#include <QJsonArray>
+
+namespace ch {
+namespace {
+
+const QString dms = QStringLiteral("/api/v1/dms");
+
+int acceptedCount(const HttpResponse& response, int fallback)
+{
+    if (response.statusCode == 204)
+        return 0;
+    const QJsonValue accepted = response.data.toObject().value(QStringLiteral("accepted"));
+    return accepted.isDouble() ? accepted.toInt() : fallback;
+}
+
+} // namespace
+
+RealApiClient::RealApiClient(ProviderContainer& container, BaseUrlResolver resolver, const QString& globalBaseUrl)
+    : resolver_(std::move(resolver)),
+      global_(HttpClientFactory::create(globalBaseUrl, container)),
+      bareGlobal_(HttpClientFactory::create(globalBaseUrl, container, false)),
+      cs_(HttpClientFactory::create(QString(), container, true, resolver_))
+{
+}
+
+GuardedHttpClient& RealApiClient::qor()
+{
+    if (!qor_)
+        qor_.emplace(global_);
+    return *qor_;
+}
+
+GuardedHttpClient& RealApiClient::cs()
+{
+    if (!csGuarded_)
+        csGuarded_.emplace(cs_);
+    return *csGuarded_;
+}
+
+QCoro::Task<StartCallResult> RealApiClient::startCall(QString dmChannelId)
+{
+    RequestOptions options;
+    options.acceptStatus = RequestOptions::acceptOnly({200, 409});
+    const HttpResponse response = co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call")), {}, {}, options);
+    const QJsonObject body = response.data.toObject();
+    if (response.statusCode == 409 || body.value(QStringLiteral("busy")).toBool())
+        co_return StartCallResult{true, {}};
+    co_return StartCallResult{false, body};
+}
+
+QCoro::Task<QJsonObject> RealApiClient::answerCall(QString dmChannelId)
+{
+    const HttpResponse response =
+        co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("answer")));
+    co_return response.data.toObject();
+}
+
+QCoro::Task<void> RealApiClient::declineCall(QString dmChannelId)
+{
+    co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("decline")));
+}
+
+QCoro::Task<void> RealApiClient::leaveCall(QString dmChannelId)
+{
+    co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("leave")));
+}
+
+QCoro::Task<QJsonObject> RealApiClient::translateMessage(bool isDm, QString messageId, QString to)
+{
+    const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("to"), to}});
+    const QString prefix = isDm ? QStringLiteral("/api/v1/dm/messages") : QStringLiteral("/api/v1/messages");
+    const QString path = apiPath(prefix, messageId, QStringLiteral("translate"));
+    const HttpResponse response = co_await (isDm ? qor() : cs()).post(path, body);
+    co_return requireObject(response);
+}
+
+QCoro::Task<QString> RealApiClient::embedImageUrl(QString embedId, bool isDm)
+{
+    const QString prefix = isDm ? QStringLiteral("/api/v1/dm/embeds") : QStringLiteral("/api/v1/embeds");
+    const QString path = apiPath(prefix, embedId, QStringLiteral("image"));
+    const HttpResponse response = co_await (isDm ? qor() : cs()).get(path);
+    co_return response.data.toObject().value(QStringLiteral("url")).toString();
+}
+
+QCoro::Task<int> RealApiClient::postClientErrors(QList<ClientError> events)
+{
+    if (events.isEmpty())
+        co_return 0;
+    // Each report in its own key order, so the body is written by hand around them.
+    QByteArray body = "{\"events\":[";
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        if (i > 0)
+            body += ',';
+        body += events[i].toJsonString();
+    }
+    body += "]}";
+    const HttpResponse response =
+        co_await qor().post(QStringLiteral("/api/v1/diagnostics/client-errors"), HttpBody::rawJson(body));
+    co_return acceptedCount(response, int(events.size()));
+}
+
+QCoro::Task<int> RealApiClient::postBatteryReport(QJsonObject report)
+{
+    const HttpResponse response =
+        co_await qor().post(QStringLiteral("/api/v1/diagnostics/battery"), HttpBody::json(report));
+    co_return acceptedCount(response, 1);
+}
+
+} // namespace ch

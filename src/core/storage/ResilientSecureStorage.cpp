@@ -1,0 +1,97 @@
+#include "core/storage/ResilientSecureStorage.h"
+
+#include <QLoggingCategory>
+
+#include <mutex>
+
+namespace ch {
+namespace {
+
+Q_LOGGING_CATEGORY(lcTokenStore, "corvidhall.storage.tokens")
+
+std::mutex observerMutex;
+ResilientSecureStorage::ValueObserver& observer()
+{
+    static ResilientSecureStorage::ValueObserver o;
+    return o;
+}
+
+void notify(const QString& key, const QString& value)
+{
+    ResilientSecureStorage::ValueObserver o;
+    {
+        const std::lock_guard lock(observerMutex);
+        o = observer();
+    }
+    if (o)
+        o(key, value);
+}
+
+} // namespace
+
+void ResilientSecureStorage::setValueObserver(ValueObserver o)
+{
+    const std::lock_guard lock(observerMutex);
+    observer() = std::move(o);
+}
+
+ResilientSecureStorage::ResilientSecureStorage(std::shared_ptr<SecureStore> secure,
+                                               std::shared_ptr<PreferenceStore> preferences)
+    : secure_(std::move(secure)), preferences_(std::move(preferences))
+{
+}
+
+QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) const
+{
+    std::optional<QString> value;
+    try {
+        value = co_await secure_->read(key);
+    } catch (const std::exception& e) {
+        qCWarning(lcTokenStore).noquote() << "[tokens] secure store read failed for" << key << ":" << e.what();
+    }
+    if (value) {
+        notify(key, *value);
+        co_return value;
+    }
+    const QString old = oldEntryKey(key);
+    const std::optional<QString> plain = preferences_->getString(old);
+    if (!plain)
+        co_return std::nullopt;
+    notify(key, *plain);
+    // A token in the preference file is readable by anything that reads the file: move it into
+    // the secure store now rather than at the next refresh, and keep it where it is only when the
+    // store does not take it (so the session survives).
+    try {
+        co_await secure_->write(key, *plain);
+        preferences_->remove(old);
+        qCDebug(lcTokenStore).noquote() << "[tokens] moved the old entry of" << key << "into the secure store";
+    } catch (const std::exception&) {
+    }
+    co_return plain;
+}
+
+QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) const
+{
+    try {
+        co_await secure_->write(key, value);
+    } catch (const SecureStorageError&) {
+        throw;
+    } catch (const std::exception& e) {
+        throw SecureStorageError(QString::fromUtf8(e.what()));
+    }
+    preferences_->remove(oldEntryKey(key));
+    notify(key, value);
+}
+
+QCoro::Task<void> ResilientSecureStorage::remove(QString key) const
+{
+    try {
+        co_await secure_->remove(key);
+    } catch (const std::exception& e) {
+        qCWarning(lcTokenStore).noquote() << "[tokens] secure store delete failed for" << key << ":" << e.what();
+    }
+    preferences_->remove(oldEntryKey(key));
+    notify(key, QString());
+}
+
+} // namespace ch

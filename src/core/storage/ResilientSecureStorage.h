@@ -1,0 +1,50 @@
+#pragma once
+
+#include "core/storage/PreferenceStore.h"
+#include "core/storage/SecureStore.h"
+
+#include <functional>
+#include <memory>
+
+namespace ch {
+
+// The token store: the session's access and refresh tokens in the secure credential store.
+// Earlier versions kept them as plain preference entries "ss_fb_" + key; those are still read,
+// moved into the secure store at once when it takes them, and removed whenever the key is
+// written or deleted. Nothing here ever writes a token to the preference store.
+class ResilientSecureStorage {
+public:
+    static inline const QString accessTokenKey = QStringLiteral("auth_access_token");
+    static inline const QString refreshTokenKey = QStringLiteral("auth_refresh_token");
+
+    ResilientSecureStorage(std::shared_ptr<SecureStore> secure, std::shared_ptr<PreferenceStore> preferences);
+
+    // The token, or null when none is stored. A failing secure store counts as nothing stored.
+    QCoro::Task<std::optional<QString>> read(QString key) const;
+    // Throws SecureStorageError when the secure store refuses the value.
+    QCoro::Task<void> write(QString key, QString value) const;
+    // Never fails because of the secure store.
+    QCoro::Task<void> remove(QString key) const;
+
+    static QString oldEntryKey(const QString& key) { return QStringLiteral("ss_fb_") + key; }
+
+    // Told of every token value read or written (and of "" when a key is deleted), so that error
+    // reports can blank the values the client holds. One observer for the process.
+    using ValueObserver = std::function<void(const QString& key, const QString& value)>;
+    static void setValueObserver(ValueObserver observer);
+
+private:
+    std::shared_ptr<SecureStore> secure_;
+    std::shared_ptr<PreferenceStore> preferences_;
+};
+
+// The system's secure credential store; tests override it with an InMemorySecureStore.
+inline const Provider<std::shared_ptr<SecureStore>> secureStoreProvider{
+    "secureStoreProvider", [](Ref&) -> std::shared_ptr<SecureStore> { return std::make_shared<KeychainSecureStore>(); }};
+
+inline const Provider<std::shared_ptr<ResilientSecureStorage>> tokenStoreProvider{
+    "tokenStoreProvider", [](Ref& ref) {
+        return std::make_shared<ResilientSecureStorage>(ref.watch(secureStoreProvider), ref.watch(preferenceStoreProvider));
+    }};
+
+} // namespace ch

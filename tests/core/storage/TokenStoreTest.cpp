@@ -1,0 +1,217 @@
+// The token store over a real Secret Service when this machine can run one (the test command
+// starts gnome-keyring in a private session bus), and over the in-memory store always: reading
+// and removing the old plain entries, and never writing a token to the preference file.
+
+#include "core/storage/ResilientSecureStorage.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ch;
+
+namespace {
+
+template <class T>
+QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T>& value, std::exception_ptr& error, QEventLoop& loop,
+                         bool& done)
+{
+    try {
+        value = co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    done = true;
+    loop.quit();
+}
+
+QCoro::Task<int> asInt(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return 0;
+}
+
+// Runs a task to its end; throws what it threw. (QCoro::waitFor hangs on a throwing task.)
+template <class T>
+T run(QCoro::Task<T> task)
+{
+    std::optional<T> value;
+    std::exception_ptr error;
+    QEventLoop loop;
+    bool done = false;
+    auto settling = settle(std::move(task), value, error, loop, done);
+    if (!done)
+        loop.exec();
+    if (error)
+        std::rethrow_exception(error);
+    return *value;
+}
+
+void run(QCoro::Task<void> task) { run(asInt(std::move(task))); }
+
+const QString accessKey = ResilientSecureStorage::accessTokenKey;
+const QString refreshKey = ResilientSecureStorage::refreshTokenKey;
+
+} // namespace
+
+class TokenStoreTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    std::shared_ptr<PreferenceStore> prefs;
+    std::shared_ptr<SecureStore> secure;
+    std::optional<bool> keychainUp;
+    QString keychainService;
+
+    // False when the backend cannot run here.
+    bool setUpBackend(const QString& backend)
+    {
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentDataTag())));
+        for (const QString& key : prefs->keys())
+            prefs->remove(key);
+        if (backend == QLatin1String("memory")) {
+            secure = std::make_shared<InMemorySecureStore>();
+            return true;
+        }
+        if (!keychainUp)
+            keychainUp = run(KeychainSecureStore::probe(keychainService));
+        if (!*keychainUp)
+            return false;
+        secure = std::make_shared<KeychainSecureStore>(keychainService);
+        run(secure->remove(accessKey));
+        run(secure->remove(refreshKey));
+        return true;
+    }
+
+    void addBackends()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::newRow("memory") << "memory";
+        QTest::newRow("secret service") << "keychain";
+    }
+
+    // No token value anywhere in the preference file.
+    bool fileHoldsNone(const QStringList& tokens)
+    {
+        prefs->sync();
+        QFile file(prefs->filePath());
+        if (!file.open(QIODevice::ReadOnly))
+            return true;  // never written
+        const QByteArray text = file.readAll();
+        for (const QString& token : tokens) {
+            if (text.contains(token.toUtf8()))
+                return false;
+        }
+        return true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(dir.isValid());
+        keychainService = QStringLiteral("CorvidHall-test-%1").arg(QCoreApplication::applicationPid());
+    }
+
+    void cleanup()
+    {
+        if (secure) {
+            try {
+                run(secure->remove(accessKey));
+                run(secure->remove(refreshKey));
+            } catch (...) {
+            }
+        }
+        secure.reset();
+    }
+
+    void earlierVersionOldEntries_data() { addBackends(); }
+    void earlierVersionOldEntries()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("old-access-token"));
+        prefs->setString(ResilientSecureStorage::oldEntryKey(refreshKey), QStringLiteral("old-refresh-token"));
+        const ResilientSecureStorage store(secure, prefs);
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("old-access-token")));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>(QStringLiteral("old-refresh-token")));
+        // Read once, moved into the secure store: the plain entries are gone.
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(refreshKey)));
+        QCOMPARE(run(secure->read(accessKey)), std::optional<QString>(QStringLiteral("old-access-token")));
+        // The first refresh writes both (refreshKey token first).
+        run(store.write(refreshKey, QStringLiteral("new-refresh-token")));
+        run(store.write(accessKey, QStringLiteral("new-access-token")));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("new-access-token")));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>(QStringLiteral("new-refresh-token")));
+        QVERIFY(fileHoldsNone({"old-access-token", "old-refresh-token", "new-access-token", "new-refresh-token"}));
+    }
+
+    void writeReplacesAnOldEntry_data() { addBackends(); }
+    void writeReplacesAnOldEntry()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("stale-value"));
+        const ResilientSecureStorage store(secure, prefs);
+        run(store.write(accessKey, QStringLiteral("fresh-value")));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("fresh-value")));
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
+    }
+
+    void deleteAndMissing_data() { addBackends(); }
+    void deleteAndMissing()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        const ResilientSecureStorage store(secure, prefs);
+        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        // A key that exists only as an old entry.
+        prefs->setString(ResilientSecureStorage::oldEntryKey(refreshKey), QStringLiteral("only-old"));
+        run(store.remove(refreshKey));
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(refreshKey)));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        // And one in the secure store.
+        run(store.write(accessKey, QStringLiteral("secure-value")));
+        run(store.remove(accessKey));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+    }
+
+    // Without a reachable store: read falls back to the old entry (and keeps it, so the session
+    // survives), write fails, delete still removes the old entry.
+    void unreachableStore()
+    {
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-unreachable.ini")));
+        auto memory = std::make_shared<InMemorySecureStore>();
+        memory->setAvailable(false);
+        const ResilientSecureStorage store(memory, prefs);
+        prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("kept-old-token"));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("kept-old-token")));
+        QVERIFY(prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        QVERIFY_THROWS_EXCEPTION(SecureStorageError, run(store.write(refreshKey, QStringLiteral("refused-token"))));
+        QVERIFY(fileHoldsNone({"refused-token"}));
+        run(store.remove(accessKey));
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
+    }
+
+    void observerSeesValues()
+    {
+        QHash<QString, QString> seen;
+        ResilientSecureStorage::setValueObserver([&](const QString& key, const QString& value) { seen[key] = value; });
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-observer.ini")));
+        const ResilientSecureStorage store(std::make_shared<InMemorySecureStore>(), prefs);
+        run(store.write(accessKey, QStringLiteral("observed-token")));
+        QCOMPARE(seen.value(accessKey), QStringLiteral("observed-token"));
+        run(store.remove(accessKey));
+        QCOMPARE(seen.value(accessKey), QString());
+        ResilientSecureStorage::setValueObserver({});
+    }
+};
+
+QTEST_GUILESS_MAIN(TokenStoreTest)
+#include "TokenStoreTest.moc"
