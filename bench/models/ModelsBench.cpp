@@ -3,10 +3,7 @@
 #include "models/Server.h"
 #include "models/User.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include <benchmark/benchmark.h>
+#include "../RecordPageBench.h"
 
 namespace {
 
@@ -46,20 +43,9 @@ const QByteArray& page() {
     return bytes;
 }
 
-void BM_QJsonDocumentParse(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(page()));
-    state.SetBytesProcessed(state.iterations() * page().size());
-}
+void BM_QJsonDocumentParse(benchmark::State& state) { chbench::qJsonDocumentParse(state, page()); }
 
-void BM_SimdjsonParse(benchmark::State& state) {
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element doc;
-        benchmark::DoNotOptimize(parser.parse(page().constData(), size_t(page().size())).get(doc));
-    }
-    state.SetBytesProcessed(state.iterations() * page().size());
-}
+void BM_SimdjsonParse(benchmark::State& state) { chbench::simdjsonParse(state, page()); }
 
 void BM_UsersFromSimdjson(benchmark::State& state) {
     for (auto _ : state)
@@ -80,15 +66,7 @@ void BM_UsersFromSimdjsonKeep(benchmark::State& state) {
 }
 
 void BM_UsersFromQJsonDocument(benchmark::State& state) {
-    for (auto _ : state) {
-        const QJsonArray a = QJsonDocument::fromJson(page()).array();
-        QList<ch::User> users;
-        users.reserve(a.size());
-        for (const QJsonValue& v : a)
-            users.append(ch::User::fromJson(v.toObject()));
-        benchmark::DoNotOptimize(users);
-    }
-    state.SetBytesProcessed(state.iterations() * page().size());
+    chbench::recordsFromQJsonDocument<ch::User>(state, page());
 }
 
 void BM_CompareEqualUserLists(benchmark::State& state) {

@@ -3,10 +3,7 @@
 // and a bare simdjson parse of the same bytes; the memory of a message; comparing two equal lists.
 #include "models/Message.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-
-#include <benchmark/benchmark.h>
+#include "../RecordPageBench.h"
 
 #include <malloc.h>
 
@@ -84,20 +81,9 @@ const QByteArray& page() {
     return bytes;
 }
 
-void BM_QJsonDocumentParse(benchmark::State& state) {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(QJsonDocument::fromJson(page()));
-    state.SetBytesProcessed(state.iterations() * page().size());
-}
+void BM_QJsonDocumentParse(benchmark::State& state) { chbench::qJsonDocumentParse(state, page()); }
 
-void BM_SimdjsonParse(benchmark::State& state) {
-    simdjson::dom::parser parser;
-    for (auto _ : state) {
-        simdjson::dom::element doc;
-        benchmark::DoNotOptimize(parser.parse(page().constData(), size_t(page().size())).get(doc));
-    }
-    state.SetBytesProcessed(state.iterations() * page().size());
-}
+void BM_SimdjsonParse(benchmark::State& state) { chbench::simdjsonParse(state, page()); }
 
 void BM_MessagesFromSimdjson(benchmark::State& state) {
     QList<ch::Message> previous;
@@ -112,15 +98,7 @@ void BM_MessagesFromSimdjson(benchmark::State& state) {
 }
 
 void BM_MessagesFromQJsonDocument(benchmark::State& state) {
-    for (auto _ : state) {
-        const QJsonArray a = QJsonDocument::fromJson(page()).array();
-        QList<ch::Message> messages;
-        messages.reserve(a.size());
-        for (const QJsonValue& v : a)
-            messages.append(ch::Message::fromJson(v.toObject()));
-        benchmark::DoNotOptimize(messages);
-    }
-    state.SetBytesProcessed(state.iterations() * page().size());
+    chbench::recordsFromQJsonDocument<ch::Message>(state, page());
 }
 
 // Heap and inline bytes of the read page, per message. Texts of up to 46 bytes are shared through

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "models/QmlValue.h"
 #include "models/Record.h"
+
+#include <QtQml/qqmlregistration.h>
 
 namespace ch {
 
@@ -38,8 +41,42 @@ CH_ENUM(ChannelType, text, voice, announcement, forum, board, separator);
 // bits and unread count in it. allowedCategoriesOverride tells "no override" (no value) from
 // "nothing allowed" (an empty list).
 class Channel {
+    Q_GADGET
+    QML_VALUE_TYPE(channel)
+    Q_PROPERTY(QString channelId READ channelId CONSTANT)
+    Q_PROPERTY(QString serverId READ serverId CONSTANT)
+    Q_PROPERTY(QVariant categoryId READ qmlCategoryId CONSTANT)
+    Q_PROPERTY(QString type READ qmlType CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QVariant topic READ qmlTopic CONSTANT)
+    Q_PROPERTY(qint64 position READ position CONSTANT)
+    Q_PROPERTY(qint64 topLevelPosition READ topLevelPosition CONSTANT)
+    Q_PROPERTY(qint64 slowmodeSeconds READ slowmodeSeconds CONSTANT)
+    Q_PROPERTY(bool nsfw READ nsfw CONSTANT)
+    Q_PROPERTY(QDateTime createdAt READ qmlCreatedAt CONSTANT)
+    Q_PROPERTY(qint64 userLimit READ userLimit CONSTANT)
+    Q_PROPERTY(bool passwordProtected READ passwordProtected CONSTANT)
+    Q_PROPERTY(QVariant maxUploadBytesOverride READ qmlMaxUploadBytesOverride CONSTANT)
+    Q_PROPERTY(QVariant allowedCategoriesOverride READ qmlAllowedCategoriesOverride CONSTANT)
+    Q_PROPERTY(qint64 permissionsVersion READ permissionsVersion CONSTANT)
+    Q_PROPERTY(qint64 myPermissions READ myPermissions CONSTANT)
+    Q_PROPERTY(qint64 unreadCount READ unreadCount CONSTANT)
+    Q_PROPERTY(qint64 voiceBitrateKbps READ voiceBitrateKbps CONSTANT)
+    Q_PROPERTY(bool voiceStereo READ voiceStereo CONSTANT)
+    Q_PROPERTY(bool voiceDtx READ voiceDtx CONSTANT)
+    Q_PROPERTY(bool voiceRed READ voiceRed CONSTANT)
+    Q_PROPERTY(QVariant allowVoiceMessagesOverride READ qmlAllowVoiceMessagesOverride CONSTANT)
     CH_RECORD(Channel, CH_CHANNEL_FIELDS)
     CH_RECORD_COPY(Channel, CH_CHANNEL_FIELDS)
+
+private:
+    QVariant qmlCategoryId() const { return qml::value(m_categoryId); }
+    QVariant qmlTopic() const { return qml::value(m_topic); }
+    QVariant qmlMaxUploadBytesOverride() const { return qml::value(m_maxUploadBytesOverride); }
+    QVariant qmlAllowedCategoriesOverride() const { return qml::value(m_allowedCategoriesOverride); }
+    QVariant qmlAllowVoiceMessagesOverride() const { return qml::value(m_allowVoiceMessagesOverride); }
+    QString qmlType() const { return enumNameString(m_type); }
+    QDateTime qmlCreatedAt() const { return qml::value(m_createdAt); }
 };
 
 #define CH_CHANNEL_CATEGORY_FIELDS(F)                                                           \
@@ -52,8 +89,18 @@ class Channel {
 // One category of the channel tree; position is its place among the top-level entries. The
 // parent id is kept and written back; the tree does not nest categories by it.
 class ChannelCategory {
+    Q_GADGET
+    QML_VALUE_TYPE(channelCategory)
+    Q_PROPERTY(QString categoryId READ categoryId CONSTANT)
+    Q_PROPERTY(QString serverId READ serverId CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(qint64 position READ position CONSTANT)
+    Q_PROPERTY(QVariant parentCategoryId READ qmlParentCategoryId CONSTANT)
     CH_RECORD(ChannelCategory, CH_CHANNEL_CATEGORY_FIELDS)
     CH_RECORD_COPY(ChannelCategory, CH_CHANNEL_CATEGORY_FIELDS)
+
+private:
+    QVariant qmlParentCategoryId() const { return qml::value(m_parentCategoryId); }
 };
 
 #define CH_CHANNEL_OVERRIDE_FIELDS(F)                                                           \

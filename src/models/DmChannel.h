@@ -2,7 +2,6 @@
 
 #include "models/Message.h"
 #include "models/Record.h"
-#include "models/RecordPlus.h"
 #include "models/User.h"
 
 namespace ch {

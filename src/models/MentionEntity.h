@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/RecordPlus.h"
+#include "models/Record.h"
 
 namespace ch {
 
@@ -29,10 +29,7 @@ MentionType readAs<MentionType, QtIn>(const char* record, std::string_view key, 
 class MentionEntity {
     CH_VALUE_RECORD(MentionEntity, CH_MENTION_ENTITY_FIELDS)
 
-    static MentionEntity fromJson(const QJsonObject& o) { return detail::readRecord<MentionEntity, QtIn>(o); }
-    static MentionEntity fromJson(const simdjson::dom::object& o) {
-        return detail::readRecord<MentionEntity, SimdIn>(o);
-    }
+    CH_RECORD_READER(MentionEntity)
     // "type", "id", "name", then "color" only when there is one.
     OrderedJson toJson() const;
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "models/RecordKinds.h"
+#include "models/Record.h"
 
 namespace ch {
 

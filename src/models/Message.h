@@ -3,7 +3,6 @@
 #include "models/MentionEntity.h"
 #include "models/MessageAttachment.h"
 #include "models/Record.h"
-#include "models/RecordPlus.h"
 #include "models/User.h"
 
 namespace ch {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "models/Record.h"
-#include "models/RecordPlus.h"
 
 namespace ch {
 

@@ -233,5 +233,15 @@ OrderedJson jsonFromQt(const QJsonValue& v) {
     return nullptr;
 }
 
+QStringList textsOf(const QJsonArray& a) {
+    QStringList out;
+    out.reserve(a.size());
+    for (const QJsonValue& v : a)
+        if (v.isString())
+            out.append(v.toString());
+    return out;
+}
+
 } // namespace detail
+
 } // namespace ch

@@ -5,13 +5,20 @@
 // with policy one of `required`, `nullable` (type is std::optional<T>), `orEmpty` (a default-built
 // value: empty text, list or map) or `orValue(x)`. CH_RECORD then gives the record its members,
 // accessors, equality, hash, text form, fromJson (simdjson and QJsonObject) and toJson;
-// CH_RECORD_COPY adds copyWith.
+// CH_RECORD_COPY adds copyWith. Two more kinds of record use the same field lists:
+//   CH_VALUE_RECORD  a value record without the JSON reader and writer (equality, hash, text form,
+//                    accessors), for records with no JSON form or with their own JSON rules;
+//                    CH_RECORD_READER and CH_RECORD_WRITER add one of the two halves back.
+//   CH_PLAIN_RECORD  a record equal only to itself: fields, accessors and the field list that the
+//                    readers and writers use, but no equality, hash or text form. Plain records are
+//                    held through PlainRef, which compares and hashes the object's identity.
 
 #include "models/DataError.h"
 #include "models/DateTime.h"
 #include "models/Enum.h"
 #include "models/JsonIn.h"
 
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QHash>
 #include <QJsonArray>
@@ -26,6 +33,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <tuple>
 #include <utility>
@@ -166,9 +174,18 @@ void appendText(QString& out, const T& v) {
         out += v;
     else if constexpr (std::is_same_v<T, bool>)
         out += v ? QLatin1String("true") : QLatin1String("false");
-    else if constexpr (std::is_integral_v<T>)
+    else if constexpr (std::is_integral_v<T> || std::is_floating_point_v<T>)
         out += QString::number(v);
-    else if constexpr (std::is_enum_v<T>)
+    else if constexpr (std::is_same_v<T, QByteArray>) {
+        // A byte buffer prints as the list of its byte values.
+        out += QLatin1Char('[');
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (i)
+                out += QLatin1String(", ");
+            out += QString::number(static_cast<unsigned char>(v[i]));
+        }
+        out += QLatin1Char(']');
+    } else if constexpr (std::is_enum_v<T>)
         out += enumText(v);
     else if constexpr (std::is_same_v<T, DateTime>)
         out += v.toString();
@@ -443,7 +460,131 @@ QList<R> parseRecordList(QByteArrayView bytes) {
     return detail::readAs<QList<R>, SimdIn>(R::chTypeName, "", doc);
 }
 
+// Reads JSON bytes (an object) with simdjson and hands the object to <read>: for records whose
+// reader is not the usual one (plain records, a second reader).
+template <class R, class Reader>
+auto parseWith(QByteArrayView bytes, Reader&& read) {
+    simdjson::dom::object o;
+    if (detail::parseDocument(R::chTypeName, bytes).get_object().get(o) != simdjson::SUCCESS)
+        detail::failDocument(R::chTypeName, "expected a JSON object");
+    return read(o);
+}
+
+namespace detail {
+// The text elements of a JSON array in their order; every other element is dropped.
+QStringList textsOf(const QJsonArray& a);
+} // namespace detail
+
+// A shared, immutable plain record. Two handles are equal only when they point at the same object,
+// so records that hold plain records stay equal to their copies but not to a separate read of the
+// same JSON. Inside records it reads, writes and prints like a nested record.
+template <class P>
+class PlainRef {
+public:
+    static constexpr const char* chTypeName = P::chTypeName;
+    static const std::tuple<>& chFields() {
+        static const std::tuple<> none;
+        return none;
+    }
+
+    PlainRef() = default;
+    explicit PlainRef(P value) : m_p(std::make_shared<const P>(std::move(value))) {}
+
+    const P& operator*() const noexcept { return *m_p; }
+    const P* operator->() const noexcept { return m_p.get(); }
+    const P* get() const noexcept { return m_p.get(); }
+
+    bool operator==(const PlainRef& other) const noexcept { return m_p == other.m_p; }
+    friend size_t qHash(const PlainRef& r, size_t seed = 0) noexcept {
+        return ::qHash(reinterpret_cast<quintptr>(r.m_p.get()), seed);
+    }
+    // For logs only: the fields of the record, like a value record's text.
+    QString toString() const {
+        return m_p ? detail::recordText(*m_p) : QStringLiteral("null");
+    }
+    OrderedJson toJson() const { return m_p ? m_p->toJson() : OrderedJson(nullptr); }
+
+private:
+    std::shared_ptr<const P> m_p;
+};
+
+// An optional nested value record kept behind a shared pointer: what std::optional<R> is to a
+// record, at the size of one pointer pair. Large nested records (a message's author) would
+// otherwise make every holder as large as all of them together. Equal and hashed by content.
+template <class R>
+class SharedOptional {
+public:
+    static constexpr const char* chTypeName = R::chTypeName;
+    static const std::tuple<>& chFields() {
+        static const std::tuple<> none;
+        return none;
+    }
+
+    SharedOptional() = default;
+    SharedOptional(std::nullopt_t) {}
+    SharedOptional(R value) : m_p(std::make_shared<const R>(std::move(value))) {}
+    SharedOptional(const std::optional<R>& value) {
+        if (value)
+            m_p = std::make_shared<const R>(*value);
+    }
+
+    bool has_value() const noexcept { return bool(m_p); }
+    explicit operator bool() const noexcept { return bool(m_p); }
+    const R& operator*() const noexcept { return *m_p; }
+    const R* operator->() const noexcept { return m_p.get(); }
+    std::optional<R> toOptional() const { return m_p ? std::optional<R>(*m_p) : std::nullopt; }
+
+    bool operator==(const SharedOptional& o) const {
+        return m_p == o.m_p || (m_p && o.m_p && *m_p == *o.m_p);
+    }
+    friend size_t qHash(const SharedOptional& v, size_t seed = 0) {
+        return v.m_p ? detail::combine(seed, qHash(*v.m_p, 1)) : detail::combine(seed, 0x5bd1e995);
+    }
+    QString toString() const { return m_p ? m_p->toString() : QStringLiteral("null"); }
+    OrderedJson toJson() const { return m_p ? m_p->toJson() : OrderedJson(nullptr); }
+
+private:
+    std::shared_ptr<const R> m_p;
+};
+
+namespace detail {
+// copyWith: like a std::optional field, an explicit null clears and a missing argument keeps.
+template <class R>
+struct ChangeOf<SharedOptional<R>> { using type = Patch<R>; };
+template <class R>
+void applyChange(SharedOptional<R>& target, const Patch<R>& change) {
+    std::optional<R> value = target.toOptional();
+    change.applyTo(value);
+    target = SharedOptional<R>(value);
+}
+} // namespace detail
+
 } // namespace ch
+
+// Reading a PlainRef<P> inside a record reads P by its own rules (P::read<In>). Use at namespace
+// scope inside namespace ch, after P is complete.
+#define CH_PLAIN_REF_READER(P)                                                                          \
+    template <>                                                                                         \
+    inline PlainRef<P> detail::readRecord<PlainRef<P>, SimdIn>(const SimdIn::Object& o) {               \
+        return PlainRef<P>(P::template read<SimdIn>(o));                                                \
+    }                                                                                                   \
+    template <>                                                                                         \
+    inline PlainRef<P> detail::readRecord<PlainRef<P>, QtIn>(const QtIn::Object& o) {                   \
+        return PlainRef<P>(P::template read<QtIn>(o));                                                  \
+    }
+
+// Reading a SharedOptional<R> field: null or absent is no value (use the orEmpty policy), an object
+// is read by R's reader. Use at namespace scope inside namespace ch, after R is complete.
+#define CH_SHARED_OPTIONAL_READER(R)                                                                    \
+    template <>                                                                                         \
+    inline SharedOptional<R> detail::readRecord<SharedOptional<R>, SimdIn>(const SimdIn::Object& o) {   \
+        return SharedOptional<R>(detail::readRecord<R, SimdIn>(o));                                     \
+    }                                                                                                   \
+    template <>                                                                                         \
+    inline SharedOptional<R> detail::readRecord<SharedOptional<R>, QtIn>(const QtIn::Object& o) {       \
+        return SharedOptional<R>(detail::readRecord<R, QtIn>(o));                                       \
+    }
+
 
 // ---- the record macros ------------------------------------------------------------------------
 
@@ -455,20 +596,12 @@ QList<R> parseRecordList(QByteArrayView bytes) {
 #define CH_RECORD_CHANGE_(T, name, key, policy) typename ::ch::detail::ChangeOf<T>::type name{};
 #define CH_RECORD_APPLY_(T, name, key, policy) ::ch::detail::applyChange(out.m_##name, changes.name);
 
-// Inside the record's class body (after Q_GADGET where there is one). Leaves the access at public.
-#define CH_RECORD(Name, FIELDS)                                                                         \
+// The part every kind of record shares: the type name, accessors, field list and members.
+#define CH_RECORD_FIELDS_(Name, FIELDS)                                                                 \
 public:                                                                                                 \
     using Self = Name;                                                                                  \
     static constexpr const char* chTypeName = #Name;                                                    \
     FIELDS(CH_RECORD_ACCESSOR_)                                                                         \
-    bool operator==(const Name&) const = default;                                                       \
-    friend size_t qHash(const Name& r, size_t seed = 0) { return ::ch::detail::recordHash(r, seed); }  \
-    QString toString() const { return ::ch::detail::recordText(*this); }                               \
-    ::ch::OrderedJson toJson() const { return ::ch::detail::recordToJson(*this); }                      \
-    static Name fromJson(const QJsonObject& o) { return ::ch::detail::readRecord<Name, ::ch::QtIn>(o); } \
-    static Name fromJson(const ::simdjson::dom::object& o) {                                            \
-        return ::ch::detail::readRecord<Name, ::ch::SimdIn>(o);                                         \
-    }                                                                                                   \
     static const auto& chFields() {                                                                     \
         static const auto fields = std::tuple_cat(std::tuple<>{} FIELDS(CH_RECORD_FIELD_));             \
         return fields;                                                                                  \
@@ -477,6 +610,38 @@ public:                                                                         
 private:                                                                                                \
     FIELDS(CH_RECORD_MEMBER_)                                                                           \
 public:
+
+// Inside the record's class body (after Q_GADGET where there is one). Leaves the access at public.
+#define CH_VALUE_RECORD(Name, FIELDS)                                                                   \
+    CH_RECORD_FIELDS_(Name, FIELDS)                                                                     \
+    bool operator==(const Name&) const = default;                                                       \
+    friend size_t qHash(const Name& r, size_t seed = 0) { return ::ch::detail::recordHash(r, seed); }  \
+    QString toString() const { return ::ch::detail::recordText(*this); }
+
+// The JSON halves of CH_RECORD, for value records that have only one of the two forms.
+#define CH_RECORD_READER(Name)                                                                          \
+    static Name fromJson(const QJsonObject& o) { return ::ch::detail::readRecord<Name, ::ch::QtIn>(o); } \
+    static Name fromJson(const ::simdjson::dom::object& o) {                                            \
+        return ::ch::detail::readRecord<Name, ::ch::SimdIn>(o);                                         \
+    }
+
+#define CH_RECORD_WRITER(Name) \
+    ::ch::OrderedJson toJson() const { return ::ch::detail::recordToJson(*this); }
+
+// Inside the record's class body (after Q_GADGET where there is one). Leaves the access at public.
+#define CH_RECORD(Name, FIELDS)                                                                         \
+    CH_VALUE_RECORD(Name, FIELDS)                                                                       \
+    CH_RECORD_READER(Name)                                                                              \
+    CH_RECORD_WRITER(Name)
+
+// Inside the plain record's class body. readFields<In> reads the fields by the table's policies.
+#define CH_PLAIN_RECORD(Name, FIELDS)                                                                   \
+    CH_RECORD_FIELDS_(Name, FIELDS)                                                                     \
+    bool operator==(const Name&) const = delete;                                                        \
+    template <class In>                                                                                 \
+    static Name readFields(const typename In::Object& o) {                                              \
+        return ::ch::detail::readRecord<Name, In>(o);                                                   \
+    }
 
 // copyWith({.displayName = u"New"_s, .avatarUrl = std::nullopt}): named fields in declaration order.
 #define CH_RECORD_COPY(Name, FIELDS)                                                                    \

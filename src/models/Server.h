@@ -1,7 +1,10 @@
 #pragma once
 
+#include "models/QmlValue.h"
 #include "models/Record.h"
 #include "models/User.h"
+
+#include <QtQml/qqmlregistration.h>
 
 namespace ch {
 
@@ -38,8 +41,57 @@ namespace ch {
 
 // A community server as the global service lists it; csUrl is the base address of its backend.
 class Server {
+    Q_GADGET
+    QML_VALUE_TYPE(server)
+    Q_PROPERTY(QString serverId READ serverId CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(QVariant iconUrl READ qmlIconUrl CONSTANT)
+    Q_PROPERTY(QVariant iconThumbUrl READ qmlIconThumbUrl CONSTANT)
+    Q_PROPERTY(QVariant iconHash READ qmlIconHash CONSTANT)
+    Q_PROPERTY(QVariant description READ qmlDescription CONSTANT)
+    Q_PROPERTY(QVariant ownerUserId READ qmlOwnerUserId CONSTANT)
+    Q_PROPERTY(QString csUrl READ csUrl CONSTANT)
+    Q_PROPERTY(QVariant createdAt READ qmlCreatedAt CONSTANT)
+    Q_PROPERTY(bool isActive READ isActive CONSTANT)
+    Q_PROPERTY(QVariant lastPingAt READ qmlLastPingAt CONSTANT)
+    Q_PROPERTY(QString healthStatus READ healthStatus CONSTANT)
+    Q_PROPERTY(qint64 memberCount READ memberCount CONSTANT)
+    Q_PROPERTY(QVariant registeredAt READ qmlRegisteredAt CONSTANT)
+    Q_PROPERTY(QVariant handle READ qmlHandle CONSTANT)
+    Q_PROPERTY(bool isOnline READ isOnline CONSTANT)
+    Q_PROPERTY(QVariant serverStatus READ qmlServerStatus CONSTANT)
+    Q_PROPERTY(QVariant maxUploadBytes READ qmlMaxUploadBytes CONSTANT)
+    Q_PROPERTY(QStringList allowedMimeCategories READ allowedMimeCategories CONSTANT)
+    Q_PROPERTY(QString joinMode READ joinMode CONSTANT)
+    Q_PROPERTY(QVariant autoRoleId READ qmlAutoRoleId CONSTANT)
+    Q_PROPERTY(QVariant vanitySlug READ qmlVanitySlug CONSTANT)
+    Q_PROPERTY(QVariant clusterId READ qmlClusterId CONSTANT)
+    Q_PROPERTY(QVariant clusterName READ qmlClusterName CONSTANT)
+    Q_PROPERTY(QVariant hostName READ qmlHostName CONSTANT)
+    Q_PROPERTY(qint64 nodeCount READ nodeCount CONSTANT)
+    Q_PROPERTY(bool whisperUsersAllowed READ whisperUsersAllowed CONSTANT)
+    Q_PROPERTY(bool whisperChannelAllowed READ whisperChannelAllowed CONSTANT)
+    Q_PROPERTY(bool allowVoiceMessages READ allowVoiceMessages CONSTANT)
     CH_RECORD(Server, CH_SERVER_FIELDS)
     CH_RECORD_COPY(Server, CH_SERVER_FIELDS)
+
+private:
+    QVariant qmlIconUrl() const { return qml::value(m_iconUrl); }
+    QVariant qmlIconThumbUrl() const { return qml::value(m_iconThumbUrl); }
+    QVariant qmlIconHash() const { return qml::value(m_iconHash); }
+    QVariant qmlDescription() const { return qml::value(m_description); }
+    QVariant qmlOwnerUserId() const { return qml::value(m_ownerUserId); }
+    QVariant qmlCreatedAt() const { return qml::value(m_createdAt); }
+    QVariant qmlLastPingAt() const { return qml::value(m_lastPingAt); }
+    QVariant qmlRegisteredAt() const { return qml::value(m_registeredAt); }
+    QVariant qmlHandle() const { return qml::value(m_handle); }
+    QVariant qmlServerStatus() const { return qml::value(m_serverStatus); }
+    QVariant qmlMaxUploadBytes() const { return qml::value(m_maxUploadBytes); }
+    QVariant qmlAutoRoleId() const { return qml::value(m_autoRoleId); }
+    QVariant qmlVanitySlug() const { return qml::value(m_vanitySlug); }
+    QVariant qmlClusterId() const { return qml::value(m_clusterId); }
+    QVariant qmlClusterName() const { return qml::value(m_clusterName); }
+    QVariant qmlHostName() const { return qml::value(m_hostName); }
 };
 
 #define CH_ROLE_FIELDS(F)                                                                       \
@@ -54,6 +106,16 @@ class Server {
 
 // One role of a server. color is 0xRRGGBB, 0 for none; permissions is the role's bit set.
 class Role {
+    Q_GADGET
+    QML_VALUE_TYPE(role)
+    Q_PROPERTY(QString roleId READ roleId CONSTANT)
+    Q_PROPERTY(QString serverId READ serverId CONSTANT)
+    Q_PROPERTY(QString name READ name CONSTANT)
+    Q_PROPERTY(qint64 color READ color CONSTANT)
+    Q_PROPERTY(qint64 position READ position CONSTANT)
+    Q_PROPERTY(qint64 permissions READ permissions CONSTANT)
+    Q_PROPERTY(bool mentionable READ mentionable CONSTANT)
+    Q_PROPERTY(bool isBase READ isBase CONSTANT)
     CH_RECORD(Role, CH_ROLE_FIELDS)
 };
 
@@ -73,6 +135,21 @@ class Role {
 
 // One user's membership of one server.
 class Member {
+    Q_GADGET
+    QML_VALUE_TYPE(member)
+    Q_PROPERTY(QString serverId READ serverId CONSTANT)
+    Q_PROPERTY(QString userId READ userId CONSTANT)
+    Q_PROPERTY(QVariant globalHandle READ qmlGlobalHandle CONSTANT)
+    Q_PROPERTY(QVariant displayName READ qmlDisplayName CONSTANT)
+    Q_PROPERTY(QVariant avatarHash READ qmlAvatarHash CONSTANT)
+    Q_PROPERTY(QVariant avatarUrl READ qmlAvatarUrl CONSTANT)
+    Q_PROPERTY(QVariant serverDisplayName READ qmlServerDisplayName CONSTANT)
+    Q_PROPERTY(QVariant serverAvatarHash READ qmlServerAvatarHash CONSTANT)
+    Q_PROPERTY(QDateTime joinedAt READ qmlJoinedAt CONSTANT)
+    Q_PROPERTY(QStringList roleIds READ roleIds CONSTANT)
+    Q_PROPERTY(QString status READ qmlStatus CONSTANT)
+    Q_PROPERTY(bool emojiRarityOptOut READ emojiRarityOptOut CONSTANT)
+    Q_PROPERTY(QString effectiveName READ effectiveName CONSTANT)
     CH_RECORD(Member, CH_MEMBER_FIELDS)
     CH_RECORD_COPY(Member, CH_MEMBER_FIELDS)
 
@@ -80,6 +157,16 @@ class Member {
     // else "User " and the first six characters of the id. Only a missing value moves on; an
     // empty name is returned as it is.
     QString effectiveName() const;
+
+private:
+    QVariant qmlGlobalHandle() const { return qml::value(m_globalHandle); }
+    QVariant qmlDisplayName() const { return qml::value(m_displayName); }
+    QVariant qmlAvatarHash() const { return qml::value(m_avatarHash); }
+    QVariant qmlAvatarUrl() const { return qml::value(m_avatarUrl); }
+    QVariant qmlServerDisplayName() const { return qml::value(m_serverDisplayName); }
+    QVariant qmlServerAvatarHash() const { return qml::value(m_serverAvatarHash); }
+    QDateTime qmlJoinedAt() const { return qml::value(m_joinedAt); }
+    QString qmlStatus() const { return enumNameString(m_status); }
 };
 
 #define CH_SERVER_LOOKUP_FIELDS(F)                                                              \

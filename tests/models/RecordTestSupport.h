@@ -35,6 +35,14 @@ inline QByteArray withKey(const char* base, const QByteArray& key, const QByteAr
 
 inline QByteArray dump(const ch::OrderedJson& j) { return QByteArray::fromStdString(j.dump()); }
 
+// The keys of a JSON object in their written order.
+inline QStringList keysOf(const ch::OrderedJson& j) {
+    QStringList keys;
+    for (const auto& item : j.items())
+        keys << QString::fromStdString(item.key());
+    return keys;
+}
+
 struct Failure {
     bool failed = false;
     QString key;
@@ -58,14 +66,24 @@ Failure failureOf(const std::function<R()>& read) {
     QCOMPARE(R::fromJson(QJsonDocument::fromJson(json).object()), out)
 
 // Both readers must fail on <json>, naming <key>.
-#define CH_FAILS_BOTH(R, json, expectedKey)                                                                 \
+#define CH_FAILS_BOTH(R, json, expectedKey)                                                         \
+    CH_FAILS_BOTH_WITH_(R, ch::parseRecord<R>(input_), R::fromJson(QJsonDocument::fromJson(input_).object()), \
+                        json, expectedKey)
+
+// For records with their own readers (plain records, second readers): both parsers must fail on
+// <json> naming <expectedKey>, through R::<reader>.
+#define CH_READER_FAILS_BOTH(R, reader, json, expectedKey)                                          \
+    CH_FAILS_BOTH_WITH_(R, ch::parseWith<R>(input_, [](const auto& o) { return R::reader(o); }),    \
+                        R::reader(QJsonDocument::fromJson(input_).object()), json, expectedKey)
+
+// <simdRead> and <qtRead> read the bytes in input_.
+#define CH_FAILS_BOTH_WITH_(R, simdRead, qtRead, json, expectedKey)                                 \
     do {                                                                                            \
         const QByteArray input_ = (json);                                                           \
-        const auto simd_ = testing::failureOf<R>([&] { return ch::parseRecord<R>(input_); });       \
-        const auto qt_ = testing::failureOf<R>(                                                     \
-            [&] { return R::fromJson(QJsonDocument::fromJson(input_).object()); });                 \
+        const auto simd_ = testing::failureOf<R>([&] { return simdRead; });                         \
+        const auto qt_ = testing::failureOf<R>([&] { return qtRead; });                             \
         QVERIFY2(simd_.failed, "simdjson reader accepted the object");                              \
         QVERIFY2(qt_.failed, "QJsonObject reader accepted the object");                             \
-        QCOMPARE(simd_.key, QString(expectedKey));                                                          \
-        QCOMPARE(qt_.key, QString(expectedKey));                                                            \
+        QCOMPARE(simd_.key, QString(expectedKey));                                                  \
+        QCOMPARE(qt_.key, QString(expectedKey));                                                    \
     } while (false)

@@ -15,12 +15,7 @@ constexpr const char* kRole = R"({"role_id": "r1", "server_id": "s1", "name": "M
 constexpr const char* kMember = R"({"server_id": "s1", "user_id": "u1", "joined_at": "2024-05-01T12:30:00.250001Z"})";
 constexpr const char* kLookup = R"({"id": "s1", "name": "Rookery", "handle": "rookery", "cs_url": "https://cs.example.org", "status": "active", "preview_grant": "g.abc"})";
 
-QStringList keysOf(const OrderedJson& j) {
-    QStringList keys;
-    for (const auto& item : j.items())
-        keys << QString::fromStdString(item.key());
-    return keys;
-}
+using testing::keysOf;
 } // namespace
 
 class ServerTest : public QObject {

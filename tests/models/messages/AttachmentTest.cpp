@@ -12,12 +12,7 @@ constexpr const char* kAttachment = R"({"attachment_id": "a1", "filename": "note
     "size_bytes": 120, "status": "available", "created_at": "2024-05-01T12:30:00.000123Z"})";
 constexpr const char* kEmbed = R"({"embed_id": "e1", "url": "https://example.org/a"})";
 
-QStringList keysOf(const OrderedJson& j) {
-    QStringList keys;
-    for (const auto& item : j.items())
-        keys << QString::fromStdString(item.key());
-    return keys;
-}
+using testing::keysOf;
 } // namespace
 
 class AttachmentTest : public QObject {

@@ -12,12 +12,7 @@ constexpr const char* kChannel = R"({"dm_channel_id": "d1", "created_at": "2024-
 constexpr const char* kMember = R"({"user_id": "u1", "global_handle": "mara", "display_name": "Mara"})";
 constexpr const char* kMessage = R"({"message_id": "m1", "channel_id": "d1", "author_id": "u1", "created_at": "2024-05-01T12:31:00Z"})";
 
-QStringList keysOf(const OrderedJson& j) {
-    QStringList keys;
-    for (const auto& item : j.items())
-        keys << QString::fromStdString(item.key());
-    return keys;
-}
+using testing::keysOf;
 } // namespace
 
 class DmChannelTest : public QObject {

@@ -13,12 +13,7 @@ constexpr const char* kPost = R"({"post_id": "p1", "channel_id": "f1", "author_i
 constexpr const char* kComment = R"({"comment_id": "k1", "post_id": "p1", "channel_id": "f1", "author_id": "u2",
     "content": "Seen them too", "created_at": "2024-05-01T13:00:00Z"})";
 
-QStringList keysOf(const OrderedJson& j) {
-    QStringList keys;
-    for (const auto& item : j.items())
-        keys << QString::fromStdString(item.key());
-    return keys;
-}
+using testing::keysOf;
 } // namespace
 
 class ForumTest : public QObject {

@@ -11,12 +11,7 @@ namespace {
 constexpr const char* kMessage = R"({"message_id": "m1", "channel_id": "c1", "author_id": "u1", "created_at": "2024-05-01T12:30:00.000250Z"})";
 constexpr const char* kReaction = R"({"emoji": "👍"})";
 
-QStringList keysOf(const OrderedJson& j) {
-    QStringList keys;
-    for (const auto& item : j.items())
-        keys << QString::fromStdString(item.key());
-    return keys;
-}
+using testing::keysOf;
 
 // Both readers; messages holding plain records are never equal across reads, so their text forms
 // are compared instead.
