@@ -8,6 +8,9 @@
 
 #include <chrono>
 #include <list>
+#include <map>
+#include <memory>
+#include <typeindex>
 
 namespace ch::devservice {
 
@@ -107,6 +110,17 @@ public:
 
     static QString newId();
 
+    // The data of one feature area, made on first use with `T(World&)` and kept as long as the
+    // world. Each area keeps its own records in its own type, in devservice/world/.
+    template <class T>
+    T& part()
+    {
+        std::shared_ptr<void>& slot = m_parts[std::type_index(typeid(T))];
+        if (!slot)
+            slot = std::make_shared<T>(*this);
+        return *static_cast<T*>(slot.get());
+    }
+
 private:
     struct Grant {
         QString userId;
@@ -124,6 +138,7 @@ private:
     QHash<QByteArray, Grant> m_refreshGrants;
     std::chrono::seconds m_accessLifetime{15 * 60};
     std::chrono::seconds m_refreshLifetime{30 * 24 * 3600};
+    std::map<std::type_index, std::shared_ptr<void>> m_parts;
 };
 
 }  // namespace ch::devservice

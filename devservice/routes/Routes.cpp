@@ -7,6 +7,17 @@ void registerRoutes(Router& router)
     registerHealthRoutes(router);
     registerControlRoutes(router);
     registerAuthRoutes(router);
+    registerAccountRoutes(router);
+    registerServerRoutes(router);
+    registerChannelRoutes(router);
+    registerMessageRoutes(router);
+    registerDmRoutes(router);
+    registerSocialRoutes(router);
+    registerForumRoutes(router);
+    registerSoundboardRoutes(router);
+    registerAdminRoutes(router);
+    registerGatewayRoutes(router);
+    registerDiagnosticsRoutes(router);
 }
 
 }  // namespace ch::devservice

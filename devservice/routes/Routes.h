@@ -10,5 +10,16 @@ void registerRoutes(Router& router);
 void registerHealthRoutes(Router& router);
 void registerControlRoutes(Router& router);
 void registerAuthRoutes(Router& router);
+void registerAccountRoutes(Router& router);
+void registerServerRoutes(Router& router);
+void registerChannelRoutes(Router& router);
+void registerMessageRoutes(Router& router);
+void registerDmRoutes(Router& router);
+void registerSocialRoutes(Router& router);
+void registerForumRoutes(Router& router);
+void registerSoundboardRoutes(Router& router);
+void registerAdminRoutes(Router& router);
+void registerGatewayRoutes(Router& router);
+void registerDiagnosticsRoutes(Router& router);
 
 }  // namespace ch::devservice

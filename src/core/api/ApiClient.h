@@ -1,10 +1,26 @@
 #pragma once
 
 #include "core/api/GuardedHttpClient.h"
+#include "core/api/AuthApi.h"
+#include "core/api/ServerApi.h"
+#include "core/api/ChannelApi.h"
+#include "core/api/MessageApi.h"
+#include "core/api/DmApi.h"
+#include "core/api/FriendApi.h"
+#include "core/api/ForumApi.h"
+#include "core/api/MentionApi.h"
+#include "core/api/AttachmentApi.h"
+#include "core/api/AvatarApi.h"
+#include "core/api/ReportApi.h"
+#include "core/api/AdminApi.h"
+#include "core/api/SoundboardApi.h"
+#include "core/api/WhisperApi.h"
 #include "core/diagnostics/ClientError.h"
 
 #include <QJsonObject>
 #include <QList>
+
+#include <memory>
 
 namespace ch {
 
@@ -19,6 +35,22 @@ struct StartCallResult {
 class ApiClient {
 public:
     virtual ~ApiClient() = default;
+
+    // A new area object on every call, over the same clients.
+    virtual std::unique_ptr<AuthApi> auth() = 0;
+    virtual std::unique_ptr<ServerApi> servers() = 0;
+    virtual std::unique_ptr<ChannelApi> channels() = 0;
+    virtual std::unique_ptr<MessageApi> messages() = 0;
+    virtual std::unique_ptr<DmApi> dms() = 0;
+    virtual std::unique_ptr<FriendApi> friends() = 0;
+    virtual std::unique_ptr<ForumApi> forum() = 0;
+    virtual std::unique_ptr<MentionApi> mentions() = 0;
+    virtual std::unique_ptr<AttachmentApi> attachments() = 0;
+    virtual std::unique_ptr<AvatarApi> avatar() = 0;
+    virtual std::unique_ptr<ReportApi> reports() = 0;
+    virtual std::unique_ptr<AdminApi> admin() = 0;
+    virtual std::unique_ptr<SoundboardApi> soundboard() = 0;
+    virtual std::unique_ptr<WhisperApi> whisper() = 0;
 
     virtual QCoro::Task<StartCallResult> startCall(QString dmChannelId) = 0;
     virtual QCoro::Task<QJsonObject> answerCall(QString dmChannelId) = 0;

@@ -48,4 +48,8 @@ public:
 inline const Provider<std::shared_ptr<AuthSession>> authSessionProvider{
     "authSessionProvider", [](Ref&) -> std::shared_ptr<AuthSession> { return std::make_shared<SignedOutSession>(); }};
 
+// The access token of the signed-in session, "" when signed out. The authentication notifier
+// writes it on every change of its token; the gateway providers watch it.
+inline const StateProvider<QString> authTokenProvider{"authTokenProvider", QString()};
+
 } // namespace ch

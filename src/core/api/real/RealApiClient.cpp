@@ -1,13 +1,27 @@
 #include "core/api/real/RealApiClient.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/real/RealAuthApi.h"
+#include "core/api/real/RealServerApi.h"
+#include "core/api/real/RealChannelApi.h"
+#include "core/api/real/RealMessageApi.h"
+#include "core/api/real/RealDmApi.h"
+#include "core/api/real/RealFriendApi.h"
+#include "core/api/real/RealForumApi.h"
+#include "core/api/real/RealMentionApi.h"
+#include "core/api/real/RealAttachmentApi.h"
+#include "core/api/real/RealAvatarApi.h"
+#include "core/api/real/RealReportApi.h"
+#include "core/api/real/RealAdminApi.h"
+#include "core/api/real/RealSoundboardApi.h"
+#include "core/api/real/RealWhisperApi.h"
 
 #include <QJsonArray>
 
 namespace ch {
 namespace {
 
-const QString dms = QStringLiteral("/api/v1/dms");
+const QString dmsPath = QStringLiteral("/api/v1/dms");
 
 int acceptedCount(const HttpResponse& response, int fallback)
 {
@@ -41,11 +55,81 @@ GuardedHttpClient& RealApiClient::cs()
     return *csGuarded_;
 }
 
+std::unique_ptr<AuthApi> RealApiClient::auth()
+{
+    return std::make_unique<RealAuthApi>(global_, bareGlobal_);
+}
+
+std::unique_ptr<ServerApi> RealApiClient::servers()
+{
+    return std::make_unique<RealServerApi>(guardedGlobal(), guardedCs(), resolver_);
+}
+
+std::unique_ptr<ChannelApi> RealApiClient::channels()
+{
+    return std::make_unique<RealChannelApi>(guardedCs());
+}
+
+std::unique_ptr<MessageApi> RealApiClient::messages()
+{
+    return std::make_unique<RealMessageApi>(guardedCs());
+}
+
+std::unique_ptr<DmApi> RealApiClient::dms()
+{
+    return std::make_unique<RealDmApi>(guardedGlobal());
+}
+
+std::unique_ptr<FriendApi> RealApiClient::friends()
+{
+    return std::make_unique<RealFriendApi>(guardedGlobal());
+}
+
+std::unique_ptr<ForumApi> RealApiClient::forum()
+{
+    return std::make_unique<RealForumApi>(guardedCs());
+}
+
+std::unique_ptr<MentionApi> RealApiClient::mentions()
+{
+    return std::make_unique<RealMentionApi>(guardedCs(), guardedGlobal());
+}
+
+std::unique_ptr<AttachmentApi> RealApiClient::attachments()
+{
+    return std::make_unique<RealAttachmentApi>(cs_, global_);
+}
+
+std::unique_ptr<AvatarApi> RealApiClient::avatar()
+{
+    return std::make_unique<RealAvatarApi>(guardedGlobal());
+}
+
+std::unique_ptr<ReportApi> RealApiClient::reports()
+{
+    return std::make_unique<RealReportApi>(guardedGlobal());
+}
+
+std::unique_ptr<AdminApi> RealApiClient::admin()
+{
+    return std::make_unique<RealAdminApi>(guardedGlobal());
+}
+
+std::unique_ptr<SoundboardApi> RealApiClient::soundboard()
+{
+    return std::make_unique<RealSoundboardApi>(guardedCs(), guardedGlobal());
+}
+
+std::unique_ptr<WhisperApi> RealApiClient::whisper()
+{
+    return std::make_unique<RealWhisperApi>(guardedCs());
+}
+
 QCoro::Task<StartCallResult> RealApiClient::startCall(QString dmChannelId)
 {
     RequestOptions options;
     options.acceptStatus = RequestOptions::acceptOnly({200, 409});
-    const HttpResponse response = co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call")), {}, {}, options);
+    const HttpResponse response = co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call")), {}, {}, options);
     const QJsonObject body = response.data.toObject();
     if (response.statusCode == 409 || body.value(QStringLiteral("busy")).toBool())
         co_return StartCallResult{true, {}};
@@ -55,18 +139,18 @@ QCoro::Task<StartCallResult> RealApiClient::startCall(QString dmChannelId)
 QCoro::Task<QJsonObject> RealApiClient::answerCall(QString dmChannelId)
 {
     const HttpResponse response =
-        co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("answer")));
+        co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call"), QStringLiteral("answer")));
     co_return response.data.toObject();
 }
 
 QCoro::Task<void> RealApiClient::declineCall(QString dmChannelId)
 {
-    co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("decline")));
+    co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call"), QStringLiteral("decline")));
 }
 
 QCoro::Task<void> RealApiClient::leaveCall(QString dmChannelId)
 {
-    co_await qor().post(apiPath(dms, dmChannelId, QStringLiteral("call"), QStringLiteral("leave")));
+    co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call"), QStringLiteral("leave")));
 }
 
 QCoro::Task<QJsonObject> RealApiClient::translateMessage(bool isDm, QString messageId, QString to)

@@ -23,6 +23,21 @@ public:
     GuardedHttpClient guardedGlobal() const { return GuardedHttpClient(global_); }
     GuardedHttpClient guardedCs() const { return GuardedHttpClient(cs_); }
 
+    std::unique_ptr<AuthApi> auth() override;
+    std::unique_ptr<ServerApi> servers() override;
+    std::unique_ptr<ChannelApi> channels() override;
+    std::unique_ptr<MessageApi> messages() override;
+    std::unique_ptr<DmApi> dms() override;
+    std::unique_ptr<FriendApi> friends() override;
+    std::unique_ptr<ForumApi> forum() override;
+    std::unique_ptr<MentionApi> mentions() override;
+    std::unique_ptr<AttachmentApi> attachments() override;
+    std::unique_ptr<AvatarApi> avatar() override;
+    std::unique_ptr<ReportApi> reports() override;
+    std::unique_ptr<AdminApi> admin() override;
+    std::unique_ptr<SoundboardApi> soundboard() override;
+    std::unique_ptr<WhisperApi> whisper() override;
+
     QCoro::Task<StartCallResult> startCall(QString dmChannelId) override;
     QCoro::Task<QJsonObject> answerCall(QString dmChannelId) override;
     QCoro::Task<void> declineCall(QString dmChannelId) override;
@@ -49,6 +64,11 @@ inline const Provider<std::shared_ptr<ApiClient>> apiClientProvider{
         ProviderContainer* container = &ref.container();
         return std::make_shared<RealApiClient>(
             *container, [container] { return activeCsBaseUrl(*container); }, globalServiceUrl().toString());
+    }};
+
+inline const Provider<std::shared_ptr<AttachmentApi>> attachmentApiProvider{
+    "attachmentApiProvider", [](Ref& ref) -> std::shared_ptr<AttachmentApi> {
+        return ref.watch(apiClientProvider)->attachments();
     }};
 
 } // namespace ch

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace ch {
+
+// The whisper area of the REST client.
+class WhisperApi {
+public:
+    virtual ~WhisperApi() = default;
+};
+
+} // namespace ch
