@@ -1,5 +1,7 @@
 #include "devservice/Control.h"
 
+#include "devservice/world/GatewayData.h"
+
 #include <QJsonArray>
 
 namespace ch::devservice {
@@ -32,7 +34,37 @@ QJsonObject JournalEntry::toJson() const
     };
 }
 
-Control::Control(World& world, GatewayHub& gateway) : m_world(world), m_gateway(gateway) {}
+Control::Control(World& world, GatewayHub& gateway) : m_world(world), m_gateway(gateway)
+{
+    // The session commands (IDENTIFY, RESUME, HEARTBEAT, subscriptions) of every listener.
+    m_world.part<GatewayData>().install(gateway);
+}
+
+void Control::setHeartbeatAcks(bool answer)
+{
+    m_world.part<GatewayData>().setHeartbeatAcks(answer);
+}
+
+int Control::pushMalformedFrames(const GatewayTarget& target)
+{
+    // Not JSON, JSON that is no object, an event whose field has the wrong kind, and bytes that
+    // are not UTF-8.
+    int reached = m_gateway.send(target, QStringLiteral("{\"t\":\"MESSAGE_CREATE\",\"d\":"));
+    m_gateway.send(target, QStringLiteral("[1,2,3]"));
+    m_gateway.send(target, QStringLiteral("{\"t\":\"PRESENCE_UPDATE\",\"d\":{\"user_id\":5}}"));
+    m_gateway.sendBinary(target, QByteArray("\xff\xfe") + QByteArray("{\"t\":\"HELLO\"}"));
+    return reached;
+}
+
+int Control::invalidateGatewaySessions(const GatewayTarget& target, bool resumable)
+{
+    return m_world.part<GatewayData>().invalidateSessions(m_gateway, target, resumable);
+}
+
+int Control::restartGateway()
+{
+    return m_world.part<GatewayData>().restart(m_gateway);
+}
 
 int Control::pushFrame(const QString& frame, const GatewayTarget& target)
 {

@@ -55,6 +55,14 @@ public:
 
     int pushFrame(const QString& frame, const GatewayTarget& target = GatewayTarget::all());
     int dropGatewayConnections(const GatewayTarget& target = GatewayTarget::all());
+    // Gateway faults: stop (or resume) answering HEARTBEAT; write frames no client can read;
+    // tell connections their session is invalid (a non-resumable one is forgotten); play a
+    // restart that drops every connection and forgets every session. Each returns how many
+    // connections it reached (setHeartbeatAcks applies to all).
+    void setHeartbeatAcks(bool answer);
+    int pushMalformedFrames(const GatewayTarget& target = GatewayTarget::all());
+    int invalidateGatewaySessions(const GatewayTarget& target = GatewayTarget::all(), bool resumable = false);
+    int restartGateway();
 
     // Returns an id for `removeFault` (0 when `count` is 0 and so nothing was added).
     int injectFault(Fault fault);

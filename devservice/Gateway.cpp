@@ -52,9 +52,19 @@ void GatewayConnection::sendText(const QString& frame)
         m_socket->sendTextMessage(frame);
 }
 
+void GatewayConnection::sendBinary(const QByteArray& frame)
+{
+    if (isOpen())
+        m_socket->sendBinaryMessage(frame);
+}
+
 void GatewayConnection::sendEvent(const QString& name, const QJsonObject& data)
 {
-    sendText(gatewayEventFrame(name, data, ++m_seq));
+    const qint64 seq = ++m_seq;
+    const QString frame = gatewayEventFrame(name, data, seq);
+    sendText(frame);
+    if (m_sequencedObserver)
+        m_sequencedObserver(seq, frame);
 }
 
 void GatewayConnection::sendUnsequenced(const QString& name, const QJsonObject& data)
@@ -188,6 +198,18 @@ int GatewayHub::send(const GatewayTarget& target, const QString& frame)
     for (GatewayConnection* connection : connections(target)) {
         if (connection->isOpen()) {
             connection->sendText(frame);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int GatewayHub::sendBinary(const GatewayTarget& target, const QByteArray& frame)
+{
+    int count = 0;
+    for (GatewayConnection* connection : connections(target)) {
+        if (connection->isOpen()) {
+            connection->sendBinary(frame);
             ++count;
         }
     }

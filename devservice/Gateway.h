@@ -39,11 +39,21 @@ public:
     const QString& userId() const { return m_userId; }
     void setUserId(const QString& userId) { m_userId = userId; }
     qint64 seq() const { return m_seq; }
+    // A resumed session goes on counting where its earlier connection stopped.
+    void setSeq(qint64 seq) { m_seq = seq; }
+    // Called with every sequenced event frame after it was written, whoever sent it (the session
+    // keeps them for a later replay).
+    void setSequencedObserver(std::function<void(qint64 seq, const QString& frame)> observer)
+    {
+        m_sequencedObserver = std::move(observer);
+    }
     bool isOpen() const;
     QWebSocket* socket() const { return m_socket; }
 
     // Writes one text frame as given.
     void sendText(const QString& frame);
+    // Writes one frame of bytes as given.
+    void sendBinary(const QByteArray& frame);
     // Writes an event in the envelope {"t": name, "s": next sequence number, "d": data}.
     void sendEvent(const QString& name, const QJsonObject& data);
     // Writes an event without a sequence number: {"t": name, "d": data}.
@@ -58,6 +68,7 @@ private:
     QPointer<QWebSocket> m_socket;
     QString m_userId;
     qint64 m_seq = 0;
+    std::function<void(qint64, const QString&)> m_sequencedObserver;
 };
 
 // Frames of an event envelope, keys in the order the wire shows them.
@@ -88,6 +99,7 @@ public:
 
     // Write a raw frame / an event to every matching connection; return how many were reached.
     int send(const GatewayTarget& target, const QString& frame);
+    int sendBinary(const GatewayTarget& target, const QByteArray& frame);
     int emitEvent(const GatewayTarget& target, const QString& name, const QJsonObject& data);
     // Ends every matching connection without a closing handshake; returns how many.
     int drop(const GatewayTarget& target);

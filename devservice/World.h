@@ -10,6 +10,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <optional>
 #include <typeindex>
 
 namespace ch::devservice {
@@ -34,8 +35,16 @@ struct Channel {
     QString type;        // "text", "voice", "announcement", "forum", "board", "separator"
     QString name;
     QString topic;
-    int position = 0;
+    int position = 0;  // inside the category, or among the top-level entries without one
+    int topLevelPosition = 0;
     QDateTime createdAt;
+    int userLimit = 0;  // 0: no limit
+    int voiceBitrateKbps = 48;
+    bool voiceStereo = false;
+    bool voiceDtx = true;
+    bool voiceRed = false;
+    std::optional<bool> allowVoiceMessagesOverride;  // none: follows the server
+    qint64 permissionsVersion = 1;  // raised on every override change
 };
 
 // A community server: registered with the global service and served by its own listener, whose
@@ -49,6 +58,14 @@ struct CommunityServer {
     QString csUrl;
     QDateTime createdAt;
     QStringList memberIds;
+    QString iconUrl;  // empty: no icon
+    QString iconThumbUrl;
+    QString iconHash;
+    QString joinMode = QStringLiteral("open");  // "open", "invite_only" or "closed"
+    std::optional<qint64> maxUploadBytes;  // none: the service default
+    QStringList allowedMimeCategories;
+    bool allowVoiceMessages = true;
+    QString autoRoleId;  // empty: none; given to every member who joins
     std::list<Channel> channels;  // a list so that references stay valid as channels are added
 };
 
@@ -100,6 +117,10 @@ public:
     TokenCheck checkRefreshToken(const QString& token) const;
     void revokeAccessToken(const QString& token);
     void revokeRefreshToken(const QString& token);
+    // The digest a token is kept under, and revocation by it (sign-in sessions keep only digests).
+    static QByteArray tokenDigest(const QString& token) { return digest(token); }
+    void revokeAccessDigest(const QByteArray& tokenDigest) { m_accessGrants.remove(tokenDigest); }
+    void revokeRefreshDigest(const QByteArray& tokenDigest) { m_refreshGrants.remove(tokenDigest); }
     // Makes the access (or refresh) tokens of one user, or of everyone when `userId` is empty,
     // expire now. Returns how many tokens were affected.
     int expireAccessTokens(const QString& userId = {});

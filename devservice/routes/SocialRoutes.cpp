@@ -1,10 +1,457 @@
+// Friends and blocks, moderation reports (global service) and whisper groups (community servers).
+
+#include "devservice/DevService.h"
+#include "devservice/Gateway.h"
 #include "devservice/Router.h"
+#include "devservice/World.h"
 #include "devservice/routes/Routes.h"
+#include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/GatewayFanout.h"
+#include "devservice/world/SocialData.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QSet>
 
 namespace ch::devservice {
+namespace {
 
-void registerSocialRoutes(Router&)
+using Kind = Relationship::Kind;
+
+SocialData& social(RequestContext& c)
 {
+    return c.world().part<SocialData>();
+}
+
+QString iso(const QDateTime& t)
+{
+    return t.toUTC().toString(Qt::ISODateWithMs);
+}
+
+bool isOnline(RequestContext& c, const QString& userId)
+{
+    return !c.gateway().connections(GatewayTarget{ListenerInfo::globalId(), userId}).isEmpty();
+}
+
+// What another user sees of an account.
+QJsonObject publicProfile(RequestContext& c, const User& user)
+{
+    return QJsonObject{
+        {QStringLiteral("user_id"), user.userId},
+        {QStringLiteral("global_handle"), user.globalHandle},
+        {QStringLiteral("display_name"), user.displayName},
+        {QStringLiteral("avatar_url"), QJsonValue::Null},
+        {QStringLiteral("avatar_thumb_url"), QJsonValue::Null},
+        {QStringLiteral("avatar_hash"), QJsonValue::Null},
+        {QStringLiteral("status"), isOnline(c, user.userId) ? QStringLiteral("online") : QStringLiteral("offline")},
+    };
+}
+
+QJsonObject friendEvent(const User& user)
+{
+    return QJsonObject{{QStringLiteral("user_id"), user.userId},
+                       {QStringLiteral("display_name"), user.displayName},
+                       {QStringLiteral("global_handle"), user.globalHandle}};
+}
+
+Reply listFriends(RequestContext& c)
+{
+    QJsonArray friends;
+    for (const Relationship& r : social(c).relationshipsOf(c.userId)) {
+        if (r.kind != Kind::Friends)
+            continue;
+        if (const User* other = c.world().userById(r.other(c.userId)))
+            friends.append(publicProfile(c, *other));
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("friends"), friends}});
+}
+
+Reply listRequests(RequestContext& c)
+{
+    QJsonArray pending;
+    for (const Relationship& r : social(c).relationshipsOf(c.userId)) {
+        if (r.kind != Kind::Pending)
+            continue;
+        const User* other = c.world().userById(r.other(c.userId));
+        if (!other)
+            continue;
+        QJsonObject entry = publicProfile(c, *other);
+        entry.remove(QStringLiteral("status"));
+        entry.insert(QStringLiteral("direction"),
+                     r.requestedBy == c.userId ? QStringLiteral("outgoing") : QStringLiteral("incoming"));
+        entry.insert(QStringLiteral("created_at"), iso(r.createdAt));
+        pending.append(entry);
+    }
+    return Reply::json(QJsonObject{{QStringLiteral("pending_requests"), pending}});
+}
+
+Reply lookupUser(RequestContext& c)
+{
+    const User* user = c.world().userByHandle(c.queryValue(QStringLiteral("handle")).trimmed());
+    if (!user)
+        return Reply::notFound(QStringLiteral("No user with this handle"), QStringLiteral("user_not_found"));
+    return Reply::json(publicProfile(c, *user));
+}
+
+Reply sendRequest(RequestContext& c)
+{
+    const QJsonValue target = c.jsonObject().value(QStringLiteral("user_id"));
+    if (!target.isString() || target.toString().isEmpty())
+        return Reply::validation({{QStringLiteral("user_id"), QStringLiteral("Must not be empty")}});
+    const QString otherId = target.toString();
+    const User* other = c.world().userById(otherId);
+    if (!other)
+        return Reply::notFound(QStringLiteral("User not found"), QStringLiteral("user_not_found"));
+    if (otherId == c.userId)
+        return Reply::validation({{QStringLiteral("user_id"), QStringLiteral("You cannot befriend yourself")}});
+    Relationship* existing = social(c).relationship(c.userId, otherId);
+    if (existing && existing->kind == Kind::Blocked)
+        return Reply::forbidden(QStringLiteral("You cannot send a request to this user"), QStringLiteral("blocked"));
+    if (existing && existing->kind == Kind::Friends)
+        return Reply::error(409, QStringLiteral("You are already friends"), QStringLiteral("already_friends"));
+    if (existing && existing->requestedBy == c.userId)
+        return Reply::error(409, QStringLiteral("The request is already pending"), QStringLiteral("already_pending"));
+    const User* me = c.user();
+    if (existing) {
+        // They asked first: sending back accepts.
+        social(c).setRelationship(c.userId, otherId, Kind::Friends, c.userId);
+        publishUserEvent(c, otherId, QStringLiteral("FRIEND_REQUEST_ACCEPTED"), friendEvent(*me));
+    } else {
+        social(c).setRelationship(c.userId, otherId, Kind::Pending, c.userId);
+        publishUserEvent(c, otherId, QStringLiteral("FRIEND_REQUEST_RECEIVED"), friendEvent(*me));
+    }
+    return Reply::empty(204);
+}
+
+// The pending request that `c`'s user received from the user of the path.
+Relationship* incomingRequest(RequestContext& c)
+{
+    Relationship* r = social(c).relationship(c.userId, c.param(QStringLiteral("userId")));
+    if (!r || r->kind != Kind::Pending || r->requestedBy == c.userId)
+        return nullptr;
+    return r;
+}
+
+Reply acceptRequest(RequestContext& c)
+{
+    const QString otherId = c.param(QStringLiteral("userId"));
+    if (!incomingRequest(c))
+        return Reply::notFound(QStringLiteral("No pending request from this user"), QStringLiteral("request_not_found"));
+    social(c).setRelationship(c.userId, otherId, Kind::Friends, c.userId);
+    publishUserEvent(c, otherId, QStringLiteral("FRIEND_REQUEST_ACCEPTED"), friendEvent(*c.user()));
+    return Reply::empty(204);
+}
+
+Reply rejectRequest(RequestContext& c)
+{
+    if (!incomingRequest(c))
+        return Reply::notFound(QStringLiteral("No pending request from this user"), QStringLiteral("request_not_found"));
+    social(c).removeRelationship(c.userId, c.param(QStringLiteral("userId")));
+    return Reply::empty(204);
+}
+
+Reply removeFriend(RequestContext& c)
+{
+    const QString otherId = c.param(QStringLiteral("userId"));
+    Relationship* r = social(c).relationship(c.userId, otherId);
+    // A block may only be lifted by whoever set it; an incoming request is rejected, not removed.
+    if (!r || (r->kind == Kind::Blocked && r->blockedBy != c.userId)
+        || (r->kind == Kind::Pending && r->requestedBy != c.userId))
+        return Reply::notFound(QStringLiteral("Nothing to remove"), QStringLiteral("relationship_not_found"));
+    const bool wereFriends = r->kind == Kind::Friends;
+    social(c).removeRelationship(c.userId, otherId);
+    if (wereFriends)
+        publishUserEvent(c, otherId, QStringLiteral("FRIEND_REMOVED"), QJsonObject{{QStringLiteral("user_id"), c.userId}});
+    return Reply::empty(204);
+}
+
+Reply blockUser(RequestContext& c)
+{
+    const QString otherId = c.param(QStringLiteral("userId"));
+    if (!c.world().userById(otherId))
+        return Reply::notFound(QStringLiteral("User not found"), QStringLiteral("user_not_found"));
+    if (otherId == c.userId)
+        return Reply::validation({{QStringLiteral("user_id"), QStringLiteral("You cannot block yourself")}});
+    const Relationship* before = social(c).relationship(c.userId, otherId);
+    if (before && before->kind == Kind::Blocked && before->blockedBy != c.userId)
+        return Reply::empty(204);  // already blocked by the other side; nothing changes
+    const bool wereFriends = before && before->kind == Kind::Friends;
+    social(c).setRelationship(c.userId, otherId, Kind::Blocked, c.userId);
+    if (wereFriends)
+        publishUserEvent(c, otherId, QStringLiteral("FRIEND_REMOVED"), QJsonObject{{QStringLiteral("user_id"), c.userId}});
+    return Reply::empty(204);
+}
+
+const QSet<QString>& reportableTypes()
+{
+    static const QSet<QString> types{QStringLiteral("user"),          QStringLiteral("guild"),
+                                     QStringLiteral("dm_message"),    QStringLiteral("dm_attachment"),
+                                     QStringLiteral("cs_message"),    QStringLiteral("cs_attachment"),
+                                     QStringLiteral("forum_post"),    QStringLiteral("forum_comment")};
+    return types;
+}
+
+Reply submitReport(RequestContext& c)
+{
+    serverroutes::BodyReader body{c.jsonObject(), {}};
+    const auto type = body.text("entity_type", false);
+    const auto entity = body.text("entity_id", false);
+    const auto category = body.text("category", false);
+    const auto detail = body.text("detail");
+    const auto serverId = body.text("entity_server_id");
+    const auto channelId = body.text("entity_channel_id");
+    if (!type && !body.errors.contains(QStringLiteral("entity_type")))
+        body.errors.insert(QStringLiteral("entity_type"), QStringLiteral("Required"));
+    if (!entity && !body.errors.contains(QStringLiteral("entity_id")))
+        body.errors.insert(QStringLiteral("entity_id"), QStringLiteral("Required"));
+    if (!category && !body.errors.contains(QStringLiteral("category")))
+        body.errors.insert(QStringLiteral("category"), QStringLiteral("Required"));
+    if (type && !reportableTypes().contains(*type))
+        body.errors.insert(QStringLiteral("entity_type"), QStringLiteral("Unknown entity type"));
+    if (detail && detail->size() > 2000)
+        body.errors.insert(QStringLiteral("detail"), QStringLiteral("At most 2000 characters"));
+    if (const auto failed = body.failure())
+        return *failed;
+    ModerationReport report;
+    report.reportId = World::newId();
+    report.reporterId = c.userId;
+    report.entityType = *type;
+    report.entityId = *entity;
+    report.category = *category;
+    report.detail = detail.value_or(QString());
+    report.entityServerId = serverId.value_or(QString());
+    report.entityChannelId = channelId.value_or(QString());
+    report.createdAt = QDateTime::currentDateTimeUtc();
+    social(c).reports().append(report);
+    return Reply::json(QJsonObject{{QStringLiteral("report_id"), report.reportId}}, 201);
+}
+
+// ---- whisper groups (community servers)
+
+QJsonObject groupJson(const WhisperGroupData& g)
+{
+    QJsonArray members;
+    for (qsizetype i = 0; i < g.memberIds.size(); ++i)
+        members.append(QJsonObject{{QStringLiteral("target_user_id"), g.memberIds[i]},
+                                   {QStringLiteral("position"), int(i)}});
+    return QJsonObject{
+        {QStringLiteral("group_id"), g.groupId},
+        {QStringLiteral("name"), g.name},
+        {QStringLiteral("target_type"), g.targetType},
+        {QStringLiteral("target_channel_ids"), QJsonArray::fromStringList(g.targetChannelIds)},
+        {QStringLiteral("position"), g.position},
+        {QStringLiteral("members"), members},
+    };
+}
+
+std::optional<QStringList> idList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (!v.isString())
+            return std::nullopt;
+        out.append(v.toString());
+    }
+    return out;
+}
+
+// Whisper groups belong to the user who made them.
+WhisperGroupData* ownGroup(RequestContext& c, const CommunityServer& server)
+{
+    WhisperGroupData* group = social(c).whisperGroup(server.serverId, c.param(QStringLiteral("groupId")));
+    return group && group->ownerId == c.userId ? group : nullptr;
+}
+
+Reply groupNotFound()
+{
+    return Reply::notFound(QStringLiteral("Whisper group not found"), QStringLiteral("whisper_group_not_found"));
+}
+
+std::optional<Reply> checkChannels(CommunityServer& server, const QStringList& ids)
+{
+    for (const QString& id : ids)
+        if (!serverroutes::channelOf(server, id))
+            return Reply::validation({{QStringLiteral("channel_ids"), QStringLiteral("Unknown channel: ") + id}});
+    return std::nullopt;
+}
+
+Reply listGroups(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    QJsonArray groups;
+    for (const WhisperGroupData& g : social(c).whisperGroups())
+        if (g.serverId == server.serverId && g.ownerId == c.userId)
+            groups.append(groupJson(g));
+    return Reply::json(groups);
+}
+
+Reply createGroup(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    const QJsonObject body = c.jsonObject();
+    const QString name = body.value(QStringLiteral("name")).toString().trimmed();
+    const QString targetType = body.value(QStringLiteral("target_type")).toString();
+    const auto channels = idList(body.value(QStringLiteral("target_channel_ids")));
+    QMap<QString, QString> errors;
+    if (name.isEmpty() || name.size() > 32)
+        errors.insert(QStringLiteral("name"), QStringLiteral("Must be 1 to 32 characters"));
+    if (targetType != QLatin1String("users") && targetType != QLatin1String("channels"))
+        errors.insert(QStringLiteral("target_type"), QStringLiteral("Must be users or channels"));
+    if (!channels)
+        errors.insert(QStringLiteral("target_channel_ids"), QStringLiteral("Must be a list of channel ids"));
+    if (!errors.isEmpty())
+        return Reply::validation(errors);
+    if (const auto bad = checkChannels(server, *channels))
+        return *bad;
+    int count = 0;
+    for (const WhisperGroupData& g : social(c).whisperGroups()) {
+        if (g.serverId != server.serverId || g.ownerId != c.userId)
+            continue;
+        ++count;
+        if (g.name.compare(name, Qt::CaseInsensitive) == 0)
+            return Reply::error(409, QStringLiteral("A whisper group with this name exists"), QStringLiteral("name_taken"),
+                                QStringLiteral("name"));
+    }
+    if (count >= 5)
+        return Reply::error(409, QStringLiteral("At most five whisper groups"), QStringLiteral("too_many_groups"));
+    WhisperGroupData group{World::newId(), server.serverId, c.userId, name, targetType, *channels, {}, count};
+    social(c).whisperGroups().append(group);
+    return Reply::json(groupJson(group), 201);
+}
+
+Reply renameGroup(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    WhisperGroupData* group = ownGroup(c, server);
+    if (!group)
+        return groupNotFound();
+    const QString name = c.jsonObject().value(QStringLiteral("name")).toString().trimmed();
+    if (name.isEmpty() || name.size() > 32)
+        return Reply::validation({{QStringLiteral("name"), QStringLiteral("Must be 1 to 32 characters")}});
+    group->name = name;
+    return Reply::json(groupJson(*group));
+}
+
+Reply deleteGroup(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    WhisperGroupData* group = ownGroup(c, server);
+    if (!group)
+        return groupNotFound();
+    const QString id = group->groupId;
+    social(c).whisperGroups().removeIf([&](const WhisperGroupData& g) { return g.groupId == id; });
+    return Reply::empty(204);
+}
+
+Reply replaceMembers(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    WhisperGroupData* group = ownGroup(c, server);
+    if (!group)
+        return groupNotFound();
+    const auto ids = idList(c.jsonObject().value(QStringLiteral("user_ids")));
+    if (!ids)
+        return Reply::validation({{QStringLiteral("user_ids"), QStringLiteral("Must be a list of user ids")}});
+    for (const QString& id : *ids)
+        if (!serverroutes::data(c).isMember(server, id))
+            return Reply::validation({{QStringLiteral("user_ids"), QStringLiteral("Not a member: ") + id}});
+    group->memberIds = *ids;
+    group->memberIds.removeDuplicates();
+    return Reply::json(groupJson(*group));
+}
+
+Reply replaceChannels(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    WhisperGroupData* group = ownGroup(c, server);
+    if (!group)
+        return groupNotFound();
+    const auto ids = idList(c.jsonObject().value(QStringLiteral("channel_ids")));
+    if (!ids)
+        return Reply::validation({{QStringLiteral("channel_ids"), QStringLiteral("Must be a list of channel ids")}});
+    if (const auto bad = checkChannels(server, *ids))
+        return *bad;
+    group->targetChannelIds = *ids;
+    return Reply::json(groupJson(*group));
+}
+
+QJsonObject switchesJson(const WhisperSwitches& s)
+{
+    return QJsonObject{{QStringLiteral("whisper_users_allowed"), s.usersAllowed},
+                       {QStringLiteral("whisper_channel_allowed"), s.channelAllowed}};
+}
+
+Reply updateSwitches(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    if (const auto denied = serverroutes::requirePermission(c, server, perm::manageServer))
+        return *denied;
+    serverroutes::BodyReader body{c.jsonObject(), {}};
+    const auto users = body.boolean("whisper_users_allowed");
+    const auto channel = body.boolean("whisper_channel_allowed");
+    if (const auto failed = body.failure())
+        return *failed;
+    WhisperSwitches& s = social(c).whisperSwitches(server.serverId);
+    if (users)
+        s.usersAllowed = *users;
+    if (channel)
+        s.channelAllowed = *channel;
+    return Reply::json(switchesJson(s));
+}
+
+Reply startWhisper(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
+    const QJsonObject body = c.jsonObject();
+    WhisperGroupData* group = social(c).whisperGroup(server.serverId, body.value(QStringLiteral("group_id")).toString());
+    if (!group || group->ownerId != c.userId)
+        return groupNotFound();
+    const WhisperSwitches& s = social(c).whisperSwitches(server.serverId);
+    if ((group->targetType == QLatin1String("users") && !s.usersAllowed)
+        || (group->targetType == QLatin1String("channels") && !s.channelAllowed))
+        return Reply::forbidden(QStringLiteral("Whispering is turned off on this server"), QStringLiteral("whisper_disabled"));
+    QJsonArray online;
+    for (const QString& id : group->memberIds)
+        if (!c.gateway().connections(GatewayTarget{server.serverId, id}).isEmpty())
+            online.append(id);
+    return Reply::json(QJsonObject{
+        {QStringLiteral("session_id"), World::newId()},
+        {QStringLiteral("room_name"), QStringLiteral("whisper-") + group->groupId},
+        // The local service runs no media server: the credentials only let the client go on.
+        {QStringLiteral("token"), World::newId()},
+        {QStringLiteral("url"), QStringLiteral("ws://127.0.0.1:7880")},
+        {QStringLiteral("online_target_ids"), online},
+    });
+}
+
+}  // namespace
+
+void registerSocialRoutes(Router& router)
+{
+    const auto g = Backend::Global;
+    const auto signedIn = Access::SignedIn;
+    router.add(g, "GET", QStringLiteral("/api/v1/friends"), signedIn, listFriends);
+    router.add(g, "GET", QStringLiteral("/api/v1/friends/requests"), signedIn, listRequests);
+    router.add(g, "POST", QStringLiteral("/api/v1/friends/requests"), signedIn, sendRequest);
+    router.add(g, "POST", QStringLiteral("/api/v1/friends/requests/:userId/accept"), signedIn, acceptRequest);
+    router.add(g, "POST", QStringLiteral("/api/v1/friends/requests/:userId/reject"), signedIn, rejectRequest);
+    router.add(g, "DELETE", QStringLiteral("/api/v1/friends/:userId"), signedIn, removeFriend);
+    router.add(g, "POST", QStringLiteral("/api/v1/friends/:userId/block"), signedIn, blockUser);
+    router.add(g, "GET", QStringLiteral("/api/v1/users/lookup"), signedIn, lookupUser);
+    router.add(g, "POST", QStringLiteral("/api/v1/reports"), signedIn, submitReport);
+
+    const auto cs = Backend::Community;
+    const QString groups = QStringLiteral("/api/v1/servers/:serverId/whisper-groups");
+    router.add(cs, "GET", groups, signedIn, listGroups);
+    router.add(cs, "POST", groups, signedIn, createGroup);
+    router.add(cs, "PATCH", groups + QStringLiteral("/:groupId"), signedIn, renameGroup);
+    router.add(cs, "DELETE", groups + QStringLiteral("/:groupId"), signedIn, deleteGroup);
+    router.add(cs, "PUT", groups + QStringLiteral("/:groupId/members"), signedIn, replaceMembers);
+    router.add(cs, "PUT", groups + QStringLiteral("/:groupId/channels"), signedIn, replaceChannels);
+    router.add(cs, "PATCH", QStringLiteral("/api/v1/servers/:serverId/settings/whisper"), signedIn, updateSwitches);
+    router.add(cs, "POST", QStringLiteral("/api/v1/servers/:serverId/voice/whisper/start"), signedIn, startWhisper);
 }
 
 }  // namespace ch::devservice

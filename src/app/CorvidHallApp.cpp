@@ -5,8 +5,8 @@
 #include <QQuickWindow>
 
 #include "core/diagnostics/ErrorLog.h"
+#include "core/auth/RouterBinding.h"
 #include "core/router/RouterProvider.h"
-#include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 
 Q_LOGGING_CATEGORY(lcApp, "corvidhall.app")
@@ -23,6 +23,9 @@ CorvidHallApp::~CorvidHallApp() = default;
 bool CorvidHallApp::run()
 {
     router_ = container_.read(routerProvider);
+    // The router follows the sign-in state from here on; binding it builds the authentication
+    // notifier, whose restore of the stored session starts right after this event.
+    keptAlive_.push_back(bindRouterToAuthState(container_));
     language_.follow(container_);
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
@@ -34,12 +37,6 @@ bool CorvidHallApp::run()
     QQuickWindow* shown = window();
     if (!shown)
         return false;
-    // No session layer stands behind the sign-in state yet, so once the window is up the client
-    // counts as signed out and the router moves from the splash page to sign-in.
-    scheduleMicrotask([this] {
-        container_.read(routerAuthViewProvider.notifier())
-            .set(RouterAuthView{QStringLiteral("AuthUnauthenticated"), false, false});
-    });
     connect(shown, &QQuickWindow::frameSwapped, this, [this] {
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first frame: ") + router_->location();
         emit firstFrameShown();

@@ -55,6 +55,103 @@
     </message>
 </context>
 <context>
+    <name>ForgotPasswordScreen</name>
+    <message>
+        <source>Reset Password</source>
+        <translation>Reset Password</translation>
+    </message>
+    <message>
+        <source>Enter your email and we&apos;ll send you a reset link</source>
+        <translation>Enter your email and we&apos;ll send you a reset link</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>Email</translation>
+    </message>
+    <message>
+        <source>Send Reset Link</source>
+        <translation>Send Reset Link</translation>
+    </message>
+    <message>
+        <source>Check your email</source>
+        <translation>Check your email</translation>
+    </message>
+    <message>
+        <source>Back to Log In</source>
+        <translation>Back to Log In</translation>
+    </message>
+</context>
+<context>
+    <name>LoginCountdown</name>
+    <message>
+        <source>0 seconds</source>
+        <translation>0 seconds</translation>
+    </message>
+    <message>
+        <source>%1 seconds</source>
+        <translation>%1 seconds</translation>
+    </message>
+    <message>
+        <source>%1 minutes %2 seconds</source>
+        <translation>%1 minutes %2 seconds</translation>
+    </message>
+</context>
+<context>
+    <name>LoginScreen</name>
+    <message>
+        <source>Welcome back!</source>
+        <translation>Welcome back!</translation>
+    </message>
+    <message>
+        <source>Too many login attempts</source>
+        <translation>Too many login attempts</translation>
+    </message>
+    <message>
+        <source>Please wait before trying again.</source>
+        <translation>Please wait before trying again.</translation>
+    </message>
+    <message>
+        <source>Account gesperrt</source>
+        <translation>Account gesperrt</translation>
+    </message>
+    <message>
+        <source>Dein Account wurde gesperrt.</source>
+        <translation>Dein Account wurde gesperrt.</translation>
+    </message>
+    <message>
+        <source>Entsperrt am: </source>
+        <translation>Entsperrt am: </translation>
+    </message>
+    <message>
+        <source>Dauerhaft gesperrt.</source>
+        <translation>Dauerhaft gesperrt.</translation>
+    </message>
+    <message>
+        <source>Email verified successfully! You can now log in.</source>
+        <translation>Email verified successfully! You can now log in.</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Forgot Password?</source>
+        <translation>Passwort vergessen?</translation>
+    </message>
+    <message>
+        <source>Log In</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>Don&apos;t have an account? Register</source>
+        <translation>Don&apos;t have an account? Register</translation>
+    </message>
+</context>
+<context>
     <name>ModalScaffold</name>
     <message>
         <source>Close</source>
@@ -103,10 +200,129 @@
     </message>
 </context>
 <context>
+    <name>PasswordStrength</name>
+    <message>
+        <source>Weak</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation>Strong</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordStrengthMeter</name>
+    <message>
+        <source>Add more characters, uppercase, numbers, or special characters to make your password stronger</source>
+        <translation>Add more characters, uppercase, numbers, or special characters to make your password stronger</translation>
+    </message>
+</context>
+<context>
     <name>PlaceholderPage</name>
     <message>
         <source>%1 arrives in a later version</source>
         <translation>%1 folgt in einer späteren Version</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterScreen</name>
+    <message>
+        <source>Create an account</source>
+        <translation>Create an account</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>Anzeigename</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Passwort bestätigen</translation>
+    </message>
+    <message>
+        <source>Register</source>
+        <translation>Registrieren</translation>
+    </message>
+    <message>
+        <source>Already have an account? Log In</source>
+        <translation>Bereits ein Konto? Anmelden</translation>
+    </message>
+</context>
+<context>
+    <name>RegisterValidator</name>
+    <message>
+        <source>Display name is required</source>
+        <translation>Display name is required</translation>
+    </message>
+    <message>
+        <source>Display name must be at least 2 characters</source>
+        <translation>Display name must be at least 2 characters</translation>
+    </message>
+    <message>
+        <source>Display name must be at most 32 characters</source>
+        <translation>Display name must be at most 32 characters</translation>
+    </message>
+    <message>
+        <source>Email is required</source>
+        <translation>Email is required</translation>
+    </message>
+    <message>
+        <source>Please enter a valid email address</source>
+        <translation>Please enter a valid email address</translation>
+    </message>
+    <message>
+        <source>Password is required</source>
+        <translation>Password is required</translation>
+    </message>
+    <message>
+        <source>Password must be at least 8 characters</source>
+        <translation>Password must be at least 8 characters</translation>
+    </message>
+    <message>
+        <source>Password must be at most 128 characters</source>
+        <translation>Password must be at most 128 characters</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Passwords do not match</translation>
+    </message>
+</context>
+<context>
+    <name>ResetPasswordScreen</name>
+    <message>
+        <source>Set New Password</source>
+        <translation>Set New Password</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Confirm Password</source>
+        <translation>Confirm Password</translation>
+    </message>
+    <message>
+        <source>Reset Password</source>
+        <translation>Reset Password</translation>
+    </message>
+    <message>
+        <source>Back to Log In</source>
+        <translation>Back to Log In</translation>
     </message>
 </context>
 <context>
@@ -128,6 +344,68 @@
     </message>
 </context>
 <context>
+    <name>VerifyEmailScreen</name>
+    <message>
+        <source>Email Verified!</source>
+        <translation>Email Verified!</translation>
+    </message>
+    <message>
+        <source>Verification Failed</source>
+        <translation>Verification Failed</translation>
+    </message>
+    <message>
+        <source>Invalid Link</source>
+        <translation>Invalid Link</translation>
+    </message>
+    <message>
+        <source>Your account has been verified. You can now log in.</source>
+        <translation>Your account has been verified. You can now log in.</translation>
+    </message>
+    <message>
+        <source>An error occurred during verification.</source>
+        <translation>An error occurred during verification.</translation>
+    </message>
+    <message>
+        <source>This verification link is not valid. Please request a new one.</source>
+        <translation>This verification link is not valid. Please request a new one.</translation>
+    </message>
+    <message>
+        <source>Go to Login</source>
+        <translation>Go to Login</translation>
+    </message>
+    <message>
+        <source>Request New Link</source>
+        <translation>Request New Link</translation>
+    </message>
+    <message>
+        <source>Back to Login</source>
+        <translation>Back to Login</translation>
+    </message>
+</context>
+<context>
+    <name>VerifyInboxScreen</name>
+    <message>
+        <source>Check your email</source>
+        <translation>Check your email</translation>
+    </message>
+    <message>
+        <source>We&apos;ve sent a verification link to </source>
+        <translation>We&apos;ve sent a verification link to </translation>
+    </message>
+    <message>
+        <source>We&apos;ve sent a verification link to your email address.</source>
+        <translation>We&apos;ve sent a verification link to your email address.</translation>
+    </message>
+    <message>
+        <source>Resend verification email</source>
+        <translation>Bestätigungs-E-Mail erneut senden</translation>
+    </message>
+    <message>
+        <source>Back to Login</source>
+        <translation>Zurück zur Anmeldung</translation>
+    </message>
+</context>
+<context>
     <name>WireframeToggleButton</name>
     <message>
         <source>Solid</source>
@@ -136,6 +414,57 @@
     <message>
         <source>Wireframe</source>
         <translation>Drahtgitter</translation>
+    </message>
+</context>
+<context>
+    <name>ch::AuthNotifier</name>
+    <message>
+        <source>Login failed — please try again</source>
+        <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Invalid credentials</source>
+        <translation>Ungültige Anmeldedaten</translation>
+    </message>
+    <message>
+        <source>Registration failed — please try again</source>
+        <translation>Registrierung fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not resend the verification email — please try again</source>
+        <translation>Die Bestätigungs-E-Mail konnte nicht erneut gesendet werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Passwords do not match</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForgotPasswordViewModel</name>
+    <message>
+        <source>Could not send the reset link — please try again</source>
+        <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::LoginViewModel</name>
+    <message>
+        <source>Email verified!</source>
+        <translation>E-Mail bestätigt!</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ResetPasswordViewModel</name>
+    <message>
+        <source>To set your new password, open the reset link in the email we sent you.</source>
+        <translation>Um dein neues Passwort festzulegen, öffne den Link zum Zurücksetzen in der E-Mail, die wir dir geschickt haben.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VerifyInboxViewModel</name>
+    <message>
+        <source>Email sent! Check your inbox.</source>
+        <translation>Email sent! Check your inbox.</translation>
     </message>
 </context>
 </TS>

@@ -48,6 +48,7 @@ private slots:
         auto store = std::make_shared<ch::PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         container = std::make_unique<ch::ProviderContainer>(
             std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store)});
+        ch::ProviderContainer::setApp(container.get());
         app = std::make_unique<ch::CorvidHallApp>(*container, QStringList{});
         app->language().setSystemLanguages({QStringLiteral("en-US")});
         QVERIFY(app->run());
@@ -57,35 +58,36 @@ private slots:
     void cleanupTestCase()
     {
         app.reset();
+        ch::ProviderContainer::setApp(nullptr);
         container.reset();
     }
 
     void startsOnTheSplashPageAndMovesToSignIn()
     {
         QVERIFY(waitFor([&] { return app->router().location() == QLatin1String("/login"); }));
-        QVERIFY(waitFor([&] { return findItem(app->window(), QStringLiteral("placeholderText")); }));
+        QVERIFY(waitFor([&] { return findItem(app->window(), QStringLiteral("loginScreen")); }));
     }
 
     void languageSwitchesInPlace()
     {
         ch::Router* routerBefore = &app->router();
-        QQuickItem* text = findItem(app->window(), QStringLiteral("placeholderText"));
+        QQuickItem* text = findItem(app->window(), QStringLiteral("login_button"));
         QVERIFY(text);
-        QCOMPARE(text->property("text").toString(), QStringLiteral("LoginScreen arrives in a later version"));
+        QCOMPARE(text->property("text").toString(), QStringLiteral("Log In"));
 
         container->read(ch::localeProvider.notifier()).setLocale(QStringLiteral("de"));
         QVERIFY(waitFor([&] {
-            return text->property("text").toString() == QStringLiteral("LoginScreen folgt in einer späteren Version");
+            return text->property("text").toString() == QStringLiteral("Anmelden");
         }));
         // The same page object and the same router: nothing was rebuilt but the texts.
-        QCOMPARE(findItem(app->window(), QStringLiteral("placeholderText")), text);
+        QCOMPARE(findItem(app->window(), QStringLiteral("login_button")), text);
         QCOMPARE(&app->router(), routerBefore);
         QCOMPARE(container->read(ch::preferenceStoreProvider)->getString(QStringLiteral("app_locale")).value_or(QString()),
                  QStringLiteral("de"));
 
         container->read(ch::localeProvider.notifier()).setLocale(QStringLiteral("en"));
         QVERIFY(waitFor([&] {
-            return text->property("text").toString() == QStringLiteral("LoginScreen arrives in a later version");
+            return text->property("text").toString() == QStringLiteral("Log In");
         }));
     }
 

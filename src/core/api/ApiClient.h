@@ -16,6 +16,7 @@
 #include "core/api/SoundboardApi.h"
 #include "core/api/WhisperApi.h"
 #include "core/diagnostics/ClientError.h"
+#include "models/ConversationRecords.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -23,12 +24,6 @@
 #include <memory>
 
 namespace ch {
-
-// The result of starting a direct-message call: busy, or the call credentials of the answer.
-struct StartCallResult {
-    bool busy = false;
-    QJsonObject credentials;
-};
 
 // The REST client. The area getters (auth, servers, channels, …) join it with their endpoints;
 // the operations below are its own.
@@ -52,12 +47,16 @@ public:
     virtual std::unique_ptr<SoundboardApi> soundboard() = 0;
     virtual std::unique_ptr<WhisperApi> whisper() = 0;
 
-    virtual QCoro::Task<StartCallResult> startCall(QString dmChannelId) = 0;
-    virtual QCoro::Task<QJsonObject> answerCall(QString dmChannelId) = 0;
+    // Direct-message calls, on the global service. Failures arrive as ApiError kinds.
+    // 200 and 409 are both answers: 409, or "busy": true, gives the busy result.
+    virtual QCoro::Task<CallStartResult> startCall(QString dmChannelId) = 0;
+    // An answer without a body gives credentials of three empty texts.
+    virtual QCoro::Task<CallCredentials> answerCall(QString dmChannelId) = 0;
     virtual QCoro::Task<void> declineCall(QString dmChannelId) = 0;
     virtual QCoro::Task<void> leaveCall(QString dmChannelId) = 0;
-    // The translation result object of the answer.
-    virtual QCoro::Task<QJsonObject> translateMessage(bool isDm, QString messageId, QString to) = 0;
+    // A direct message on the global service, a channel message on the selected community
+    // server. An answer without a body gives an empty translation of language "und".
+    virtual QCoro::Task<TranslationResult> translateMessage(bool isDm, QString messageId, QString to) = 0;
     // The "url" of the answer, or "" when the body is absent or lacks it.
     virtual QCoro::Task<QString> embedImageUrl(QString embedId, bool isDm) = 0;
     // The number of reports the service accepted.

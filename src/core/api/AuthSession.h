@@ -5,6 +5,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -43,10 +44,20 @@ public:
     QCoro::Task<void> logout() override;
 };
 
-// The session the bearer interceptor reads at every step. The authentication notifier's provider
-// replaces this build (tests override it with a fake).
+// How the session is made: the authentication library installs its notifier here once, when it
+// is linked in; without it every container gets the signed-out session.
+using AuthSessionFactory = std::function<std::shared_ptr<AuthSession>(Ref&)>;
+void setAuthSessionFactory(AuthSessionFactory factory);
+const AuthSessionFactory& authSessionFactory();
+
+// The session the bearer interceptor reads at every step: the authentication notifier when the
+// authentication library is part of the program (tests override it with a fake).
 inline const Provider<std::shared_ptr<AuthSession>> authSessionProvider{
-    "authSessionProvider", [](Ref&) -> std::shared_ptr<AuthSession> { return std::make_shared<SignedOutSession>(); }};
+    "authSessionProvider", [](Ref& ref) -> std::shared_ptr<AuthSession> {
+        if (const AuthSessionFactory& factory = authSessionFactory())
+            return factory(ref);
+        return std::make_shared<SignedOutSession>();
+    }};
 
 // The access token of the signed-in session, "" when signed out. The authentication notifier
 // writes it on every change of its token; the gateway providers watch it.

@@ -25,6 +25,22 @@ bool isAuthRoute(const QString& path)
     return routes.contains(path);
 }
 
+bool isSafeInternalRedirect(const QString& target)
+{
+    if (!target.startsWith(u'/') || target.startsWith(QLatin1String("//")) || target.startsWith(QLatin1String("/\\")))
+        return false;
+    for (const QChar c : target) {
+        if (c.category() == QChar::Other_Control)
+            return false;
+    }
+    return true;
+}
+
+QString safeRedirectTarget(const QString& target)
+{
+    return isSafeInternalRedirect(target) ? target : QStringLiteral("/");
+}
+
 std::optional<QString> redirectFor(const RouterAuthView& auth, const QString& path)
 {
     log(QStringLiteral("[ROUTER] redirect: authState=%1, path=%2").arg(auth.kind, path));

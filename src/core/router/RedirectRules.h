@@ -22,4 +22,10 @@ std::optional<QString> redirectFor(const RouterAuthView& auth, const QString& pa
 // True for the sign-in companions ("/login", "/register", …).
 bool isAuthRoute(const QString& path);
 
+// Whether the sign-in page may follow a "redirect" query value after signing in: only a path of
+// this client (starting with one "/"), never another origin ("//host", "/\host") and nothing
+// with control characters. Anything else goes to "/".
+bool isSafeInternalRedirect(const QString& target);
+QString safeRedirectTarget(const QString& target);
+
 } // namespace ch

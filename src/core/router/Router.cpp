@@ -22,6 +22,12 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::Splash, "qrc:/CorvidHall/Layout/SplashPage.qml"},
     {Pages::NotFound, "qrc:/CorvidHall/Layout/NotFoundPage.qml"},
     {Pages::AppShellWrapper, "qrc:/CorvidHall/Router/ShellPage.qml"},
+    {Pages::LoginScreen, "qrc:/CorvidHall/Auth/LoginScreen.qml"},
+    {Pages::RegisterScreen, "qrc:/CorvidHall/Auth/RegisterScreen.qml"},
+    {Pages::ForgotPasswordScreen, "qrc:/CorvidHall/Auth/ForgotPasswordScreen.qml"},
+    {Pages::ResetPasswordScreen, "qrc:/CorvidHall/Auth/ResetPasswordScreen.qml"},
+    {Pages::VerifyInboxScreen, "qrc:/CorvidHall/Auth/VerifyInboxScreen.qml"},
+    {Pages::VerifyEmailScreen, "qrc:/CorvidHall/Auth/VerifyEmailScreen.qml"},
 };
 
 } // namespace

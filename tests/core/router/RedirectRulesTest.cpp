@@ -55,6 +55,32 @@ private slots:
         QCOMPARE(ch::redirectFor(auth, path).value_or(QString()), target);
     }
 
+    // Where the sign-in page may return to after signing in.
+    void safeRedirect_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QString>("followed");
+
+        QTest::newRow("shell page") << "/servers/1/channels/2" << "/servers/1/channels/2";
+        QTest::newRow("home") << "/" << "/";
+        QTest::newRow("with a query") << "/verify-inbox?email=a%40b.c" << "/verify-inbox?email=a%40b.c";
+        QTest::newRow("empty") << "" << "/";
+        QTest::newRow("another origin") << "https://evil.example/" << "/";
+        QTest::newRow("scheme-relative") << "//evil.example/x" << "/";
+        QTest::newRow("backslash origin") << "/\\evil.example" << "/";
+        QTest::newRow("relative path") << "servers/1" << "/";
+        QTest::newRow("control character") << "/\t/evil.example" << "/";
+        QTest::newRow("javascript") << "javascript:alert(1)" << "/";
+    }
+
+    void safeRedirect()
+    {
+        QFETCH(QString, target);
+        QFETCH(QString, followed);
+        QCOMPARE(ch::safeRedirectTarget(target), followed);
+        QCOMPARE(ch::isSafeInternalRedirect(target), followed == target);
+    }
+
     void everyStepIsLogged()
     {
         QTest::ignoreMessage(QtDebugMsg, "[ROUTER] redirect: authState=AuthAuthenticated, path=/admin");

@@ -18,6 +18,8 @@
 
 #include <QJsonArray>
 
+#include <cmath>
+
 namespace ch {
 namespace {
 
@@ -27,8 +29,9 @@ int acceptedCount(const HttpResponse& response, int fallback)
 {
     if (response.statusCode == 204)
         return 0;
+    // A count with a fraction counts its whole part.
     const QJsonValue accepted = response.data.toObject().value(QStringLiteral("accepted"));
-    return accepted.isDouble() ? accepted.toInt() : fallback;
+    return accepted.isDouble() && std::isfinite(accepted.toDouble()) ? int(std::trunc(accepted.toDouble())) : fallback;
 }
 
 } // namespace
@@ -125,22 +128,24 @@ std::unique_ptr<WhisperApi> RealApiClient::whisper()
     return std::make_unique<RealWhisperApi>(guardedCs());
 }
 
-QCoro::Task<StartCallResult> RealApiClient::startCall(QString dmChannelId)
+QCoro::Task<CallStartResult> RealApiClient::startCall(QString dmChannelId)
 {
     RequestOptions options;
     options.acceptStatus = RequestOptions::acceptOnly({200, 409});
     const HttpResponse response = co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call")), {}, {}, options);
+    if (response.statusCode == 409)
+        co_return CallStartResult::busyResult();
     const QJsonObject body = response.data.toObject();
-    if (response.statusCode == 409 || body.value(QStringLiteral("busy")).toBool())
-        co_return StartCallResult{true, {}};
-    co_return StartCallResult{false, body};
+    if (body.value(QStringLiteral("busy")).toBool())
+        co_return CallStartResult::busyResult();
+    co_return CallStartResult::started(CallCredentials::fromJson(body));
 }
 
-QCoro::Task<QJsonObject> RealApiClient::answerCall(QString dmChannelId)
+QCoro::Task<CallCredentials> RealApiClient::answerCall(QString dmChannelId)
 {
     const HttpResponse response =
         co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call"), QStringLiteral("answer")));
-    co_return response.data.toObject();
+    co_return CallCredentials::fromJson(response.data.toObject());
 }
 
 QCoro::Task<void> RealApiClient::declineCall(QString dmChannelId)
@@ -153,13 +158,13 @@ QCoro::Task<void> RealApiClient::leaveCall(QString dmChannelId)
     co_await qor().post(apiPath(dmsPath, dmChannelId, QStringLiteral("call"), QStringLiteral("leave")));
 }
 
-QCoro::Task<QJsonObject> RealApiClient::translateMessage(bool isDm, QString messageId, QString to)
+QCoro::Task<TranslationResult> RealApiClient::translateMessage(bool isDm, QString messageId, QString to)
 {
     const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("to"), to}});
     const QString prefix = isDm ? QStringLiteral("/api/v1/dm/messages") : QStringLiteral("/api/v1/messages");
     const QString path = apiPath(prefix, messageId, QStringLiteral("translate"));
     const HttpResponse response = co_await (isDm ? qor() : cs()).post(path, body);
-    co_return requireObject(response);
+    co_return TranslationResult::fromJson(response.data.toObject());
 }
 
 QCoro::Task<QString> RealApiClient::embedImageUrl(QString embedId, bool isDm)

@@ -38,11 +38,11 @@ public:
     std::unique_ptr<SoundboardApi> soundboard() override;
     std::unique_ptr<WhisperApi> whisper() override;
 
-    QCoro::Task<StartCallResult> startCall(QString dmChannelId) override;
-    QCoro::Task<QJsonObject> answerCall(QString dmChannelId) override;
+    QCoro::Task<CallStartResult> startCall(QString dmChannelId) override;
+    QCoro::Task<CallCredentials> answerCall(QString dmChannelId) override;
     QCoro::Task<void> declineCall(QString dmChannelId) override;
     QCoro::Task<void> leaveCall(QString dmChannelId) override;
-    QCoro::Task<QJsonObject> translateMessage(bool isDm, QString messageId, QString to) override;
+    QCoro::Task<TranslationResult> translateMessage(bool isDm, QString messageId, QString to) override;
     QCoro::Task<QString> embedImageUrl(QString embedId, bool isDm) override;
     QCoro::Task<int> postClientErrors(QList<ClientError> events) override;
     QCoro::Task<int> postBatteryReport(QJsonObject report) override;

@@ -1,16 +1,15 @@
 #pragma once
 
 #include "core/api/AvatarApi.h"
-#include "core/api/HttpClientFactory.h"
 #include "core/api/GuardedHttpClient.h"
-
-#include <memory>
 
 namespace ch {
 
 class RealAvatarApi final : public AvatarApi {
 public:
-    RealAvatarApi(GuardedHttpClient global);
+    explicit RealAvatarApi(GuardedHttpClient global);
+
+    QCoro::Task<AvatarUploadResult> uploadAvatar(QByteArray bytes, ProgressCallback onSendProgress) override;
 
 private:
     GuardedHttpClient global_;

@@ -1,16 +1,22 @@
 #pragma once
 
 #include "core/api/FriendApi.h"
-#include "core/api/HttpClientFactory.h"
 #include "core/api/GuardedHttpClient.h"
-
-#include <memory>
 
 namespace ch {
 
 class RealFriendApi final : public FriendApi {
 public:
-    RealFriendApi(GuardedHttpClient global);
+    explicit RealFriendApi(GuardedHttpClient global);
+
+    QCoro::Task<QList<Friendship>> getFriends() override;
+    QCoro::Task<QList<Friendship>> getPendingRequests() override;
+    QCoro::Task<std::optional<User>> lookupUserByHandle(QString handle) override;
+    QCoro::Task<void> sendFriendRequest(QString userId) override;
+    QCoro::Task<void> acceptFriendRequest(QString userId) override;
+    QCoro::Task<void> rejectFriendRequest(QString userId) override;
+    QCoro::Task<void> removeFriend(QString userId) override;
+    QCoro::Task<void> blockUser(QString userId) override;
 
 private:
     GuardedHttpClient global_;

@@ -1,10 +1,7 @@
 #pragma once
 
-#include "core/api/MentionApi.h"
-#include "core/api/HttpClientFactory.h"
 #include "core/api/GuardedHttpClient.h"
-
-#include <memory>
+#include "core/api/MentionApi.h"
 
 namespace ch {
 
@@ -12,7 +9,22 @@ class RealMentionApi final : public MentionApi {
 public:
     RealMentionApi(GuardedHttpClient cs, GuardedHttpClient global);
 
+    QCoro::Task<MentionInboxPage> getMentions(int limit, std::optional<QString> before) override;
+    QCoro::Task<MentionInboxPage> getQorMentions(int limit, std::optional<QString> before) override;
+    QCoro::Task<void> markMentionsRead(QString lastReadMentionId) override;
+    QCoro::Task<void> markQorMentionsRead(QString lastReadMentionId) override;
+    QCoro::Task<void> deleteMention(QString mentionId, bool qor) override;
+
+    enum class Feed { CommunityServer, Global };
+    // A page answer of one feed; `limit` decides the global feed's cursor. Throws a data error
+    // for a malformed page.
+    static MentionInboxPage readPage(const HttpResponse& response, Feed feed, int limit);
+
 private:
+    static QCoro::Task<MentionInboxPage> page(GuardedHttpClient& client, Feed feed, int limit,
+                                              std::optional<QString> before);
+    static QCoro::Task<void> markRead(GuardedHttpClient& client, QString lastReadMentionId);
+
     GuardedHttpClient cs_;
     GuardedHttpClient global_;
 };

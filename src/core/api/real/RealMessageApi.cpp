@@ -1,12 +1,102 @@
 #include "core/api/real/RealMessageApi.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/real/ConversationJson.h"
 
 namespace ch {
+namespace {
+
+const QString channelsPath = QStringLiteral("/api/v1/channels");
+const QString messagesPath = QStringLiteral("/api/v1/messages");
+
+} // namespace
+
+using namespace conversation;
 
 RealMessageApi::RealMessageApi(GuardedHttpClient cs)
     : cs_(std::move(cs))
 {
+}
+
+QCoro::Task<QList<Message>> RealMessageApi::getMessages(QString channelId, std::optional<QString> before, int)
+{
+    const HttpResponse response =
+        co_await cs_.get(apiPath(channelsPath, channelId, QStringLiteral("messages")), pageQuery(before));
+    QList<Message> messages;
+    const QJsonValue list = response.data.toObject().value(QStringLiteral("messages"));
+    if (list.isNull() || list.isUndefined())
+        co_return messages;
+    if (!list.isArray())
+        throw DataError(QStringLiteral("MessagePage"), QStringLiteral("messages"), QStringLiteral("expected an array"));
+    const QJsonArray items = list.toArray();
+    messages.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (!items[i].isObject())
+            throw DataError(QStringLiteral("MessagePage"), QStringLiteral("messages[%1]").arg(i),
+                            QStringLiteral("expected an object"));
+        messages.append(Message::fromJson(items[i].toObject()));
+    }
+    co_return messages;
+}
+
+QCoro::Task<Message> RealMessageApi::sendMessage(QString channelId, QString content,
+                                                 std::optional<QStringList> attachmentIds, bool gamble,
+                                                 std::optional<QString> replyToId)
+{
+    QJsonObject body{{QStringLiteral("content"), content}};
+    putText(body, QStringLiteral("reply_to_id"), replyToId);
+    putIds(body, QStringLiteral("attachment_ids"), attachmentIds);
+    if (gamble)
+        body.insert(QStringLiteral("gamble"), true);
+    const HttpResponse response =
+        co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("messages")), HttpBody::json(body));
+    co_return messageOf(response);
+}
+
+Message RealMessageApi::readEditAnswer(const HttpResponse& response)
+{
+    const QJsonObject answer = requireObject(response);
+    const QJsonValue wrapped = answer.value(QStringLiteral("message"));
+    QJsonObject message;
+    if (wrapped.isObject())
+        message = wrapped.toObject();
+    else if (wrapped.isNull() || wrapped.isUndefined())
+        message = answer;
+    else
+        throw DataError(QStringLiteral("MessageEdit"), QStringLiteral("message"), QStringLiteral("expected an object"));
+    const QJsonValue mentions = answer.value(QStringLiteral("mentions"));
+    const QJsonValue own = message.value(QStringLiteral("mentions"));
+    if (mentions.isArray() && (own.isNull() || own.isUndefined()))
+        message.insert(QStringLiteral("mentions"), mentions);
+    return Message::fromJson(message);
+}
+
+QCoro::Task<Message> RealMessageApi::editMessage(QString messageId, QString content,
+                                                 std::optional<QStringList> removeAttachmentIds)
+{
+    QJsonObject body{{QStringLiteral("content"), content}};
+    putIds(body, QStringLiteral("remove_attachment_ids"), removeAttachmentIds);
+    const HttpResponse response = co_await cs_.patch(apiPath(messagesPath, messageId), HttpBody::json(body));
+    co_return readEditAnswer(response);
+}
+
+QCoro::Task<void> RealMessageApi::deleteMessage(QString messageId)
+{
+    co_await cs_.del(apiPath(messagesPath, messageId));
+}
+
+QCoro::Task<void> RealMessageApi::toggleReaction(QString channelId, QString messageId, QString emoji,
+                                                 std::optional<QString> emojiId)
+{
+    co_await cs_.put(apiPath(channelsPath, channelId, QStringLiteral("messages"), messageId,
+                             QStringLiteral("reactions"), emoji),
+                     {}, reactionQuery(emojiId));
+}
+
+QCoro::Task<void> RealMessageApi::ackChannel(QString channelId, QString messageId)
+{
+    const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("message_id"), messageId}});
+    co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("ack")), body);
 }
 
 } // namespace ch

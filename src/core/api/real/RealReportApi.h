@@ -1,16 +1,15 @@
 #pragma once
 
-#include "core/api/ReportApi.h"
-#include "core/api/HttpClientFactory.h"
 #include "core/api/GuardedHttpClient.h"
-
-#include <memory>
+#include "core/api/ReportApi.h"
 
 namespace ch {
 
 class RealReportApi final : public ReportApi {
 public:
-    RealReportApi(GuardedHttpClient global);
+    explicit RealReportApi(GuardedHttpClient global);
+
+    QCoro::Task<QString> submitReport(ReportSubmission report) override;
 
 private:
     GuardedHttpClient global_;

@@ -10,7 +10,11 @@ namespace ch {
 
 class RealSessionApi final : public SessionApi {
 public:
-    RealSessionApi(std::shared_ptr<HttpClient> client);
+    explicit RealSessionApi(std::shared_ptr<HttpClient> client);
+
+    QCoro::Task<QList<ActiveSession>> getSessions() override;
+    QCoro::Task<void> revokeSession(QString sessionId) override;
+    QCoro::Task<void> revokeAllSessions() override;
 
 private:
     std::shared_ptr<HttpClient> client_;

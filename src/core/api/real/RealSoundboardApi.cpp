@@ -1,12 +1,179 @@
 #include "core/api/real/RealSoundboardApi.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/real/AnswerShapes.h"
 
 namespace ch {
+namespace {
+
+const QString serversPath = QStringLiteral("/api/v1/servers");
+const QString mePath = QStringLiteral("/api/v1/users/me/soundboard");
+
+QString serverBoard(const QString& serverId, const QString& rest = {})
+{
+    const QString base = apiPath(serversPath, serverId, QStringLiteral("soundboard"));
+    return rest.isEmpty() ? base : base + QLatin1Char('/') + rest;
+}
+
+HttpBody clipForm(const QByteArray& bytes, const QString& fileName)
+{
+    return HttpBody::multipart({MultipartField{QStringLiteral("file"), bytes, fileName, audioMime(fileName)}});
+}
+
+// The "sounds" list of an object answer; absent or null gives [], a null body fails.
+QList<SoundboardSound> soundsOf(const HttpResponse& response, const QString& what)
+{
+    return answers::listUnder<SoundboardSound>(answers::object(response, what), QStringLiteral("sounds"), what, false);
+}
+
+} // namespace
 
 RealSoundboardApi::RealSoundboardApi(GuardedHttpClient cs, GuardedHttpClient global)
     : cs_(std::move(cs)), global_(std::move(global))
 {
+}
+
+QCoro::Task<SoundboardLibrary> RealSoundboardApi::getSoundboardLibrary(QString serverId)
+{
+    const HttpResponse response = co_await cs_.get(serverBoard(serverId));
+    co_return answers::record<SoundboardLibrary>(response, QStringLiteral("soundboard library"));
+}
+
+QCoro::Task<SoundboardServerSettings> RealSoundboardApi::getSoundboardSettings(QString serverId)
+{
+    const HttpResponse response = co_await cs_.get(serverBoard(serverId, QStringLiteral("settings")));
+    co_return answers::record<SoundboardServerSettings>(response, QStringLiteral("soundboard settings"));
+}
+
+QCoro::Task<SoundboardServerSettings> RealSoundboardApi::patchSoundboardSettings(QString serverId,
+                                                                                 SoundboardSettingsPatch patch)
+{
+    const HttpResponse response =
+        co_await cs_.patch(serverBoard(serverId, QStringLiteral("settings")), answers::body(patch.toJson()));
+    co_return answers::record<SoundboardServerSettings>(response, QStringLiteral("soundboard settings"));
+}
+
+QCoro::Task<SoundboardEntranceSettings> RealSoundboardApi::getEntrance(QString serverId)
+{
+    const HttpResponse response = co_await cs_.get(serverBoard(serverId, QStringLiteral("entrance")));
+    co_return answers::record<SoundboardEntranceSettings>(response, QStringLiteral("entrance sound"));
+}
+
+QCoro::Task<void> RealSoundboardApi::putEntrance(QString serverId, SoundboardEntranceRequest request)
+{
+    co_await cs_.put(serverBoard(serverId, QStringLiteral("entrance")), answers::body(request.toJson()));
+}
+
+QCoro::Task<SoundboardUploadToken> RealSoundboardApi::getSoundboardUploadToken(QString serverId)
+{
+    const HttpResponse response = co_await cs_.post(serverBoard(serverId, QStringLiteral("upload-token")));
+    co_return answers::record<SoundboardUploadToken>(response, QStringLiteral("upload slot"));
+}
+
+QCoro::Task<SoundboardAnalyzeResponse> RealSoundboardApi::analyzeSound(QString serverId, QByteArray bytes,
+                                                                       QString fileName)
+{
+    const HttpResponse response =
+        co_await cs_.post(serverBoard(serverId, QStringLiteral("analyze")), clipForm(bytes, fileName));
+    co_return answers::record<SoundboardAnalyzeResponse>(response, QStringLiteral("clip analysis"));
+}
+
+QCoro::Task<SoundboardSoundCreated> RealSoundboardApi::finalizeSound(QString serverId,
+                                                                     SoundboardFinalizeRequest request)
+{
+    const HttpResponse response =
+        co_await cs_.post(serverBoard(serverId, QStringLiteral("sounds")), answers::body(request.toJson()));
+    co_return answers::record<SoundboardSoundCreated>(response, QStringLiteral("finalised sound"));
+}
+
+QCoro::Task<void> RealSoundboardApi::patchSound(QString serverId, QString soundId, SoundboardPatchSoundRequest request)
+{
+    co_await cs_.patch(apiPath(serverBoard(serverId, QStringLiteral("sounds")), soundId),
+                       answers::body(request.toJson()));
+}
+
+QCoro::Task<void> RealSoundboardApi::deleteSound(QString serverId, QString soundId)
+{
+    co_await cs_.del(apiPath(serverBoard(serverId, QStringLiteral("sounds")), soundId));
+}
+
+QCoro::Task<SoundboardSound> RealSoundboardApi::getSoundStatus(QString soundId)
+{
+    const HttpResponse response = co_await cs_.get(apiPath(QStringLiteral("/api/v1/soundboard/sounds"), soundId));
+    co_return answers::record<SoundboardSound>(response, QStringLiteral("sound"));
+}
+
+QCoro::Task<void> RealSoundboardApi::playSound(QString serverId, QString channelId, SoundboardPlayRequest request)
+{
+    const QString path = apiPath(serversPath, serverId, QStringLiteral("channels"), channelId,
+                                 QStringLiteral("soundboard"), QStringLiteral("play"));
+    co_await cs_.post(path, answers::body(request.toJson()));
+}
+
+QCoro::Task<void> RealSoundboardApi::putFavorites(QList<SoundboardFavoriteEntry> entries)
+{
+    OrderedJson list = OrderedJson::array();
+    for (const SoundboardFavoriteEntry& entry : entries)
+        list.push_back(entry.toJson());
+    co_await cs_.put(mePath + QStringLiteral("/favorites"), answers::body(list));
+}
+
+QCoro::Task<QList<SoundboardSound>> RealSoundboardApi::getUsableSounds()
+{
+    const HttpResponse response = co_await cs_.get(QStringLiteral("/api/v1/me/usable-sounds"));
+    co_return soundsOf(response, QStringLiteral("usable sounds"));
+}
+
+QCoro::Task<QList<SoundboardSound>> RealSoundboardApi::getUserSounds()
+{
+    const HttpResponse response = co_await global_.get(mePath);
+    co_return soundsOf(response, QStringLiteral("own sounds"));
+}
+
+QCoro::Task<SoundboardSound> RealSoundboardApi::getUserSoundStatus(QString soundId)
+{
+    const HttpResponse response = co_await global_.get(apiPath(mePath + QStringLiteral("/sounds"), soundId));
+    co_return answers::record<SoundboardSound>(response, QStringLiteral("sound"));
+}
+
+QCoro::Task<SoundboardEntranceSettings> RealSoundboardApi::getGlobalEntrance()
+{
+    const HttpResponse response = co_await global_.get(mePath + QStringLiteral("/entrance"));
+    co_return answers::record<SoundboardEntranceSettings>(response, QStringLiteral("entrance sound"));
+}
+
+QCoro::Task<void> RealSoundboardApi::putGlobalEntrance(SoundboardEntranceRequest request)
+{
+    co_await global_.put(mePath + QStringLiteral("/entrance"), answers::body(request.toJson()));
+}
+
+QCoro::Task<SoundboardUploadToken> RealSoundboardApi::getUserUploadToken()
+{
+    const HttpResponse response = co_await global_.post(mePath + QStringLiteral("/upload-token"));
+    co_return answers::record<SoundboardUploadToken>(response, QStringLiteral("upload slot"));
+}
+
+QCoro::Task<SoundboardAnalyzeResponse> RealSoundboardApi::analyzeUserSound(QByteArray bytes, QString fileName)
+{
+    const HttpResponse response = co_await global_.post(mePath + QStringLiteral("/analyze"), clipForm(bytes, fileName));
+    co_return answers::record<SoundboardAnalyzeResponse>(response, QStringLiteral("clip analysis"));
+}
+
+QCoro::Task<SoundboardSoundCreated> RealSoundboardApi::finalizeUserSound(SoundboardFinalizeRequest request)
+{
+    const HttpResponse response =
+        co_await global_.post(mePath + QStringLiteral("/sounds"), answers::body(request.toJson()));
+    co_return answers::record<SoundboardSoundCreated>(response, QStringLiteral("finalised sound"));
+}
+
+QCoro::Task<void> RealSoundboardApi::patchUserSound(QString soundId, SoundboardPatchSoundRequest request)
+{
+    co_await global_.patch(apiPath(mePath + QStringLiteral("/sounds"), soundId), answers::body(request.toJson()));
+}
+
+QCoro::Task<void> RealSoundboardApi::deleteUserSound(QString soundId)
+{
+    co_await global_.del(apiPath(mePath + QStringLiteral("/sounds"), soundId));
 }
 
 } // namespace ch

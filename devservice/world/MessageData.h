@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QHash>
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <list>
+#include <optional>
+
+namespace ch::devservice {
+
+class World;
+struct RequestContext;
+
+// One reaction on a message: an emoji (or a custom emoji by id) and who added it.
+struct StoredReaction {
+    QString emoji;
+    QString emojiId;  // empty: a plain emoji
+    QStringList userIds;
+};
+
+// A message of a server channel or of a direct-message channel (then `channelId` is the
+// direct-message channel's id).
+struct StoredMessage {
+    QString messageId;
+    QString channelId;
+    QString authorId;
+    QString content;
+    QDateTime createdAt;
+    QDateTime updatedAt;  // null: never edited
+    QString replyToId;
+    QString forwardedFrom;
+    QString forwardedAuthorId;
+    QString forwardedContent;
+    QDateTime forwardedCreatedAt;
+    QStringList attachmentIds;
+    QList<StoredReaction> reactions;
+    QJsonArray mentions;  // structured mentions found in the text
+    bool gamble = false;
+};
+
+// An uploaded (or announced) attachment. `space` is "qor" for direct messages, else the id of the
+// community server it belongs to.
+struct StoredAttachment {
+    QString attachmentId;
+    QString space;
+    QString channelId;
+    QString ownerId;
+    QString filename;
+    QString contentType;
+    qint64 sizeBytes = 0;
+    QString kind = QStringLiteral("file");
+    std::optional<qint64> durationMs;
+    QString status = QStringLiteral("pending");  // pending -> uploaded -> ready
+    QByteArray uploadSecret;  // the signature of the storage addresses
+    QByteArray bytes;
+    bool received = false;
+    QDateTime createdAt;
+};
+
+// One mention of a user, in the feed of the listener it was made on ("global" for direct
+// messages, else the community server's id).
+struct StoredMention {
+    QString mentionId;
+    QString listener;
+    QString userId;
+    QString sourceKind;  // "channel_message" or "dm"
+    QString messageId;
+    QString channelId;
+    QString channelName;
+    QString serverId;
+    QString authorId;
+    QString authorName;
+    QString preview;
+    QDateTime createdAt;
+    bool isRead = false;
+};
+
+// A link preview whose image address the client asks for.
+struct StoredEmbed {
+    QString embedId;
+    QString messageId;
+    QString imageUrl;
+};
+
+// A user's uploaded avatar image.
+struct StoredAvatar {
+    QString hash;
+    QByteArray bytes;
+};
+
+// Messages, attachments, mentions, embeds and avatars of the conversation endpoints.
+class MessageData {
+public:
+    explicit MessageData(World& world);
+
+    // Messages of one channel in the order they were posted.
+    QList<StoredMessage>& messages(const QString& channelId) { return m_messages[channelId]; }
+    StoredMessage* message(const QString& messageId);
+    StoredMessage& addMessage(const QString& channelId, const QString& authorId, const QString& content);
+    bool removeMessage(const QString& messageId);
+
+    // The message in its JSON form, as `viewerId` sees it ("me" of the reactions).
+    QJsonObject messageJson(const StoredMessage& message, const QString& viewerId) const;
+    QJsonObject attachmentJson(const StoredAttachment& attachment) const;
+    QJsonObject userJson(const QString& userId) const;
+
+    // The user mentions ("@" + user id) of a text that name known users, as structured mentions.
+    QJsonArray mentionsIn(const QString& content) const;
+    // Records a feed entry for every mentioned user other than the author.
+    void recordMentions(const StoredMessage& message, const QString& listener, const QString& sourceKind,
+                        const QString& serverId, const QString& channelName);
+
+    // Toggles the user's reaction; true when it was added.
+    bool toggleReaction(StoredMessage& message, const QString& userId, const QString& emoji, const QString& emojiId);
+
+    StoredAttachment& addAttachment(const QString& space, const QString& channelId, const QString& ownerId);
+    StoredAttachment* attachment(const QString& attachmentId);
+
+    std::list<StoredMention>& mentions() { return m_mentions; }
+    StoredMention* mention(const QString& mentionId);
+
+    QHash<QString, StoredEmbed>& embeds() { return m_embeds; }
+    // By user id.
+    QHash<QString, StoredAvatar>& avatars() { return m_avatars; }
+
+    // The last message the user has read in a channel; empty when none.
+    QString lastRead(const QString& userId, const QString& channelId) const;
+    void setLastRead(const QString& userId, const QString& channelId, const QString& messageId);
+
+private:
+    World& m_world;
+    QHash<QString, QList<StoredMessage>> m_messages;
+    QHash<QString, QString> m_channelOfMessage;
+    QHash<QString, StoredAttachment> m_attachments;
+    std::list<StoredMention> m_mentions;
+    QHash<QString, StoredEmbed> m_embeds;
+    QHash<QString, StoredAvatar> m_avatars;
+    QHash<QString, QString> m_lastRead;  // user id + "/" + channel id -> message id
+};
+
+// An ISO-8601 text in UTC with milliseconds.
+QString isoText(const QDateTime& time);
+
+}  // namespace ch::devservice

@@ -1,0 +1,119 @@
+#include "devservice/world/SoundboardData.h"
+
+#include "devservice/World.h"
+
+#include <QCryptographicHash>
+#include <QtEndian>
+
+#include <cmath>
+
+namespace ch::devservice {
+namespace {
+
+// A short sine chirp as a 16-bit mono WAV file, so that seeded sounds really play.
+QByteArray chirp(double startHz, double endHz, int millis)
+{
+    const int rate = 16000;
+    const int samples = rate * millis / 1000;
+    QByteArray pcm(samples * 2, Qt::Uninitialized);
+    double phase = 0;
+    for (int i = 0; i < samples; ++i) {
+        const double t = double(i) / samples;
+        phase += 2 * M_PI * (startHz + (endHz - startHz) * t) / rate;
+        const double envelope = std::min(1.0, std::min(t * 20, (1 - t) * 20));
+        qToLittleEndian<qint16>(qint16(std::sin(phase) * envelope * 12000), pcm.data() + 2 * i);
+    }
+    QByteArray wav;
+    const auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); wav.append(b, 4); };
+    const auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); wav.append(b, 2); };
+    wav.append("RIFF");
+    u32(36 + pcm.size());
+    wav.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    wav.append("data");
+    u32(pcm.size());
+    wav.append(pcm);
+    return wav;
+}
+
+} // namespace
+
+QList<double> SoundboardData::peaksOf(const QByteArray& clip)
+{
+    const QByteArray bytes = clip.startsWith("RIFF") ? clip.mid(44) : clip;
+    QList<double> peaks;
+    const int buckets = 32;
+    const qsizetype step = std::max<qsizetype>(1, bytes.size() / buckets);
+    for (qsizetype i = 0; i + step <= bytes.size() && peaks.size() < buckets; i += step) {
+        int peak = 0;
+        for (qsizetype j = i; j < i + step; ++j)
+            peak = std::max(peak, std::abs(int(static_cast<signed char>(bytes[j]))));
+        peaks.append(std::round(peak / 1.28) / 100.0);
+    }
+    return peaks;
+}
+
+qint64 SoundboardData::durationOf(const QByteArray& clip)
+{
+    if (clip.size() > 44 && clip.startsWith("RIFF") && clip.mid(8, 4) == "WAVE") {
+        const quint32 byteRate = qFromLittleEndian<quint32>(clip.constData() + 28);
+        if (byteRate > 0)
+            return qint64(clip.size() - 44) * 1000 / byteRate;
+    }
+    return qint64(clip.size()) * 1000 / 16'000;
+}
+
+SoundboardData::SoundboardData(World& world)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (const CommunityServer& server : world.servers()) {
+        const struct {
+            const char* name;
+            const char* emoji;
+            double from, to;
+        } seeds[] = {{"Caw", "\U0001F426", 900, 1400}, {"Rimshot", "\U0001F941", 200, 90}};
+        for (const auto& seed : seeds) {
+            SoundRecord s;
+            s.soundId = World::newId();
+            s.ownerType = QStringLiteral("server");
+            s.ownerId = server.serverId;
+            s.uploaderId = server.ownerUserId;
+            s.name = QString::fromUtf8(seed.name);
+            s.emoji = QString::fromUtf8(seed.emoji);
+            s.bytes = chirp(seed.from, seed.to, 600);
+            s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
+            s.durationMs = 600;
+            s.peaks = peaksOf(s.bytes);
+            s.createdAt = now;
+            s.updatedAt = now;
+            m_sounds.append(s);
+        }
+    }
+}
+
+SoundRecord* SoundboardData::sound(const QString& soundId)
+{
+    for (SoundRecord& s : m_sounds)
+        if (s.soundId == soundId)
+            return &s;
+    return nullptr;
+}
+
+bool SoundboardData::allowPlay(const QString& serverId, int maxPer10s, const QDateTime& now)
+{
+    std::deque<QDateTime>& plays = m_plays[serverId];
+    while (!plays.empty() && plays.front().msecsTo(now) >= 10'000)
+        plays.pop_front();
+    if (int(plays.size()) >= maxPer10s)
+        return false;
+    plays.push_back(now);
+    return true;
+}
+
+}  // namespace ch::devservice

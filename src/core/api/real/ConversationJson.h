@@ -1,0 +1,66 @@
+#pragma once
+
+// Shared by the message, direct-message and attachment areas: the request and answer helpers
+// their operations have in common.
+
+#include "core/api/ApiError.h"
+#include "core/api/Transport.h"
+#include "models/DataError.h"
+#include "models/Message.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QStringList>
+
+#include <optional>
+
+namespace ch::conversation {
+
+// The page size the conversation endpoints always ask for.
+inline constexpr int pageSize = 50;
+
+inline QJsonArray toArray(const QStringList& ids)
+{
+    QJsonArray a;
+    for (const QString& id : ids)
+        a.append(id);
+    return a;
+}
+
+// Writes `key` only for a list that is given and not empty.
+inline void putIds(QJsonObject& body, const QString& key, const std::optional<QStringList>& ids)
+{
+    if (ids && !ids->isEmpty())
+        body.insert(key, toArray(*ids));
+}
+
+inline void putText(QJsonObject& body, const QString& key, const std::optional<QString>& value)
+{
+    if (value)
+        body.insert(key, *value);
+}
+
+// "limit" first, then "before" when given.
+inline QueryParams pageQuery(const std::optional<QString>& before)
+{
+    QueryParams query{{QStringLiteral("limit"), QString::number(pageSize)}};
+    if (before)
+        query.append({QStringLiteral("before"), *before});
+    return query;
+}
+
+// The "emoji_id" query of a custom-emoji reaction; no query at all for a plain emoji.
+inline QueryParams reactionQuery(const std::optional<QString>& emojiId)
+{
+    if (!emojiId)
+        return {};
+    return {{QStringLiteral("emoji_id"), *emojiId}};
+}
+
+// A message read from the whole answer body, which must be an object.
+inline Message messageOf(const HttpResponse& response)
+{
+    return Message::fromJson(requireObject(response));
+}
+
+} // namespace ch::conversation

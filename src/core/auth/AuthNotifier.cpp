@@ -1,0 +1,712 @@
+#include "core/auth/AuthNotifier.h"
+
+#include "core/api/ApiError.h"
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthLog.h"
+#include "core/auth/RefreshFlight.h"
+#include "core/auth/UserSession.h"
+#include "core/diagnostics/Scrub.h"
+#include "core/state/Microtask.h"
+#include "core/storage/PreferenceStore.h"
+#include "core/storage/ResilientSecureStorage.h"
+#include "core/ui/ErrorText.h"
+
+#include <QJsonObject>
+#include <QUuid>
+
+Q_LOGGING_CATEGORY(ch::lcAuth, "corvidhall.auth")
+
+namespace ch {
+namespace {
+
+const QString accessKey = ResilientSecureStorage::accessTokenKey;
+const QString refreshKey = ResilientSecureStorage::refreshTokenKey;
+const QString deviceIdKey = QStringLiteral("device_id");
+
+void log(const QString& line)
+{
+    qCDebug(lcAuth).noquote() << scrubSecrets(line);
+}
+
+QString describe(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportFailure& failure) {
+        return failure.toString();
+    } catch (const ApiError& apiError) {
+        return apiError.toString();
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+QString boolText(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+std::optional<QString> optionalText(const QJsonObject& object, const QString& key)
+{
+    const QJsonValue value = object.value(key);
+    if (value.isString())
+        return value.toString();
+    return std::nullopt;
+}
+
+// The installation's stable id, sent with every sign-in.
+QString getOrCreateDeviceId(PreferenceStore& preferences)
+{
+    const std::optional<QString> stored = preferences.getString(deviceIdKey);
+    if (stored && !stored->isEmpty())
+        return *stored;
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    preferences.setString(deviceIdKey, id);
+    return id;
+}
+
+// The refresh finished for a session that has ended meanwhile; its tokens are dropped.
+class StaleSessionError : public std::runtime_error {
+public:
+    StaleSessionError() : std::runtime_error("The session changed while the token was refreshed") {}
+};
+
+// The notifier was disposed while the operation ran.
+class NotifierGone : public std::runtime_error {
+public:
+    NotifierGone() : std::runtime_error("The session has ended") {}
+};
+
+// The notifier's AuthSession for the bearer interceptor: asks the container for the notifier at
+// every call, so it never holds on to a disposed one.
+class NotifierSession final : public AuthSession {
+public:
+    explicit NotifierSession(ProviderContainer* container) : container_(container) {}
+    QString accessToken() const override { return notifier().accessToken(); }
+    QString authStateName() const override { return notifier().authStateName(); }
+    QCoro::Task<QString> refreshToken() override { return notifier().refreshToken(); }
+    QCoro::Task<void> logout() override { return notifier().logout(); }
+
+private:
+    AuthNotifier& notifier() const { return container_->read(authNotifierProvider.notifier()); }
+    ProviderContainer* container_;
+};
+
+const bool sessionInstalled = [] {
+    setAuthSessionFactory([](Ref& ref) -> std::shared_ptr<AuthSession> {
+        return std::make_shared<NotifierSession>(&ref.container());
+    });
+    return true;
+}();
+
+} // namespace
+
+AuthNotifier::AuthNotifier(Ref& ref) : Notifier<AuthState>(AuthInitial{}), ref_(ref)
+{
+    (void)sessionInstalled;
+    if (!startupBegun_) {
+        startupBegun_ = true;
+        log(QStringLiteral("[AUTH] build() - init starting"));
+        const AliveToken alive = aliveToken();
+        scheduleMicrotask([this, alive] {
+            if (alive)
+                init();
+        });
+    }
+}
+
+AuthNotifier::~AuthNotifier() = default;
+
+std::unique_ptr<AuthApi> AuthNotifier::api()
+{
+    return ref_.read(apiClientProvider)->auth();
+}
+
+QString AuthNotifier::accessToken() const
+{
+    if (const auto* signedIn = std::get_if<AuthAuthenticated>(&state()))
+        return signedIn->accessToken;
+    return bootstrapToken_.value_or(QString());
+}
+
+void AuthNotifier::setAuthState(AuthState next)
+{
+    setState(std::move(next));
+    publishToken();
+}
+
+void AuthNotifier::setBootstrapToken(std::optional<QString> token)
+{
+    bootstrapToken_ = token;
+    ref_.read(authBootstrapTokenProvider.notifier()).set(std::move(token));
+    publishToken();
+}
+
+void AuthNotifier::publishToken()
+{
+    if (isDisposed())
+        return;
+    const QString token = accessToken();
+    if (ref_.read(authTokenProvider) != token)
+        ref_.read(authTokenProvider.notifier()).set(token);
+}
+
+// ---- token store ------------------------------------------------------------------------------
+
+QCoro::Task<std::optional<QString>> AuthNotifier::readToken(QString key)
+{
+    std::optional<QString> stored = co_await ref_.read(tokenStoreProvider)->read(key);
+    if (stored && !stored->isEmpty())
+        co_return stored;
+    if (memoryTokens_.contains(key))
+        co_return std::optional<QString>(memoryTokens_.value(key));
+    co_return std::optional<QString>();
+}
+
+QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entries)
+{
+    const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
+    bool failed = false;
+    for (const auto& [key, value] : entries) {
+        try {
+            co_await store->write(key, value);
+        } catch (const std::exception& e) {
+            qCWarning(lcAuth).noquote() << "[AUTH] token store refused a write (" << e.what()
+                                        << "); keeping the session for this run only";
+            failed = true;
+            break;
+        }
+    }
+    if (!failed) {
+        for (const auto& entry : entries)
+            memoryTokens_.remove(entry.first);
+        co_return;
+    }
+    // Both or neither: a half-written pair could mix this session with an older one at the next
+    // start. The pair stays in memory so that this run goes on signed in.
+    for (const auto& [key, value] : entries) {
+        co_await store->remove(key);
+        memoryTokens_.insert(key, value);
+    }
+}
+
+QCoro::Task<void> AuthNotifier::deleteTokens()
+{
+    const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
+    memoryTokens_.clear();
+    co_await store->remove(accessKey);
+    co_await store->remove(refreshKey);
+}
+
+// ---- start-up ---------------------------------------------------------------------------------
+
+QCoro::Task<void> AuthNotifier::init()
+{
+    const AliveToken alive = aliveToken();
+    const std::shared_ptr<PreferenceStore> preferences = ref_.read(preferenceStoreProvider);
+
+    // 1. Tokens of old versions, kept as plain preference entries, move into the token store.
+    const std::optional<QString> legacyAccess = preferences->getString(accessKey);
+    const std::optional<QString> legacyRefresh = preferences->getString(refreshKey);
+    if (legacyAccess && !legacyAccess->isEmpty()) {
+        QList<QPair<QString, QString>> entries;
+        entries.append({accessKey, *legacyAccess});
+        if (legacyRefresh && !legacyRefresh->isEmpty())
+            entries.append({refreshKey, *legacyRefresh});
+        co_await writeTokens(entries);
+        if (!alive)
+            co_return;
+    }
+    // A token in the clear must not outlive the move, even a lone refresh entry.
+    if (legacyAccess || legacyRefresh) {
+        preferences->remove(accessKey);
+        preferences->remove(refreshKey);
+    }
+
+    // 2. and 3.
+    const std::optional<QString> token = co_await readToken(accessKey);
+    if (!alive)
+        co_return;
+    const bool present = token && !token->isEmpty();
+    log(QStringLiteral("[AUTH] init() native - accessToken=") + (present ? QStringLiteral("present") : QStringLiteral("null/empty")));
+    if (!present) {
+        log(QStringLiteral("[AUTH] init() native - no token, setting AuthUnauthenticated"));
+        startupFinished_ = true;
+        setAuthState(AuthUnauthenticated{});
+        co_return;
+    }
+
+    // 4.
+    setBootstrapToken(*token);
+    const quint64 generation = sessionGeneration_;
+
+    std::optional<AuthState> outcome;
+    try {
+        // 5.
+        std::exception_ptr firstError;
+        try {
+            std::unique_ptr<AuthApi> auth = api();
+            User user = co_await auth->getCurrentUser();
+            if (!alive)
+                co_return;
+            log(QStringLiteral("[AUTH] init() native - getCurrentUser() SUCCESS: user=") + user.displayName());
+            outcome = AuthAuthenticated{std::move(user), *token};
+        } catch (...) {
+            firstError = std::current_exception();
+        }
+        if (!alive)
+            co_return;
+
+        // 6. and 7.
+        if (!outcome) {
+            log(QStringLiteral("[AUTH] init() native - getCurrentUser() failed (") + describe(firstError)
+                + QStringLiteral("); trying refresh"));
+            std::exception_ptr refreshError;
+            try {
+                const QString fresh = co_await refreshToken();
+                if (!alive)
+                    co_return;
+                setBootstrapToken(fresh);
+                std::unique_ptr<AuthApi> auth = api();
+                User user = co_await auth->getCurrentUser();
+                if (!alive)
+                    co_return;
+                log(QStringLiteral("[AUTH] init() native - refresh + getCurrentUser() SUCCESS"));
+                outcome = AuthAuthenticated{std::move(user), fresh};
+            } catch (...) {
+                refreshError = std::current_exception();
+            }
+            if (!alive)
+                co_return;
+            if (refreshError) {
+                if (isRejection(refreshError)) {
+                    log(QStringLiteral("[AUTH] init() native - refresh rejected (") + describe(refreshError)
+                        + QStringLiteral("), clearing tokens"));
+                    co_await deleteTokens();
+                    if (!alive)
+                        co_return;
+                } else {
+                    log(QStringLiteral("[AUTH] init() native - refresh failed transiently (") + describe(refreshError)
+                        + QStringLiteral("); keeping tokens"));
+                }
+                outcome = AuthUnauthenticated{};
+            }
+        }
+    } catch (...) {
+        outcome = AuthUnauthenticated{};
+    }
+    if (!alive)
+        co_return;
+
+    // 8. Whatever happened, the start-up token is done with.
+    setBootstrapToken(std::nullopt);
+    startupFinished_ = true;
+    // A sign-in or sign-out made while start-up ran has the last word.
+    if (generation == sessionGeneration_ && std::holds_alternative<AuthInitial>(state()))
+        setAuthState(std::move(*outcome));
+}
+
+// ---- refresh ----------------------------------------------------------------------------------
+
+QCoro::Task<QString> AuthNotifier::refreshToken()
+{
+    std::shared_ptr<RefreshFlight> flight = refreshInFlight_;
+    if (!flight) {
+        flight = std::make_shared<RefreshFlight>();
+        refreshInFlight_ = flight;
+        runRefresh(flight);
+    }
+    co_await flight->wait();
+    if (flight->error)
+        std::rethrow_exception(flight->error);
+    // A copy: co_return would move the shared result away from the callers still waiting.
+    QString token = flight->token;
+    co_return token;
+}
+
+QCoro::Task<void> AuthNotifier::runRefresh(std::shared_ptr<RefreshFlight> flight)
+{
+    const AliveToken alive = aliveToken();
+    try {
+        flight->token = co_await doRefresh();
+    } catch (...) {
+        flight->error = std::current_exception();
+    }
+    if (alive && refreshInFlight_ == flight)
+        refreshInFlight_.reset();
+    flight->finish();
+}
+
+QCoro::Task<QString> AuthNotifier::doRefresh()
+{
+    const AliveToken alive = aliveToken();
+    const quint64 generation = sessionGeneration_;
+
+    const std::optional<QString> stored = co_await readToken(refreshKey);
+    if (!alive)
+        throw NotifierGone();
+    if (!stored || stored->isEmpty())
+        throw NoRefreshToken();
+
+    std::exception_ptr error;
+    QString access;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        const RefreshResult result = co_await auth->refreshToken(*stored);
+        if (!alive)
+            throw NotifierGone();
+        // A sign-out or another sign-in happened meanwhile: these tokens belong to a session that
+        // is over and must not bring it back.
+        if (generation != sessionGeneration_)
+            throw StaleSessionError();
+        // Built first: GCC 12 cannot keep an initializer list alive across a suspension.
+        QList<QPair<QString, QString>> tokens;
+        tokens.append({refreshKey, result.refreshToken});
+        tokens.append({accessKey, result.accessToken});
+        co_await writeTokens(std::move(tokens));
+        if (!alive)
+            throw NotifierGone();
+        if (generation != sessionGeneration_)
+            throw StaleSessionError();
+        access = result.accessToken;
+        if (const auto* signedIn = std::get_if<AuthAuthenticated>(&state()))
+            setAuthState(AuthAuthenticated{signedIn->user, access});
+        else
+            setBootstrapToken(access);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (error) {
+        if (alive && isRejection(error))
+            co_await logout();
+        std::rethrow_exception(error);
+    }
+    co_return access;
+}
+
+// ---- sign-out ---------------------------------------------------------------------------------
+
+QCoro::Task<void> AuthNotifier::logout()
+{
+    const AliveToken alive = aliveToken();
+    log(QStringLiteral("[AUTH] logout() requested currentState=") + authStateName() + QStringLiteral(" isWeb=false"));
+    if (!isAuthenticated(state()) || loggingOut_) {
+        log(QStringLiteral("[AUTH] logout() - NO-OP: not authenticated (state=") + authStateName() + QStringLiteral(")"));
+        co_return;
+    }
+    log(QStringLiteral("[AUTH] logout() called"));
+    loggingOut_ = true;
+    ++sessionGeneration_;
+
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        co_await auth->logout();
+        if (alive)
+            log(QStringLiteral("[AUTH] logout() - server response OK"));
+    } catch (...) {
+        if (alive)
+            log(QStringLiteral("[AUTH] logout() - server logout call failed (ignoring): ") + describe(std::current_exception()));
+    }
+    if (!alive)
+        co_return;
+
+    try {
+        ref_.read(userSessionRegistryProvider)->disconnectGateways();
+    } catch (...) {
+    }
+    co_await deleteTokens();
+    if (!alive)
+        co_return;
+    co_await clearUserSession(ref_.container());
+    if (!alive)
+        co_return;
+    loggingOut_ = false;
+    bootstrapToken_.reset();
+    ref_.read(authBootstrapTokenProvider.notifier()).set(std::nullopt);
+    setAuthState(AuthUnauthenticated{});
+}
+
+// ---- sign-in ----------------------------------------------------------------------------------
+
+QCoro::Task<void> AuthNotifier::login(QString login, QString password)
+{
+    const AliveToken alive = aliveToken();
+    // The login name is personal data: it stays out of the log.
+    log(QStringLiteral("[AUTH] login() start login=<%1 chars> isWeb=false stateBefore=").arg(login.size()) + authStateName());
+    setAuthState(AuthLoading{});
+    const quint64 generation = ++sessionGeneration_;
+
+    QString deviceId;
+    try {
+        deviceId = getOrCreateDeviceId(*ref_.read(preferenceStoreProvider));
+    } catch (...) {
+        log(QStringLiteral("[AUTH] login() - device id unavailable (ignoring): ") + describe(std::current_exception()));
+    }
+
+    std::exception_ptr error;
+    std::optional<SignInResult> result;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        result = co_await auth->login(login, password, deviceId);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!alive || generation != sessionGeneration_)
+        co_return;
+
+    if (!error) {
+        try {
+            QList<QPair<QString, QString>> tokens;
+            tokens.append({accessKey, result->accessToken});
+            tokens.append({refreshKey, result->refreshToken});
+            co_await writeTokens(std::move(tokens));
+            if (!alive || generation != sessionGeneration_)
+                co_return;
+            co_await guardUserSwitch(result->user.userId());
+            if (!alive || generation != sessionGeneration_)
+                co_return;
+            log(QStringLiteral("[AUTH] login() success user=") + result->user.displayName() + QStringLiteral(" tokenPresent=")
+                + boolText(!result->accessToken.isEmpty()));
+            setBootstrapToken(std::nullopt);
+            setAuthState(AuthAuthenticated{result->user, result->accessToken});
+            co_return;
+        } catch (...) {
+            error = std::current_exception();
+        }
+    }
+    setAuthState(loginFailureState(error, login));
+}
+
+AuthState AuthNotifier::loginFailureState(const std::exception_ptr& error, const QString& login)
+{
+    const QString fallback = tr("Login failed — please try again");
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportFailure& failure) {
+        // Status and the service's code only: headers and body of a sign-in answer stay out of
+        // the log.
+        QJsonObject body;
+        if (failure.response && failure.response->data.isObject())
+            body = failure.response->data.toObject();
+        const std::optional<QString> code = optionalText(body, QStringLiteral("code"));
+        log(QStringLiteral("[AUTH] login() failed status=%1 message=%2 code=%3")
+                .arg(failure.status())
+                .arg(failure.message, code.value_or(QStringLiteral("null"))));
+        const int status = failure.status();
+        if (status == 403 && code == QLatin1String("email_not_verified")) {
+            const std::optional<QString> email = optionalText(body, QStringLiteral("email"));
+            return AuthEmailNotVerified{email && !email->isEmpty() ? *email : login};
+        }
+        if (status == 403 && code == QLatin1String("account_banned")) {
+            const QJsonValue extensions = body.value(QStringLiteral("extensions"));
+            const QJsonObject details = extensions.isUndefined() ? body.value(QStringLiteral("data")).toObject()
+                                                                 : extensions.toObject();
+            return AuthAccountBanned{optionalText(body, QStringLiteral("detail")),
+                                     optionalText(details, QStringLiteral("banned_until"))};
+        }
+        if (status == 401)
+            return AuthError{tr("Invalid credentials")};
+        if (status == 429) {
+            bool whole = false;
+            const qint64 seconds = QString::fromLatin1(failure.response->header("retry-after").trimmed()).toLongLong(&whole);
+            return AuthRateLimited{std::chrono::seconds(whole && seconds >= 0 ? seconds : 60)};
+        }
+        return AuthError{errorTextFor(error, fallback)};
+    } catch (...) {
+        log(QStringLiteral("[AUTH] login() unexpected error=") + describe(error));
+    }
+    return AuthError{errorTextFor(error, fallback)};
+}
+
+QCoro::Task<void> AuthNotifier::guardUserSwitch(QString userId)
+{
+    try {
+        const std::shared_ptr<PreferenceStore> preferences = ref_.read(preferenceStoreProvider);
+        const std::optional<QString> last = preferences->getString(lastUserIdKey);
+        if (last != userId) {
+            log(QStringLiteral("[AUTH] user switch detected (last=") + last.value_or(QStringLiteral("null"))
+                + QStringLiteral(" new=") + userId + QStringLiteral(") — clearing stale session cache"));
+            co_await clearUserSession(ref_.container());
+        }
+        preferences->setString(lastUserIdKey, userId);
+    } catch (...) {
+        log(QStringLiteral("[AUTH] _guardUserSwitch failed (ignoring): ") + describe(std::current_exception()));
+    }
+}
+
+// ---- registration and account mail ------------------------------------------------------------
+
+QCoro::Task<void> AuthNotifier::registerAccount(QString email, QString password, QString displayName,
+                                                std::optional<QString> captchaToken)
+{
+    const AliveToken alive = aliveToken();
+    setAuthState(AuthLoading{});
+    std::exception_ptr error;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        // The tokens of the answer are not kept: the address is verified before the first sign-in.
+        co_await auth->registerAccount(email, password, displayName, captchaToken);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    if (!error) {
+        setAuthState(AuthRegistrationSuccess{email});
+        co_return;
+    }
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& apiError) {
+        const auto* invalid = apiError.as<ApiValidationError>();
+        if (invalid && !invalid->fieldErrors.isEmpty()) {
+            setAuthState(AuthValidationError{invalid->fieldErrors,
+                                             invalid->message.isEmpty() ? std::nullopt
+                                                                        : std::optional<QString>(invalid->message)});
+            co_return;
+        }
+    } catch (...) {
+    }
+    setAuthState(AuthError{errorTextFor(error, tr("Registration failed — please try again"))});
+}
+
+QCoro::Task<void> AuthNotifier::forgotPassword(QString email)
+{
+    const AliveToken alive = aliveToken();
+    std::unique_ptr<AuthApi> auth = api();
+    co_await auth->forgotPassword(email);
+    if (alive)
+        setAuthState(AuthForgotPasswordSuccess{});
+}
+
+QCoro::Task<void> AuthNotifier::resendVerification(QString email)
+{
+    std::exception_ptr error;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        co_await auth->resendVerification(email);
+    } catch (const TransportFailure&) {
+        error = std::current_exception();
+    }
+    if (error)
+        throw AuthActionError(errorTextFor(error, tr("Could not resend the verification email — please try again")));
+}
+
+void AuthNotifier::setValidationError()
+{
+    setAuthState(AuthError{tr("Passwords do not match")});
+}
+
+void AuthNotifier::clearError()
+{
+    if (isAuthErrorState(state()))
+        setAuthState(AuthUnauthenticated{});
+}
+
+// ---- the signed-in user -----------------------------------------------------------------------
+
+QCoro::Task<void> AuthNotifier::revalidateSession()
+{
+    const AliveToken alive = aliveToken();
+    if (!isAuthenticated(state()))
+        co_return;
+    try {
+        const std::optional<QString> stored = co_await readToken(refreshKey);
+        if (!alive || !stored || stored->isEmpty() || !isAuthenticated(state()))
+            co_return;
+        co_await refreshToken();
+    } catch (...) {
+        // A rejected refresh has signed out already; anything else waits for the next try.
+    }
+}
+
+QCoro::Task<void> AuthNotifier::reloadUser()
+{
+    const AliveToken alive = aliveToken();
+    if (!isAuthenticated(state()))
+        co_return;
+    const quint64 generation = sessionGeneration_;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        User user = co_await auth->getCurrentUser();
+        if (alive && generation == sessionGeneration_)
+            updateUser(std::move(user));
+    } catch (...) {
+    }
+}
+
+void AuthNotifier::updateUser(User user)
+{
+    if (const auto* signedIn = std::get_if<AuthAuthenticated>(&state()))
+        setAuthState(AuthAuthenticated{std::move(user), signedIn->accessToken});
+}
+
+void AuthNotifier::applyServerLayout(QJsonArray layout)
+{
+    if (const auto* signedIn = std::get_if<AuthAuthenticated>(&state()))
+        setAuthState(AuthAuthenticated{signedIn->user.copyWith({.serverLayout = std::move(layout)}), signedIn->accessToken});
+}
+
+bool AuthNotifier::applyReturnedUser(quint64 generation, User user)
+{
+    // Only into the session that asked: a sign-out (or another sign-in) meanwhile wins, and the
+    // token is the session's current one, which a refresh may have replaced.
+    const auto* signedIn = std::get_if<AuthAuthenticated>(&state());
+    if (!signedIn || generation != sessionGeneration_)
+        return false;
+    setAuthState(AuthAuthenticated{std::move(user), signedIn->accessToken});
+    return true;
+}
+
+QCoro::Task<void> AuthNotifier::updateProfile(QString displayName)
+{
+    const AliveToken alive = aliveToken();
+    if (!isAuthenticated(state()))
+        co_return;
+    const quint64 generation = sessionGeneration_;
+    std::unique_ptr<AuthApi> auth = api();
+    User user = co_await auth->updateProfile(displayName);
+    if (alive)
+        applyReturnedUser(generation, std::move(user));
+}
+
+QCoro::Task<void> AuthNotifier::updateEmojiRarityOptOut(bool optOut)
+{
+    const AliveToken alive = aliveToken();
+    if (!isAuthenticated(state()))
+        co_return;
+    const quint64 generation = sessionGeneration_;
+    std::unique_ptr<AuthApi> auth = api();
+    User user = co_await auth->updateEmojiRarityOptOut(optOut);
+    if (alive)
+        applyReturnedUser(generation, std::move(user));
+}
+
+QCoro::Task<void> AuthNotifier::uploadAvatar(QByteArray bytes, ProgressCallback onProgress)
+{
+    const AliveToken alive = aliveToken();
+    const auto* signedIn = std::get_if<AuthAuthenticated>(&state());
+    if (!signedIn)
+        co_return;
+    const User before = signedIn->user;
+    const quint64 generation = sessionGeneration_;
+    AvatarUploadResult uploaded;
+    if (avatarUploader_) {
+        AvatarUploader upload = avatarUploader_;
+        uploaded = co_await upload(std::move(bytes), std::move(onProgress));
+    } else {
+        std::unique_ptr<AvatarApi> avatars = ref_.read(apiClientProvider)->avatar();
+        uploaded = co_await avatars->uploadAvatar(std::move(bytes), std::move(onProgress));
+    }
+    if (!alive)
+        co_return;
+    if (avatarCacheInvalidator_)
+        avatarCacheInvalidator_(before.userId());
+    applyReturnedUser(generation, before.copyWith({.avatarUrl = uploaded.avatarUrl(),
+                                                   .avatarThumbUrl = uploaded.avatarThumbUrl(),
+                                                   .avatarHash = uploaded.avatarHash()}));
+}
+
+} // namespace ch

@@ -1,0 +1,361 @@
+#include "core/database/SqlConnection.h"
+
+#include "core/database/DatabaseLog.h"
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QThread>
+
+#include <sqlite3.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+namespace ch {
+
+namespace detail {
+
+QObject* callerReceiver()
+{
+    // The event dispatcher is an object of the calling thread that lives as long as its loop.
+    if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread()))
+        return dispatcher;
+    return QCoreApplication::instance();
+}
+
+void postToCaller(QObject* receiver, std::function<void()> deliver)
+{
+    if (!receiver) {
+        qCWarning(lcCache).noquote() << "[cache] no event loop to deliver a result to";
+        return;
+    }
+    QMetaObject::invokeMethod(receiver, std::move(deliver), Qt::QueuedConnection);
+}
+
+} // namespace detail
+
+namespace {
+
+std::atomic<int> connectionCounter{0};
+
+constexpr int sqliteCantOpen = 14;
+constexpr int sqliteCorrupt = 11;
+constexpr int sqliteNotADatabase = 26;
+
+bool isDamaged(const DatabaseError& error)
+{
+    return error.primaryCode() == sqliteCorrupt || error.primaryCode() == sqliteNotADatabase;
+}
+
+} // namespace
+
+int sqliteCode(const QSqlError& error)
+{
+    bool ok = false;
+    const int code = error.nativeErrorCode().toInt(&ok);
+    return ok ? code : 0;
+}
+
+void throwSqlError(const QString& what, const QSqlError& error)
+{
+    const QString text = error.databaseText().isEmpty() ? error.text() : error.databaseText();
+    throw DatabaseError(what + QStringLiteral(": ") + text, sqliteCode(error));
+}
+
+QSqlQuery prepareQuery(QSqlDatabase& db, const QString& sql)
+{
+    QSqlQuery query(db);
+    query.setForwardOnly(true);
+    if (!query.prepare(sql))
+        throwSqlError(QStringLiteral("prepare"), query.lastError());
+    return query;
+}
+
+void execPrepared(QSqlQuery& query)
+{
+    if (!query.exec())
+        throwSqlError(QStringLiteral("statement"), query.lastError());
+}
+
+QSqlQuery execSql(QSqlDatabase& db, const QString& sql, const QVariantList& values)
+{
+    QSqlQuery query = prepareQuery(db, sql);
+    for (const QVariant& value : values)
+        query.addBindValue(value);
+    execPrepared(query);
+    return query;
+}
+
+sqlite3* nativeHandle(QSqlDatabase& db)
+{
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    if (!handle.isValid() || qstrcmp(handle.typeName(), "sqlite3*") != 0)
+        throw DatabaseError(QStringLiteral("the database driver gives no SQLite handle"));
+    sqlite3* native = *static_cast<sqlite3* const*>(handle.constData());
+    if (!native)
+        throw DatabaseError(QStringLiteral("the database is not open"));
+    return native;
+}
+
+NativeStatement::NativeStatement(sqlite3* db, const QString& sql) : db_(db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement_, nullptr) != SQLITE_OK)
+        fail("prepare");
+}
+
+NativeStatement::~NativeStatement()
+{
+    sqlite3_finalize(statement_);
+}
+
+void NativeStatement::fail(const char* what) const
+{
+    throw DatabaseError(QLatin1String(what) + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errmsg(db_)),
+                        sqlite3_extended_errcode(db_));
+}
+
+void NativeStatement::bindText(int position, const QString& value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    // constData() of an empty array is "" (never null), so an empty text stays a value.
+    if (sqlite3_bind_text(statement_, position, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT) != SQLITE_OK)
+        fail("bind");
+}
+
+void NativeStatement::bindOptionalText(int position, const std::optional<QString>& value)
+{
+    if (value)
+        bindText(position, *value);
+    else if (sqlite3_bind_null(statement_, position) != SQLITE_OK)
+        fail("bind");
+}
+
+void NativeStatement::bindInt64(int position, qint64 value)
+{
+    if (sqlite3_bind_int64(statement_, position, value) != SQLITE_OK)
+        fail("bind");
+}
+
+bool NativeStatement::step()
+{
+    const int rc = sqlite3_step(statement_);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    fail("statement");
+}
+
+void NativeStatement::reset()
+{
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+}
+
+int NativeStatement::column(const char* name) const
+{
+    const int n = sqlite3_column_count(statement_);
+    for (int i = 0; i < n; ++i) {
+        if (std::strcmp(sqlite3_column_name(statement_, i), name) == 0)
+            return i;
+    }
+    throw DatabaseError(QStringLiteral("no column %1 in the result").arg(QLatin1String(name)));
+}
+
+bool NativeStatement::isNull(int column) const
+{
+    return sqlite3_column_type(statement_, column) == SQLITE_NULL;
+}
+
+QString NativeStatement::text(int column) const
+{
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
+}
+
+qint64 NativeStatement::int64(int column) const
+{
+    return sqlite3_column_int64(statement_, column);
+}
+
+namespace {
+// Per worker thread: the kept statements of each open connection.
+thread_local std::unordered_map<sqlite3*, std::unordered_map<std::string, std::unique_ptr<NativeStatement>>> keptStatements;
+} // namespace
+
+NativeStatement& cachedStatement(QSqlDatabase& db, const QString& sql)
+{
+    sqlite3* handle = nativeHandle(db);
+    auto& statements = keptStatements[handle];
+    const std::string key = sql.toStdString();
+    auto it = statements.find(key);
+    if (it == statements.end())
+        it = statements.emplace(key, std::make_unique<NativeStatement>(handle, sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
+// Everything here is touched on the worker thread only.
+struct SqlConnection::Worker {
+    Options options;
+    QString connectionName;
+    QString path;
+    QSqlDatabase db;
+    bool open = false;
+    bool setAsideFirst = false;  // a statement found the file damaged
+
+    void closeDatabase()
+    {
+        if (db.isValid() && db.isOpen()) {
+            try {
+                keptStatements.erase(nativeHandle(db));  // finalized before the handle closes
+            } catch (const DatabaseError&) {
+            }
+        }
+        if (db.isValid()) {
+            db.close();
+            db = QSqlDatabase();
+        }
+        if (QSqlDatabase::contains(connectionName))
+            QSqlDatabase::removeDatabase(connectionName);
+        open = false;
+    }
+
+    void openAt(const QString& file)
+    {
+        db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+        db.setDatabaseName(file);
+        if (!db.open()) {
+            const QSqlError error = db.lastError();
+            closeDatabase();
+            throwSqlError(QStringLiteral("open"), error);
+        }
+        try {
+            if (options.prepare)
+                options.prepare(db);
+        } catch (...) {
+            closeDatabase();
+            throw;
+        }
+        open = true;
+    }
+
+    // Renames the file and its journal files to "<file>.broken…", replacing an older one.
+    void setAside(const QString& file)
+    {
+        const QString aside = file + QStringLiteral(".broken");
+        for (const QString& suffix : {QString(), QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")}) {
+            if (!QFileInfo::exists(file + suffix))
+                continue;
+            QFile::remove(aside + suffix);
+            if (!QFile::rename(file + suffix, aside + suffix))
+                QFile::remove(file + suffix);
+        }
+    }
+
+    void ensureOpen()
+    {
+        if (open)
+            return;
+        if (path.isEmpty()) {
+            path = options.resolvePath ? options.resolvePath() : QString();
+            if (path.isEmpty())
+                throw DatabaseError(QStringLiteral("no location for the cache database"));
+        }
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        if (std::exchange(setAsideFirst, false)) {
+            qCInfo(lcCache).noquote() << "[cache] the database file is damaged; starting a new one";
+            setAside(path);
+        }
+        try {
+            openAt(path);
+            return;
+        } catch (const DatabaseError& error) {
+            const bool unusable = dynamic_cast<const UnusableDatabaseFile*>(&error) != nullptr || isDamaged(error)
+                || (error.primaryCode() == sqliteCantOpen && QFileInfo::exists(path));
+            if (!unusable)
+                throw;
+            qCInfo(lcCache).noquote() << "[cache] cannot use the database file (" + error.message()
+                    + "); moving it aside and starting a new one";
+        }
+        closeDatabase();
+        setAside(path);
+        openAt(path);
+    }
+};
+
+SqlConnection::SqlConnection(Options options)
+    : worker_(std::make_shared<Worker>())
+{
+    worker_->options = std::move(options);
+    worker_->connectionName = QStringLiteral("corvidhall_cache_%1").arg(++connectionCounter);
+    thread_ = new QThread;
+    thread_->setObjectName(QStringLiteral("cache-db"));
+    context_ = new QObject;
+    context_->moveToThread(thread_);
+    thread_->start();
+}
+
+SqlConnection::~SqlConnection()
+{
+    // Last in the worker's queue: everything issued before it has run when it quits the thread.
+    QMetaObject::invokeMethod(
+        context_,
+        [worker = worker_] {
+            worker->closeDatabase();
+            QThread::currentThread()->quit();
+        },
+        Qt::QueuedConnection);
+    thread_->wait();
+    delete context_;
+    delete thread_;
+}
+
+void SqlConnection::post(Job job)
+{
+    if (closed_) {
+        job(nullptr, std::make_exception_ptr(DatabaseError(QStringLiteral("the cache database is closed"))));
+        return;
+    }
+    QMetaObject::invokeMethod(
+        context_,
+        [worker = worker_, job = std::move(job)]() mutable {
+            std::exception_ptr openError;
+            try {
+                worker->ensureOpen();
+            } catch (...) {
+                openError = std::current_exception();
+            }
+            std::exception_ptr failure = job(openError ? nullptr : &worker->db, openError);
+            if (!failure || openError)
+                return;
+            try {
+                std::rethrow_exception(failure);
+            } catch (const DatabaseError& error) {
+                if (isDamaged(error)) {
+                    worker->closeDatabase();
+                    worker->setAsideFirst = true;
+                }
+            } catch (...) {
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+void SqlConnection::close()
+{
+    if (closed_)
+        return;
+    closed_ = true;
+    QMetaObject::invokeMethod(context_, [worker = worker_] { worker->closeDatabase(); }, Qt::QueuedConnection);
+}
+
+} // namespace ch

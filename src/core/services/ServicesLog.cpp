@@ -1,0 +1,7 @@
+#include "core/services/ServicesLog.h"
+
+namespace ch {
+
+Q_LOGGING_CATEGORY(lcReports, "corvidhall.reports")
+
+} // namespace ch

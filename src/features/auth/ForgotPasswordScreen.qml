@@ -1,0 +1,123 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvidHall.Theme
+import CorvidHall.Router
+import CorvidHall.Auth
+
+// The page at "/forgot-password" that asks for the password-reset e-mail.
+AuthPage {
+    id: screen
+    objectName: "forgotPasswordScreen"
+
+    readonly property ForgotPasswordViewModel model: vm
+
+    ForgotPasswordViewModel {
+        id: vm
+        router: Navigation.router
+    }
+
+    Connections {
+        target: vm
+        function onEmailChanged() {
+            if (emailField.text !== vm.email)
+                emailField.text = vm.email
+        }
+    }
+
+    Label {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTr("Reset Password")
+        color: Theme.text
+        font.pixelSize: 24
+        font.weight: Font.Bold
+    }
+    Label {
+        width: parent.width
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: qsTr("Enter your email and we'll send you a reset link")
+        color: Theme.muted
+    }
+
+    Label {
+        objectName: "forgotError"
+        width: parent.width
+        visible: vm.formError.length > 0
+        horizontalAlignment: Text.AlignHCenter
+        wrapMode: Text.Wrap
+        text: vm.formError
+        color: Theme.error
+    }
+
+    AppTextField {
+        id: emailField
+        objectName: "email_field"
+        visible: !vm.sent
+        width: parent.width
+        placeholderText: qsTr("Email")
+        inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
+        enabled: !vm.busy
+        focus: true
+        onTextChanged: vm.email = text
+        onAccepted: vm.submit()
+    }
+
+    Item {
+        visible: !vm.sent
+        width: parent.width
+        height: visible ? 44 : 0
+        AppButton {
+            font.capitalization: Font.MixedCase
+            objectName: "submit_button"
+            anchors.fill: parent
+            visible: !vm.busy
+            text: qsTr("Send Reset Link")
+            onClicked: vm.submit()
+        }
+        BusyIndicator {
+            objectName: "forgotProgress"
+            anchors.centerIn: parent
+            visible: vm.busy
+            running: visible
+        }
+    }
+
+    Column {
+        objectName: "sentView"
+        visible: vm.sent
+        width: parent.width
+        spacing: 8
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "\u2709"
+            color: Theme.primary
+            font.pixelSize: 64
+        }
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Check your email")
+            color: Theme.primary
+            font.pixelSize: 18
+            font.weight: Font.Bold
+        }
+        Label {
+            objectName: "sentAddress"
+            width: parent.width
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            text: vm.sentAddress
+            color: Theme.text
+        }
+    }
+
+    Button {
+        objectName: "backToLogin"
+        anchors.horizontalCenter: parent.horizontalCenter
+        flat: true
+        font.capitalization: Font.MixedCase
+        text: qsTr("Back to Log In")
+        onClicked: Navigation.router.go("/login")
+    }
+}

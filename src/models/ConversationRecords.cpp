@@ -1,0 +1,62 @@
+#include "models/ConversationRecords.h"
+
+#include "models/FieldReader.h"
+
+namespace ch {
+
+using detail::FieldReader;
+
+DmMessagesPage DmMessagesPage::fromJson(const QJsonObject& o)
+{
+    const FieldReader in(QStringLiteral("DmMessagesPage"), o);
+    DmMessagesPage page;
+    if (const std::optional<QJsonArray> messages = in.arrayOrNone(QStringLiteral("messages"))) {
+        page.messages.reserve(messages->size());
+        for (qsizetype i = 0; i < messages->size(); ++i) {
+            const QJsonValue item = messages->at(i);
+            if (!item.isObject())
+                in.fail(QStringLiteral("messages[%1]").arg(i), QStringLiteral("expected an object"));
+            try {
+                page.messages.append(Message::fromJson(item.toObject()));
+            } catch (const DataError& error) {
+                throw error.nestedIn(QStringLiteral("DmMessagesPage"), QStringLiteral("messages[%1]").arg(i));
+            }
+        }
+    }
+    page.partnerLastReadMessageId = in.textOrNone(QStringLiteral("partner_last_read_message_id"));
+    page.partnerReadAt = in.lenientDate(QStringLiteral("partner_read_at"));
+    return page;
+}
+
+InitUploadResult InitUploadResult::fromJson(const QJsonObject& o)
+{
+    const FieldReader in(QStringLiteral("InitUploadResult"), o);
+    InitUploadResult result{in.text(QStringLiteral("attachment_id")), in.text(QStringLiteral("upload_url"))};
+    in.date(QStringLiteral("expires_at"));  // checked, not kept
+    return result;
+}
+
+QString CallCredentials::toString() const
+{
+    return QStringLiteral("CallCredentials(room: %1, url: %2, token: %3)")
+        .arg(room, url, token.isEmpty() ? QStringLiteral("\"\"") : QStringLiteral("<hidden>"));
+}
+
+CallCredentials CallCredentials::fromJson(const QJsonObject& o)
+{
+    const FieldReader in(QStringLiteral("CallCredentials"), o);
+    return {in.textOr(QStringLiteral("room"), {}), in.textOr(QStringLiteral("url"), {}),
+            in.textOr(QStringLiteral("token"), {})};
+}
+
+TranslationResult TranslationResult::fromJson(const QJsonObject& o)
+{
+    const FieldReader in(QStringLiteral("TranslationResult"), o);
+    TranslationResult result;
+    result.translated = in.textOr(QStringLiteral("translated"), {});
+    result.sourceLang = in.textOr(QStringLiteral("source_lang"), QStringLiteral("und"));
+    in.textOrNone(QStringLiteral("provider"));  // checked, not kept
+    return result;
+}
+
+} // namespace ch
