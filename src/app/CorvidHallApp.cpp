@@ -5,6 +5,7 @@
 #include <QQuickWindow>
 
 #include "core/diagnostics/ErrorLog.h"
+#include "app/RootServices.h"
 #include "core/auth/RouterBinding.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/ProviderContainer.h"
@@ -26,6 +27,8 @@ bool CorvidHallApp::run()
     // The router follows the sign-in state from here on; binding it builds the authentication
     // notifier, whose restore of the stored session starts right after this event.
     keptAlive_.push_back(bindRouterToAuthState(container_));
+    for (Subscription& kept : startRootServices(container_))
+        keptAlive_.push_back(std::move(kept));
     language_.follow(container_);
 
     engine_ = std::make_unique<QQmlApplicationEngine>();

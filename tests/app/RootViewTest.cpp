@@ -9,6 +9,7 @@
 
 #include "QmlModules.h"
 #include "app/CorvidHallApp.h"
+#include "core/database/AppDatabase.h"
 #include "core/locale/LocaleNotifier.h"
 #include "core/router/Router.h"
 #include "core/state/Microtask.h"
@@ -47,7 +48,9 @@ private slots:
         ch::AppTheme::applyDark();
         auto store = std::make_shared<ch::PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         container = std::make_unique<ch::ProviderContainer>(
-            std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store)});
+            std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store),
+                                      ch::overrideWithValue(ch::appDatabasePathProvider,
+                                                            dir.filePath(QStringLiteral("cache.sqlite")))});
         ch::ProviderContainer::setApp(container.get());
         app = std::make_unique<ch::CorvidHallApp>(*container, QStringList{});
         app->language().setSystemLanguages({QStringLiteral("en-US")});

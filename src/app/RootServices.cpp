@@ -1,0 +1,46 @@
+#include "app/RootServices.h"
+
+#include "core/api/real/RealAttachmentApi.h"
+#include "core/auth/UserSession.h"
+#include "core/database/AppDatabase.h"
+#include "core/services/BatteryReports.h"
+#include "core/services/ErrorReportSender.h"
+#include "core/websocket/GatewayProviders.h"
+
+namespace ch {
+namespace {
+
+// Listening keeps a provider built and rebuilds it as soon as what it watches changes.
+template <class P>
+Subscription keep(ProviderContainer& container, const P& provider)
+{
+    return container.listen(provider, [](const auto*, const auto&) {});
+}
+
+} // namespace
+
+std::vector<Subscription> startRootServices(ProviderContainer& container)
+{
+    const std::shared_ptr<UserSessionRegistry> registry = container.read(userSessionRegistryProvider);
+    ProviderContainer* c = &container;
+    registry->setCacheClearer([c] { return clearCacheDatabase(*c); });
+    // Signed download addresses must not pass to the next user.
+    registry->registerPerUserProvider(100, QStringLiteral("attachmentUrlCache"),
+                                      [](ProviderContainer&) { RealAttachmentApi::clearUrlCache(); });
+    registry->addGatewayDisconnector([c] {
+        c->read(qorGatewayClientProvider)->disconnect();
+        if (const CsGatewayClientsPtr clients = c->read(csGatewayClientsProvider)) {
+            for (const auto& entry : clients->entries)
+                entry.second->disconnect();
+        }
+    });
+
+    std::vector<Subscription> kept;
+    kept.push_back(keep(container, errorReportSenderProvider));
+    kept.push_back(keep(container, batteryReportSenderProvider));
+    kept.push_back(keep(container, qorGatewayClientProvider));
+    kept.push_back(keep(container, csGatewayClientsProvider));
+    return kept;
+}
+
+} // namespace ch

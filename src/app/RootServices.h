@@ -1,0 +1,14 @@
+#pragma once
+
+#include "core/state/ProviderContainer.h"
+
+#include <vector>
+
+namespace ch {
+
+// Joins the per-user session reset to what it empties (the cache database, the download-address
+// cache, the gateways) and keeps the services that live for the whole run: the error-report and
+// battery-report senders and the gateway clients, which follow the token and the server list.
+std::vector<Subscription> startRootServices(ProviderContainer& container);
+
+} // namespace ch
