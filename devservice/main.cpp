@@ -1,5 +1,6 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
+#include "devservice/world/AccountData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -74,6 +75,18 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    // No mail leaves this machine: the links a mail would carry are printed instead, so that a
+    // newcomer can verify a new account by opening its link.
+    const QString globalUrl = service.globalUrl();
+    service.world().part<ch::devservice::AccountData>().onMail = [globalUrl](const ch::devservice::SentMail& mail) {
+        if (mail.kind == QLatin1String("verification"))
+            std::printf("devservice: verification mail to %s: open %s/api/v1/auth/verify-email?token=%s\n",
+                        qPrintable(mail.email), qPrintable(globalUrl), qPrintable(mail.token));
+        else
+            std::printf("devservice: %s mail to %s (the reset happens outside the client)\n", qPrintable(mail.kind),
+                        qPrintable(mail.email));
+        std::fflush(stdout);
+    };
     std::printf("devservice listening on %s\n", qPrintable(service.globalUrl()));
     for (const ch::devservice::CommunityServer& server : service.world().servers())
         std::printf("community server \"%s\" (%s) listening on %s\n", qPrintable(server.name),

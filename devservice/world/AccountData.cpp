@@ -56,8 +56,15 @@ QString AccountData::issueVerificationToken(const QString& userId)
     const QString token = World::newId() + World::newId();
     m_verificationTokens.insert(token, userId);
     if (const User* user = m_world.userById(userId))
-        m_outbox.append(SentMail{QStringLiteral("verification"), user->email, token});
+        recordMail(SentMail{QStringLiteral("verification"), user->email, token});
     return token;
+}
+
+void AccountData::recordMail(SentMail mail)
+{
+    m_outbox.append(std::move(mail));
+    if (onMail)
+        onMail(m_outbox.constLast());
 }
 
 QString AccountData::verificationTokenFor(const QString& email) const

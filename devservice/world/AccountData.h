@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "devservice/World.h"
 
 #include <QDateTime>
@@ -79,8 +81,10 @@ public:
     QString verificationTokenFor(const QString& email) const;
     // Marks the account verified and uses the token up; false for an unknown or used token.
     bool verify(const QString& token);
-    void recordMail(SentMail mail) { m_outbox.append(std::move(mail)); }
+    void recordMail(SentMail mail);
     const QList<SentMail>& outbox() const { return m_outbox; }
+    // Called with every mail as it is recorded (the standalone service prints the links).
+    std::function<void(const SentMail&)> onMail;
 
     // Failed sign-ins per login name: after `loginAttemptLimit` failures within the lockout,
     // further attempts get 429 until it has passed.
