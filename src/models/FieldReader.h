@@ -1,17 +1,19 @@
 #pragma once
 
 // Key-by-key reading of answer objects whose rules do not fit a field list: every getter treats
-// an absent key and null alike and throws DataError when the value has another JSON type.
+// an absent key and null alike and throws DataError when the value has another JSON type. The
+// values themselves are taken as the records take them (QtIn in JsonIn.h).
 
 #include "models/DataError.h"
 #include "models/DateTime.h"
+#include "models/JsonIn.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QString>
 
-#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace ch::detail {
@@ -47,14 +49,16 @@ public:
         return v.toBool();
     }
 
-    // A number with its fraction dropped.
+    // A number by the records' own rule: integers exactly, fractions truncated toward zero, and
+    // a number no 64-bit integer holds fails like a value of another type.
     std::optional<qint64> wholeOrNone(const QString& key) const {
         const QJsonValue v = m_object.value(key);
         if (isNull(v))
             return std::nullopt;
-        if (!v.isDouble() || !std::isfinite(v.toDouble()))
+        std::int64_t out = 0;
+        if (!QtIn::integer(v, out))
             fail(key, QStringLiteral("expected a number"));
-        return qint64(std::trunc(v.toDouble()));
+        return qint64(out);
     }
 
     std::optional<QJsonArray> arrayOrNone(const QString& key) const {

@@ -211,11 +211,4 @@ void registerTransportFailureConversion()
     });
 }
 
-QJsonObject requireObject(const HttpResponse& response)
-{
-    if (!response.data.isObject())
-        throw ResponseShapeError(QStringLiteral("Expected a JSON object in the answer"));
-    return response.data.toObject();
-}
-
 } // namespace ch

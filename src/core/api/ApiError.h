@@ -87,13 +87,4 @@ bool isRejection(const std::exception_ptr& error);
 // Makes errorTextFor show the ApiError kind of a transport failure. Idempotent.
 void registerTransportFailureConversion();
 
-// An answer whose body lacks a required part: a data error, not an ApiError kind.
-class ResponseShapeError : public std::runtime_error {
-public:
-    explicit ResponseShapeError(const QString& what) : std::runtime_error(what.toStdString()) {}
-};
-
-// The answer's body as an object; throws ResponseShapeError when it is not one.
-QJsonObject requireObject(const HttpResponse& response);
-
 } // namespace ch

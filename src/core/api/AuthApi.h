@@ -38,7 +38,7 @@ struct PrivacyResult {
 //
 // Failures: the operations marked "raw" throw the TransportFailure itself (with its answer, for
 // the caller to inspect); every other one throws an ApiError kind. An answer that lacks a
-// required key, or has it with the wrong JSON type, throws ResponseShapeError.
+// required key, or has it with the wrong JSON type, throws DataError.
 class AuthApi {
 public:
     virtual ~AuthApi() = default;

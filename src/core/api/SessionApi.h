@@ -8,7 +8,7 @@
 namespace ch {
 
 // The session area of the REST client: the signed-in sessions of the user's account. Failures
-// are ApiError kinds; an answer without its "sessions" list throws ResponseShapeError.
+// are ApiError kinds; an answer without its "sessions" list throws DataError.
 class SessionApi {
 public:
     virtual ~SessionApi() = default;

@@ -8,6 +8,7 @@
 #include "core/api/HttpClientFactory.h"
 
 #include "core/diagnostics/StackTrace.h"
+#include "support/LogCapture.h"
 
 #include <QTest>
 
@@ -15,21 +16,6 @@ using namespace ch;
 using namespace ch::test;
 using devservice::Fault;
 using devservice::Reply;
-
-namespace {
-
-QStringList* capturedLines = nullptr;
-QtMessageHandler previousHandler = nullptr;
-
-void captureHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (capturedLines && message.startsWith(QLatin1String("[AUTH]")))
-        capturedLines->append(message);
-    if (previousHandler && type != QtDebugMsg)
-        previousHandler(type, context, message);
-}
-
-} // namespace
 
 class AuthInterceptorTest : public QObject {
     Q_OBJECT
@@ -115,14 +101,12 @@ private slots:
 
     void expiredTokenRefreshesAndRetriesOnce()
     {
-        QStringList lines;
-        capturedLines = &lines;
-        previousHandler = qInstallMessageHandler(captureHandler);
+        auto capture = std::make_unique<LogCapture>(QStringLiteral("[AUTH]"), true);
         const QString oldToken = session->access;
         expireAccess();
         const auto outcome = runToEnd(global->get(QStringLiteral("/api/v1/test/private")));
-        qInstallMessageHandler(previousHandler);
-        capturedLines = nullptr;
+        const QStringList lines = capture->lines;
+        capture.reset();
 
         QVERIFY2(outcome.ok(), qPrintable(describeException(outcome.error).text()));
         QCOMPARE(outcome.value->statusCode, 200);

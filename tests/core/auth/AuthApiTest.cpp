@@ -18,12 +18,6 @@ namespace {
 
 using Call = std::function<QCoro::Task<void>(AuthApi&, SessionApi&)>;
 
-template <class T>
-QCoro::Task<void> discard(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-
 struct Row {
     const char* name;
     Call call;
@@ -42,62 +36,62 @@ const std::vector<Row>& rows()
 {
     static const std::vector<Row> all{
         {"login with device id",
-         [](AuthApi& a, SessionApi&) { return discard(a.login(QStringLiteral("demo"), QStringLiteral("pw 1"), QStringLiteral("dev-1"))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.login(QStringLiteral("demo"), QStringLiteral("pw 1"), QStringLiteral("dev-1"))); },
          "POST", "/api/v1/auth/login", R"({"login":"demo","password":"pw 1","device_id":"dev-1"})"},
         {"login without device id",
-         [](AuthApi& a, SessionApi&) { return discard(a.login(QStringLiteral("demo"), QStringLiteral("pw"), QString())); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.login(QStringLiteral("demo"), QStringLiteral("pw"), QString())); },
          "POST", "/api/v1/auth/login", R"({"login":"demo","password":"pw"})"},
         {"refresh on the bare client",
-         [](AuthApi& a, SessionApi&) { return discard(a.refreshToken(QStringLiteral("r-token"))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.refreshToken(QStringLiteral("r-token"))); },
          "POST", "/api/v1/auth/refresh", R"({"refresh_token":"r-token","rotate":false})", false},
-        {"current user", [](AuthApi& a, SessionApi&) { return discard(a.getCurrentUser()); }, "GET", "/api/v1/me", ""},
+        {"current user", [](AuthApi& a, SessionApi&) { return withoutValue(a.getCurrentUser()); }, "GET", "/api/v1/me", ""},
         {"sign-out", [](AuthApi& a, SessionApi&) { return a.logout(); }, "POST", "/api/v1/auth/logout", ""},
-        {"profile", [](AuthApi& a, SessionApi&) { return discard(a.updateProfile(QStringLiteral("Raven"))); },
+        {"profile", [](AuthApi& a, SessionApi&) { return withoutValue(a.updateProfile(QStringLiteral("Raven"))); },
          "PATCH", "/api/v1/me/profile", R"({"display_name":"Raven"})"},
         {"password",
          [](AuthApi& a, SessionApi&) { return a.changePassword(QStringLiteral("old"), QStringLiteral("new-one"), QStringLiteral("new-two")); },
          "POST", "/api/v1/auth/change-password",
          R"({"current_password":"old","new_password":"new-one","new_password_confirm":"new-two"})"},
         {"privacy, both",
-         [](AuthApi& a, SessionApi&) { return discard(a.updatePrivacy(QStringLiteral("friends"), QStringLiteral("nobody"))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.updatePrivacy(QStringLiteral("friends"), QStringLiteral("nobody"))); },
          "PATCH", "/api/v1/users/me/privacy", R"({"dm_privacy":"friends","group_add_privacy":"nobody"})"},
         {"privacy, group only",
-         [](AuthApi& a, SessionApi&) { return discard(a.updatePrivacy(std::nullopt, QStringLiteral("nobody"))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.updatePrivacy(std::nullopt, QStringLiteral("nobody"))); },
          "PATCH", "/api/v1/users/me/privacy", R"({"group_add_privacy":"nobody"})"},
-        {"privacy, nothing", [](AuthApi& a, SessionApi&) { return discard(a.updatePrivacy(std::nullopt, std::nullopt)); },
+        {"privacy, nothing", [](AuthApi& a, SessionApi&) { return withoutValue(a.updatePrivacy(std::nullopt, std::nullopt)); },
          "PATCH", "/api/v1/users/me/privacy", "{}"},
         {"server layout with origin",
          [](AuthApi& a, SessionApi&) { return a.setServerLayout(sampleLayout(), QStringLiteral("dev-1")); },
          "PUT", "/api/v1/users/me/server-layout", R"({"layout":[{"id":"s1","type":"server"}],"origin_device_id":"dev-1"})"},
         {"server layout without origin", [](AuthApi& a, SessionApi&) { return a.setServerLayout(QJsonArray(), std::nullopt); },
          "PUT", "/api/v1/users/me/server-layout", R"({"layout":[]})"},
-        {"public configuration", [](AuthApi& a, SessionApi&) { return discard(a.getPublicConfig()); },
+        {"public configuration", [](AuthApi& a, SessionApi&) { return withoutValue(a.getPublicConfig()); },
          "GET", "/api/v1/config/public", ""},
-        {"own data requests", [](AuthApi& a, SessionApi&) { return discard(a.listMyDataRequests()); },
+        {"own data requests", [](AuthApi& a, SessionApi&) { return withoutValue(a.listMyDataRequests()); },
          "GET", "/api/v1/me/data-requests", ""},
         {"register with captcha",
          [](AuthApi& a, SessionApi&) {
-             return discard(a.registerAccount(QStringLiteral("a@b.test"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("cap")));
+             return withoutValue(a.registerAccount(QStringLiteral("a@b.test"), QStringLiteral("pw"), QStringLiteral("A"), QStringLiteral("cap")));
          },
          "POST", "/api/v1/auth/register", R"({"email":"a@b.test","password":"pw","display_name":"A","captcha_token":"cap"})"},
         {"register without captcha",
          [](AuthApi& a, SessionApi&) {
-             return discard(a.registerAccount(QStringLiteral("a@b.test"), QStringLiteral("pw"), QStringLiteral("A"), std::nullopt));
+             return withoutValue(a.registerAccount(QStringLiteral("a@b.test"), QStringLiteral("pw"), QStringLiteral("A"), std::nullopt));
          },
          "POST", "/api/v1/auth/register", R"({"email":"a@b.test","password":"pw","display_name":"A"})"},
         {"password reset mail", [](AuthApi& a, SessionApi&) { return a.forgotPassword(QStringLiteral("a@b.test")); },
          "POST", "/api/v1/auth/forgot-password", R"({"email":"a@b.test"})"},
         {"verification mail", [](AuthApi& a, SessionApi&) { return a.resendVerification(QStringLiteral("a@b.test")); },
          "POST", "/api/v1/auth/resend-verification", R"({"email":"a@b.test"})"},
-        {"emoji rarity opt-out", [](AuthApi& a, SessionApi&) { return discard(a.updateEmojiRarityOptOut(true)); },
+        {"emoji rarity opt-out", [](AuthApi& a, SessionApi&) { return withoutValue(a.updateEmojiRarityOptOut(true)); },
          "PATCH", "/api/v1/me/profile", R"({"emoji_rarity_opt_out":true})"},
         {"new data request",
-         [](AuthApi& a, SessionApi&) { return discard(a.createDataRequest(QStringLiteral("erasure"), QStringLiteral(" pw "))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.createDataRequest(QStringLiteral("erasure"), QStringLiteral(" pw "))); },
          "POST", "/api/v1/me/data-requests", R"({"kind":"erasure","password":" pw "})"},
         {"download address, id encoded",
-         [](AuthApi& a, SessionApi&) { return discard(a.dataRequestDownloadUrl(QStringLiteral("a/../b"))); },
+         [](AuthApi& a, SessionApi&) { return withoutValue(a.dataRequestDownloadUrl(QStringLiteral("a/../b"))); },
          "GET", "/api/v1/me/data-requests/a%2F..%2Fb/download", ""},
-        {"sessions", [](AuthApi&, SessionApi& s) { return discard(s.getSessions()); }, "GET", "/api/v1/me/sessions", ""},
+        {"sessions", [](AuthApi&, SessionApi& s) { return withoutValue(s.getSessions()); }, "GET", "/api/v1/me/sessions", ""},
         {"revoke one session, id encoded", [](AuthApi&, SessionApi& s) { return s.revokeSession(QStringLiteral("x y?z")); },
          "DELETE", "/api/v1/me/sessions/x%20y%3Fz", ""},
         {"revoke all other sessions", [](AuthApi&, SessionApi& s) { return s.revokeAllSessions(); },
@@ -244,8 +238,8 @@ private slots:
             kind = kindOf(runToEnd(a->getCurrentUser()));
             break;
         case 3: kind = kindOf(runToEnd(a->updateProfile(QString()))); break;
-        case 4: kind = kindOf(runToEnd(ch::test::detail::completed(a->forgotPassword(QStringLiteral("nope"))))); break;
-        case 5: kind = kindOf(runToEnd(ch::test::detail::completed(a->resendVerification(QStringLiteral("nope"))))); break;
+        case 4: kind = kindOf(runToEnd(a->forgotPassword(QStringLiteral("nope")))); break;
+        case 5: kind = kindOf(runToEnd(a->resendVerification(QStringLiteral("nope")))); break;
         case 6: kind = kindOf(runToEnd(a->createDataRequest(QStringLiteral("export"), QStringLiteral("wrong")))); break;
         case 7: {
             devservice::User& other = service->world().addUser(QStringLiteral("o%1@corvidhall.test").arg(operation),

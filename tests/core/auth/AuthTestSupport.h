@@ -3,7 +3,11 @@
 // Shared by the session tests: a provider container wired to the local service the way the app
 // wires it, with a preference file of its own and an in-memory secure store.
 
-#include "core/api/ApiTestSupport.h"
+#include "support/DevServiceFixture.h"
+#include "support/FakeSession.h"
+#include "support/LogCapture.h"
+#include "support/RequestJournal.h"
+#include "support/TaskRunner.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
@@ -12,6 +16,9 @@
 #include "core/storage/ResilientSecureStorage.h"
 #include "core/storage/SecureStore.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,20 +28,6 @@ namespace ch::test {
 
 inline const QString demoEmail = QStringLiteral("demo@corvidhall.test");
 inline const QString demoPassword = QStringLiteral("demo-password");
-
-namespace detail {
-inline QCoro::Task<bool> completed(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
-} // namespace detail
-
-// Runs a task without a value to its end: null, or the failure it threw.
-inline std::exception_ptr finish(QCoro::Task<void> task)
-{
-    return runToEnd(detail::completed(std::move(task))).error;
-}
 
 class AuthHarness {
 public:
@@ -81,35 +74,6 @@ public:
     std::shared_ptr<PreferenceStore> preferences;
     std::shared_ptr<InMemorySecureStore> secure;
     std::unique_ptr<ProviderContainer> container;
-};
-
-// Every message of a scope, for the tests that check what reaches the log.
-class LogCapture {
-public:
-    LogCapture()
-    {
-        current() = this;
-        previous_ = qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-            if (current())
-                current()->lines.append(message);
-        });
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(previous_);
-        current() = nullptr;
-    }
-    QString all() const { return lines.join(u'\n'); }
-
-    QStringList lines;
-
-private:
-    static LogCapture*& current()
-    {
-        static LogCapture* capture = nullptr;
-        return capture;
-    }
-    QtMessageHandler previous_ = nullptr;
 };
 
 } // namespace ch::test

@@ -1,12 +1,11 @@
 #pragma once
 
-// Shared by the cache database tests: running a task to its end, and old or damaged cache files
-// made with a connection of the test's own.
+// Shared by the cache database tests: old or damaged cache files made with a connection of the
+// test's own (tasks run to their end with the shared task runner).
 
 #include "core/database/AppDatabase.h"
+#include "support/TaskRunner.h"
 
-#include <QCoroTask>
-#include <QEventLoop>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -14,94 +13,8 @@
 #include <QStringList>
 #include <QTest>
 
-#include <exception>
-#include <optional>
 
 namespace ch::test {
-
-template <class T>
-struct Outcome {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool ok() const { return !error; }
-    QString errorText() const
-    {
-        try {
-            if (error)
-                std::rethrow_exception(error);
-        } catch (const std::exception& e) {
-            return QString::fromUtf8(e.what());
-        }
-        return {};
-    }
-};
-
-struct Nothing {};
-
-namespace detail {
-template <class T>
-QCoro::Task<void> settle(QCoro::Task<T> task, Outcome<T>& out, QEventLoop& loop, bool& done)
-{
-    try {
-        out.value = co_await std::move(task);
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-inline QCoro::Task<void> settleVoid(QCoro::Task<void> task, Outcome<Nothing>& out, QEventLoop& loop, bool& done)
-{
-    try {
-        co_await std::move(task);
-        out.value = Nothing{};
-    } catch (...) {
-        out.error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-} // namespace detail
-
-// The value or the failure of a task, after running the event loop until it ended.
-template <class T>
-Outcome<T> runToEnd(QCoro::Task<T> task)
-{
-    Outcome<T> out;
-    QEventLoop loop;
-    bool done = false;
-    auto settling = detail::settle(std::move(task), out, loop, done);
-    if (!done)
-        loop.exec();
-    return out;
-}
-
-inline Outcome<Nothing> runToEnd(QCoro::Task<void> task)
-{
-    Outcome<Nothing> out;
-    QEventLoop loop;
-    bool done = false;
-    auto settling = detail::settleVoid(std::move(task), out, loop, done);
-    if (!done)
-        loop.exec();
-    return out;
-}
-
-template <class T>
-T valueOf(QCoro::Task<T> task)
-{
-    Outcome<T> out = runToEnd(std::move(task));
-    if (!out.ok())
-        qFatal("task failed: %s", qPrintable(out.errorText()));
-    return std::move(*out.value);
-}
-
-inline void succeed(QCoro::Task<void> task)
-{
-    const Outcome<Nothing> out = runToEnd(std::move(task));
-    if (!out.ok())
-        qFatal("task failed: %s", qPrintable(out.errorText()));
-}
 
 // A connection of the test's own to a cache file, for making old files and looking inside.
 class RawFile {

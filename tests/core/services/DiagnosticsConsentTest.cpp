@@ -4,32 +4,15 @@
 #include "core/services/DiagnosticsConsent.h"
 #include "core/state/Microtask.h"
 #include "core/storage/PreferenceStore.h"
+#include "support/TaskRunner.h"
 
-#include <QCoroTask>
-#include <QEventLoop>
 #include <QTemporaryDir>
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<bool>)
 
 using namespace ch;
-
-namespace {
-
-void run(QCoro::Task<void> task)
-{
-    QEventLoop loop;
-    bool done = false;
-    auto waiting = [](QCoro::Task<void> t, QEventLoop& l, bool& d) -> QCoro::Task<void> {
-        co_await std::move(t);
-        d = true;
-        l.quit();
-    }(std::move(task), loop, done);
-    if (!done)
-        loop.exec();
-}
-
-} // namespace
+using namespace ch::test;
 
 class DiagnosticsConsentTest : public QObject {
     Q_OBJECT
@@ -74,11 +57,11 @@ private slots:
         auto container = makeContainer();
         auto& notifier = container->read(diagnosticsConsentProvider.notifier());
         QVERIFY(!notifier.isLoaded());
-        run(notifier.setConsent(false));  // issued before the stored value was read
+        succeed(notifier.setConsent(false));  // issued before the stored value was read
         QVERIFY(notifier.isLoaded());
         QCOMPARE(container->read(diagnosticsConsentProvider), false);
         QCOMPARE(store->getBool(diagnosticsConsentKey), std::optional<bool>(false));
-        run(notifier.setConsent(true));
+        succeed(notifier.setConsent(true));
         QCOMPARE(container->read(diagnosticsConsentProvider), true);
         QCOMPARE(store->getBool(diagnosticsConsentKey), std::optional<bool>(true));
     }

@@ -3,9 +3,9 @@
 // and removing the old plain entries, and never writing a token to the preference file.
 
 #include "core/storage/ResilientSecureStorage.h"
+#include "support/TaskRunner.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,42 +14,21 @@ using namespace ch;
 
 namespace {
 
-template <class T>
-QCoro::Task<void> settle(QCoro::Task<T> task, std::optional<T>& value, std::exception_ptr& error, QEventLoop& loop,
-                         bool& done)
-{
-    try {
-        value = co_await std::move(task);
-    } catch (...) {
-        error = std::current_exception();
-    }
-    done = true;
-    loop.quit();
-}
-
-QCoro::Task<int> asInt(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return 0;
-}
-
-// Runs a task to its end; throws what it threw. (QCoro::waitFor hangs on a throwing task.)
+// Runs a task to its end; throws what it threw.
 template <class T>
 T run(QCoro::Task<T> task)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-    QEventLoop loop;
-    bool done = false;
-    auto settling = settle(std::move(task), value, error, loop, done);
-    if (!done)
-        loop.exec();
-    if (error)
-        std::rethrow_exception(error);
-    return *value;
+    auto out = ch::test::runToEnd(std::move(task));
+    if (out.error)
+        std::rethrow_exception(out.error);
+    return std::move(*out.value);
 }
 
-void run(QCoro::Task<void> task) { run(asInt(std::move(task))); }
+void run(QCoro::Task<void> task)
+{
+    if (const std::exception_ptr error = ch::test::finish(std::move(task)))
+        std::rethrow_exception(error);
+}
 
 const QString accessKey = ResilientSecureStorage::accessTokenKey;
 const QString refreshKey = ResilientSecureStorage::refreshTokenKey;

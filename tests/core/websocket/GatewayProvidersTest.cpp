@@ -121,8 +121,7 @@ private slots:
     void cleanup()
     {
         container.reset();
-        fixture->control().restartGateway();
-        QTRY_VERIFY(fixture->service().gateway().connections().isEmpty());
+        QVERIFY(restartGateway(*fixture));
     }
 
     void oneClientPerDistinctConnectableUrl_data()

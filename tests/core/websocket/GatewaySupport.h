@@ -119,6 +119,14 @@ inline int publishMessage(DevServiceFixture& fixture, const QString& serverId, c
                                                                             channelId, QStringLiteral("MESSAGE_CREATE"), data);
 }
 
+// Drops every gateway connection and waits until the service holds none, so that the next test
+// starts on a quiet gateway.
+inline bool restartGateway(DevServiceFixture& fixture)
+{
+    fixture.control().restartGateway();
+    return QTest::qWaitFor([&] { return fixture.service().gateway().connections().isEmpty(); }, 5000);
+}
+
 // Ids that sort in the order they were made, as the message ids of a real server do.
 inline QString orderedId(int n)
 {

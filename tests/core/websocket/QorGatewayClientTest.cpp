@@ -76,8 +76,7 @@ private slots:
 
     void cleanup()
     {
-        control().restartGateway();
-        QTRY_VERIFY(fixture->service().gateway().connections().isEmpty());
+        QVERIFY(restartGateway(*fixture));
         frames.reset();
         clock.reset();
     }

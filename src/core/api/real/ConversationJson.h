@@ -1,11 +1,11 @@
 #pragma once
 
-// Shared by the message, direct-message and attachment areas: the request and answer helpers
-// their operations have in common.
+// Shared by the message and direct-message areas: the page and reaction queries and the body
+// parts their operations have in common (their bodies are plain QJsonObject bodies, sent with
+// HttpBody::json).
 
-#include "core/api/ApiError.h"
 #include "core/api/Transport.h"
-#include "models/DataError.h"
+#include "core/api/real/AnswerReading.h"
 #include "models/Message.h"
 
 #include <QJsonArray>
@@ -19,19 +19,11 @@ namespace ch::conversation {
 // The page size the conversation endpoints always ask for.
 inline constexpr int pageSize = 50;
 
-inline QJsonArray toArray(const QStringList& ids)
-{
-    QJsonArray a;
-    for (const QString& id : ids)
-        a.append(id);
-    return a;
-}
-
 // Writes `key` only for a list that is given and not empty.
 inline void putIds(QJsonObject& body, const QString& key, const std::optional<QStringList>& ids)
 {
     if (ids && !ids->isEmpty())
-        body.insert(key, toArray(*ids));
+        body.insert(key, QJsonArray::fromStringList(*ids));
 }
 
 inline void putText(QJsonObject& body, const QString& key, const std::optional<QString>& value)
@@ -60,7 +52,7 @@ inline QueryParams reactionQuery(const std::optional<QString>& emojiId)
 // A message read from the whole answer body, which must be an object.
 inline Message messageOf(const HttpResponse& response)
 {
-    return Message::fromJson(requireObject(response));
+    return Message::fromJson(answers::object(response, QStringLiteral("Message")));
 }
 
 } // namespace ch::conversation

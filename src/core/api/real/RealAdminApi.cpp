@@ -1,7 +1,7 @@
 #include "core/api/real/RealAdminApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 namespace {
@@ -32,12 +32,12 @@ RequestOptions longWait()
 
 QList<QJsonObject> listRequired(const HttpResponse& response, const QString& key, const QString& what)
 {
-    return answers::listUnder<QJsonObject>(answers::object(response, what), key, what, true);
+    return answers::listUnder<QJsonObject>(answers::object(response, what), key, what);
 }
 
 QList<QJsonObject> listLenient(const HttpResponse& response, const QString& key, const QString& what)
 {
-    return answers::listUnder<QJsonObject>(answers::objectOrEmpty(response, what), key, what, false);
+    return answers::listUnderOrEmpty<QJsonObject>(answers::objectOrEmpty(response, what), key, what);
 }
 
 HttpBody object(std::initializer_list<std::pair<const char*, OrderedJson>> fields)
@@ -70,7 +70,7 @@ QCoro::Task<QList<User>> RealAdminApi::listUsers(std::optional<QString> search)
     addIfGiven(query, QStringLiteral("search"), search);
     const HttpResponse response = co_await global_.get(at(QStringLiteral("users")), query);
     const QString what = QStringLiteral("admin users");
-    co_return answers::listUnder<User>(answers::object(response, what), QStringLiteral("users"), what, true);
+    co_return answers::listUnder<User>(answers::object(response, what), QStringLiteral("users"), what);
 }
 
 QCoro::Task<QJsonObject> RealAdminApi::getUserSessions(QString userId)
@@ -91,7 +91,7 @@ QCoro::Task<void> RealAdminApi::revokeAllUserSessions(QString userId)
 
 QCoro::Task<void> RealAdminApi::banUser(QString userId, std::optional<QString> reason)
 {
-    const HttpBody body = reason ? object({{"reason", answers::text(*reason)}}) : emptyObject();
+    const HttpBody body = reason ? object({{"reason", answers::utf8(*reason)}}) : emptyObject();
     co_await global_.post(apiPath(at(QStringLiteral("users")), userId, QStringLiteral("ban")), body);
 }
 
@@ -129,19 +129,20 @@ QCoro::Task<QList<Server>> RealAdminApi::listServers()
 {
     const HttpResponse response = co_await global_.get(at(QStringLiteral("servers")));
     const QString what = QStringLiteral("admin servers");
-    co_return answers::listUnder<Server>(answers::object(response, what), QStringLiteral("servers"), what, true);
+    co_return answers::listUnder<Server>(answers::object(response, what), QStringLiteral("servers"), what);
 }
 
 QCoro::Task<QList<QJsonObject>> RealAdminApi::getServersHealth()
 {
     const HttpResponse response = co_await global_.get(at(QStringLiteral("servers/health")));
-    co_return answers::arrayBody<QJsonObject>(response, QStringLiteral("ServerHealth"));
+    const QString what = QStringLiteral("ServerHealth");
+    co_return answers::readEach<QJsonObject>(answers::arrayOrEmpty(response, what), what, QString());
 }
 
 QCoro::Task<std::optional<QString>> RealAdminApi::setVanitySlug(QString serverId, std::optional<QString> slug,
                                                                 bool overrideReserved)
 {
-    const HttpBody body = object({{"vanity_slug", answers::textOrNull(slug)}, {"override_reserved", overrideReserved}});
+    const HttpBody body = object({{"vanity_slug", answers::json(slug)}, {"override_reserved", overrideReserved}});
     const HttpResponse response =
         co_await global_.put(apiPath(at(QStringLiteral("servers")), serverId, QStringLiteral("vanity")), body);
     const QString what = QStringLiteral("vanity slug");
@@ -163,7 +164,7 @@ QCoro::Task<void> RealAdminApi::toggleServer(QString serverId, bool isActive)
 
 QCoro::Task<void> RealAdminApi::deleteServer(QString serverId, std::optional<QString> reason)
 {
-    const HttpBody body = reason ? object({{"reason", answers::text(*reason)}}) : HttpBody::none();
+    const HttpBody body = reason ? object({{"reason", answers::utf8(*reason)}}) : HttpBody::none();
     co_await global_.del(apiPath(at(QStringLiteral("servers")), serverId), body);
 }
 
@@ -208,8 +209,8 @@ QCoro::Task<QList<StorageChannel>> RealAdminApi::getStorageChannels(QString clus
     const QueryParams query{{QStringLiteral("cluster_id"), clusterId}, {QStringLiteral("server_id"), serverId}};
     const HttpResponse response = co_await global_.get(at(QStringLiteral("storage/channels")), query);
     const QString what = QStringLiteral("storage channels");
-    co_return answers::listUnder<StorageChannel>(answers::objectOrEmpty(response, what), QStringLiteral("channels"), what,
-                                                 false);
+    co_return answers::listUnderOrEmpty<StorageChannel>(answers::objectOrEmpty(response, what), QStringLiteral("channels"),
+                                                        what);
 }
 
 QCoro::Task<OrphanPurgeResult> RealAdminApi::purgeStorageOrphans()
@@ -267,7 +268,7 @@ QCoro::Task<QList<QJsonObject>> RealAdminApi::listNodes()
 
 QCoro::Task<QString> RealAdminApi::createNode(QString clusterId, QString serverName)
 {
-    const HttpBody body = object({{"server_name", answers::text(serverName)}, {"cluster_id", answers::text(clusterId)}});
+    const HttpBody body = object({{"server_name", answers::utf8(serverName)}, {"cluster_id", answers::utf8(clusterId)}});
     const HttpResponse response = co_await global_.post(at(QStringLiteral("nodes")), body);
     co_return response.data.toObject().value(QStringLiteral("node_id")).toString();
 }
@@ -277,32 +278,32 @@ QCoro::Task<void> RealAdminApi::updateNode(QString nodeId, std::optional<QString
 {
     OrderedJson body = OrderedJson::object();
     if (serverName)
-        body["server_name"] = answers::text(*serverName);
+        body["server_name"] = answers::utf8(*serverName);
     if (clusterId)
-        body["cluster_id"] = answers::text(*clusterId);
+        body["cluster_id"] = answers::utf8(*clusterId);
     co_await global_.patch(apiPath(at(QStringLiteral("nodes")), nodeId), answers::body(body));
 }
 
 QCoro::Task<void> RealAdminApi::enrollNodeKey(QString nodeId, QString publicKeyPem)
 {
-    const HttpBody body = object({{"public_key_pem", answers::text(publicKeyPem)}});
+    const HttpBody body = object({{"public_key_pem", answers::utf8(publicKeyPem)}});
     co_await global_.post(apiPath(at(QStringLiteral("nodes")), nodeId, QStringLiteral("keys")), body);
 }
 
 QCoro::Task<QString> RealAdminApi::createCluster(QString ingressUrl, QString name, std::optional<QString> region)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = answers::text(name);
+    body["name"] = answers::utf8(name);
     if (region && !region->isEmpty())
-        body["region"] = answers::text(*region);
-    body["ingress_url"] = answers::text(ingressUrl);
+        body["region"] = answers::utf8(*region);
+    body["ingress_url"] = answers::utf8(ingressUrl);
     const HttpResponse response = co_await global_.post(at(QStringLiteral("clusters")), answers::body(body));
     co_return response.data.toObject().value(QStringLiteral("cluster_id")).toString();
 }
 
 QCoro::Task<void> RealAdminApi::updateCluster(QString clusterId, QString ingressUrl, QString name)
 {
-    const HttpBody body = object({{"name", answers::text(name)}, {"ingress_url", answers::text(ingressUrl)}});
+    const HttpBody body = object({{"name", answers::utf8(name)}, {"ingress_url", answers::utf8(ingressUrl)}});
     co_await global_.patch(apiPath(at(QStringLiteral("clusters")), clusterId), body);
 }
 
@@ -377,7 +378,7 @@ QCoro::Task<QJsonObject> RealAdminApi::resolveClientErrorGroup(QString fingerpri
     OrderedJson body = OrderedJson::object();
     body["resolved"] = resolved;
     if (notes)
-        body["notes"] = answers::text(*notes);
+        body["notes"] = answers::utf8(*notes);
     const HttpResponse response = co_await global_.post(
         apiPath(at(QStringLiteral("client-errors")), fingerprint, QStringLiteral("resolve")), answers::body(body));
     co_return answers::object(response, QStringLiteral("ClientErrorResolveResult"));
@@ -411,7 +412,7 @@ QCoro::Task<QJsonObject> RealAdminApi::inspectReport(QString reportId)
 
 QCoro::Task<QList<QJsonObject>> RealAdminApi::escalateReport(QString reportId, QString authority)
 {
-    const HttpBody body = object({{"authority", answers::text(authority)}});
+    const HttpBody body = object({{"authority", answers::utf8(authority)}});
     const HttpResponse response =
         co_await global_.post(apiPath(at(QStringLiteral("reports")), reportId, QStringLiteral("escalate")), body);
     co_return listLenient(response, QStringLiteral("authorities"), QStringLiteral("escalation"));
@@ -420,15 +421,15 @@ QCoro::Task<QList<QJsonObject>> RealAdminApi::escalateReport(QString reportId, Q
 QCoro::Task<void> RealAdminApi::actionReport(QString reportId, std::optional<QString> actionNotes, QString status)
 {
     OrderedJson body = OrderedJson::object();
-    body["status"] = answers::text(status);
+    body["status"] = answers::utf8(status);
     if (actionNotes)
-        body["action_notes"] = answers::text(*actionNotes);
+        body["action_notes"] = answers::utf8(*actionNotes);
     co_await global_.patch(apiPath(at(QStringLiteral("reports")), reportId), answers::body(body));
 }
 
 QCoro::Task<AttachmentPreview> RealAdminApi::reportPreviewUrl(QString reportId, QString attachmentId)
 {
-    const HttpBody body = object({{"attachment_id", answers::text(attachmentId)}});
+    const HttpBody body = object({{"attachment_id", answers::utf8(attachmentId)}});
     const HttpResponse response =
         co_await global_.post(apiPath(at(QStringLiteral("reports")), reportId, QStringLiteral("preview-url")), body);
     co_return answers::record<AttachmentPreview>(response, QStringLiteral("AttachmentPreview"));
@@ -476,7 +477,8 @@ QCoro::Task<QList<QJsonObject>> RealAdminApi::listDataRequests(std::optional<QSt
     addIfGiven(query, QStringLiteral("kind"), kind);
     addIfGiven(query, QStringLiteral("status"), status);
     const HttpResponse response = co_await global_.get(at(QStringLiteral("data-requests")), query);
-    co_return answers::arrayBody<QJsonObject>(response, QStringLiteral("AdminDataRequest"));
+    const QString what = QStringLiteral("AdminDataRequest");
+    co_return answers::readEach<QJsonObject>(answers::arrayOrEmpty(response, what), what, QString());
 }
 
 QCoro::Task<void> RealAdminApi::approveDataRequest(QString requestId)
@@ -486,7 +488,7 @@ QCoro::Task<void> RealAdminApi::approveDataRequest(QString requestId)
 
 QCoro::Task<void> RealAdminApi::rejectDataRequest(QString requestId, std::optional<QString> note)
 {
-    const HttpBody body = object({{"note", answers::textOrNull(note)}});
+    const HttpBody body = object({{"note", answers::json(note)}});
     co_await global_.post(apiPath(at(QStringLiteral("data-requests")), requestId, QStringLiteral("reject")), body);
 }
 
@@ -524,7 +526,7 @@ QCoro::Task<QJsonObject> RealAdminApi::getUserContent(QString user)
 
 QCoro::Task<QJsonObject> RealAdminApi::summarizeUserContent(QString user)
 {
-    const HttpBody body = object({{"user", answers::text(user)}});
+    const HttpBody body = object({{"user", answers::utf8(user)}});
     const HttpResponse response = co_await global_.post(at(QStringLiteral("user-content/summarize")), body);
     co_return answers::objectOrEmpty(response, QStringLiteral("UserContentSummary"));
 }

@@ -1,6 +1,7 @@
 #include "core/api/real/RealApiClient.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/real/AnswerReading.h"
 #include "core/api/real/RealAuthApi.h"
 #include "core/api/real/RealServerApi.h"
 #include "core/api/real/RealChannelApi.h"
@@ -18,8 +19,6 @@
 
 #include <QJsonArray>
 
-#include <cmath>
-
 namespace ch {
 namespace {
 
@@ -29,9 +28,8 @@ int acceptedCount(const HttpResponse& response, int fallback)
 {
     if (response.statusCode == 204)
         return 0;
-    // A count with a fraction counts its whole part.
-    const QJsonValue accepted = response.data.toObject().value(QStringLiteral("accepted"));
-    return accepted.isDouble() && std::isfinite(accepted.toDouble()) ? int(std::trunc(accepted.toDouble())) : fallback;
+    // A count with a fraction counts its whole part; an answer without a count, the fallback.
+    return int(answers::integerOr(response.data.toObject(), QStringLiteral("accepted"), fallback));
 }
 
 } // namespace

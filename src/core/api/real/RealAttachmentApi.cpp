@@ -1,9 +1,8 @@
 #include "core/api/real/RealAttachmentApi.h"
 
-#include "core/api/ApiError.h"
 #include "core/api/ApiPath.h"
+#include "core/api/real/AnswerReading.h"
 #include "core/state/Clock.h"
-#include "models/DataError.h"
 
 #include <QCoroSignal>
 #include <QHash>
@@ -84,14 +83,10 @@ struct FetchOwner {
     }
 };
 
-QString requiredText(const HttpResponse& response, const QString& key, const char* record)
+// The text under `key` of an object answer.
+QString requiredText(const HttpResponse& response, const QString& key, const QString& what)
 {
-    const QJsonValue v = requireObject(response).value(key);
-    if (!v.isString())
-        throw DataError(QLatin1String(record), key,
-                        v.isNull() || v.isUndefined() ? QStringLiteral("required key is missing")
-                                                      : QStringLiteral("expected a string"));
-    return v.toString();
+    return answers::requiredString(answers::object(response, what), key, what);
 }
 
 // Only web addresses are uploaded to: an address chosen by a server must not make the client
@@ -124,7 +119,7 @@ QCoro::Task<InitUploadResult> RealAttachmentApi::init(std::shared_ptr<HttpClient
     const HttpBody request = HttpBody::json(body);
     auto sending = client->post(path, request);
     const HttpResponse response = co_await std::move(sending);
-    co_return InitUploadResult::fromJson(requireObject(response));
+    co_return InitUploadResult::fromJson(answers::object(response, QStringLiteral("InitUploadResult")));
 }
 
 QCoro::Task<InitUploadResult> RealAttachmentApi::initUpload(QString channelId, QString filename, QString contentType,
@@ -179,7 +174,7 @@ QCoro::Task<QString> RealAttachmentApi::confirm(std::shared_ptr<HttpClient> clie
     const QString path = apiPath(QStringLiteral("/api/v1/attachments"), attachmentId, QStringLiteral("confirm"));
     auto sending = client->post(path);
     const HttpResponse response = co_await std::move(sending);
-    co_return requiredText(response, QStringLiteral("status"), "UploadConfirmation");
+    co_return requiredText(response, QStringLiteral("status"), QStringLiteral("UploadConfirmation"));
 }
 
 QCoro::Task<QString> RealAttachmentApi::confirmUpload(QString attachmentId)
@@ -216,7 +211,7 @@ QCoro::Task<QString> RealAttachmentApi::cachedUrl(QString key, std::shared_ptr<H
         const QString path = apiPath(QStringLiteral("/api/v1/attachments"), attachmentId, QStringLiteral("download"));
         auto request = client->get(path);
         const HttpResponse response = co_await std::move(request);
-        url = requiredText(response, QStringLiteral("url"), "AttachmentDownload");
+        url = requiredText(response, QStringLiteral("url"), QStringLiteral("AttachmentDownload"));
     } catch (...) {
         error = std::current_exception();
     }

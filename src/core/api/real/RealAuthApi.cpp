@@ -1,54 +1,18 @@
 #include "core/api/real/RealAuthApi.h"
 
-#include "core/api/ApiError.h"
 #include "core/api/ApiPath.h"
-
-#include <QJsonDocument>
-
-#include <nlohmann/json.hpp>
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 namespace {
 
-using Ordered = nlohmann::ordered_json;
-
-Ordered text(const QString& value)
-{
-    return value.toStdString();
-}
-
-// A JSON body with its keys in the order they were added.
-HttpBody orderedBody(const Ordered& object)
-{
-    return HttpBody::rawJson(QByteArray::fromStdString(object.dump()));
-}
-
-Ordered fromQt(const QJsonValue& value)
-{
-    return Ordered::parse(QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact).toStdString()).at(0);
-}
-
-QString requireText(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isString())
-        throw ResponseShapeError(QStringLiteral("The answer has no text \"%1\"").arg(key));
-    return value.toString();
-}
-
-QJsonObject requireChild(const QJsonObject& object, const QString& key)
-{
-    const QJsonValue value = object.value(key);
-    if (!value.isObject())
-        throw ResponseShapeError(QStringLiteral("The answer has no object \"%1\"").arg(key));
-    return value.toObject();
-}
-
 SignInResult signInResultOf(const HttpResponse& response)
 {
-    const QJsonObject body = requireObject(response);
-    return SignInResult{requireText(body, QStringLiteral("access_token")), requireText(body, QStringLiteral("refresh_token")),
-                        User::fromJson(requireChild(body, QStringLiteral("user")))};
+    const QString what = QStringLiteral("SignInResult");
+    const QJsonObject body = answers::object(response, what);
+    return SignInResult{answers::requiredString(body, QStringLiteral("access_token"), what),
+                        answers::requiredString(body, QStringLiteral("refresh_token"), what),
+                        answers::recordUnder<User>(body, QStringLiteral("user"), what)};
 }
 
 } // namespace
@@ -60,30 +24,31 @@ RealAuthApi::RealAuthApi(std::shared_ptr<HttpClient> global, std::shared_ptr<Htt
 
 QCoro::Task<SignInResult> RealAuthApi::login(QString login, QString password, QString deviceId)
 {
-    Ordered body = Ordered::object();
-    body["login"] = text(login);
-    body["password"] = text(password);
+    OrderedJson body = OrderedJson::object();
+    body["login"] = answers::utf8(login);
+    body["password"] = answers::utf8(password);
     if (!deviceId.isEmpty())
-        body["device_id"] = text(deviceId);
-    const HttpResponse response = co_await global_->post(QStringLiteral("/api/v1/auth/login"), orderedBody(body));
+        body["device_id"] = answers::utf8(deviceId);
+    const HttpResponse response = co_await global_->post(QStringLiteral("/api/v1/auth/login"), answers::body(body));
     co_return signInResultOf(response);
 }
 
 QCoro::Task<RefreshResult> RealAuthApi::refreshToken(QString refreshToken)
 {
-    Ordered body = Ordered::object();
-    body["refresh_token"] = text(refreshToken);
+    OrderedJson body = OrderedJson::object();
+    body["refresh_token"] = answers::utf8(refreshToken);
     body["rotate"] = false;
-    const HttpResponse response = co_await bareGlobal_->post(QStringLiteral("/api/v1/auth/refresh"), orderedBody(body));
-    const QJsonObject answer = requireObject(response);
-    co_return RefreshResult{requireText(answer, QStringLiteral("access_token")),
-                            requireText(answer, QStringLiteral("refresh_token"))};
+    const HttpResponse response = co_await bareGlobal_->post(QStringLiteral("/api/v1/auth/refresh"), answers::body(body));
+    const QString what = QStringLiteral("RefreshResult");
+    const QJsonObject answer = answers::object(response, what);
+    co_return RefreshResult{answers::requiredString(answer, QStringLiteral("access_token"), what),
+                            answers::requiredString(answer, QStringLiteral("refresh_token"), what)};
 }
 
 QCoro::Task<User> RealAuthApi::getCurrentUser()
 {
     const HttpResponse response = co_await global_->get(QStringLiteral("/api/v1/me"));
-    co_return User::fromJson(requireObject(response));
+    co_return User::fromJson(answers::object(response, QStringLiteral("User")));
 }
 
 QCoro::Task<void> RealAuthApi::logout()
@@ -94,118 +59,110 @@ QCoro::Task<void> RealAuthApi::logout()
 
 QCoro::Task<User> RealAuthApi::updateProfile(QString displayName)
 {
-    Ordered body = Ordered::object();
-    body["display_name"] = text(displayName);
+    OrderedJson body = OrderedJson::object();
+    body["display_name"] = answers::utf8(displayName);
     GuardedHttpClient client = guarded();
-    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/me/profile"), orderedBody(body));
-    co_return User::fromJson(requireObject(response));
+    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/me/profile"), answers::body(body));
+    co_return User::fromJson(answers::object(response, QStringLiteral("User")));
 }
 
 QCoro::Task<void> RealAuthApi::changePassword(QString currentPassword, QString newPassword, QString newPasswordConfirm)
 {
-    Ordered body = Ordered::object();
-    body["current_password"] = text(currentPassword);
-    body["new_password"] = text(newPassword);
-    body["new_password_confirm"] = text(newPasswordConfirm);
+    OrderedJson body = OrderedJson::object();
+    body["current_password"] = answers::utf8(currentPassword);
+    body["new_password"] = answers::utf8(newPassword);
+    body["new_password_confirm"] = answers::utf8(newPasswordConfirm);
     GuardedHttpClient client = guarded();
-    co_await client.post(QStringLiteral("/api/v1/auth/change-password"), orderedBody(body));
+    co_await client.post(QStringLiteral("/api/v1/auth/change-password"), answers::body(body));
 }
 
 QCoro::Task<PrivacyResult> RealAuthApi::updatePrivacy(std::optional<QString> dmPrivacy,
                                                       std::optional<QString> groupAddPrivacy)
 {
-    Ordered body = Ordered::object();
+    OrderedJson body = OrderedJson::object();
     if (dmPrivacy)
-        body["dm_privacy"] = text(*dmPrivacy);
+        body["dm_privacy"] = answers::utf8(*dmPrivacy);
     if (groupAddPrivacy)
-        body["group_add_privacy"] = text(*groupAddPrivacy);
+        body["group_add_privacy"] = answers::utf8(*groupAddPrivacy);
     GuardedHttpClient client = guarded();
-    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/users/me/privacy"), orderedBody(body));
-    const QJsonObject answer = requireObject(response);
-    co_return PrivacyResult{requireText(answer, QStringLiteral("dm_privacy")),
-                            requireText(answer, QStringLiteral("group_add_privacy"))};
+    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/users/me/privacy"), answers::body(body));
+    const QString what = QStringLiteral("PrivacyResult");
+    const QJsonObject answer = answers::object(response, what);
+    co_return PrivacyResult{answers::requiredString(answer, QStringLiteral("dm_privacy"), what),
+                            answers::requiredString(answer, QStringLiteral("group_add_privacy"), what)};
 }
 
 QCoro::Task<void> RealAuthApi::setServerLayout(QJsonArray layout, std::optional<QString> originDeviceId)
 {
-    Ordered body = Ordered::object();
-    body["layout"] = fromQt(layout);
+    OrderedJson body = OrderedJson::object();
+    body["layout"] = answers::json(layout);
     if (originDeviceId)
-        body["origin_device_id"] = text(*originDeviceId);
+        body["origin_device_id"] = answers::utf8(*originDeviceId);
     GuardedHttpClient client = guarded();
-    co_await client.put(QStringLiteral("/api/v1/users/me/server-layout"), orderedBody(body));
+    co_await client.put(QStringLiteral("/api/v1/users/me/server-layout"), answers::body(body));
 }
 
 QCoro::Task<QVariantMap> RealAuthApi::getPublicConfig()
 {
     GuardedHttpClient client = guarded();
     const HttpResponse response = co_await client.get(QStringLiteral("/api/v1/config/public"));
-    co_return requireObject(response).toVariantMap();
+    co_return answers::object(response, QStringLiteral("PublicConfig")).toVariantMap();
 }
 
 QCoro::Task<QList<DataRequest>> RealAuthApi::listMyDataRequests()
 {
     GuardedHttpClient client = guarded();
     const HttpResponse response = co_await client.get(QStringLiteral("/api/v1/me/data-requests"));
-    QList<DataRequest> out;
-    if (!response.hasBody() || response.data.isNull())
-        co_return out;
-    if (!response.data.isArray())
-        throw ResponseShapeError(QStringLiteral("The answer is not a list of data requests"));
-    for (const QJsonValue& item : response.data.toArray()) {
-        if (!item.isObject())
-            throw ResponseShapeError(QStringLiteral("A data request is not an object"));
-        out.append(DataRequest::fromJson(item.toObject()));
-    }
-    co_return out;
+    const QString what = QStringLiteral("DataRequestList");
+    co_return answers::readEach<DataRequest>(answers::arrayOrEmpty(response, what), what, QString());
 }
 
 QCoro::Task<RegistrationResult> RealAuthApi::registerAccount(QString email, QString password, QString displayName,
                                                             std::optional<QString> captchaToken)
 {
-    Ordered body = Ordered::object();
-    body["email"] = text(email);
-    body["password"] = text(password);
-    body["display_name"] = text(displayName);
+    OrderedJson body = OrderedJson::object();
+    body["email"] = answers::utf8(email);
+    body["password"] = answers::utf8(password);
+    body["display_name"] = answers::utf8(displayName);
     if (captchaToken)
-        body["captcha_token"] = text(*captchaToken);
+        body["captcha_token"] = answers::utf8(*captchaToken);
     GuardedHttpClient client = guarded();
-    const HttpResponse response = co_await client.post(QStringLiteral("/api/v1/auth/register"), orderedBody(body));
+    const HttpResponse response = co_await client.post(QStringLiteral("/api/v1/auth/register"), answers::body(body));
     co_return signInResultOf(response);
 }
 
 QCoro::Task<void> RealAuthApi::forgotPassword(QString email)
 {
-    Ordered body = Ordered::object();
-    body["email"] = text(email);
+    OrderedJson body = OrderedJson::object();
+    body["email"] = answers::utf8(email);
     GuardedHttpClient client = guarded();
-    co_await client.post(QStringLiteral("/api/v1/auth/forgot-password"), orderedBody(body));
+    co_await client.post(QStringLiteral("/api/v1/auth/forgot-password"), answers::body(body));
 }
 
 QCoro::Task<void> RealAuthApi::resendVerification(QString email)
 {
-    Ordered body = Ordered::object();
-    body["email"] = text(email);
-    co_await global_->post(QStringLiteral("/api/v1/auth/resend-verification"), orderedBody(body));
+    OrderedJson body = OrderedJson::object();
+    body["email"] = answers::utf8(email);
+    co_await global_->post(QStringLiteral("/api/v1/auth/resend-verification"), answers::body(body));
 }
 
 QCoro::Task<User> RealAuthApi::updateEmojiRarityOptOut(bool optOut)
 {
-    Ordered body = Ordered::object();
+    OrderedJson body = OrderedJson::object();
     body["emoji_rarity_opt_out"] = optOut;
     GuardedHttpClient client = guarded();
-    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/me/profile"), orderedBody(body));
-    co_return User::fromJson(requireObject(response));
+    const HttpResponse response = co_await client.patch(QStringLiteral("/api/v1/me/profile"), answers::body(body));
+    co_return User::fromJson(answers::object(response, QStringLiteral("User")));
 }
 
 QCoro::Task<DataRequest> RealAuthApi::createDataRequest(QString kind, QString password)
 {
-    Ordered body = Ordered::object();
-    body["kind"] = text(kind);
-    body["password"] = text(password);
+    OrderedJson body = OrderedJson::object();
+    body["kind"] = answers::utf8(kind);
+    body["password"] = answers::utf8(password);
     GuardedHttpClient client = guarded();
-    const HttpResponse response = co_await client.post(QStringLiteral("/api/v1/me/data-requests"), orderedBody(body));
-    co_return DataRequest::fromJson(requireObject(response));
+    const HttpResponse response = co_await client.post(QStringLiteral("/api/v1/me/data-requests"), answers::body(body));
+    co_return DataRequest::fromJson(answers::object(response, QStringLiteral("DataRequest")));
 }
 
 QCoro::Task<QString> RealAuthApi::dataRequestDownloadUrl(QString requestId)

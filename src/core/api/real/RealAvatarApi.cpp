@@ -1,6 +1,6 @@
 #include "core/api/real/RealAvatarApi.h"
 
-#include "core/api/ApiError.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 
@@ -15,7 +15,7 @@ QCoro::Task<AvatarUploadResult> RealAvatarApi::uploadAvatar(QByteArray bytes, Pr
         {MultipartField{QStringLiteral("file"), bytes, QStringLiteral("avatar.jpg"), QByteArrayLiteral("image/jpeg")}});
     const HttpResponse response =
         co_await global_.post(QStringLiteral("/api/v1/me/avatar"), body, {}, {}, std::move(onSendProgress));
-    co_return AvatarUploadResult::fromJson(requireObject(response));
+    co_return AvatarUploadResult::fromJson(answers::object(response, QStringLiteral("AvatarUploadResult")));
 }
 
 } // namespace ch

@@ -1,7 +1,7 @@
 #include "core/api/real/RealChannelApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AreaAnswers.h"
+#include "core/api/real/AnswerReading.h"
 
 #include <QJsonArray>
 
@@ -9,9 +9,6 @@
 #include <stdexcept>
 
 namespace ch {
-
-using answers::orderedBody;
-using answers::utf8;
 
 namespace {
 
@@ -32,25 +29,14 @@ OrderedJson overridesJson(const QList<ChannelOverride>& overrides)
     return list;
 }
 
-// An optional text of an unread entry: absent unless it is a string.
-std::optional<QString> optionalText(const QJsonObject& entry, const QString& key)
-{
-    const QJsonValue value = entry.value(key);
-    if (value.isString())
-        return value.toString();
-    if (value.isUndefined() || value.isNull())
-        return std::nullopt;
-    throw DataError(op("getAllUnreadCounts"), key, QStringLiteral("must be a string"));
-}
-
-// "unread_count" truncated to an integer; missing (or null) is 0.
+// "unread_count" truncated to an integer and held to the int range; missing (or null) is 0.
 qint64 unreadNumber(const QJsonObject& entry)
 {
     const QJsonValue value = entry.value(QStringLiteral("unread_count"));
-    if (value.isUndefined() || value.isNull())
+    if (answers::isAbsent(value))
         return 0;
     if (!value.isDouble())
-        throw DataError(op("getAllUnreadCounts"), QStringLiteral("unread_count"), QStringLiteral("must be a number"));
+        throw DataError(op("getAllUnreadCounts"), QStringLiteral("unread_count"), QStringLiteral("expected a number"));
     const double number = value.toDouble();
     if (!(number > -2.0e9 && number < 2.0e9))
         return number > 0 ? std::numeric_limits<int>::max() : 0;
@@ -67,9 +53,8 @@ RealChannelApi::RealChannelApi(GuardedHttpClient cs)
 QCoro::Task<QList<Channel>> RealChannelApi::getChannels(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("channels")));
-    co_return answers::readEach<Channel>(answers::arrayOf(response, op("getChannels")), op("getChannels"),
-                                         QStringLiteral("channels"),
-                                         [](const QJsonObject& o) { return Channel::fromJson(o); });
+    co_return answers::readEach<Channel>(answers::array(response, op("getChannels")), op("getChannels"),
+                                         QStringLiteral("channels"));
 }
 
 QCoro::Task<UnreadCounts> RealChannelApi::getAllUnreadCounts(QString csUrl)
@@ -80,12 +65,12 @@ QCoro::Task<UnreadCounts> RealChannelApi::getAllUnreadCounts(QString csUrl)
     RequestOptions options;
     options.extra.insert(extra::csBaseUrlOverride, csUrl);
     const HttpResponse response = co_await cs_.get(channels + QStringLiteral("/unread"), {}, options);
-    const QJsonArray entries = answers::optionalArrayUnder(response, op("getAllUnreadCounts"), QStringLiteral("channels"));
+    const QString what = op("getAllUnreadCounts");
     UnreadCounts counts;
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const QJsonObject entry = answers::elementObject(entries, i, op("getAllUnreadCounts"), QStringLiteral("channels"));
-        const std::optional<QString> channelId = optionalText(entry, QStringLiteral("channel_id"));
-        const std::optional<QString> serverId = optionalText(entry, QStringLiteral("server_id"));
+    const QJsonObject answer = answers::objectOrEmpty(response, what);
+    for (const QJsonObject& entry : answers::listUnderOrEmpty<QJsonObject>(answer, QStringLiteral("channels"), what)) {
+        const std::optional<QString> channelId = answers::optionalString(entry, QStringLiteral("channel_id"), what);
+        const std::optional<QString> serverId = answers::optionalString(entry, QStringLiteral("server_id"), what);
         const qint64 count = unreadNumber(entry);
         if (!channelId || !serverId || count <= 0)
             continue;
@@ -97,9 +82,8 @@ QCoro::Task<UnreadCounts> RealChannelApi::getAllUnreadCounts(QString csUrl)
 QCoro::Task<QList<ChannelOverride>> RealChannelApi::readOverrides(QString path, QString operation)
 {
     const HttpResponse response = co_await cs_.get(path);
-    co_return answers::readEach<ChannelOverride>(
-        answers::optionalArrayUnder(response, operation, QStringLiteral("overrides")), operation,
-        QStringLiteral("overrides"), [](const QJsonObject& o) { return ChannelOverride::fromJson(o); });
+    co_return answers::listUnderOrEmpty<ChannelOverride>(answers::objectOrEmpty(response, operation),
+                                                         QStringLiteral("overrides"), operation);
 }
 
 QCoro::Task<QList<ChannelOverride>> RealChannelApi::getOverrides(QString channelId)
@@ -116,9 +100,9 @@ QCoro::Task<Channel> RealChannelApi::updateChannel(QString channelId, ChannelUpd
 {
     OrderedJson body = OrderedJson::object();
     if (update.name)
-        body["name"] = utf8(*update.name);
+        body["name"] = answers::utf8(*update.name);
     if (update.topic)
-        body["topic"] = utf8(*update.topic);
+        body["topic"] = answers::utf8(*update.topic);
     if (update.userLimit)
         body["user_limit"] = *update.userLimit;
     if (update.voiceBitrateKbps)
@@ -131,31 +115,31 @@ QCoro::Task<Channel> RealChannelApi::updateChannel(QString channelId, ChannelUpd
         body["voice_red"] = *update.voiceRed;
     if (update.allowVoiceMessagesOverride)
         body["allow_voice_messages_override"] = *update.allowVoiceMessagesOverride;
-    const HttpResponse response = co_await cs_.patch(apiPath(channels, channelId), orderedBody(body));
-    co_return Channel::fromJson(answers::objectOf(response, op("updateChannel")));
+    const HttpResponse response = co_await cs_.patch(apiPath(channels, channelId), answers::body(body));
+    co_return Channel::fromJson(answers::object(response, op("updateChannel")));
 }
 
 QCoro::Task<VoiceCredentials> RealChannelApi::voiceToken(QString serverId, QString channelId)
 {
     const HttpResponse response = co_await cs_.get(
         apiPath(servers, serverId, QStringLiteral("channels"), channelId, QStringLiteral("voice"), QStringLiteral("token")));
-    const QJsonObject body = answers::objectOf(response, op("voiceToken"));
-    co_return VoiceCredentials{answers::requiredString(body, op("voiceToken"), QStringLiteral("url")),
-                               answers::requiredString(body, op("voiceToken"), QStringLiteral("token"))};
+    const QJsonObject body = answers::object(response, op("voiceToken"));
+    co_return VoiceCredentials{answers::requiredString(body, QStringLiteral("url"), op("voiceToken")),
+                               answers::requiredString(body, QStringLiteral("token"), op("voiceToken"))};
 }
 
 QCoro::Task<Channel> RealChannelApi::createChannel(QString serverId, std::optional<QString> categoryId, QString name,
                                                    ChannelType type, int userLimit)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = utf8(name);
+    body["name"] = answers::utf8(name);
     body["type"] = std::string(enumName(type));
     body["user_limit"] = userLimit;
     if (categoryId)
-        body["category_id"] = utf8(*categoryId);
+        body["category_id"] = answers::utf8(*categoryId);
     const HttpResponse response =
-        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("channels")), orderedBody(body));
-    co_return Channel::fromJson(answers::objectOf(response, op("createChannel")));
+        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("channels")), answers::body(body));
+    co_return Channel::fromJson(answers::object(response, op("createChannel")));
 }
 
 QCoro::Task<void> RealChannelApi::deleteChannel(QString channelId)
@@ -171,36 +155,36 @@ QCoro::Task<Channel> RealChannelApi::updateOverrides(QString channelId, QList<Ch
     body["overrides"] = overridesJson(overrides);
     // The raw client: the editor reads a 409 (changed meanwhile) from the transport failure.
     const HttpResponse response =
-        co_await cs_.client()->put(apiPath(channels, channelId, QStringLiteral("overrides")), orderedBody(body));
-    co_return Channel::fromJson(answers::objectOf(response, op("updateOverrides")));
+        co_await cs_.client()->put(apiPath(channels, channelId, QStringLiteral("overrides")), answers::body(body));
+    co_return Channel::fromJson(answers::object(response, op("updateOverrides")));
 }
 
 QCoro::Task<void> RealChannelApi::updateCategoryOverrides(QString categoryId, QList<ChannelOverride> overrides)
 {
     OrderedJson body = OrderedJson::object();
     body["overrides"] = overridesJson(overrides);
-    co_await cs_.client()->put(apiPath(categories, categoryId, QStringLiteral("overrides")), orderedBody(body));
+    co_await cs_.client()->put(apiPath(categories, categoryId, QStringLiteral("overrides")), answers::body(body));
 }
 
 QCoro::Task<void> RealChannelApi::voiceAction(QString serverId, QString channelId, QString action, OrderedJson body)
 {
     co_await cs_.post(apiPath(servers, serverId, QStringLiteral("channels"), channelId, QStringLiteral("voice"), action),
-                      orderedBody(body));
+                      answers::body(body));
 }
 
 QCoro::Task<void> RealChannelApi::voiceMove(QString serverId, QString sourceChannelId, QString targetChannelId,
                                             QString userId)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_id"] = utf8(userId);
-    body["target_channel_id"] = utf8(targetChannelId);
+    body["user_id"] = answers::utf8(userId);
+    body["target_channel_id"] = answers::utf8(targetChannelId);
     co_await voiceAction(serverId, sourceChannelId, QStringLiteral("move"), std::move(body));
 }
 
 QCoro::Task<void> RealChannelApi::voiceMute(QString serverId, QString channelId, bool muted, QString userId)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_id"] = utf8(userId);
+    body["user_id"] = answers::utf8(userId);
     body["muted"] = muted;
     co_await voiceAction(serverId, channelId, QStringLiteral("mute"), std::move(body));
 }
@@ -208,7 +192,7 @@ QCoro::Task<void> RealChannelApi::voiceMute(QString serverId, QString channelId,
 QCoro::Task<void> RealChannelApi::voiceDeafen(QString serverId, QString channelId, bool deafened, QString userId)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_id"] = utf8(userId);
+    body["user_id"] = answers::utf8(userId);
     body["deafened"] = deafened;
     co_await voiceAction(serverId, channelId, QStringLiteral("deafen"), std::move(body));
 }
@@ -216,7 +200,7 @@ QCoro::Task<void> RealChannelApi::voiceDeafen(QString serverId, QString channelI
 QCoro::Task<void> RealChannelApi::voiceDisconnect(QString serverId, QString channelId, QString userId)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_id"] = utf8(userId);
+    body["user_id"] = answers::utf8(userId);
     co_await voiceAction(serverId, channelId, QStringLiteral("disconnect"), std::move(body));
 }
 

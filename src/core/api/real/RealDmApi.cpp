@@ -3,7 +3,7 @@
 #include "core/api/ApiPath.h"
 #include "core/api/real/ConversationJson.h"
 
-#include <cmath>
+#include <QJsonArray>
 
 namespace ch {
 namespace {
@@ -12,12 +12,7 @@ const QString dmsPath = QStringLiteral("/api/v1/dms");
 
 DmChannel channelOf(const HttpResponse& response)
 {
-    return DmChannel::fromJson(requireObject(response));
-}
-
-[[noreturn]] void malformed(const QString& record, const QString& key, const QString& reason)
-{
-    throw DataError(record, key, reason);
+    return DmChannel::fromJson(answers::object(response, QStringLiteral("DmChannel")));
 }
 
 } // namespace
@@ -32,18 +27,8 @@ RealDmApi::RealDmApi(GuardedHttpClient global)
 QCoro::Task<QList<DmChannel>> RealDmApi::getDms()
 {
     const HttpResponse response = co_await global_.get(dmsPath);
-    const QJsonValue list = requireObject(response).value(QStringLiteral("dm_channels"));
-    if (!list.isArray())
-        malformed(QStringLiteral("DmList"), QStringLiteral("dm_channels"), QStringLiteral("expected an array"));
-    QList<DmChannel> channels;
-    const QJsonArray items = list.toArray();
-    channels.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!items[i].isObject())
-            malformed(QStringLiteral("DmList"), QStringLiteral("dm_channels[%1]").arg(i), QStringLiteral("expected an object"));
-        channels.append(DmChannel::fromJson(items[i].toObject()));
-    }
-    co_return channels;
+    const QString what = QStringLiteral("DmList");
+    co_return answers::listUnder<DmChannel>(answers::object(response, what), QStringLiteral("dm_channels"), what);
 }
 
 QCoro::Task<DmChannel> RealDmApi::createDm(QString userId)
@@ -55,7 +40,7 @@ QCoro::Task<DmChannel> RealDmApi::createDm(QString userId)
 
 QCoro::Task<DmChannel> RealDmApi::createGroup(QStringList members, std::optional<QString> name)
 {
-    QJsonObject body{{QStringLiteral("members"), toArray(members)}};
+    QJsonObject body{{QStringLiteral("members"), QJsonArray::fromStringList(members)}};
     putText(body, QStringLiteral("name"), name);
     const HttpResponse response = co_await global_.post(dmsPath, HttpBody::json(body));
     co_return channelOf(response);
@@ -97,7 +82,7 @@ QCoro::Task<DmMessagesPage> RealDmApi::getDmMessages(QString dmChannelId, std::o
 {
     const HttpResponse response =
         co_await global_.get(apiPath(dmsPath, dmChannelId, QStringLiteral("messages")), pageQuery(before));
-    co_return DmMessagesPage::fromJson(requireObject(response));
+    co_return DmMessagesPage::fromJson(answers::object(response, QStringLiteral("DmMessagesPage")));
 }
 
 QCoro::Task<Message> RealDmApi::sendDmMessage(QString dmChannelId, QString content, std::optional<QString> replyToId,
@@ -151,28 +136,22 @@ QCoro::Task<Message> RealDmApi::forwardDmMessage(QString dmChannelId, QString me
 QHash<QString, DmUnreadCount> RealDmApi::readUnreadCounts(const HttpResponse& response)
 {
     const QString record = QStringLiteral("DmUnreadCounts");
-    const QJsonValue counts = requireObject(response).value(QStringLiteral("unread_counts"));
+    const QJsonValue counts = answers::object(response, record).value(QStringLiteral("unread_counts"));
     QHash<QString, DmUnreadCount> result;
-    if (counts.isNull() || counts.isUndefined())
+    if (answers::isAbsent(counts))
         return result;
     if (!counts.isObject())
-        malformed(record, QStringLiteral("unread_counts"), QStringLiteral("expected an object"));
+        throw DataError(record, QStringLiteral("unread_counts"), QStringLiteral("expected an object"));
     const QJsonObject map = counts.toObject();
     for (auto it = map.constBegin(); it != map.constEnd(); ++it) {
         const QString key = QStringLiteral("unread_counts.") + it.key();
-        if (!it.value().isObject())
-            malformed(record, key, QStringLiteral("expected an object"));
-        const QJsonObject entry = it.value().toObject();
-        const QJsonValue count = entry.value(QStringLiteral("unread_count"));
-        int unread = 0;
-        if (count.isDouble() && std::isfinite(count.toDouble()))
-            unread = int(std::trunc(count.toDouble()));
-        else if (!count.isNull() && !count.isUndefined())
-            malformed(record, key + QStringLiteral(".unread_count"), QStringLiteral("expected a number"));
-        const QJsonValue first = entry.value(QStringLiteral("first_unread_message_id"));
-        if (!first.isNull() && !first.isUndefined() && !first.isString())
-            malformed(record, key + QStringLiteral(".first_unread_message_id"), QStringLiteral("expected a string"));
-        result.insert(it.key(), DmUnreadCount{unread});
+        const auto readCount = [&record](const QJsonObject& entry) {
+            // The first unread message is not kept, but one of the wrong type fails the map all the same.
+            answers::optionalString(entry, QStringLiteral("first_unread_message_id"), record);
+            const qint64 unread = answers::optionalInteger(entry, QStringLiteral("unread_count"), record).value_or(0);
+            return DmUnreadCount{int(unread)};
+        };
+        result.insert(it.key(), answers::readObject<DmUnreadCount>(it.value(), record, key, readCount));
     }
     return result;
 }
@@ -181,7 +160,8 @@ QCoro::Task<QHash<QString, DmUnreadCount>> RealDmApi::getDmUnreadCounts(QStringL
 {
     if (channelIds.isEmpty())
         co_return QHash<QString, DmUnreadCount>{};
-    const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("channel_ids"), toArray(channelIds)}});
+    const HttpBody body =
+        HttpBody::json(QJsonObject{{QStringLiteral("channel_ids"), QJsonArray::fromStringList(channelIds)}});
     const HttpResponse response = co_await global_.post(QStringLiteral("/api/v1/dms/unread-counts"), body);
     co_return readUnreadCounts(response);
 }

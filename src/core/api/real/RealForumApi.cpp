@@ -1,7 +1,7 @@
 #include "core/api/real/RealForumApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 namespace {
@@ -16,9 +16,9 @@ Page readPage(const HttpResponse& response, const QString& listKey, const QStrin
     const QJsonObject body = answers::objectOrEmpty(response, what);
     Page page;
     if constexpr (std::is_same_v<Item, ForumPost>)
-        page.posts = answers::listUnder<ForumPost>(body, listKey, what, false);
+        page.posts = answers::listUnderOrEmpty<ForumPost>(body, listKey, what);
     else
-        page.comments = answers::listUnder<ForumComment>(body, listKey, what, false);
+        page.comments = answers::listUnderOrEmpty<ForumComment>(body, listKey, what);
     page.nextCursor = answers::optionalString(body, QStringLiteral("next_cursor"), what);
     return page;
 }
@@ -27,7 +27,7 @@ Page readPage(const HttpResponse& response, const QString& listKey, const QStrin
 void putReference(OrderedJson& body, const char* key, const std::optional<QString>& id, bool clear)
 {
     if (id)
-        body[key] = answers::text(*id);
+        body[key] = answers::utf8(*id);
     else if (clear)
         body[key] = "";
 }
@@ -35,7 +35,7 @@ void putReference(OrderedJson& body, const char* key, const std::optional<QStrin
 void putIfNotEmpty(OrderedJson& body, const char* key, const QStringList& ids)
 {
     if (!ids.isEmpty())
-        body[key] = answers::texts(ids);
+        body[key] = answers::json(ids);
 }
 
 } // namespace
@@ -72,19 +72,19 @@ QCoro::Task<ForumPost> RealForumApi::updatePost(QString postId, ForumPostChange 
 {
     OrderedJson body = OrderedJson::object();
     if (change.title)
-        body["title"] = answers::text(*change.title);
+        body["title"] = answers::utf8(*change.title);
     if (change.body)
-        body["body"] = answers::text(*change.body);
+        body["body"] = answers::utf8(*change.body);
     if (change.tagIds)
-        body["tag_ids"] = answers::texts(*change.tagIds);
+        body["tag_ids"] = answers::json(*change.tagIds);
     if (change.pinned)
         body["pinned"] = *change.pinned;
     if (change.locked)
         body["locked"] = *change.locked;
     if (change.status)
-        body["status"] = answers::text(*change.status);
+        body["status"] = answers::utf8(*change.status);
     if (change.priority)
-        body["priority"] = answers::text(*change.priority);
+        body["priority"] = answers::utf8(*change.priority);
     putReference(body, "category_id", change.categoryId, change.clearCategoryId);
     putReference(body, "assignee_id", change.assigneeId, change.clearAssigneeId);
     putReference(body, "assignee_role_id", change.assigneeRoleId, change.clearAssigneeRoleId);
@@ -103,7 +103,7 @@ QCoro::Task<void> RealForumApi::markPostRead(QString postId, std::optional<QStri
 {
     OrderedJson body = OrderedJson::object();
     if (lastReadCommentId)
-        body["last_read_comment_id"] = answers::text(*lastReadCommentId);
+        body["last_read_comment_id"] = answers::utf8(*lastReadCommentId);
     co_await cs_.put(apiPath(postsPath, postId, QStringLiteral("read")), answers::body(body));
 }
 
@@ -121,24 +121,23 @@ QCoro::Task<QList<ForumCategory>> RealForumApi::listForumCategories(QString chan
 {
     const HttpResponse response = co_await cs_.get(apiPath(channelsPath, channelId, QStringLiteral("categories")));
     const QString what = QStringLiteral("forum categories");
-    co_return answers::listUnder<ForumCategory>(answers::objectOrEmpty(response, what), QStringLiteral("categories"),
-                                                what, false);
+    co_return answers::listUnderOrEmpty<ForumCategory>(answers::objectOrEmpty(response, what),
+                                                       QStringLiteral("categories"), what);
 }
 
 QCoro::Task<QList<ForumTag>> RealForumApi::listForumTags(QString channelId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(channelsPath, channelId, QStringLiteral("tags")));
     const QString what = QStringLiteral("forum tags");
-    co_return answers::listUnder<ForumTag>(answers::objectOrEmpty(response, what), QStringLiteral("tags"), what,
-                                           false);
+    co_return answers::listUnderOrEmpty<ForumTag>(answers::objectOrEmpty(response, what), QStringLiteral("tags"), what);
 }
 
 QCoro::Task<ForumCategory> RealForumApi::createForumCategory(QString channelId, std::optional<QString> emoji,
                                                              QString name)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = answers::text(name);
-    body["emoji"] = answers::textOrNull(emoji);
+    body["name"] = answers::utf8(name);
+    body["emoji"] = answers::json(emoji);
     const HttpResponse response =
         co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("categories")), answers::body(body));
     co_return answers::record<ForumCategory>(response, QStringLiteral("forum category"));
@@ -149,9 +148,9 @@ QCoro::Task<ForumCategory> RealForumApi::updateForumCategory(QString channelId, 
 {
     OrderedJson body = OrderedJson::object();
     if (change.name)
-        body["name"] = answers::text(*change.name);
+        body["name"] = answers::utf8(*change.name);
     if (change.emoji)
-        body["emoji"] = answers::text(*change.emoji);
+        body["emoji"] = answers::utf8(*change.emoji);
     if (change.position)
         body["position"] = *change.position;
     const HttpResponse response = co_await cs_.patch(
@@ -167,14 +166,14 @@ QCoro::Task<void> RealForumApi::deleteForumCategory(QString channelId, QString c
 QCoro::Task<ForumPost> RealForumApi::createPost(QString channelId, ForumNewPost post)
 {
     OrderedJson body = OrderedJson::object();
-    body["title"] = answers::text(post.title);
-    body["body"] = answers::text(post.body);
+    body["title"] = answers::utf8(post.title);
+    body["body"] = answers::utf8(post.body);
     putIfNotEmpty(body, "tag_ids", post.tagIds);
     putIfNotEmpty(body, "attachment_ids", post.attachmentIds);
     if (post.priority)
-        body["priority"] = answers::text(*post.priority);
+        body["priority"] = answers::utf8(*post.priority);
     if (post.categoryId)
-        body["category_id"] = answers::text(*post.categoryId);
+        body["category_id"] = answers::utf8(*post.categoryId);
     const HttpResponse response =
         co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("posts")), answers::body(body));
     co_return answers::record<ForumPost>(response, QStringLiteral("forum post"));
@@ -254,7 +253,7 @@ QCoro::Task<std::optional<QString>> RealForumApi::selfAssignPost(QString postId)
 QCoro::Task<ForumComment> RealForumApi::createComment(QString postId, QStringList attachmentIds, QString content)
 {
     OrderedJson body = OrderedJson::object();
-    body["content"] = answers::text(content);
+    body["content"] = answers::utf8(content);
     putIfNotEmpty(body, "attachment_ids", attachmentIds);
     const HttpResponse response =
         co_await cs_.post(apiPath(postsPath, postId, QStringLiteral("comments")), answers::body(body));
@@ -265,7 +264,7 @@ QCoro::Task<ForumComment> RealForumApi::updateComment(QString commentId, QString
                                                       QStringList removeAttachmentIds)
 {
     OrderedJson body = OrderedJson::object();
-    body["content"] = answers::text(content);
+    body["content"] = answers::utf8(content);
     putIfNotEmpty(body, "add_attachment_ids", addAttachmentIds);
     putIfNotEmpty(body, "remove_attachment_ids", removeAttachmentIds);
     const HttpResponse response = co_await cs_.patch(apiPath(commentsPath, commentId), answers::body(body));

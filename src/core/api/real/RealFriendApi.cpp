@@ -1,7 +1,7 @@
 #include "core/api/real/RealFriendApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 #include <QDateTime>
 
@@ -9,15 +9,6 @@ namespace ch {
 namespace {
 
 const QString friendsPath = QStringLiteral("/api/v1/friends");
-
-QString requiredString(const QJsonObject& o, const QString& key, const QString& what)
-{
-    const QJsonValue v = o.value(key);
-    if (!v.isString())
-        throw DataError(what, key, answers::isAbsent(v) ? QStringLiteral("required key is missing")
-                                                        : QStringLiteral("expected a string"));
-    return v.toString();
-}
 
 // Only these three show as themselves; anything else (also "invisible") shows as offline.
 QString shownStatus(const QJsonValue& status)
@@ -33,9 +24,9 @@ QString shownStatus(const QJsonValue& status)
 User friendUser(const QJsonObject& entry, const QString& what, const QString& status, const DateTime& when)
 {
     QJsonObject user{
-        {QStringLiteral("user_id"), requiredString(entry, QStringLiteral("user_id"), what)},
-        {QStringLiteral("global_handle"), requiredString(entry, QStringLiteral("global_handle"), what)},
-        {QStringLiteral("display_name"), requiredString(entry, QStringLiteral("display_name"), what)},
+        {QStringLiteral("user_id"), answers::requiredString(entry, QStringLiteral("user_id"), what)},
+        {QStringLiteral("global_handle"), answers::requiredString(entry, QStringLiteral("global_handle"), what)},
+        {QStringLiteral("display_name"), answers::requiredString(entry, QStringLiteral("display_name"), what)},
         {QStringLiteral("status"), status},
         {QStringLiteral("created_at"), when.toIsoString()},
         {QStringLiteral("updated_at"), when.toIsoString()},
@@ -64,7 +55,7 @@ QCoro::Task<QList<Friendship>> RealFriendApi::getFriends()
     const QJsonObject body = answers::object(response, what);
     const DateTime readAt = now();
     QList<Friendship> out;
-    for (const QJsonObject& entry : answers::listUnder<QJsonObject>(body, QStringLiteral("friends"), what, true)) {
+    for (const QJsonObject& entry : answers::listUnder<QJsonObject>(body, QStringLiteral("friends"), what)) {
         const User user = friendUser(entry, what, shownStatus(entry.value(QStringLiteral("status"))), readAt);
         out.append(Friendship(user.userId(), user.userId(), FriendshipStatus::accepted, QString(), readAt, user));
     }
@@ -78,9 +69,9 @@ QCoro::Task<QList<Friendship>> RealFriendApi::getPendingRequests()
     const QJsonObject body = answers::object(response, what);
     QList<Friendship> out;
     for (const QJsonObject& entry :
-         answers::listUnder<QJsonObject>(body, QStringLiteral("pending_requests"), what, true)) {
-        const QString direction = requiredString(entry, QStringLiteral("direction"), what);
-        const QString createdText = requiredString(entry, QStringLiteral("created_at"), what);
+         answers::listUnder<QJsonObject>(body, QStringLiteral("pending_requests"), what)) {
+        const QString direction = answers::requiredString(entry, QStringLiteral("direction"), what);
+        const QString createdText = answers::requiredString(entry, QStringLiteral("created_at"), what);
         const auto createdAt = DateTime::parseIso(createdText);
         if (!createdAt)
             throw DataError(what, QStringLiteral("created_at"), QStringLiteral("is not an ISO-8601 date"));
@@ -123,7 +114,7 @@ QCoro::Task<std::optional<User>> RealFriendApi::lookupUserByHandle(QString handl
 QCoro::Task<void> RealFriendApi::sendFriendRequest(QString userId)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_id"] = answers::text(userId);
+    body["user_id"] = answers::utf8(userId);
     co_await global_.post(friendsPath + QStringLiteral("/requests"), answers::body(body));
 }
 

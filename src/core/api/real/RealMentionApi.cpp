@@ -1,10 +1,8 @@
 #include "core/api/real/RealMentionApi.h"
 
 #include "core/api/ApiPath.h"
-#include "models/DataError.h"
-#include "models/FieldReader.h"
+#include "core/api/real/AnswerReading.h"
 
-#include <QJsonArray>
 #include <QJsonObject>
 
 namespace ch {
@@ -23,33 +21,17 @@ MentionInboxPage RealMentionApi::readPage(const HttpResponse& response, Feed fee
 {
     const QString record = QStringLiteral("MentionInboxPage");
     // A null body counts as the empty object.
-    QJsonObject body;
-    if (response.data.isObject())
-        body = response.data.toObject();
-    else if (!response.data.isNull() && !response.data.isUndefined())
-        throw DataError(record, QString(), QStringLiteral("expected a JSON object"));
-    const detail::FieldReader in(record, body);
+    const QJsonObject body = answers::objectOrEmpty(response, record);
 
     MentionInboxPage page;
-    if (const std::optional<QJsonArray> items = in.arrayOrNone(QStringLiteral("mentions"))) {
-        page.mentions.reserve(items->size());
-        for (qsizetype i = 0; i < items->size(); ++i) {
-            const QString key = QStringLiteral("mentions[%1]").arg(i);
-            if (!items->at(i).isObject())
-                in.fail(key, QStringLiteral("expected an object"));
-            const QJsonObject item = items->at(i).toObject();
-            try {
-                page.mentions.append(feed == Feed::Global ? MentionInboxItem::fromQorJson(item)
-                                                          : MentionInboxItem::fromCsJson(item));
-            } catch (const DataError& error) {
-                throw error.nestedIn(record, key);
-            }
-        }
-    }
-    page.lastReadMentionId = in.textOrNone(QStringLiteral("last_read_mention_id"));
-    page.totalUnread = int(in.wholeOrNone(QStringLiteral("total_unread")).value_or(0));
+    page.mentions = answers::listUnderOrEmpty<MentionInboxItem>(
+        body, QStringLiteral("mentions"), record, [feed](const QJsonObject& item) {
+            return feed == Feed::Global ? MentionInboxItem::fromQorJson(item) : MentionInboxItem::fromCsJson(item);
+        });
+    page.lastReadMentionId = answers::optionalString(body, QStringLiteral("last_read_mention_id"), record);
+    page.totalUnread = int(answers::optionalInteger(body, QStringLiteral("total_unread"), record).value_or(0));
     if (feed == Feed::CommunityServer) {
-        page.nextCursor = in.textOrNone(QStringLiteral("next_cursor"));
+        page.nextCursor = answers::optionalString(body, QStringLiteral("next_cursor"), record);
     } else if (!page.mentions.isEmpty() && page.mentions.size() >= limit) {
         // The global feed's own cursor is not read: a full page continues after its last item.
         page.nextCursor = page.mentions.constLast().mentionId;

@@ -22,21 +22,9 @@ QCoro::Task<QList<Message>> RealMessageApi::getMessages(QString channelId, std::
 {
     const HttpResponse response =
         co_await cs_.get(apiPath(channelsPath, channelId, QStringLiteral("messages")), pageQuery(before));
-    QList<Message> messages;
-    const QJsonValue list = response.data.toObject().value(QStringLiteral("messages"));
-    if (list.isNull() || list.isUndefined())
-        co_return messages;
-    if (!list.isArray())
-        throw DataError(QStringLiteral("MessagePage"), QStringLiteral("messages"), QStringLiteral("expected an array"));
-    const QJsonArray items = list.toArray();
-    messages.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i) {
-        if (!items[i].isObject())
-            throw DataError(QStringLiteral("MessagePage"), QStringLiteral("messages[%1]").arg(i),
-                            QStringLiteral("expected an object"));
-        messages.append(Message::fromJson(items[i].toObject()));
-    }
-    co_return messages;
+    const QString what = QStringLiteral("MessagePage");
+    co_return answers::listUnderOrEmpty<Message>(answers::objectOrEmpty(response, what), QStringLiteral("messages"),
+                                                 what);
 }
 
 QCoro::Task<Message> RealMessageApi::sendMessage(QString channelId, QString content,
@@ -55,18 +43,18 @@ QCoro::Task<Message> RealMessageApi::sendMessage(QString channelId, QString cont
 
 Message RealMessageApi::readEditAnswer(const HttpResponse& response)
 {
-    const QJsonObject answer = requireObject(response);
+    const QJsonObject answer = answers::object(response, QStringLiteral("MessageEdit"));
     const QJsonValue wrapped = answer.value(QStringLiteral("message"));
     QJsonObject message;
     if (wrapped.isObject())
         message = wrapped.toObject();
-    else if (wrapped.isNull() || wrapped.isUndefined())
+    else if (answers::isAbsent(wrapped))
         message = answer;
     else
         throw DataError(QStringLiteral("MessageEdit"), QStringLiteral("message"), QStringLiteral("expected an object"));
     const QJsonValue mentions = answer.value(QStringLiteral("mentions"));
     const QJsonValue own = message.value(QStringLiteral("mentions"));
-    if (mentions.isArray() && (own.isNull() || own.isUndefined()))
+    if (mentions.isArray() && answers::isAbsent(own))
         message.insert(QStringLiteral("mentions"), mentions);
     return Message::fromJson(message);
 }

@@ -1,6 +1,6 @@
 #include "core/api/real/RealReportApi.h"
 
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 
@@ -12,15 +12,15 @@ RealReportApi::RealReportApi(GuardedHttpClient global)
 QCoro::Task<QString> RealReportApi::submitReport(ReportSubmission report)
 {
     OrderedJson body = OrderedJson::object();
-    body["entity_type"] = answers::text(report.entityType);
-    body["entity_id"] = answers::text(report.entityId);
-    body["category"] = answers::text(report.category);
+    body["entity_type"] = answers::utf8(report.entityType);
+    body["entity_id"] = answers::utf8(report.entityId);
+    body["category"] = answers::utf8(report.category);
     if (report.entityServerId)
-        body["entity_server_id"] = answers::text(*report.entityServerId);
+        body["entity_server_id"] = answers::utf8(*report.entityServerId);
     if (report.entityChannelId)
-        body["entity_channel_id"] = answers::text(*report.entityChannelId);
+        body["entity_channel_id"] = answers::utf8(*report.entityChannelId);
     if (report.detail && !report.detail->isEmpty())
-        body["detail"] = answers::text(*report.detail);
+        body["detail"] = answers::utf8(*report.detail);
     const HttpResponse response = co_await global_.post(QStringLiteral("/api/v1/reports"), answers::body(body));
     co_return response.data.toObject().value(QStringLiteral("report_id")).toString();
 }

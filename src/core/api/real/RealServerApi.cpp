@@ -2,15 +2,12 @@
 
 #include "core/api/ApiLog.h"
 #include "core/api/ApiPath.h"
-#include "core/api/real/AreaAnswers.h"
+#include "core/api/real/AnswerReading.h"
 #include "core/api/real/RealApiClient.h"
 
 #include <QJsonArray>
 
 namespace ch {
-
-using answers::orderedBody;
-using answers::utf8;
 
 namespace {
 
@@ -30,21 +27,6 @@ HttpBody jpegForm(QByteArray bytes, const QString& fileName)
     return HttpBody::multipart({MultipartField{QStringLiteral("file"), std::move(bytes), fileName, "image/jpeg"}});
 }
 
-// The answer's "permissions": an integer as it is, a fraction truncated toward zero, anything
-// else 0.
-qint64 permissionBits(const QJsonValue& value)
-{
-    if (!value.isDouble())
-        return 0;
-    const QVariant exact = value.toVariant();
-    if (exact.typeId() == QMetaType::LongLong)
-        return exact.toLongLong();
-    const double number = value.toDouble();
-    if (!(number > -9.2e18 && number < 9.2e18))
-        return 0;
-    return qint64(number);
-}
-
 } // namespace
 
 RealServerApi::RealServerApi(GuardedHttpClient global, GuardedHttpClient cs, BaseUrlResolver resolver)
@@ -57,15 +39,14 @@ RealServerApi::RealServerApi(GuardedHttpClient global, GuardedHttpClient cs, Bas
 QCoro::Task<QList<Server>> RealServerApi::getServers()
 {
     const HttpResponse response = co_await global_.get(communityServers);
-    co_return answers::readEach<Server>(answers::arrayUnder(response, op("getServers"), QStringLiteral("servers")),
-                                        op("getServers"), QStringLiteral("servers"),
-                                        [](const QJsonObject& o) { return Server::fromJson(o); });
+    co_return answers::listUnder<Server>(answers::object(response, op("getServers")), QStringLiteral("servers"),
+                                         op("getServers"));
 }
 
 QCoro::Task<ServerLookupResult> RealServerApi::lookupServer(QString handle)
 {
     const HttpResponse response = co_await global_.get(apiPath(servers + QStringLiteral("/lookup"), handle));
-    co_return ServerLookupResult::fromJson(answers::objectOf(response, op("lookupServer")));
+    co_return ServerLookupResult::fromJson(answers::object(response, op("lookupServer")));
 }
 
 QCoro::Task<InvitePreview> RealServerApi::getServerPreviewByToken(QString handle)
@@ -81,40 +62,39 @@ QCoro::Task<InvitePreview> RealServerApi::getServerPreviewByToken(QString handle
     query.append({QStringLiteral("grant"), found.previewGrant()});
     const HttpResponse response =
         co_await cs_.get(apiPath(servers, found.id(), QStringLiteral("preview")), query, options);
-    co_return InvitePreview::fromJson(answers::objectOf(response, op("getServerPreviewByToken")));
+    co_return InvitePreview::fromJson(answers::object(response, op("getServerPreviewByToken")));
 }
 
 QCoro::Task<InvitePreview> RealServerApi::getInvitePreview(QString code)
 {
     const HttpResponse response = co_await cs_.get(apiPath(QStringLiteral("/api/v1/invites"), code));
-    co_return InvitePreview::fromJson(answers::objectOf(response, op("getInvitePreview")));
+    co_return InvitePreview::fromJson(answers::object(response, op("getInvitePreview")));
 }
 
 QCoro::Task<qint64> RealServerApi::getMyPermissions(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId));
-    co_return permissionBits(answers::objectOf(response, op("getMyPermissions")).value(QStringLiteral("permissions")));
+    // An integer as it is, a fraction truncated toward zero, anything else 0.
+    co_return answers::integerOr(answers::object(response, op("getMyPermissions")), QStringLiteral("permissions"), 0);
 }
 
 QCoro::Task<HeldRoles> RealServerApi::getMyRoles()
 {
     const HttpResponse response = co_await cs_.get(QStringLiteral("/api/v1/me/roles"));
     HeldRoles held;
-    if (response.data.isUndefined() || response.data.isNull())
-        co_return held;
-    const QJsonObject body = answers::objectOf(response, op("getMyRoles"));
+    const QJsonObject body = answers::objectOrEmpty(response, op("getMyRoles"));
     for (auto it = body.begin(); it != body.end(); ++it) {
         const QJsonValue list = it.value();
         QSet<QString>& ids = held[it.key()];
         if (list.isNull())
             continue;
         if (!list.isArray())
-            throw DataError(op("getMyRoles"), it.key(), QStringLiteral("must be a JSON array"));
+            throw DataError(op("getMyRoles"), it.key(), QStringLiteral("expected an array"));
         const QJsonArray array = list.toArray();
         for (qsizetype i = 0; i < array.size(); ++i) {
             if (!array.at(i).isString())
                 throw DataError(op("getMyRoles"), QStringLiteral("%1[%2]").arg(it.key()).arg(i),
-                                QStringLiteral("must be a string"));
+                                QStringLiteral("expected a string"));
             ids.insert(array.at(i).toString());
         }
     }
@@ -124,64 +104,62 @@ QCoro::Task<HeldRoles> RealServerApi::getMyRoles()
 QCoro::Task<QList<Member>> RealServerApi::getMembers(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("members")));
-    co_return answers::readEach<Member>(answers::arrayOf(response, op("getMembers")), op("getMembers"),
-                                        QStringLiteral("members"),
-                                        [](const QJsonObject& o) { return Member::fromJson(o); });
+    co_return answers::readEach<Member>(answers::array(response, op("getMembers")), op("getMembers"),
+                                        QStringLiteral("members"));
 }
 
 QCoro::Task<QList<Role>> RealServerApi::getRoles(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("roles")));
-    co_return answers::readEach<Role>(answers::arrayUnder(response, op("getRoles"), QStringLiteral("roles")),
-                                      op("getRoles"), QStringLiteral("roles"), [&serverId](QJsonObject o) {
-                                          o.insert(QStringLiteral("server_id"), serverId);
-                                          return Role::fromJson(o);
-                                      });
+    co_return answers::listUnder<Role>(answers::object(response, op("getRoles")), QStringLiteral("roles"), op("getRoles"),
+                                       [&serverId](QJsonObject o) {
+                                           o.insert(QStringLiteral("server_id"), serverId);
+                                           return Role::fromJson(o);
+                                       });
 }
 
 QCoro::Task<QList<ChannelCategory>> RealServerApi::getCategories(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("categories")));
-    co_return answers::readEach<ChannelCategory>(answers::arrayOf(response, op("getCategories")), op("getCategories"),
-                                                 QStringLiteral("categories"),
-                                                 [](const QJsonObject& o) { return ChannelCategory::fromJson(o); });
+    co_return answers::readEach<ChannelCategory>(answers::array(response, op("getCategories")), op("getCategories"),
+                                                 QStringLiteral("categories"));
 }
 
 QCoro::Task<QList<Ban>> RealServerApi::listBans(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("bans")));
-    co_return answers::readEach<Ban>(answers::arrayOf(response, op("listBans")), op("listBans"),
-                                     QStringLiteral("bans"), [](const QJsonObject& o) { return Ban::fromJson(o); });
+    co_return answers::readEach<Ban>(answers::array(response, op("listBans")), op("listBans"),
+                                     QStringLiteral("bans"));
 }
 
 QCoro::Task<QList<CustomEmojiRef>> RealServerApi::listEmojis(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("emojis")));
     co_return answers::readEach<CustomEmojiRef>(
-        answers::arrayOf(response, op("listEmojis")), op("listEmojis"), QStringLiteral("emojis"),
+        answers::array(response, op("listEmojis")), op("listEmojis"), QStringLiteral("emojis"),
         [](const QJsonObject& o) { return CustomEmojiRef(CustomEmoji::fromJson(o)); });
 }
 
 QCoro::Task<QList<CustomEmojiRef>> RealServerApi::meUsableEmojis()
 {
     const HttpResponse response = co_await cs_.get(QStringLiteral("/api/v1/me/usable-emojis"));
-    co_return answers::readEach<CustomEmojiRef>(
-        answers::arrayUnder(response, op("meUsableEmojis"), QStringLiteral("emojis")), op("meUsableEmojis"),
-        QStringLiteral("emojis"), [](const QJsonObject& o) { return CustomEmojiRef(CustomEmoji::fromUsableJson(o)); });
+    co_return answers::listUnder<CustomEmojiRef>(
+        answers::object(response, op("meUsableEmojis")), QStringLiteral("emojis"), op("meUsableEmojis"),
+        [](const QJsonObject& o) { return CustomEmojiRef(CustomEmoji::fromUsableJson(o)); });
 }
 
 QCoro::Task<MentionPermissionMatrix> RealServerApi::getMentionPermissions(QString serverId)
 {
     const HttpResponse response =
         co_await cs_.get(apiPath(servers, serverId, QStringLiteral("mention-permissions")));
-    co_return MentionPermissionMatrix::fromJson(answers::objectOf(response, op("getMentionPermissions")));
+    co_return MentionPermissionMatrix::fromJson(answers::object(response, op("getMentionPermissions")));
 }
 
 QCoro::Task<MentionSelfAllowance> RealServerApi::getMentionPermissionsSelf(QString serverId)
 {
     const HttpResponse response =
         co_await cs_.get(apiPath(servers, serverId, QStringLiteral("mention-permissions"), QStringLiteral("self")));
-    co_return MentionSelfAllowance::fromJson(answers::objectOf(response, op("getMentionPermissionsSelf")));
+    co_return MentionSelfAllowance::fromJson(answers::object(response, op("getMentionPermissionsSelf")));
 }
 
 QCoro::Task<std::optional<MemberAvatarUrls>> RealServerApi::getMemberAvatarUrls(QString serverId, QString userId)
@@ -196,10 +174,10 @@ QCoro::Task<std::optional<MemberAvatarUrls>> RealServerApi::getMemberAvatarUrls(
     }
     if (!response)
         co_return std::nullopt;  // the member has no avatar of their own on this server
-    const QJsonObject body = answers::objectOf(*response, op("getMemberAvatarUrls"));
-    answers::requiredString(body, op("getMemberAvatarUrls"), QStringLiteral("avatar_hash"));
-    answers::requiredString(body, op("getMemberAvatarUrls"), QStringLiteral("full_url"));
-    co_return MemberAvatarUrls{answers::requiredString(body, op("getMemberAvatarUrls"), QStringLiteral("thumb_url"))};
+    const QJsonObject body = answers::object(*response, op("getMemberAvatarUrls"));
+    answers::requiredString(body, QStringLiteral("avatar_hash"), op("getMemberAvatarUrls"));
+    answers::requiredString(body, QStringLiteral("full_url"), op("getMemberAvatarUrls"));
+    co_return MemberAvatarUrls{answers::requiredString(body, QStringLiteral("thumb_url"), op("getMemberAvatarUrls"))};
 }
 
 // --- Servers ---------------------------------------------------------------------------------
@@ -213,40 +191,36 @@ QCoro::Task<QString> RealServerApi::createInvite(QString serverId, std::optional
     if (expiresInSeconds)
         body["expires_in_seconds"] = *expiresInSeconds;
     const HttpResponse response =
-        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("invites")), orderedBody(body));
-    co_return answers::requiredString(answers::objectOf(response, op("createInvite")), op("createInvite"),
-                                      QStringLiteral("code"));
+        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("invites")), answers::body(body));
+    co_return answers::requiredString(answers::object(response, op("createInvite")), QStringLiteral("code"),
+                                      op("createInvite"));
 }
 
 QCoro::Task<Server> RealServerApi::updateServer(QString serverId, ServerUpdate update)
 {
     OrderedJson body = OrderedJson::object();
     if (update.name)
-        body["name"] = utf8(*update.name);
+        body["name"] = answers::utf8(*update.name);
     if (update.description)
-        body["description"] = utf8(*update.description);
+        body["description"] = answers::utf8(*update.description);
     if (update.joinMode)
-        body["join_mode"] = utf8(*update.joinMode);
+        body["join_mode"] = answers::utf8(*update.joinMode);
     if (update.maxUploadBytes)
         body["max_upload_bytes"] = *update.maxUploadBytes;
-    if (update.allowedMimeCategories) {
-        OrderedJson list = OrderedJson::array();
-        for (const QString& category : *update.allowedMimeCategories)
-            list.push_back(utf8(category));
-        body["allowed_mime_categories"] = std::move(list);
-    }
+    if (update.allowedMimeCategories)
+        body["allowed_mime_categories"] = answers::json(*update.allowedMimeCategories);
     if (update.allowVoiceMessages)
         body["allow_voice_messages"] = *update.allowVoiceMessages;
     if (update.clearAutoRole)
         body["auto_role_id"] = nullptr;
     else if (update.autoRoleId)
-        body["auto_role_id"] = utf8(*update.autoRoleId);
+        body["auto_role_id"] = answers::utf8(*update.autoRoleId);
 
     // The address the PATCH goes to, taken now: should the selection change while it runs, the
     // answer still gets the updated server's own backend, not the newly selected one.
     QString sentTo = resolver_ ? resolver_() : QString();
-    const HttpResponse response = co_await cs_.patch(apiPath(servers, serverId), orderedBody(body));
-    QJsonObject server = answers::objectOf(response, op("updateServer"));
+    const HttpResponse response = co_await cs_.patch(apiPath(servers, serverId), answers::body(body));
+    QJsonObject server = answers::object(response, op("updateServer"));
     if (!server.contains(QStringLiteral("cs_url"))) {
         if (sentTo.endsWith(QLatin1Char('/')))
             sentTo.chop(1);
@@ -258,13 +232,13 @@ QCoro::Task<Server> RealServerApi::updateServer(QString serverId, ServerUpdate u
 QCoro::Task<CreatedGuild> RealServerApi::createGuild(QString name, std::optional<QString> description)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = utf8(name);
+    body["name"] = answers::utf8(name);
     if (description && !description->isEmpty())
-        body["description"] = utf8(*description);
-    const HttpResponse response = co_await global_.post(communityServers, orderedBody(body));
-    const QJsonObject answer = answers::objectOf(response, op("createGuild"));
-    co_return CreatedGuild{answers::requiredString(answer, op("createGuild"), QStringLiteral("cs_url")),
-                           answers::requiredString(answer, op("createGuild"), QStringLiteral("server_id"))};
+        body["description"] = answers::utf8(*description);
+    const HttpResponse response = co_await global_.post(communityServers, answers::body(body));
+    const QJsonObject answer = answers::object(response, op("createGuild"));
+    co_return CreatedGuild{answers::requiredString(answer, QStringLiteral("cs_url"), op("createGuild")),
+                           answers::requiredString(answer, QStringLiteral("server_id"), op("createGuild"))};
 }
 
 QCoro::Task<void> RealServerApi::deleteServer(QString serverId)
@@ -277,7 +251,7 @@ QCoro::Task<ServerIconUploadResult> RealServerApi::uploadServerIcon(QString serv
     const HttpResponse response = co_await global_.post(
         apiPath(QStringLiteral("/api/v1/me/servers"), serverId, QStringLiteral("icon")),
         jpegForm(std::move(jpegBytes), QStringLiteral("icon.jpg")));
-    co_return ServerIconUploadResult::fromJson(answers::objectOf(response, op("uploadServerIcon")));
+    co_return ServerIconUploadResult::fromJson(answers::object(response, op("uploadServerIcon")));
 }
 
 QCoro::Task<void> RealServerApi::joinByServerId(QString serverId, std::optional<QString> inviteCode)
@@ -285,8 +259,8 @@ QCoro::Task<void> RealServerApi::joinByServerId(QString serverId, std::optional<
     HttpBody body;
     if (inviteCode) {
         OrderedJson json = OrderedJson::object();
-        json["invite_code"] = utf8(*inviteCode);
-        body = orderedBody(json);
+        json["invite_code"] = answers::utf8(*inviteCode);
+        body = answers::body(json);
     }
     // The raw client: the caller reads the status of a refusal from the transport failure.
     co_await global_.client()->post(apiPath(servers + QStringLiteral("/by-id"), serverId, QStringLiteral("join")),
@@ -296,12 +270,12 @@ QCoro::Task<void> RealServerApi::joinByServerId(QString serverId, std::optional<
 QCoro::Task<ImportResult> RealServerApi::importDiscordServer(QString templateUrl)
 {
     OrderedJson body = OrderedJson::object();
-    body["template_url"] = utf8(templateUrl);
+    body["template_url"] = answers::utf8(templateUrl);
     RequestOptions options;
     options.receiveTimeout = importReceiveTimeout;
     const HttpResponse response =
-        co_await global_.post(servers + QStringLiteral("/import-discord"), orderedBody(body), {}, options);
-    co_return ImportResult::fromJson(answers::objectOf(response, op("importDiscordServer")));
+        co_await global_.post(servers + QStringLiteral("/import-discord"), answers::body(body), {}, options);
+    co_return ImportResult::fromJson(answers::object(response, op("importDiscordServer")));
 }
 
 QCoro::Task<void> RealServerApi::leaveServer(QString serverId)
@@ -322,22 +296,22 @@ QCoro::Task<void> RealServerApi::leaveServer(QString serverId)
 QCoro::Task<ChannelCategory> RealServerApi::createCategory(QString serverId, QString name, int position)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = utf8(name);
+    body["name"] = answers::utf8(name);
     body["position"] = position;
     const HttpResponse response =
-        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("categories")), orderedBody(body));
-    co_return ChannelCategory::fromJson(answers::objectOf(response, op("createCategory")));
+        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("categories")), answers::body(body));
+    co_return ChannelCategory::fromJson(answers::object(response, op("createCategory")));
 }
 
 QCoro::Task<ChannelCategory> RealServerApi::updateCategory(QString categoryId, CategoryUpdate update)
 {
     OrderedJson body = OrderedJson::object();
     if (update.name)
-        body["name"] = utf8(*update.name);
+        body["name"] = answers::utf8(*update.name);
     if (update.position)
         body["position"] = *update.position;
-    const HttpResponse response = co_await cs_.patch(apiPath(categories, categoryId), orderedBody(body));
-    co_return ChannelCategory::fromJson(answers::objectOf(response, op("updateCategory")));
+    const HttpResponse response = co_await cs_.patch(apiPath(categories, categoryId), answers::body(body));
+    co_return ChannelCategory::fromJson(answers::object(response, op("updateCategory")));
 }
 
 QCoro::Task<void> RealServerApi::deleteCategory(QString categoryId)
@@ -350,15 +324,15 @@ QCoro::Task<void> RealServerApi::updateChannelPositions(QString serverId, QList<
     OrderedJson body = OrderedJson::array();
     for (const ChannelPositionEntry& entry : entries) {
         OrderedJson item = OrderedJson::object();
-        item["channel_id"] = utf8(entry.channelId);
+        item["channel_id"] = answers::utf8(entry.channelId);
         item["position"] = entry.position;
         item["top_level_position"] = entry.topLevelPosition;
         if (entry.categoryId)
-            item["category_id"] = utf8(*entry.categoryId);
+            item["category_id"] = answers::utf8(*entry.categoryId);
         body.push_back(std::move(item));
     }
     co_await cs_.patch(apiPath(servers, serverId, QStringLiteral("channels"), QStringLiteral("positions")),
-                       orderedBody(body));
+                       answers::body(body));
 }
 
 // --- Roles -----------------------------------------------------------------------------------
@@ -366,12 +340,12 @@ QCoro::Task<void> RealServerApi::updateChannelPositions(QString serverId, QList<
 QCoro::Task<Role> RealServerApi::createRole(QString serverId, QString name)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = utf8(name);
+    body["name"] = answers::utf8(name);
     body["color"] = 0;
     body["permissions"] = 0;
     const HttpResponse response =
-        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("roles")), orderedBody(body));
-    QJsonObject role = answers::objectOf(response, op("createRole"));
+        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("roles")), answers::body(body));
+    QJsonObject role = answers::object(response, op("createRole"));
     role.insert(QStringLiteral("server_id"), serverId);
     co_return Role::fromJson(role);
 }
@@ -380,14 +354,14 @@ QCoro::Task<Role> RealServerApi::updateRole(QString roleId, qint64 permissions, 
 {
     OrderedJson body = OrderedJson::object();
     if (update.name)
-        body["name"] = utf8(*update.name);
+        body["name"] = answers::utf8(*update.name);
     if (update.color)
         body["color"] = *update.color;
     if (update.mentionable)
         body["mentionable"] = *update.mentionable;
     body["permissions"] = permissions;
-    const HttpResponse response = co_await cs_.patch(apiPath(roles, roleId), orderedBody(body));
-    co_return Role::fromJson(answers::objectOf(response, op("updateRole")));
+    const HttpResponse response = co_await cs_.patch(apiPath(roles, roleId), answers::body(body));
+    co_return Role::fromJson(answers::object(response, op("updateRole")));
 }
 
 QCoro::Task<void> RealServerApi::deleteRole(QString roleId)
@@ -400,12 +374,12 @@ QCoro::Task<void> RealServerApi::updateRolePositions(QString serverId, QList<Rol
     OrderedJson body = OrderedJson::array();
     for (const RolePositionEntry& entry : entries) {
         OrderedJson item = OrderedJson::object();
-        item["role_id"] = utf8(entry.roleId);
+        item["role_id"] = answers::utf8(entry.roleId);
         item["position"] = entry.position;
         body.push_back(std::move(item));
     }
     co_await cs_.patch(apiPath(servers, serverId, QStringLiteral("roles"), QStringLiteral("positions")),
-                       orderedBody(body));
+                       answers::body(body));
 }
 
 QCoro::Task<void> RealServerApi::assignRole(QString serverId, QString userId, QString roleId)
@@ -422,8 +396,8 @@ QCoro::Task<EmojiUploadToken> RealServerApi::emojiUploadToken(QString serverId, 
     body["content_type"] = "image/png";
     body["size_bytes"] = sizeBytes;
     const HttpResponse response = co_await cs_.post(
-        apiPath(servers, serverId, QStringLiteral("emojis"), QStringLiteral("upload-token")), orderedBody(body));
-    co_return EmojiUploadToken::fromJson(answers::objectOf(response, op("emojiUploadToken")));
+        apiPath(servers, serverId, QStringLiteral("emojis"), QStringLiteral("upload-token")), answers::body(body));
+    co_return EmojiUploadToken::fromJson(answers::object(response, op("emojiUploadToken")));
 }
 
 QCoro::Task<EmojiFinalizeResult> RealServerApi::createEmoji(QString serverId, bool animated, QString name,
@@ -431,14 +405,14 @@ QCoro::Task<EmojiFinalizeResult> RealServerApi::createEmoji(QString serverId, bo
 {
     Q_UNUSED(animated);  // a still PNG, also when the picked file was a GIF
     OrderedJson body = OrderedJson::object();
-    body["name"] = utf8(name);
-    body["staging_key"] = utf8(stagingKey);
+    body["name"] = answers::utf8(name);
+    body["staging_key"] = answers::utf8(stagingKey);
     body["animated"] = false;
     if (removeBackground)
         body["remove_background"] = true;
     const HttpResponse response =
-        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("emojis")), orderedBody(body));
-    co_return EmojiFinalizeResult::fromJson(answers::objectOf(response, op("createEmoji")));
+        co_await cs_.post(apiPath(servers, serverId, QStringLiteral("emojis")), answers::body(body));
+    co_return EmojiFinalizeResult::fromJson(answers::object(response, op("createEmoji")));
 }
 
 QCoro::Task<void> RealServerApi::acceptEmoji(QString serverId, QString emojiId)
@@ -460,7 +434,7 @@ QCoro::Task<void> RealServerApi::putMentionPermissions(QString serverId, QList<M
         list.push_back(target.toJson());
     OrderedJson body = OrderedJson::object();
     body["targets"] = std::move(list);
-    co_await cs_.put(apiPath(servers, serverId, QStringLiteral("mention-permissions")), orderedBody(body));
+    co_await cs_.put(apiPath(servers, serverId, QStringLiteral("mention-permissions")), answers::body(body));
 }
 
 // --- Bans and kicks --------------------------------------------------------------------------
@@ -485,10 +459,10 @@ QCoro::Task<void> RealServerApi::kickMember(QString serverId, QString userId)
 QCoro::Task<void> RealServerApi::setMemberProfile(QString serverId, QString displayName)
 {
     OrderedJson body = OrderedJson::object();
-    body["display_name"] = utf8(displayName);
+    body["display_name"] = answers::utf8(displayName);
     body["avatar_hash"] = nullptr;
     co_await cs_.put(apiPath(servers, serverId, QStringLiteral("members"), QStringLiteral("me"), QStringLiteral("profile")),
-                     orderedBody(body));
+                     answers::body(body));
 }
 
 QCoro::Task<void> RealServerApi::clearMemberProfile(QString serverId)
@@ -506,8 +480,8 @@ QCoro::Task<QString> RealServerApi::uploadMemberAvatar(QString serverId, QByteAr
     const HttpResponse response = co_await cs_.post(
         apiPath(servers, serverId, QStringLiteral("members"), QStringLiteral("me"), QStringLiteral("avatar")),
         jpegForm(std::move(jpegBytes), QStringLiteral("avatar.jpg")));
-    co_return answers::requiredString(answers::objectOf(response, op("uploadMemberAvatar")), op("uploadMemberAvatar"),
-                                      QStringLiteral("avatar_hash"));
+    co_return answers::requiredString(answers::object(response, op("uploadMemberAvatar")), QStringLiteral("avatar_hash"),
+                                      op("uploadMemberAvatar"));
 }
 
 // --- Providers -------------------------------------------------------------------------------

@@ -1,9 +1,7 @@
 #include "core/api/real/RealSessionApi.h"
 
-#include "core/api/ApiError.h"
 #include "core/api/ApiPath.h"
-
-#include <QJsonArray>
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 
@@ -16,16 +14,8 @@ QCoro::Task<QList<ActiveSession>> RealSessionApi::getSessions()
 {
     GuardedHttpClient client(client_);
     const HttpResponse response = co_await client.get(QStringLiteral("/api/v1/me/sessions"));
-    const QJsonValue sessions = requireObject(response).value(QStringLiteral("sessions"));
-    if (!sessions.isArray())
-        throw ResponseShapeError(QStringLiteral("The answer has no list \"sessions\""));
-    QList<ActiveSession> out;
-    for (const QJsonValue& item : sessions.toArray()) {
-        if (!item.isObject())
-            throw ResponseShapeError(QStringLiteral("A session is not an object"));
-        out.append(ActiveSession::fromJson(item.toObject()));
-    }
-    co_return out;
+    const QString what = QStringLiteral("SessionList");
+    co_return answers::listUnder<ActiveSession>(answers::object(response, what), QStringLiteral("sessions"), what);
 }
 
 QCoro::Task<void> RealSessionApi::revokeSession(QString sessionId)

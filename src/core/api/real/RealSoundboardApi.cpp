@@ -1,7 +1,7 @@
 #include "core/api/real/RealSoundboardApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 namespace {
@@ -23,7 +23,7 @@ HttpBody clipForm(const QByteArray& bytes, const QString& fileName)
 // The "sounds" list of an object answer; absent or null gives [], a null body fails.
 QList<SoundboardSound> soundsOf(const HttpResponse& response, const QString& what)
 {
-    return answers::listUnder<SoundboardSound>(answers::object(response, what), QStringLiteral("sounds"), what, false);
+    return answers::listUnderOrEmpty<SoundboardSound>(answers::object(response, what), QStringLiteral("sounds"), what);
 }
 
 } // namespace

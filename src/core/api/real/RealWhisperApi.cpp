@@ -1,7 +1,7 @@
 #include "core/api/real/RealWhisperApi.h"
 
 #include "core/api/ApiPath.h"
-#include "core/api/real/AnswerShapes.h"
+#include "core/api/real/AnswerReading.h"
 
 namespace ch {
 namespace {
@@ -29,13 +29,14 @@ RealWhisperApi::RealWhisperApi(GuardedHttpClient cs)
 QCoro::Task<QList<WhisperGroup>> RealWhisperApi::getWhisperGroups(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(groupsPath(serverId));
-    co_return answers::arrayBody<WhisperGroup>(response, QStringLiteral("whisper groups"));
+    const QString what = QStringLiteral("whisper groups");
+    co_return answers::readEach<WhisperGroup>(answers::arrayOrEmpty(response, what), what, QString());
 }
 
 QCoro::Task<WhisperSessionState> RealWhisperApi::startWhisper(QString serverId, QString groupId, bool warm)
 {
     OrderedJson body = OrderedJson::object();
-    body["group_id"] = answers::text(groupId);
+    body["group_id"] = answers::utf8(groupId);
     body["warm"] = warm;
     const HttpResponse response = co_await cs_.post(
         apiPath(serversPath, serverId, QStringLiteral("voice"), QStringLiteral("whisper"), QStringLiteral("start")),
@@ -47,9 +48,9 @@ QCoro::Task<WhisperGroup> RealWhisperApi::createWhisperGroup(QString serverId, Q
                                                              QStringList targetChannelIds)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = answers::text(name);
-    body["target_type"] = answers::text(targetType);
-    body["target_channel_ids"] = answers::texts(targetChannelIds);
+    body["name"] = answers::utf8(name);
+    body["target_type"] = answers::utf8(targetType);
+    body["target_channel_ids"] = answers::json(targetChannelIds);
     // The plain client: the caller reads the server's refusal (status and body) itself.
     const HttpResponse response = co_await cs_.client()->post(groupsPath(serverId), answers::body(body));
     co_return answers::record<WhisperGroup>(response, groupsWhat);
@@ -58,7 +59,7 @@ QCoro::Task<WhisperGroup> RealWhisperApi::createWhisperGroup(QString serverId, Q
 QCoro::Task<WhisperGroup> RealWhisperApi::renameWhisperGroup(QString serverId, QString groupId, QString name)
 {
     OrderedJson body = OrderedJson::object();
-    body["name"] = answers::text(name);
+    body["name"] = answers::utf8(name);
     const HttpResponse response = co_await cs_.patch(groupPath(serverId, groupId), answers::body(body));
     co_return answers::record<WhisperGroup>(response, groupsWhat);
 }
@@ -72,7 +73,7 @@ QCoro::Task<WhisperGroup> RealWhisperApi::replaceWhisperGroupMembers(QString ser
                                                                      QStringList userIds)
 {
     OrderedJson body = OrderedJson::object();
-    body["user_ids"] = answers::texts(userIds);
+    body["user_ids"] = answers::json(userIds);
     const HttpResponse response =
         co_await cs_.put(groupPath(serverId, groupId) + QStringLiteral("/members"), answers::body(body));
     co_return answers::record<WhisperGroup>(response, groupsWhat);
@@ -82,7 +83,7 @@ QCoro::Task<WhisperGroup> RealWhisperApi::replaceWhisperGroupChannels(QString se
                                                                       QStringList channelIds)
 {
     OrderedJson body = OrderedJson::object();
-    body["channel_ids"] = answers::texts(channelIds);
+    body["channel_ids"] = answers::json(channelIds);
     const HttpResponse response =
         co_await cs_.put(groupPath(serverId, groupId) + QStringLiteral("/channels"), answers::body(body));
     co_return answers::record<WhisperGroup>(response, groupsWhat);

@@ -2,7 +2,7 @@
 // sends, the answer shapes the endpoints enforce, the long waits of the storage clean-up, and the
 // service refusing everyone who is not an administrator.
 
-#include "core/api/social/EndpointTestSupport.h"
+#include "core/api/EndpointTestSupport.h"
 
 #include <QTest>
 
@@ -180,51 +180,27 @@ public:
     }
 };
 
-template <class T>
-int httpStatus(const Outcome<T>& outcome)
-{
-    const auto error = outcome.template errorAs<ApiError>();
-    if (!error)
-        return 0;
-    if (const auto* http = error->template as<ApiHttpError>())
-        return http->statusCode;
-    return error->template is<ApiValidationError>() ? 422 : -1;
-}
-
 } // namespace
 
-class AdminEndpointsTest : public QObject {
+class AdminEndpointsTest : public EndpointTest {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<SignedInClient> client;
+public:
+    AdminEndpointsTest() : EndpointTest(wireCases) {}
 
-private slots:
-    void init()
+protected:
+    void prepare() override
     {
-        service = std::make_unique<DevServiceFixture>();
-        client = std::make_unique<SignedInClient>(*service);
         client->user->isAdmin = true;
     }
-    void cleanup()
-    {
-        client.reset();
-        service.reset();
-    }
 
-    void wire_data() { addRows(wireCases()); }
-    void wire()
-    {
-        QFETCH(int, row);
-        checkWire(*service, *client, wireCases().at(row));
-    }
-
+private slots:
     void onlyAdministratorsAreAnswered_data() { addRows(wireCases()); }
     void onlyAdministratorsAreAnswered()
     {
         QFETCH(int, row);
         client->user->isAdmin = false;
-        const auto outcome = runToEnd(completed(wireCases().at(row).run(*client->api)));
+        const auto outcome = runToEnd(wireCases().at(row).run(*client->api));
         QCOMPARE(httpStatus(outcome), 403);
     }
 
@@ -245,13 +221,13 @@ private slots:
         client->api->globalClient()->addInterceptor(probe);
         auto admin = client->api->admin();
         if (operation == QLatin1String("purgeStorageOrphans"))
-            QVERIFY(outcomeOf(admin->purgeStorageOrphans()).ok());
+            QVERIFY(runToEnd(admin->purgeStorageOrphans()).ok());
         else if (operation == QLatin1String("getLeakedObjects"))
-            QVERIFY(outcomeOf(admin->getLeakedObjects()).ok());
+            QVERIFY(runToEnd(admin->getLeakedObjects()).ok());
         else if (operation == QLatin1String("purgeLeakedObjects"))
-            QVERIFY(outcomeOf(admin->purgeLeakedObjects()).ok());
+            QVERIFY(runToEnd(admin->purgeLeakedObjects()).ok());
         else
-            QVERIFY(outcomeOf(admin->getStorageOrphans()).ok());
+            QVERIFY(runToEnd(admin->getStorageOrphans()).ok());
         QCOMPARE(probe->seen.size(), 1);
         QCOMPARE(probe->seen.first().value_or(Milliseconds(0)), Milliseconds(receiveMs));
     }
@@ -320,81 +296,74 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, expected);
         auto admin = client->api->admin();
-        const auto check = [&](const auto& outcome, auto summary) {
-            if (expected == QLatin1String("data")) {
-                QVERIFY2(failedWithDataError(outcome), "expected a data error");
-                return;
-            }
-            QVERIFY(outcome.ok());
-            QCOMPARE(summary(*outcome.value), expected);
-        };
+        const auto check = [&](const auto& outcome, auto summary) { checkAnswer(outcome, expected, summary); };
         const auto count = [](const auto& list) { return QString::number(list.size()); };
         const auto script = [&](const QByteArray& method, const QString& path) {
             scriptAnswer(*service, method, a + path, answerJson(answer));
         };
         if (operation == QLatin1String("listServers")) {
             script("GET", QStringLiteral("servers"));
-            check(outcomeOf(admin->listServers()), count);
+            check(runToEnd(admin->listServers()), count);
         } else if (operation == QLatin1String("listUsers")) {
             script("GET", QStringLiteral("users"));
-            check(outcomeOf(admin->listUsers(std::nullopt)), count);
+            check(runToEnd(admin->listUsers(std::nullopt)), count);
         } else if (operation == QLatin1String("health")) {
             script("GET", QStringLiteral("servers/health"));
-            check(outcomeOf(admin->getServersHealth()), count);
+            check(runToEnd(admin->getServersHealth()), count);
         } else if (operation == QLatin1String("metrics")) {
             script("GET", QStringLiteral("metrics"));
-            check(outcomeOf(admin->getMetrics()), count);
+            check(runToEnd(admin->getMetrics()), count);
         } else if (operation == QLatin1String("report")) {
             script("GET", QStringLiteral("reports/r"));
-            check(outcomeOf(admin->getReport(QStringLiteral("r"))), count);
+            check(runToEnd(admin->getReport(QStringLiteral("r"))), count);
         } else if (operation == QLatin1String("inspect")) {
             script("GET", QStringLiteral("reports/r/inspect"));
-            check(outcomeOf(admin->inspectReport(QStringLiteral("r"))), count);
+            check(runToEnd(admin->inspectReport(QStringLiteral("r"))), count);
         } else if (operation == QLatin1String("storageUsers")) {
             script("GET", QStringLiteral("storage/users"));
-            check(outcomeOf(admin->getStorageUsers()), count);
+            check(runToEnd(admin->getStorageUsers()), count);
         } else if (operation == QLatin1String("storage")) {
             script("GET", QStringLiteral("storage/overview"));
-            check(outcomeOf(admin->listStorage(QString())), count);
+            check(runToEnd(admin->listStorage(QString())), count);
         } else if (operation == QLatin1String("rateLimits")) {
             script("GET", QStringLiteral("rate-limits"));
-            check(outcomeOf(admin->getRateLimits()), count);
+            check(runToEnd(admin->getRateLimits()), count);
         } else if (operation == QLatin1String("clusters")) {
             script("GET", QStringLiteral("clusters"));
-            check(outcomeOf(admin->listClusters()), count);
+            check(runToEnd(admin->listClusters()), count);
         } else if (operation == QLatin1String("createNode")) {
             script("POST", QStringLiteral("nodes"));
-            check(outcomeOf(admin->createNode(QStringLiteral("k"), QStringLiteral("n"))), [](const QString& s) { return s; });
+            check(runToEnd(admin->createNode(QStringLiteral("k"), QStringLiteral("n"))), [](const QString& s) { return s; });
         } else if (operation == QLatin1String("createCluster")) {
             script("POST", QStringLiteral("clusters"));
-            check(outcomeOf(admin->createCluster(QStringLiteral("https://x"), QStringLiteral("n"), {})),
+            check(runToEnd(admin->createCluster(QStringLiteral("https://x"), QStringLiteral("n"), {})),
                   [](const QString& s) { return s; });
         } else if (operation == QLatin1String("vanity")) {
             script("PUT", QStringLiteral("servers/s/vanity"));
-            check(outcomeOf(admin->setVanitySlug(QStringLiteral("s"), QStringLiteral("x"), false)),
+            check(runToEnd(admin->setVanitySlug(QStringLiteral("s"), QStringLiteral("x"), false)),
                   [](const std::optional<QString>& s) { return s.value_or(QStringLiteral("null")); });
         } else if (operation == QLatin1String("escalate")) {
             script("POST", QStringLiteral("reports/r/escalate"));
-            check(outcomeOf(admin->escalateReport(QStringLiteral("r"), QStringLiteral("x"))), count);
+            check(runToEnd(admin->escalateReport(QStringLiteral("r"), QStringLiteral("x"))), count);
         } else if (operation == QLatin1String("dataRequests")) {
             script("GET", QStringLiteral("data-requests"));
-            check(outcomeOf(admin->listDataRequests({}, {})), count);
+            check(runToEnd(admin->listDataRequests({}, {})), count);
         } else if (operation == QLatin1String("finalize")) {
             script("POST", QStringLiteral("retention/e/finalize"));
-            check(outcomeOf(admin->finalizeRetention(QStringLiteral("e"), {}, false, false)), count);
+            check(runToEnd(admin->finalizeRetention(QStringLiteral("e"), {}, false, false)), count);
         } else if (operation == QLatin1String("purge")) {
             script("POST", QStringLiteral("storage/orphans/purge"));
-            check(outcomeOf(admin->purgeStorageOrphans()), [](const OrphanPurgeResult& r) {
+            check(runToEnd(admin->purgeStorageOrphans()), [](const OrphanPurgeResult& r) {
                 return QStringLiteral("%1,%2").arg(r.purgedCount).arg(r.freedBytes);
             });
         } else if (operation == QLatin1String("leakPurge")) {
             script("POST", QStringLiteral("storage/leaked-objects/purge"));
-            check(outcomeOf(admin->purgeLeakedObjects()), [](const LeakPurgeResult& r) {
+            check(runToEnd(admin->purgeLeakedObjects()), [](const LeakPurgeResult& r) {
                 return QStringLiteral("%1,%2").arg(r.deletedCount).arg(r.deletedBytes);
             });
         } else if (operation == QLatin1String("leakScan")) {
             script("GET", QStringLiteral("storage/leaked-objects"));
-            check(outcomeOf(admin->getLeakedObjects()), [](const LeakScanResult& r) {
+            check(runToEnd(admin->getLeakedObjects()), [](const LeakScanResult& r) {
                 const bool undated = !r.leaked.isEmpty() && !r.leaked.first().lastModified;
                 return QStringLiteral("%1,%2,%3,%4")
                     .arg(r.leakedCount)
@@ -404,14 +373,14 @@ private slots:
             });
         } else if (operation == QLatin1String("storageChannels")) {
             script("GET", QStringLiteral("storage/channels"));
-            check(outcomeOf(admin->getStorageChannels(QStringLiteral("k"), QStringLiteral("s"))),
+            check(runToEnd(admin->getStorageChannels(QStringLiteral("k"), QStringLiteral("s"))),
                   [](const QList<StorageChannel>& l) {
                       return l.isEmpty() ? QStringLiteral("0")
                                          : l.first().channelName() + u',' + QString::number(l.first().attachmentCount());
                   });
         } else {
             script("POST", QStringLiteral("reports/r/preview-url"));
-            check(outcomeOf(admin->reportPreviewUrl(QStringLiteral("r"), QStringLiteral("f"))),
+            check(runToEnd(admin->reportPreviewUrl(QStringLiteral("r"), QStringLiteral("f"))),
                   [](const AttachmentPreview& p) { return p.url; });
         }
     }
@@ -422,73 +391,73 @@ private slots:
         auto admin = client->api->admin();
         devservice::User& rook = service->world().addUser(QStringLiteral("rook@corvidhall.test"), QStringLiteral("pw-rook-1"),
                                                           QStringLiteral("rook"), QStringLiteral("Rook"));
-        const auto users = outcomeOf(admin->listUsers(QStringLiteral("roo")));
+        const auto users = runToEnd(admin->listUsers(QStringLiteral("roo")));
         QVERIFY(users.ok());
         QCOMPARE(users.value->size(), 1);
         QCOMPARE(users.value->first().userId(), rook.userId);
 
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->banUser(client->user->userId, std::nullopt)))), 409);
-        QVERIFY(outcomeOf(completed(admin->banUser(rook.userId, QStringLiteral("spam")))).ok());
-        QVERIFY(outcomeOf(completed(admin->makeAdmin(rook.userId))).ok());
+        QCOMPARE(httpStatus(runToEnd(admin->banUser(client->user->userId, std::nullopt))), 409);
+        QVERIFY(runToEnd(admin->banUser(rook.userId, QStringLiteral("spam"))).ok());
+        QVERIFY(runToEnd(admin->makeAdmin(rook.userId)).ok());
         QVERIFY(rook.isAdmin);
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->removeAdmin(client->user->userId)))), 409);
+        QCOMPARE(httpStatus(runToEnd(admin->removeAdmin(client->user->userId))), 409);
 
-        const auto audit = outcomeOf(admin->getAuditLog(0));
+        const auto audit = runToEnd(admin->getAuditLog(0));
         QVERIFY(audit.ok());
         QCOMPARE(audit.value->value(QStringLiteral("total")).toInt(), 2);
         QCOMPARE(audit.value->value(QStringLiteral("entries")).toArray().first().toObject().value(QStringLiteral("action")).toString(),
                  QStringLiteral("grant_admin"));
 
         const QString serverId = service->world().servers().front().serverId;
-        const auto reserved = outcomeOf(admin->setVanitySlug(serverId, QStringLiteral("Admin"), false));
+        const auto reserved = runToEnd(admin->setVanitySlug(serverId, QStringLiteral("Admin"), false));
         QCOMPARE(httpStatus(reserved), 409);
         QCOMPARE(reserved.errorAs<ApiError>()->as<ApiHttpError>()->code, std::optional<QString>(QStringLiteral("slug_reserved")));
-        const auto forced = outcomeOf(admin->setVanitySlug(serverId, QStringLiteral("Admin"), true));
+        const auto forced = runToEnd(admin->setVanitySlug(serverId, QStringLiteral("Admin"), true));
         QVERIFY(forced.ok());
         QCOMPARE(*forced.value, std::optional<QString>(QStringLiteral("admin")));  // as the service stored it
-        const auto cleared = outcomeOf(admin->setVanitySlug(serverId, std::nullopt, false));
+        const auto cleared = runToEnd(admin->setVanitySlug(serverId, std::nullopt, false));
         QVERIFY(cleared.ok() && !cleared.value->has_value());
 
-        const auto clusters = outcomeOf(admin->listClusters());
+        const auto clusters = runToEnd(admin->listClusters());
         QVERIFY(clusters.ok() && !clusters.value->isEmpty());
         const QString clusterId = clusters.value->first().value(QStringLiteral("cluster_id")).toString();
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->deleteCluster(clusterId)))), 409);
-        const auto node = outcomeOf(admin->createNode(clusterId, QStringLiteral("Spare")));
+        QCOMPARE(httpStatus(runToEnd(admin->deleteCluster(clusterId))), 409);
+        const auto node = runToEnd(admin->createNode(clusterId, QStringLiteral("Spare")));
         QVERIFY(node.ok() && !node.value->isEmpty());
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->enrollNodeKey(*node.value, QStringLiteral("not a key"))))), 422);
-        QVERIFY(outcomeOf(completed(admin->enrollNodeKey(*node.value, edKey))).ok());
-        const auto nodes = outcomeOf(admin->listNodes());
+        QCOMPARE(httpStatus(runToEnd(admin->enrollNodeKey(*node.value, QStringLiteral("not a key")))), 422);
+        QVERIFY(runToEnd(admin->enrollNodeKey(*node.value, edKey)).ok());
+        const auto nodes = runToEnd(admin->listNodes());
         QVERIFY(std::any_of(nodes.value->cbegin(), nodes.value->cend(), [&](const QJsonObject& n) {
             return n.value(QStringLiteral("node_id")).toString() == *node.value && n.value(QStringLiteral("has_active_key")).toBool();
         }));
-        const auto made = outcomeOf(admin->createCluster(QStringLiteral("https://eu.example"), QStringLiteral("EU"), QString()));
+        const auto made = runToEnd(admin->createCluster(QStringLiteral("https://eu.example"), QStringLiteral("EU"), QString()));
         QVERIFY(made.ok() && !made.value->isEmpty());
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->updateCluster(*made.value, QStringLiteral("file:///etc"), QStringLiteral("EU"))))),
+        QCOMPARE(httpStatus(runToEnd(admin->updateCluster(*made.value, QStringLiteral("file:///etc"), QStringLiteral("EU")))),
                  422);
-        QVERIFY(outcomeOf(completed(admin->deleteCluster(*made.value))).ok());
+        QVERIFY(runToEnd(admin->deleteCluster(*made.value)).ok());
     }
 
     // A report filed by a user reaches the operators' queue and can be escalated and actioned.
     void reportsReachTheQueue()
     {
-        const auto filed = outcomeOf(client->api->reports()->submitReport(
+        const auto filed = runToEnd(client->api->reports()->submitReport(
             {QStringLiteral("user"), client->user->userId, QStringLiteral("harassment"), QStringLiteral("rude"), {}, {}}));
         QVERIFY(filed.ok());
         auto admin = client->api->admin();
-        const auto queue = outcomeOf(admin->listReports(std::nullopt, std::nullopt, QStringLiteral("open")));
+        const auto queue = runToEnd(admin->listReports(std::nullopt, std::nullopt, QStringLiteral("open")));
         QVERIFY(queue.ok());
         const QJsonArray reports = queue.value->value(QStringLiteral("reports")).toArray();
         QCOMPARE(reports.size(), 1);
         QCOMPARE(reports.first().toObject().value(QStringLiteral("report_id")).toString(), *filed.value);
-        const auto authorities = outcomeOf(admin->escalateReport(*filed.value, QStringLiteral("police")));
+        const auto authorities = runToEnd(admin->escalateReport(*filed.value, QStringLiteral("police")));
         QVERIFY(authorities.ok());
         QCOMPARE(authorities.value->size(), 1);
-        QVERIFY(outcomeOf(completed(admin->actionReport(*filed.value, QStringLiteral("warned"), QStringLiteral("actioned")))).ok());
-        const auto detail = outcomeOf(admin->getReport(*filed.value));
+        QVERIFY(runToEnd(admin->actionReport(*filed.value, QStringLiteral("warned"), QStringLiteral("actioned"))).ok());
+        const auto detail = runToEnd(admin->getReport(*filed.value));
         QCOMPARE(detail.value->value(QStringLiteral("status")).toString(), QStringLiteral("actioned"));
         QCOMPARE(detail.value->value(QStringLiteral("action_notes")).toString(), QStringLiteral("warned"));
-        QCOMPARE(httpStatus(outcomeOf(completed(admin->actionReport(*filed.value, {}, QStringLiteral("bogus"))))), 422);
-        const auto inspected = outcomeOf(admin->inspectReport(*filed.value));
+        QCOMPARE(httpStatus(runToEnd(admin->actionReport(*filed.value, {}, QStringLiteral("bogus")))), 422);
+        const auto inspected = runToEnd(admin->inspectReport(*filed.value));
         QCOMPARE(inspected.value->value(QStringLiteral("inspector")).toObject().value(QStringLiteral("type")).toString(),
                  QStringLiteral("user"));
     }
@@ -524,12 +493,12 @@ private slots:
             events << e;
         }
         service->control().clearJournal();
-        const auto result = outcomeOf(client->api->postClientErrors(events));
+        const auto result = runToEnd(client->api->postClientErrors(events));
         QVERIFY(result.ok());
         QCOMPARE(*result.value, accepted);
         QCOMPARE(countRequests(*service, path), reports ? 1 : 0);
         if (!status && reports) {
-            const auto groups = outcomeOf(client->api->admin()->listClientErrorGroups({}, {}, {}, QStringLiteral("count")));
+            const auto groups = runToEnd(client->api->admin()->listClientErrorGroups({}, {}, {}, QStringLiteral("count")));
             QCOMPARE(groups.value->value(QStringLiteral("groups")).toArray().size(), reports);
         }
     }
@@ -553,11 +522,11 @@ private slots:
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/diagnostics/battery"),
                          status == 204 ? devservice::Reply::empty(204) : answerJson(answer, status));
         const QJsonObject report{{QStringLiteral("platform"), QStringLiteral("linux")}, {QStringLiteral("drop_pct"), 1.5}};
-        const auto result = outcomeOf(client->api->postBatteryReport(report));
+        const auto result = runToEnd(client->api->postBatteryReport(report));
         QVERIFY(result.ok());
         QCOMPARE(*result.value, accepted);
         if (!status) {
-            const auto stats = outcomeOf(client->api->admin()->getBatteryStats());
+            const auto stats = runToEnd(client->api->admin()->getBatteryStats());
             QCOMPARE(stats.value->value(QStringLiteral("stats")).toArray().first().toObject().value(QStringLiteral("platform")).toString(),
                      QStringLiteral("linux"));
         }

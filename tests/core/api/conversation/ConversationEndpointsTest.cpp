@@ -14,7 +14,6 @@
 
 using namespace ch;
 using namespace ch::test;
-using devservice::Fault;
 using devservice::Reply;
 
 namespace {
@@ -201,15 +200,15 @@ class ConversationEndpointsTest : public QObject {
 
     devservice::JournalEntry onlyEntry()
     {
-        const auto journal = service->control().journal();
-        if (journal.size() != 1)
-            qWarning() << "journal holds" << journal.size() << "entries";
-        return journal.value(0);
+        if (const auto only = onlyRequest(*service))
+            return *only;
+        qWarning().noquote() << "not one request in the journal:\n" + describeJournal(*service);
+        return service->control().journal().value(0);
     }
 
     void script(const QByteArray& method, const QString& path, const QString& listener, Reply reply)
     {
-        service->control().injectFault(Fault{method, path, listener, 1, 0, false, std::move(reply)});
+        scriptAnswer(*service, method, path, std::move(reply), listener);
     }
 
 private slots:
@@ -395,7 +394,7 @@ private slots:
         script(method, path, listener,
                answer.isEmpty() ? Reply::empty() : Reply::bytes(answer.toUtf8(), "application/json"));
         QVERIFY2(operations().contains(op), qPrintable(op));
-        const auto outcome = runToEnd(finished(operations().value(op)(*harness->api)));
+        const auto outcome = runToEnd(operations().value(op)(*harness->api));
         QVERIFY2(outcome.ok(), qPrintable(describeException(outcome.error).text()));
 
         const devservice::JournalEntry entry = onlyEntry();
@@ -633,7 +632,7 @@ private slots:
         QFETCH(QByteArray, answer);
         script(method, path, backend == QLatin1String("cs") ? csListener : QStringLiteral("global"),
                answer.isEmpty() ? Reply::empty(200) : Reply::bytes(answer, "application/json"));
-        const auto outcome = runToEnd(finished(operations().value(op)(*harness->api)));
+        const auto outcome = runToEnd(operations().value(op)(*harness->api));
         QVERIFY(!outcome.ok());
         // A data error: neither an ApiError kind nor a transport failure.
         QVERIFY(!outcome.errorAs<ApiError>());
@@ -798,8 +797,8 @@ private slots:
     {
         QFETCH(QString, op);
         QFETCH(bool, guarded);
-        harness->selectedUrl->clear();
-        const auto outcome = runToEnd(finished(operations().value(op)(*harness->api)));
+        harness->selectNone();
+        const auto outcome = runToEnd(operations().value(op)(*harness->api));
         QVERIFY(!outcome.ok());
         if (guarded) {
             const auto error = outcome.errorAs<ApiError>();

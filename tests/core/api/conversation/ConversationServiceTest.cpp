@@ -138,10 +138,9 @@ class ConversationServiceTest : public QObject {
 
     int requestsTo(const QString& pathPart)
     {
-        int n = 0;
-        for (const auto& entry : service->control().journal())
-            n += entry.path.contains(pathPart) ? 1 : 0;
-        return n;
+        return int(requestsWhere(*service, [&](const devservice::JournalEntry& entry) {
+                       return entry.path.contains(pathPart);
+                   }).size());
     }
 
 private slots:
@@ -200,15 +199,15 @@ private slots:
         QVERIFY(edited.value->updatedAt().has_value());
         QCOMPARE(edited.value->mentions().size(), 1);
 
-        CH_OK(runToEnd(finished(messages->toggleReaction(channel, id, QString::fromUtf8("\xF0\x9F\x91\x8D")))));
+        CH_OK(runToEnd(messages->toggleReaction(channel, id, QString::fromUtf8("\xF0\x9F\x91\x8D"))));
         auto page = runToEnd(messages->getMessages(channel));
         CH_OK(page);
         QCOMPARE(page.value->size(), 2);
         QCOMPARE(page.value->at(0).reactions().size(), 1);
         QCOMPARE(page.value->at(0).reactions()[0].emoji(), QString::fromUtf8("\xF0\x9F\x91\x8D"));
         QVERIFY(page.value->at(0).reactions()[0].me());
-        CH_OK(runToEnd(finished(messages->toggleReaction(channel, id, QString::fromUtf8("\xF0\x9F\x91\x8D")))));  // off again
-        CH_OK(runToEnd(finished(messages->ackChannel(channel, reply.value->messageId()))));
+        CH_OK(runToEnd(messages->toggleReaction(channel, id, QString::fromUtf8("\xF0\x9F\x91\x8D"))));  // off again
+        CH_OK(runToEnd(messages->ackChannel(channel, reply.value->messageId())));
 
         // Paging back from the reply gives the first message alone.
         page = runToEnd(messages->getMessages(channel, reply.value->messageId()));
@@ -216,11 +215,11 @@ private slots:
         QCOMPARE(page.value->size(), 1);
         QCOMPARE(page.value->at(0).reactions().size(), 0);
 
-        CH_OK(runToEnd(finished(messages->deleteMessage(id))));
+        CH_OK(runToEnd(messages->deleteMessage(id)));
         page = runToEnd(messages->getMessages(channel));
         CH_OK(page);
         QCOMPARE(page.value->size(), 1);
-        CH_OK(runToEnd(finished(messages->deleteMessage(reply.value->messageId()))));
+        CH_OK(runToEnd(messages->deleteMessage(reply.value->messageId())));
     }
 
     void serverDecidesWhoMayDoWhat_data()
@@ -257,9 +256,9 @@ private slots:
         else if (action == QLatin1String("edit"))
             error = runToEnd(messages->editMessage(id, "changed")).error;
         else if (action == QLatin1String("delete"))
-            error = runToEnd(finished(messages->deleteMessage(id))).error;
+            error = runToEnd(messages->deleteMessage(id)).error;
         else if (action == QLatin1String("react"))
-            error = runToEnd(finished(messages->toggleReaction(channel, id, "x"))).error;
+            error = runToEnd(messages->toggleReaction(channel, id, "x")).error;
         else if (action == QLatin1String("empty"))
             error = runToEnd(messages->sendMessage(channel, "  ")).error;
         else if (action == QLatin1String("foreign")) {
@@ -269,7 +268,7 @@ private slots:
         QCOMPARE(httpStatusOf(error), status);
 
         harness->signInAs(demoId);
-        CH_OK(runToEnd(finished(messages->deleteMessage(id))));
+        CH_OK(runToEnd(messages->deleteMessage(id)));
     }
 
     void directMessagesBetweenTwoPeople()
@@ -296,7 +295,7 @@ private slots:
         CH_OK(counts);
         QCOMPARE(counts.value->value(channel).unreadCount, 2);
         QVERIFY(!counts.value->contains("not-a-channel"));
-        CH_OK(runToEnd(finished(dms->ackDm(channel, first.value->messageId()))));
+        CH_OK(runToEnd(dms->ackDm(channel, first.value->messageId())));
         counts = runToEnd(dms->getDmUnreadCounts({channel}));
         CH_OK(counts);
         QCOMPARE(counts.value->value(channel).unreadCount, 1);
@@ -316,7 +315,7 @@ private slots:
         const auto edited = runToEnd(dms->editDmMessage(channel, first.value->messageId(), "uno"));
         CH_OK(edited);
         QCOMPARE(edited.value->content(), QStringLiteral("uno"));
-        CH_OK(runToEnd(finished(dms->toggleDmReaction(channel, first.value->messageId(), "ok", QString("e1")))));
+        CH_OK(runToEnd(dms->toggleDmReaction(channel, first.value->messageId(), "ok", QString("e1"))));
         const auto list = runToEnd(dms->getDms());
         CH_OK(list);
         QVERIFY(std::any_of(list.value->begin(), list.value->end(), [&](const DmChannel& c) { return c.dmChannelId() == channel; }));
@@ -325,7 +324,7 @@ private slots:
         harness->signInAs(strangerId);
         QCOMPARE(httpStatusOf(runToEnd(dms->getDmMessages(channel)).error), 404);
         harness->signInAs(demoId);
-        CH_OK(runToEnd(finished(dms->deleteDmMessage(channel, second.value->messageId()))));
+        CH_OK(runToEnd(dms->deleteDmMessage(channel, second.value->messageId())));
     }
 
     void groupsAndForwarding()
@@ -341,8 +340,8 @@ private slots:
         CH_OK(renamed);
         QCOMPARE(renamed.value->name().value_or(QString()), QStringLiteral("Crew 2"));
         QCOMPARE(renamed.value->manageMode(), QStringLiteral("open"));
-        CH_OK(runToEnd(finished(dms->addGroupMember(id, strangerId))));
-        CH_OK(runToEnd(finished(dms->removeGroupMember(id, strangerId))));
+        CH_OK(runToEnd(dms->addGroupMember(id, strangerId)));
+        CH_OK(runToEnd(dms->removeGroupMember(id, strangerId)));
 
         // Forward a message of the group into the one-to-one channel.
         const auto message = runToEnd(dms->sendDmMessage(id, "pass it on"));
@@ -356,9 +355,9 @@ private slots:
 
         // A member who does not own the group may not delete it; the owner hands it over and leaves.
         harness->signInAs(otherId);
-        QCOMPARE(httpStatusOf(runToEnd(finished(dms->leaveGroup(id, true))).error), 403);
+        QCOMPARE(httpStatusOf(runToEnd(dms->leaveGroup(id, true)).error), 403);
         harness->signInAs(demoId);
-        CH_OK(runToEnd(finished(dms->leaveGroup(id, false, otherId))));
+        CH_OK(runToEnd(dms->leaveGroup(id, false, otherId)));
         QCOMPARE(httpStatusOf(runToEnd(dms->getDmMessages(id)).error), 404);
         harness->signInAs(otherId);
         const auto left = runToEnd(dms->getDms());
@@ -367,7 +366,7 @@ private slots:
             if (c.dmChannelId() == id)
                 QCOMPARE(c.ownerId().value_or(QString()), otherId);
         }
-        CH_OK(runToEnd(finished(dms->leaveGroup(id, true))));
+        CH_OK(runToEnd(dms->leaveGroup(id, true)));
     }
 
     void attachmentUploadInThreeSteps_data()
@@ -394,8 +393,8 @@ private slots:
                                                                 "application/octet-stream", bytes.size()));
         CH_OK(slot);
         QVector<double> fractions;
-        const auto put = runToEnd(finished(attachments->putPresigned(slot.value->uploadUrl, bytes, "application/octet-stream",
-                                                            [&](double f) { fractions << f; })));
+        const auto put = runToEnd(attachments->putPresigned(slot.value->uploadUrl, bytes, "application/octet-stream",
+                                                            [&](double f) { fractions << f; }));
         CH_OK(put);
         QVERIFY(!fractions.isEmpty());
         QCOMPARE(fractions.last(), 1.0);
@@ -440,7 +439,7 @@ private slots:
         CH_OK(slot);
         QString url = slot.value->uploadUrl;
         url.replace(QStringLiteral("op=put"), QStringLiteral("op=get"));
-        const auto put = runToEnd(finished(attachments->putPresigned(url, "a", "text/plain")));
+        const auto put = runToEnd(attachments->putPresigned(url, "a", "text/plain"));
         const auto failure = put.errorAs<TransportFailure>();
         QVERIFY(failure);
         QCOMPARE(failure->status(), 403);
@@ -466,7 +465,7 @@ private slots:
         QFETCH(bool, ok);
         StatusServer storage(status);
         auto attachments = harness->api->attachments();
-        const auto put = runToEnd(finished(attachments->putPresigned(storage.url(), "abc", "text/plain")));
+        const auto put = runToEnd(attachments->putPresigned(storage.url(), "abc", "text/plain"));
         QCOMPARE(put.ok(), ok);
         QCOMPARE(storage.requests, 1);
         if (!ok) {
@@ -488,7 +487,7 @@ private slots:
     {
         QFETCH(QString, url);
         auto attachments = harness->api->attachments();
-        const auto put = runToEnd(finished(attachments->putPresigned(url, "abc", "text/plain")));
+        const auto put = runToEnd(attachments->putPresigned(url, "abc", "text/plain"));
         const auto failure = put.errorAs<TransportFailure>();
         QVERIFY(failure);
         QVERIFY(!failure->hasStatus());
@@ -613,14 +612,14 @@ private slots:
         QCOMPARE(global.value->mentions.first().kind, MentionSourceKind::dm);
         QCOMPARE(global.value->mentions.first().dmChannelId.value_or(QString()), direct.value->dmChannelId());
 
-        CH_OK(runToEnd(finished(mentions->markMentionsRead(item.mentionId))));
+        CH_OK(runToEnd(mentions->markMentionsRead(item.mentionId)));
         const auto read = runToEnd(mentions->getMentions(30));
         CH_OK(read);
         QCOMPARE(read.value->totalUnread, 0);
-        CH_OK(runToEnd(finished(mentions->deleteMention(item.mentionId, false))));
+        CH_OK(runToEnd(mentions->deleteMention(item.mentionId, false)));
         // The global feed does not hold the server's mention.
-        QCOMPARE(httpStatusOf(runToEnd(finished(mentions->deleteMention(item.mentionId, true))).error), 404);
-        CH_OK(runToEnd(finished(mentions->deleteMention(global.value->mentions.first().mentionId, true))));
+        QCOMPARE(httpStatusOf(runToEnd(mentions->deleteMention(item.mentionId, true)).error), 404);
+        CH_OK(runToEnd(mentions->deleteMention(global.value->mentions.first().mentionId, true)));
     }
 
     void callsBetweenTwoPeople()
@@ -647,18 +646,18 @@ private slots:
         const auto busy = runToEnd(harness->api->startCall(strangers.value->dmChannelId()));
         CH_OK(busy);
         QVERIFY(busy.value->busy);
-        CH_OK(runToEnd(finished(harness->api->declineCall(strangers.value->dmChannelId()))));
+        CH_OK(runToEnd(harness->api->declineCall(strangers.value->dmChannelId())));
 
         harness->signInAs(otherId);
-        CH_OK(runToEnd(finished(harness->api->leaveCall(channel))));
+        CH_OK(runToEnd(harness->api->leaveCall(channel)));
         harness->signInAs(demoId);
-        CH_OK(runToEnd(finished(harness->api->leaveCall(channel))));
+        CH_OK(runToEnd(harness->api->leaveCall(channel)));
         // Nobody else calls now: the stranger gets through.
         harness->signInAs(strangerId);
         const auto free = runToEnd(harness->api->startCall(strangers.value->dmChannelId()));
         CH_OK(free);
         QVERIFY(!free.value->busy);
-        CH_OK(runToEnd(finished(harness->api->leaveCall(strangers.value->dmChannelId()))));
+        CH_OK(runToEnd(harness->api->leaveCall(strangers.value->dmChannelId())));
     }
 
     void changesReachTheGateways()
@@ -681,7 +680,7 @@ private slots:
         QCOMPARE(Message::fromJson(*created).content(), QStringLiteral("live"));
         CH_OK(runToEnd(messages->editMessage(sent.value->messageId(), "edited")));
         QVERIFY(server.waitFor("MESSAGE_UPDATE"));
-        CH_OK(runToEnd(finished(messages->deleteMessage(sent.value->messageId()))));
+        CH_OK(runToEnd(messages->deleteMessage(sent.value->messageId())));
         const auto deleted = server.waitFor("MESSAGE_DELETE");
         QVERIFY(deleted);
         QCOMPARE(deleted->value("channel_id").toString(), channel);
@@ -699,7 +698,7 @@ private slots:
         const auto ringing = global.waitFor("INCOMING_CALL");
         QVERIFY(ringing);
         QCOMPARE(ringing->value("from").toString(), demoId);
-        CH_OK(runToEnd(finished(harness->api->leaveCall(direct.value->dmChannelId()))));
+        CH_OK(runToEnd(harness->api->leaveCall(direct.value->dmChannelId())));
         QVERIFY(global.waitFor("CALL_CANCEL"));
     }
 

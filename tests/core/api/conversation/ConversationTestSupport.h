@@ -3,38 +3,27 @@
 // Shared by the conversation endpoint tests: the real REST client against the local service,
 // signed in as a user of the demo world, with the first community server selected.
 
-#include "../ApiTestSupport.h"
+#include "support/DevServiceFixture.h"
+#include "support/RequestJournal.h"
+#include "support/SignedInApi.h"
+#include "support/TaskRunner.h"
 
+#include "core/api/ApiError.h"
 #include "core/api/real/RealApiClient.h"
 
 #include <QJsonDocument>
 
+#include <iterator>
 #include <memory>
 
 namespace ch::test {
 
-class ConversationHarness {
+// The shared signed-in client, with the ids of the demo world the conversation tests call.
+class ConversationHarness : public SignedInApi {
 public:
-    explicit ConversationHarness(DevServiceFixture& service) : service_(service)
-    {
-        session = std::make_shared<FakeSession>();
-        container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
-        selectedUrl = std::make_shared<QString>(service.csUrls().value(0));
-        api = std::make_unique<RealApiClient>(*container, [url = selectedUrl] { return *url; }, service.globalUrl());
-        session->bare = api->bareGlobalClient().get();
-        signInAs(service.demoUser()->userId);
-    }
+    explicit ConversationHarness(DevServiceFixture& service) : SignedInApi(service), service_(service) {}
 
-    void signInAs(const QString& userId)
-    {
-        const auto tokens = service_.signIn(userId);
-        session->access = tokens.accessToken;
-        session->refresh = tokens.refreshToken;
-        session->signedIn = true;
-    }
-
-    // The id and base URL of the n-th community server of the world.
+    // The id of the n-th community server of the world.
     QString serverId(int index) const
     {
         auto it = service_.world().servers().begin();
@@ -52,21 +41,9 @@ public:
         return {};
     }
 
-    std::shared_ptr<FakeSession> session;
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<QString> selectedUrl;
-    std::unique_ptr<RealApiClient> api;
-
 private:
     DevServiceFixture& service_;
 };
-
-// A task without a value, as one that runToEnd can wait for.
-inline QCoro::Task<bool> finished(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
 
 // JSON written with single quotes in place of double ones, so that it reads well in tables.
 inline QByteArray jsonBytes(const char* singleQuoted)

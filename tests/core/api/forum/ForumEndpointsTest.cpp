@@ -2,7 +2,7 @@
 // endpoints (pages, lenient tallies, required records) and the service's own rules (locked
 // threads, moderators, votes and reactions).
 
-#include "core/api/social/EndpointTestSupport.h"
+#include "core/api/EndpointTestSupport.h"
 
 #include <QTest>
 
@@ -155,44 +155,15 @@ devservice::CommunityServer* serverWithForum(DevServiceFixture& service, int& cs
     return nullptr;
 }
 
-template <class T>
-int statusOf(const Outcome<T>& outcome)
-{
-    const auto error = outcome.template errorAs<ApiError>();
-    if (!error)
-        return 0;
-    if (const auto* http = error->template as<ApiHttpError>())
-        return http->statusCode;
-    return error->template is<ApiValidationError>() ? 422 : -1;
-}
-
 } // namespace
 
-class ForumEndpointsTest : public QObject {
+class ForumEndpointsTest : public EndpointTest {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<SignedInClient> client;
+public:
+    ForumEndpointsTest() : EndpointTest(wireCases) {}
 
 private slots:
-    void init()
-    {
-        service = std::make_unique<DevServiceFixture>();
-        client = std::make_unique<SignedInClient>(*service);
-    }
-    void cleanup()
-    {
-        client.reset();
-        service.reset();
-    }
-
-    void wire_data() { addRows(wireCases()); }
-    void wire()
-    {
-        QFETCH(int, row);
-        checkWire(*service, *client, wireCases().at(row));
-    }
-
     void pages_data()
     {
         QTest::addColumn<QString>("list");  // posts, comments, search
@@ -224,7 +195,7 @@ private slots:
         bool dataError = false;
         if (list == QLatin1String("comments")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/posts/p/comments"), answerJson(answer));
-            const auto page = outcomeOf(forum->listComments(QStringLiteral("p"), std::nullopt));
+            const auto page = runToEnd(forum->listComments(QStringLiteral("p"), std::nullopt));
             dataError = failedWithDataError(page);
             if (page.ok()) {
                 got = page.value->comments.size();
@@ -234,8 +205,8 @@ private slots:
             const bool search = list == QLatin1String("search");
             scriptAnswer(*service, "GET", search ? QStringLiteral("/api/v1/channels/c/posts/search") : QStringLiteral("/api/v1/channels/c/posts"),
                          answerJson(answer));
-            const auto page = search ? outcomeOf(forum->searchPosts(QStringLiteral("c"), QStringLiteral("q")))
-                                     : outcomeOf(forum->listPosts(QStringLiteral("c"), {}));
+            const auto page = search ? runToEnd(forum->searchPosts(QStringLiteral("c"), QStringLiteral("q")))
+                                     : runToEnd(forum->listPosts(QStringLiteral("c"), {}));
             dataError = failedWithDataError(page);
             if (page.ok()) {
                 got = page.value->posts.size();
@@ -273,13 +244,13 @@ private slots:
         const bool reaction = expected.count(u',') == 2;
         if (reaction) {
             scriptAnswer(*service, "PUT", QStringLiteral("/api/v1/posts/p/reactions/party"), answerJson(answer));
-            const auto r = outcomeOf(forum->togglePostReaction(QStringLiteral("p"), QStringLiteral("party"), std::nullopt));
+            const auto r = runToEnd(forum->togglePostReaction(QStringLiteral("p"), QStringLiteral("party"), std::nullopt));
             QVERIFY(r.ok());
             QCOMPARE(QStringLiteral("%1,%2,%3").arg(r.value->added ? "true" : "false").arg(r.value->count).arg(r.value->emoji),
                      expected);
         } else {
             scriptAnswer(*service, "PUT", QStringLiteral("/api/v1/comments/m/vote"), answerJson(answer));
-            const auto v = outcomeOf(forum->voteComment(QStringLiteral("m"), 1));
+            const auto v = runToEnd(forum->voteComment(QStringLiteral("m"), 1));
             QVERIFY(v.ok());
             QCOMPARE(QStringLiteral("%1,%2,%3,%4").arg(v.value->upvotes).arg(v.value->downvotes).arg(v.value->score).arg(v.value->myVote),
                      expected);
@@ -304,16 +275,16 @@ private slots:
         auto forum = client->api->forum();
         if (operation == QLatin1String("getPost")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/posts/p"), answerJson(answer));
-            QVERIFY(failedWithDataError(outcomeOf(forum->getPost(QStringLiteral("p")))));
+            QVERIFY(failedWithDataError(runToEnd(forum->getPost(QStringLiteral("p")))));
         } else if (operation == QLatin1String("updatePost")) {
             scriptAnswer(*service, "PATCH", QStringLiteral("/api/v1/posts/p"), answerJson(answer));
-            QVERIFY(failedWithDataError(outcomeOf(forum->updatePost(QStringLiteral("p"), {}))));
+            QVERIFY(failedWithDataError(runToEnd(forum->updatePost(QStringLiteral("p"), {}))));
         } else if (operation == QLatin1String("createForumCategory")) {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/channels/c/categories"), answerJson(answer, 201));
-            QVERIFY(failedWithDataError(outcomeOf(forum->createForumCategory(QStringLiteral("c"), {}, QStringLiteral("n")))));
+            QVERIFY(failedWithDataError(runToEnd(forum->createForumCategory(QStringLiteral("c"), {}, QStringLiteral("n")))));
         } else {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/posts/p/comments"), answerJson(answer, 201));
-            QVERIFY(failedWithDataError(outcomeOf(forum->createComment(QStringLiteral("p"), {}, QStringLiteral("c")))));
+            QVERIFY(failedWithDataError(runToEnd(forum->createComment(QStringLiteral("p"), {}, QStringLiteral("c")))));
         }
     }
 
@@ -330,7 +301,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, assignee);
         scriptAnswer(*service, "PUT", QStringLiteral("/api/v1/posts/p/self-assign"), answerJson(answer));
-        const auto result = outcomeOf(client->api->forum()->selfAssignPost(QStringLiteral("p")));
+        const auto result = runToEnd(client->api->forum()->selfAssignPost(QStringLiteral("p")));
         QVERIFY(result.ok());
         QCOMPARE(result.value->value_or(QString()), assignee);
         QCOMPARE(result.value->has_value(), !assignee.isEmpty());
@@ -342,12 +313,12 @@ private slots:
         int csIndex = -1;
         devservice::Channel* channel = nullptr;
         QVERIFY(serverWithForum(*service, csIndex, channel));
-        SignedInClient owner(*service, csIndex);
+        SignedInApi owner(*service, csIndex);
         auto forum = owner.api->forum();
 
-        const auto tags = outcomeOf(forum->listForumTags(channel->channelId));
+        const auto tags = runToEnd(forum->listForumTags(channel->channelId));
         QVERIFY(tags.ok() && !tags.value->isEmpty());
-        const auto created = outcomeOf(forum->createPost(
+        const auto created = runToEnd(forum->createPost(
             channel->channelId, newPost(QStringList{tags.value->first().tagId()}, {}, std::nullopt, std::nullopt)));
         QVERIFY(created.ok());
         const QString postId = created.value->postId();
@@ -355,29 +326,29 @@ private slots:
 
         ForumPostFilter byTag;
         byTag.tag = QStringList{tags.value->first().tagId()};
-        const auto filtered = outcomeOf(forum->listPosts(channel->channelId, byTag));
+        const auto filtered = runToEnd(forum->listPosts(channel->channelId, byTag));
         QVERIFY(filtered.ok());
         QVERIFY(std::any_of(filtered.value->posts.cbegin(), filtered.value->posts.cend(),
                             [&](const ForumPost& p) { return p.postId() == postId; }));
 
-        const auto comment = outcomeOf(forum->createComment(postId, {}, QStringLiteral("First!")));
+        const auto comment = runToEnd(forum->createComment(postId, {}, QStringLiteral("First!")));
         QVERIFY(comment.ok());
-        const auto vote = outcomeOf(forum->votePost(postId, 1));
+        const auto vote = runToEnd(forum->votePost(postId, 1));
         QVERIFY(vote.ok());
         QCOMPARE(vote.value->upvotes, 1);
         QCOMPARE(vote.value->myVote, 1);
-        const auto badVote = outcomeOf(forum->votePost(postId, 5));
-        QCOMPARE(statusOf(badVote), 422);
+        const auto badVote = runToEnd(forum->votePost(postId, 5));
+        QCOMPARE(httpStatus(badVote), 422);
 
-        const auto on = outcomeOf(forum->togglePostReaction(postId, thumbsUp, std::nullopt));
+        const auto on = runToEnd(forum->togglePostReaction(postId, thumbsUp, std::nullopt));
         QVERIFY(on.ok() && on.value->added);
         QCOMPARE(on.value->emoji, thumbsUp);
-        const auto off = outcomeOf(forum->togglePostReaction(postId, thumbsUp, std::nullopt));
+        const auto off = runToEnd(forum->togglePostReaction(postId, thumbsUp, std::nullopt));
         QVERIFY(off.ok() && !off.value->added && off.value->count == 0);
 
-        const auto assigned = outcomeOf(forum->selfAssignPost(postId));
+        const auto assigned = runToEnd(forum->selfAssignPost(postId));
         QCOMPARE(assigned.value->value_or(QString()), owner.user->userId);
-        QVERIFY(!outcomeOf(forum->selfAssignPost(postId)).value->has_value());
+        QVERIFY(!runToEnd(forum->selfAssignPost(postId)).value->has_value());
 
         // Another member may comment but not lock, and not comment once it is locked.
         devservice::User& guest = service->world().addUser(QStringLiteral("guest@corvidhall.test"), QStringLiteral("pw-guest-1"),
@@ -385,28 +356,28 @@ private slots:
         for (devservice::CommunityServer& s : service->world().servers())
             if (s.csUrl == service->csUrls().at(csIndex))
                 s.memberIds.append(guest.userId);
-        SignedInClient other(*service, csIndex);
-        other.session->access = service->signIn(guest.userId).accessToken;
+        SignedInApi other(*service, csIndex);
+        other.signInAs(guest.userId);
         auto theirs = other.api->forum();
-        QVERIFY(outcomeOf(theirs->createComment(postId, {}, QStringLiteral("Me too"))).ok());
+        QVERIFY(runToEnd(theirs->createComment(postId, {}, QStringLiteral("Me too"))).ok());
         ForumPostChange lock;
         lock.locked = true;
-        QCOMPARE(statusOf(outcomeOf(theirs->updatePost(postId, lock))), 403);
-        const auto locked = outcomeOf(forum->updatePost(postId, lock));
+        QCOMPARE(httpStatus(runToEnd(theirs->updatePost(postId, lock))), 403);
+        const auto locked = runToEnd(forum->updatePost(postId, lock));
         QVERIFY(locked.ok() && locked.value->locked());
-        QCOMPARE(statusOf(outcomeOf(theirs->createComment(postId, {}, QStringLiteral("Late")))), 403);
-        QCOMPARE(statusOf(outcomeOf(theirs->createForumCategory(channel->channelId, {}, QStringLiteral("Mine")))), 403);
+        QCOMPARE(httpStatus(runToEnd(theirs->createComment(postId, {}, QStringLiteral("Late")))), 403);
+        QCOMPARE(httpStatus(runToEnd(theirs->createForumCategory(channel->channelId, {}, QStringLiteral("Mine")))), 403);
 
-        const auto comments = outcomeOf(forum->listComments(postId, std::nullopt));
+        const auto comments = runToEnd(forum->listComments(postId, std::nullopt));
         QVERIFY(comments.ok());
         QCOMPARE(comments.value->comments.size(), 2);
         QVERIFY(!comments.value->nextCursor);
-        QVERIFY(outcomeOf(completed(forum->markPostRead(postId, std::nullopt))).ok());
-        const auto read = outcomeOf(forum->getPost(postId));
+        QVERIFY(runToEnd(forum->markPostRead(postId, std::nullopt)).ok());
+        const auto read = runToEnd(forum->getPost(postId));
         QVERIFY(read.ok());
         QCOMPARE(read.value->unread(), false);
-        QVERIFY(outcomeOf(completed(forum->deletePost(postId))).ok());
-        QCOMPARE(statusOf(outcomeOf(forum->getPost(postId))), 404);
+        QVERIFY(runToEnd(forum->deletePost(postId)).ok());
+        QCOMPARE(httpStatus(runToEnd(forum->getPost(postId))), 404);
     }
 
     void categoriesOnTheService()
@@ -414,18 +385,18 @@ private slots:
         int csIndex = -1;
         devservice::Channel* channel = nullptr;
         QVERIFY(serverWithForum(*service, csIndex, channel));
-        SignedInClient owner(*service, csIndex);
+        SignedInApi owner(*service, csIndex);
         auto forum = owner.api->forum();
-        const auto made = outcomeOf(forum->createForumCategory(channel->channelId, QStringLiteral("🛠"), QStringLiteral("Tools")));
+        const auto made = runToEnd(forum->createForumCategory(channel->channelId, QStringLiteral("🛠"), QStringLiteral("Tools")));
         QVERIFY(made.ok());
         QCOMPARE(made.value->emoji(), std::optional<QString>(QStringLiteral("🛠")));
-        const auto moved = outcomeOf(forum->updateForumCategory(channel->channelId, made.value->categoryId(), positionOnly(4)));
+        const auto moved = runToEnd(forum->updateForumCategory(channel->channelId, made.value->categoryId(), positionOnly(4)));
         QVERIFY(moved.ok());
         QCOMPARE(moved.value->position(), 4);
         QCOMPARE(moved.value->name(), QStringLiteral("Tools"));
-        QCOMPARE(outcomeOf(forum->listForumCategories(channel->channelId)).value->size(), 1);
-        QVERIFY(outcomeOf(completed(forum->deleteForumCategory(channel->channelId, made.value->categoryId()))).ok());
-        QVERIFY(outcomeOf(forum->listForumCategories(channel->channelId)).value->isEmpty());
+        QCOMPARE(runToEnd(forum->listForumCategories(channel->channelId)).value->size(), 1);
+        QVERIFY(runToEnd(forum->deleteForumCategory(channel->channelId, made.value->categoryId())).ok());
+        QVERIFY(runToEnd(forum->listForumCategories(channel->channelId)).value->isEmpty());
     }
 };
 

@@ -3,13 +3,17 @@
 // endpoints (required parts, fill-ins, tolerated empties); the two-step operations; raw
 // failures; time-outs; odd ids in paths; and the usable-emoji provider.
 
-#include "../ApiTestSupport.h"
+#include "support/DevServiceFixture.h"
+#include "support/RequestJournal.h"
+#include "support/SignedInApi.h"
+#include "support/TaskRunner.h"
 
 #include "core/api/ApiPath.h"
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/api/real/RealChannelApi.h"
 #include "core/api/real/RealServerApi.h"
+#include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/StackTrace.h"
 #include "devservice/world/ServerData.h"
 
@@ -18,7 +22,6 @@
 
 using namespace ch;
 using namespace ch::test;
-using devservice::Fault;
 using devservice::Reply;
 
 namespace {
@@ -33,34 +36,6 @@ struct Ids {
 };
 
 using Operation = std::function<QCoro::Task<void>(ServerApi&, ChannelApi&, const Ids&)>;
-
-template <class T>
-QCoro::Task<void> drop(QCoro::Task<T> task)
-{
-    co_await std::move(task);
-}
-QCoro::Task<void> drop(QCoro::Task<void> task)
-{
-    return task;
-}
-
-// Runs a task without a value to its end: the failure it threw, or null.
-std::exception_ptr finish(QCoro::Task<void> task)
-{
-    auto valued = [](QCoro::Task<void> t) -> QCoro::Task<int> {
-        co_await std::move(t);
-        co_return 0;
-    };
-    return runToEnd(valued(std::move(task))).error;
-}
-
-template <class E>
-std::optional<E> errorAs(const std::exception_ptr& error)
-{
-    Outcome<int> outcome;
-    outcome.error = error;
-    return outcome.errorAs<E>();
-}
 
 struct RequestCase {
     const char* name;
@@ -91,47 +66,47 @@ const QList<RequestCase>& requestCases()
     using C = ChannelApi;
     static const QList<RequestCase> cases{
         // --- ServerApi: reading
-        {"getServers", [](S& s, C&, const Ids&) { return drop(s.getServers()); },
+        {"getServers", [](S& s, C&, const Ids&) { return withoutValue(s.getServers()); },
          "global", "GET", "/api/v1/community-servers", "", ""},
-        {"lookupServer", [](S& s, C&, const Ids&) { return drop(s.lookupServer("corvid-commons")); },
+        {"lookupServer", [](S& s, C&, const Ids&) { return withoutValue(s.lookupServer("corvid-commons")); },
          "global", "GET", "/api/v1/servers/lookup/corvid-commons", "", ""},
-        {"getInvitePreview", [](S& s, C&, const Ids&) { return drop(s.getInvitePreview("Code42")); },
+        {"getInvitePreview", [](S& s, C&, const Ids&) { return withoutValue(s.getInvitePreview("Code42")); },
          "cs", "GET", "/api/v1/invites/Code42", "", ""},
-        {"getMyPermissions", [](S& s, C&, const Ids& i) { return drop(s.getMyPermissions(i.sid)); },
+        {"getMyPermissions", [](S& s, C&, const Ids& i) { return withoutValue(s.getMyPermissions(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}", "", ""},
-        {"getMyRoles", [](S& s, C&, const Ids&) { return drop(s.getMyRoles()); },
+        {"getMyRoles", [](S& s, C&, const Ids&) { return withoutValue(s.getMyRoles()); },
          "cs", "GET", "/api/v1/me/roles", "", ""},
-        {"getMembers", [](S& s, C&, const Ids& i) { return drop(s.getMembers(i.sid)); },
+        {"getMembers", [](S& s, C&, const Ids& i) { return withoutValue(s.getMembers(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/members", "", ""},
-        {"getRoles", [](S& s, C&, const Ids& i) { return drop(s.getRoles(i.sid)); },
+        {"getRoles", [](S& s, C&, const Ids& i) { return withoutValue(s.getRoles(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/roles", "", ""},
-        {"getCategories", [](S& s, C&, const Ids& i) { return drop(s.getCategories(i.sid)); },
+        {"getCategories", [](S& s, C&, const Ids& i) { return withoutValue(s.getCategories(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/categories", "", ""},
-        {"listBans", [](S& s, C&, const Ids& i) { return drop(s.listBans(i.sid)); },
+        {"listBans", [](S& s, C&, const Ids& i) { return withoutValue(s.listBans(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/bans", "", ""},
-        {"listEmojis", [](S& s, C&, const Ids& i) { return drop(s.listEmojis(i.sid)); },
+        {"listEmojis", [](S& s, C&, const Ids& i) { return withoutValue(s.listEmojis(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/emojis", "", ""},
-        {"meUsableEmojis", [](S& s, C&, const Ids&) { return drop(s.meUsableEmojis()); },
+        {"meUsableEmojis", [](S& s, C&, const Ids&) { return withoutValue(s.meUsableEmojis()); },
          "cs", "GET", "/api/v1/me/usable-emojis", "", ""},
-        {"getMentionPermissions", [](S& s, C&, const Ids& i) { return drop(s.getMentionPermissions(i.sid)); },
+        {"getMentionPermissions", [](S& s, C&, const Ids& i) { return withoutValue(s.getMentionPermissions(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/mention-permissions", "", ""},
-        {"getMentionPermissionsSelf", [](S& s, C&, const Ids& i) { return drop(s.getMentionPermissionsSelf(i.sid)); },
+        {"getMentionPermissionsSelf", [](S& s, C&, const Ids& i) { return withoutValue(s.getMentionPermissionsSelf(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/mention-permissions/self", "", ""},
-        {"getMemberAvatarUrls", [](S& s, C&, const Ids& i) { return drop(s.getMemberAvatarUrls(i.sid, i.uid)); },
+        {"getMemberAvatarUrls", [](S& s, C&, const Ids& i) { return withoutValue(s.getMemberAvatarUrls(i.sid, i.uid)); },
          "cs", "GET", "/api/v1/servers/{sid}/members/{uid}/avatar", "", ""},
 
         // --- ServerApi: servers
-        {"createInvite, neither", [](S& s, C&, const Ids& i) { return drop(s.createInvite(i.sid, {}, {})); },
+        {"createInvite, neither", [](S& s, C&, const Ids& i) { return withoutValue(s.createInvite(i.sid, {}, {})); },
          "cs", "POST", "/api/v1/servers/{sid}/invites", "", "{}"},
-        {"createInvite, both", [](S& s, C&, const Ids& i) { return drop(s.createInvite(i.sid, 3600, 5)); },
+        {"createInvite, both", [](S& s, C&, const Ids& i) { return withoutValue(s.createInvite(i.sid, 3600, 5)); },
          "cs", "POST", "/api/v1/servers/{sid}/invites", "", "{\"max_uses\":5,\"expires_in_seconds\":3600}"},
-        {"createInvite, expiry only", [](S& s, C&, const Ids& i) { return drop(s.createInvite(i.sid, 1800, {})); },
+        {"createInvite, expiry only", [](S& s, C&, const Ids& i) { return withoutValue(s.createInvite(i.sid, 1800, {})); },
          "cs", "POST", "/api/v1/servers/{sid}/invites", "", "{\"expires_in_seconds\":1800}"},
-        {"updateServer, nothing", [](S& s, C&, const Ids& i) { return drop(s.updateServer(i.sid, {})); },
+        {"updateServer, nothing", [](S& s, C&, const Ids& i) { return withoutValue(s.updateServer(i.sid, {})); },
          "cs", "PATCH", "/api/v1/servers/{sid}", "", "{}"},
         {"updateServer, everything",
          [](S& s, C&, const Ids& i) {
-             return drop(s.updateServer(i.sid, {.name = "Rook", .description = "", .joinMode = "invite_only",
+             return withoutValue(s.updateServer(i.sid, {.name = "Rook", .description = "", .joinMode = "invite_only",
                                                 .maxUploadBytes = 1048576,
                                                 .allowedMimeCategories = QStringList{"image", "video"},
                                                 .allowVoiceMessages = false, .autoRoleId = "r1"}));
@@ -140,147 +115,147 @@ const QList<RequestCase>& requestCases()
          "{\"name\":\"Rook\",\"description\":\"\",\"join_mode\":\"invite_only\",\"max_upload_bytes\":1048576,"
          "\"allowed_mime_categories\":[\"image\",\"video\"],\"allow_voice_messages\":false,\"auto_role_id\":\"r1\"}"},
         {"updateServer, clear wins over a role",
-         [](S& s, C&, const Ids& i) { return drop(s.updateServer(i.sid, {.autoRoleId = "r1", .clearAutoRole = true})); },
+         [](S& s, C&, const Ids& i) { return withoutValue(s.updateServer(i.sid, {.autoRoleId = "r1", .clearAutoRole = true})); },
          "cs", "PATCH", "/api/v1/servers/{sid}", "", "{\"auto_role_id\":null}"},
         {"updateServer, empty category list",
-         [](S& s, C&, const Ids& i) { return drop(s.updateServer(i.sid, {.allowedMimeCategories = QStringList{}})); },
+         [](S& s, C&, const Ids& i) { return withoutValue(s.updateServer(i.sid, {.allowedMimeCategories = QStringList{}})); },
          "cs", "PATCH", "/api/v1/servers/{sid}", "", "{\"allowed_mime_categories\":[]}"},
-        {"createGuild, empty description", [](S& s, C&, const Ids&) { return drop(s.createGuild("Nest", QString())); },
+        {"createGuild, empty description", [](S& s, C&, const Ids&) { return withoutValue(s.createGuild("Nest", QString())); },
          "global", "POST", "/api/v1/community-servers", "", "{\"name\":\"Nest\"}"},
-        {"createGuild, description", [](S& s, C&, const Ids&) { return drop(s.createGuild("Nest", "Twigs")); },
+        {"createGuild, description", [](S& s, C&, const Ids&) { return withoutValue(s.createGuild("Nest", "Twigs")); },
          "global", "POST", "/api/v1/community-servers", "", "{\"name\":\"Nest\",\"description\":\"Twigs\"}"},
-        {"deleteServer", [](S& s, C&, const Ids& i) { return drop(s.deleteServer(i.sid)); },
+        {"deleteServer", [](S& s, C&, const Ids& i) { return withoutValue(s.deleteServer(i.sid)); },
          "global", "DELETE", "/api/v1/community-servers/{sid}", "", ""},
-        {"uploadServerIcon", [](S& s, C&, const Ids& i) { return drop(s.uploadServerIcon(i.sid, "\xff\xd8jpeg")); },
+        {"uploadServerIcon", [](S& s, C&, const Ids& i) { return withoutValue(s.uploadServerIcon(i.sid, "\xff\xd8jpeg")); },
          "global", "POST", "/api/v1/me/servers/{sid}/icon", "", "*multipart icon.jpg"},
-        {"joinByServerId, no code", [](S& s, C&, const Ids& i) { return drop(s.joinByServerId(i.sid, {})); },
+        {"joinByServerId, no code", [](S& s, C&, const Ids& i) { return withoutValue(s.joinByServerId(i.sid, {})); },
          "global", "POST", "/api/v1/servers/by-id/{sid}/join", "", ""},
-        {"joinByServerId, code", [](S& s, C&, const Ids& i) { return drop(s.joinByServerId(i.sid, "Code42")); },
+        {"joinByServerId, code", [](S& s, C&, const Ids& i) { return withoutValue(s.joinByServerId(i.sid, "Code42")); },
          "global", "POST", "/api/v1/servers/by-id/{sid}/join", "", "{\"invite_code\":\"Code42\"}"},
-        {"importDiscordServer", [](S& s, C&, const Ids&) { return drop(s.importDiscordServer("https://discord.new/abCD12")); },
+        {"importDiscordServer", [](S& s, C&, const Ids&) { return withoutValue(s.importDiscordServer("https://discord.new/abCD12")); },
          "global", "POST", "/api/v1/servers/import-discord", "", "{\"template_url\":\"https://discord.new/abCD12\"}"},
 
         // --- ServerApi: categories and channel order
-        {"createCategory", [](S& s, C&, const Ids& i) { return drop(s.createCategory(i.sid, "Talk", 2)); },
+        {"createCategory", [](S& s, C&, const Ids& i) { return withoutValue(s.createCategory(i.sid, "Talk", 2)); },
          "cs", "POST", "/api/v1/servers/{sid}/categories", "", "{\"name\":\"Talk\",\"position\":2}"},
-        {"updateCategory, name", [](S& s, C&, const Ids&) { return drop(s.updateCategory("cat1", {.name = "Chat"})); },
+        {"updateCategory, name", [](S& s, C&, const Ids&) { return withoutValue(s.updateCategory("cat1", {.name = "Chat"})); },
          "cs", "PATCH", "/api/v1/categories/cat1", "", "{\"name\":\"Chat\"}"},
-        {"updateCategory, position", [](S& s, C&, const Ids&) { return drop(s.updateCategory("cat1", {.position = 4})); },
+        {"updateCategory, position", [](S& s, C&, const Ids&) { return withoutValue(s.updateCategory("cat1", {.position = 4})); },
          "cs", "PATCH", "/api/v1/categories/cat1", "", "{\"position\":4}"},
-        {"updateCategory, neither", [](S& s, C&, const Ids&) { return drop(s.updateCategory("cat1", {})); },
+        {"updateCategory, neither", [](S& s, C&, const Ids&) { return withoutValue(s.updateCategory("cat1", {})); },
          "cs", "PATCH", "/api/v1/categories/cat1", "", "{}"},
-        {"deleteCategory", [](S& s, C&, const Ids&) { return drop(s.deleteCategory("cat1")); },
+        {"deleteCategory", [](S& s, C&, const Ids&) { return withoutValue(s.deleteCategory("cat1")); },
          "cs", "DELETE", "/api/v1/categories/cat1", "", ""},
         {"updateChannelPositions",
          [](S& s, C&, const Ids& i) {
-             return drop(s.updateChannelPositions(i.sid, {{std::nullopt, "c1", 0, 1}, {QString("cat1"), "c2", 1, 2}}));
+             return withoutValue(s.updateChannelPositions(i.sid, {{std::nullopt, "c1", 0, 1}, {QString("cat1"), "c2", 1, 2}}));
          },
          "cs", "PATCH", "/api/v1/servers/{sid}/channels/positions", "",
          "[{\"channel_id\":\"c1\",\"position\":0,\"top_level_position\":1},"
          "{\"channel_id\":\"c2\",\"position\":1,\"top_level_position\":2,\"category_id\":\"cat1\"}]"},
 
         // --- ServerApi: roles
-        {"createRole", [](S& s, C&, const Ids& i) { return drop(s.createRole(i.sid, "Mods")); },
+        {"createRole", [](S& s, C&, const Ids& i) { return withoutValue(s.createRole(i.sid, "Mods")); },
          "cs", "POST", "/api/v1/servers/{sid}/roles", "", "{\"name\":\"Mods\",\"color\":0,\"permissions\":0}"},
-        {"updateRole, permissions only", [](S& s, C&, const Ids&) { return drop(s.updateRole("r1", 274877906944)); },
+        {"updateRole, permissions only", [](S& s, C&, const Ids&) { return withoutValue(s.updateRole("r1", 274877906944)); },
          "cs", "PATCH", "/api/v1/roles/r1", "", "{\"permissions\":274877906944}"},
         {"updateRole, everything",
-         [](S& s, C&, const Ids&) { return drop(s.updateRole("r1", 8, {.color = 0xFF0000, .mentionable = true, .name = "Mod"})); },
+         [](S& s, C&, const Ids&) { return withoutValue(s.updateRole("r1", 8, {.color = 0xFF0000, .mentionable = true, .name = "Mod"})); },
          "cs", "PATCH", "/api/v1/roles/r1", "", "{\"name\":\"Mod\",\"color\":16711680,\"mentionable\":true,\"permissions\":8}"},
-        {"deleteRole", [](S& s, C&, const Ids&) { return drop(s.deleteRole("r1")); },
+        {"deleteRole", [](S& s, C&, const Ids&) { return withoutValue(s.deleteRole("r1")); },
          "cs", "DELETE", "/api/v1/roles/r1", "", ""},
-        {"updateRolePositions", [](S& s, C&, const Ids& i) { return drop(s.updateRolePositions(i.sid, {{2, "r1"}, {1, "r2"}})); },
+        {"updateRolePositions", [](S& s, C&, const Ids& i) { return withoutValue(s.updateRolePositions(i.sid, {{2, "r1"}, {1, "r2"}})); },
          "cs", "PATCH", "/api/v1/servers/{sid}/roles/positions", "",
          "[{\"role_id\":\"r1\",\"position\":2},{\"role_id\":\"r2\",\"position\":1}]"},
-        {"assignRole", [](S& s, C&, const Ids& i) { return drop(s.assignRole(i.sid, i.uid, "r1")); },
+        {"assignRole", [](S& s, C&, const Ids& i) { return withoutValue(s.assignRole(i.sid, i.uid, "r1")); },
          "cs", "PUT", "/api/v1/servers/{sid}/members/{uid}/roles/r1", "", ""},
 
         // --- ServerApi: custom emoji
-        {"emojiUploadToken", [](S& s, C&, const Ids& i) { return drop(s.emojiUploadToken(i.sid, "image/gif", 1234)); },
+        {"emojiUploadToken", [](S& s, C&, const Ids& i) { return withoutValue(s.emojiUploadToken(i.sid, "image/gif", 1234)); },
          "cs", "POST", "/api/v1/servers/{sid}/emojis/upload-token", "", "{\"content_type\":\"image/png\",\"size_bytes\":1234}"},
-        {"createEmoji", [](S& s, C&, const Ids& i) { return drop(s.createEmoji(i.sid, true, "corvid", false, "k1")); },
+        {"createEmoji", [](S& s, C&, const Ids& i) { return withoutValue(s.createEmoji(i.sid, true, "corvid", false, "k1")); },
          "cs", "POST", "/api/v1/servers/{sid}/emojis", "", "{\"name\":\"corvid\",\"staging_key\":\"k1\",\"animated\":false}"},
-        {"createEmoji, cut-out", [](S& s, C&, const Ids& i) { return drop(s.createEmoji(i.sid, false, "corvid", true, "k1")); },
+        {"createEmoji, cut-out", [](S& s, C&, const Ids& i) { return withoutValue(s.createEmoji(i.sid, false, "corvid", true, "k1")); },
          "cs", "POST", "/api/v1/servers/{sid}/emojis", "",
          "{\"name\":\"corvid\",\"staging_key\":\"k1\",\"animated\":false,\"remove_background\":true}"},
-        {"acceptEmoji", [](S& s, C&, const Ids& i) { return drop(s.acceptEmoji(i.sid, "e1")); },
+        {"acceptEmoji", [](S& s, C&, const Ids& i) { return withoutValue(s.acceptEmoji(i.sid, "e1")); },
          "cs", "POST", "/api/v1/servers/{sid}/emojis/e1/accept", "", ""},
-        {"deleteEmoji", [](S& s, C&, const Ids& i) { return drop(s.deleteEmoji(i.sid, "e1")); },
+        {"deleteEmoji", [](S& s, C&, const Ids& i) { return withoutValue(s.deleteEmoji(i.sid, "e1")); },
          "cs", "DELETE", "/api/v1/servers/{sid}/emojis/e1", "", ""},
 
         // --- ServerApi: mention rules, bans, kicks, the own profile
         {"putMentionPermissions",
          [](S& s, C&, const Ids& i) {
-             return drop(s.putMentionPermissions(
+             return withoutValue(s.putMentionPermissions(
                  i.sid, {MentionPermissionTargetRef(MentionPermissionTarget("role", QString("r1"), MentionMode::roles, {"r2"})),
                          MentionPermissionTargetRef(MentionPermissionTarget("everyone", std::nullopt, MentionMode::admins, {}))}));
          },
          "cs", "PUT", "/api/v1/servers/{sid}/mention-permissions", "",
          "{\"targets\":[{\"kind\":\"role\",\"role_id\":\"r1\",\"mode\":\"roles\",\"actor_role_ids\":[\"r2\"]},"
          "{\"kind\":\"everyone\",\"mode\":\"admins\",\"actor_role_ids\":[]}]}"},
-        {"banMember", [](S& s, C&, const Ids& i) { return drop(s.banMember(i.sid, "u2")); },
+        {"banMember", [](S& s, C&, const Ids& i) { return withoutValue(s.banMember(i.sid, "u2")); },
          "cs", "POST", "/api/v1/servers/{sid}/bans/u2", "", ""},
-        {"unbanMember", [](S& s, C&, const Ids& i) { return drop(s.unbanMember(i.sid, "u2")); },
+        {"unbanMember", [](S& s, C&, const Ids& i) { return withoutValue(s.unbanMember(i.sid, "u2")); },
          "cs", "DELETE", "/api/v1/servers/{sid}/bans/u2", "", ""},
-        {"kickMember", [](S& s, C&, const Ids& i) { return drop(s.kickMember(i.sid, "u2")); },
+        {"kickMember", [](S& s, C&, const Ids& i) { return withoutValue(s.kickMember(i.sid, "u2")); },
          "cs", "DELETE", "/api/v1/servers/{sid}/members/u2", "", ""},
-        {"setMemberProfile", [](S& s, C&, const Ids& i) { return drop(s.setMemberProfile(i.sid, "Corvus")); },
+        {"setMemberProfile", [](S& s, C&, const Ids& i) { return withoutValue(s.setMemberProfile(i.sid, "Corvus")); },
          "cs", "PUT", "/api/v1/servers/{sid}/members/me/profile", "", "{\"display_name\":\"Corvus\",\"avatar_hash\":null}"},
-        {"clearMemberProfile", [](S& s, C&, const Ids& i) { return drop(s.clearMemberProfile(i.sid)); },
+        {"clearMemberProfile", [](S& s, C&, const Ids& i) { return withoutValue(s.clearMemberProfile(i.sid)); },
          "cs", "DELETE", "/api/v1/servers/{sid}/members/me/profile", "", ""},
-        {"clearMemberAvatar", [](S& s, C&, const Ids& i) { return drop(s.clearMemberAvatar(i.sid)); },
+        {"clearMemberAvatar", [](S& s, C&, const Ids& i) { return withoutValue(s.clearMemberAvatar(i.sid)); },
          "cs", "DELETE", "/api/v1/servers/{sid}/members/me/avatar", "", ""},
-        {"uploadMemberAvatar", [](S& s, C&, const Ids& i) { return drop(s.uploadMemberAvatar(i.sid, "\xff\xd8jpeg")); },
+        {"uploadMemberAvatar", [](S& s, C&, const Ids& i) { return withoutValue(s.uploadMemberAvatar(i.sid, "\xff\xd8jpeg")); },
          "cs", "POST", "/api/v1/servers/{sid}/members/me/avatar", "", "*multipart avatar.jpg"},
 
         // --- ChannelApi
-        {"getChannels", [](S&, C& c, const Ids& i) { return drop(c.getChannels(i.sid)); },
+        {"getChannels", [](S&, C& c, const Ids& i) { return withoutValue(c.getChannels(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}/channels", "", ""},
-        {"getAllUnreadCounts, another server", [](S&, C& c, const Ids& i) { return drop(c.getAllUnreadCounts(i.cs2)); },
+        {"getAllUnreadCounts, another server", [](S&, C& c, const Ids& i) { return withoutValue(c.getAllUnreadCounts(i.cs2)); },
          "cs2", "GET", "/api/v1/channels/unread", "", ""},
-        {"getOverrides", [](S&, C& c, const Ids& i) { return drop(c.getOverrides(i.cid)); },
+        {"getOverrides", [](S&, C& c, const Ids& i) { return withoutValue(c.getOverrides(i.cid)); },
          "cs", "GET", "/api/v1/channels/{cid}/overrides", "", ""},
-        {"getCategoryOverrides", [](S&, C& c, const Ids&) { return drop(c.getCategoryOverrides("cat1")); },
+        {"getCategoryOverrides", [](S&, C& c, const Ids&) { return withoutValue(c.getCategoryOverrides("cat1")); },
          "cs", "GET", "/api/v1/categories/cat1/overrides", "", ""},
-        {"updateChannel, nothing", [](S&, C& c, const Ids& i) { return drop(c.updateChannel(i.cid, {})); },
+        {"updateChannel, nothing", [](S&, C& c, const Ids& i) { return withoutValue(c.updateChannel(i.cid, {})); },
          "cs", "PATCH", "/api/v1/channels/{cid}", "", "{}"},
         {"updateChannel, voice-message override only",
-         [](S&, C& c, const Ids& i) { return drop(c.updateChannel(i.cid, {.allowVoiceMessagesOverride = false})); },
+         [](S&, C& c, const Ids& i) { return withoutValue(c.updateChannel(i.cid, {.allowVoiceMessagesOverride = false})); },
          "cs", "PATCH", "/api/v1/channels/{cid}", "", "{\"allow_voice_messages_override\":false}"},
         {"updateChannel, everything",
          [](S&, C& c, const Ids& i) {
-             return drop(c.updateChannel(i.vid, {.name = "Hall", .topic = "", .userLimit = 0, .voiceBitrateKbps = 96,
+             return withoutValue(c.updateChannel(i.vid, {.name = "Hall", .topic = "", .userLimit = 0, .voiceBitrateKbps = 96,
                                                  .voiceStereo = true, .voiceDtx = false, .voiceRed = true,
                                                  .allowVoiceMessagesOverride = true}));
          },
          "cs", "PATCH", "/api/v1/channels/{vid}", "",
          "{\"name\":\"Hall\",\"topic\":\"\",\"user_limit\":0,\"voice_bitrate_kbps\":96,\"voice_stereo\":true,"
          "\"voice_dtx\":false,\"voice_red\":true,\"allow_voice_messages_override\":true}"},
-        {"voiceToken", [](S&, C& c, const Ids& i) { return drop(c.voiceToken(i.sid, i.vid)); },
+        {"voiceToken", [](S&, C& c, const Ids& i) { return withoutValue(c.voiceToken(i.sid, i.vid)); },
          "cs", "GET", "/api/v1/servers/{sid}/channels/{vid}/voice/token", "", ""},
-        {"createChannel, plain", [](S&, C& c, const Ids& i) { return drop(c.createChannel(i.sid, {}, "news", ChannelType::announcement)); },
+        {"createChannel, plain", [](S&, C& c, const Ids& i) { return withoutValue(c.createChannel(i.sid, {}, "news", ChannelType::announcement)); },
          "cs", "POST", "/api/v1/servers/{sid}/channels", "", "{\"name\":\"news\",\"type\":\"announcement\",\"user_limit\":0}"},
         {"createChannel, in a category with a limit",
-         [](S&, C& c, const Ids& i) { return drop(c.createChannel(i.sid, QString("cat1"), "Den", ChannelType::voice, 5)); },
+         [](S&, C& c, const Ids& i) { return withoutValue(c.createChannel(i.sid, QString("cat1"), "Den", ChannelType::voice, 5)); },
          "cs", "POST", "/api/v1/servers/{sid}/channels", "",
          "{\"name\":\"Den\",\"type\":\"voice\",\"user_limit\":5,\"category_id\":\"cat1\"}"},
         {"createChannel, separator",
-         [](S&, C& c, const Ids& i) { return drop(c.createChannel(i.sid, {}, "----", ChannelType::separator)); },
+         [](S&, C& c, const Ids& i) { return withoutValue(c.createChannel(i.sid, {}, "----", ChannelType::separator)); },
          "cs", "POST", "/api/v1/servers/{sid}/channels", "", "{\"name\":\"----\",\"type\":\"separator\",\"user_limit\":0}"},
-        {"deleteChannel", [](S&, C& c, const Ids& i) { return drop(c.deleteChannel(i.cid)); },
+        {"deleteChannel", [](S&, C& c, const Ids& i) { return withoutValue(c.deleteChannel(i.cid)); },
          "cs", "DELETE", "/api/v1/channels/{cid}", "", ""},
-        {"updateOverrides", [](S&, C& c, const Ids& i) { return drop(c.updateOverrides(i.cid, {roleOverride()}, 3)); },
+        {"updateOverrides", [](S&, C& c, const Ids& i) { return withoutValue(c.updateOverrides(i.cid, {roleOverride()}, 3)); },
          "cs", "PUT", "/api/v1/channels/{cid}/overrides", "",
          "{\"permissions_version\":3,\"overrides\":[{\"subject_type\":\"role\",\"subject_id\":\"r1\",\"allow\":1024,\"deny\":2048}]}"},
-        {"updateCategoryOverrides", [](S&, C& c, const Ids&) { return drop(c.updateCategoryOverrides("cat1", {})); },
+        {"updateCategoryOverrides", [](S&, C& c, const Ids&) { return withoutValue(c.updateCategoryOverrides("cat1", {})); },
          "cs", "PUT", "/api/v1/categories/cat1/overrides", "", "{\"overrides\":[]}"},
-        {"voiceMove", [](S&, C& c, const Ids& i) { return drop(c.voiceMove(i.sid, i.vid, "v2", "u2")); },
+        {"voiceMove", [](S&, C& c, const Ids& i) { return withoutValue(c.voiceMove(i.sid, i.vid, "v2", "u2")); },
          "cs", "POST", "/api/v1/servers/{sid}/channels/{vid}/voice/move", "", "{\"user_id\":\"u2\",\"target_channel_id\":\"v2\"}"},
-        {"voiceMute", [](S&, C& c, const Ids& i) { return drop(c.voiceMute(i.sid, i.vid, true, "u2")); },
+        {"voiceMute", [](S&, C& c, const Ids& i) { return withoutValue(c.voiceMute(i.sid, i.vid, true, "u2")); },
          "cs", "POST", "/api/v1/servers/{sid}/channels/{vid}/voice/mute", "", "{\"user_id\":\"u2\",\"muted\":true}"},
-        {"voiceDeafen", [](S&, C& c, const Ids& i) { return drop(c.voiceDeafen(i.sid, i.vid, false, "u2")); },
+        {"voiceDeafen", [](S&, C& c, const Ids& i) { return withoutValue(c.voiceDeafen(i.sid, i.vid, false, "u2")); },
          "cs", "POST", "/api/v1/servers/{sid}/channels/{vid}/voice/deafen", "", "{\"user_id\":\"u2\",\"deafened\":false}"},
-        {"voiceDisconnect", [](S&, C& c, const Ids& i) { return drop(c.voiceDisconnect(i.sid, i.vid, "u2")); },
+        {"voiceDisconnect", [](S&, C& c, const Ids& i) { return withoutValue(c.voiceDisconnect(i.sid, i.vid, "u2")); },
          "cs", "POST", "/api/v1/servers/{sid}/channels/{vid}/voice/disconnect", "", "{\"user_id\":\"u2\"}"},
     };
     return cases;
@@ -303,27 +278,22 @@ class ServerChannelApiTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ProviderContainer> container;
-    std::shared_ptr<FakeSession> session;
-    std::shared_ptr<RealApiClient> api;
+    std::unique_ptr<SignedInApi> client;
+    std::shared_ptr<FakeSession> session;  // the client's
+    std::shared_ptr<RealApiClient> api;    // the client's
     Ids ids;
     ClientErrorHandler previousReporter;
 
     devservice::CommunityServer& commons() { return service->world().servers().front(); }
     devservice::CommunityServer& rookery() { return *std::next(service->world().servers().begin()); }
 
-    void select(const QString& url) { container->read(selectedCsUrlProvider.notifier()).select(url); }
-    void selectNone() { container->read(selectedCsUrlProvider.notifier()).clear(); }
+    void select(const QString& url) { client->select(url); }
+    void selectNone() { client->selectNone(); }
 
     // Answers the next request to `path` (a pattern) on any listener with `reply`.
     void script(const QByteArray& method, const QString& path, Reply reply, int delayMs = 0)
     {
-        service->control().injectFault(Fault{method, path, {}, 1, delayMs, false, std::move(reply)});
-    }
-
-    static Reply bodyReply(const QByteArray& json)
-    {
-        return Reply::bytes(json, "application/json");
+        scriptAnswer(*service, method, path, std::move(reply), {}, delayMs);
     }
 
     QString listenerOf(const QString& backend) const
@@ -337,15 +307,9 @@ private slots:
     void init()
     {
         service = std::make_unique<DevServiceFixture>();
-        session = std::make_shared<FakeSession>();
-        container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
-        ProviderContainer* c = container.get();
-        api = std::make_shared<RealApiClient>(*container, [c] { return activeCsBaseUrl(*c); }, service->globalUrl());
-        const auto tokens = service->signIn(service->demoUser()->userId);
-        session->access = tokens.accessToken;
-        session->refresh = tokens.refreshToken;
-        session->bare = api->bareGlobalClient().get();
+        client = std::make_unique<SignedInApi>(*service);
+        session = client->session;
+        api = client->api;
 
         ids.sid = commons().serverId;
         for (const auto& channel : commons().channels) {
@@ -366,7 +330,8 @@ private slots:
     {
         setClientErrorHandler(previousReporter);
         api.reset();
-        container.reset();
+        session.reset();
+        client.reset();
         service.reset();
     }
 
@@ -658,7 +623,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(qint64, bits);
-        script("GET", "/api/v1/servers/:id", bodyReply(answer));
+        script("GET", "/api/v1/servers/:id", answerJson(answer));
         const auto outcome = runToEnd(api->servers()->getMyPermissions(ids.sid));
         if (bits < 0) {
             QVERIFY(outcome.errorAs<DataError>());
@@ -711,7 +676,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, expected);
-        script("GET", "/api/v1/channels/unread", bodyReply(answer));
+        script("GET", "/api/v1/channels/unread", answerJson(answer));
         const auto outcome = runToEnd(api->channels()->getAllUnreadCounts(commons().csUrl));
         if (expected == QLatin1String("error")) {
             QVERIFY(outcome.errorAs<DataError>());
@@ -739,7 +704,7 @@ private slots:
     {
         QFETCH(QByteArray, answer);
         QFETCH(QString, expected);
-        script("GET", "/api/v1/me/roles", bodyReply(answer));
+        script("GET", "/api/v1/me/roles", answerJson(answer));
         const auto outcome = runToEnd(api->servers()->getMyRoles());
         if (expected == QLatin1String("error")) {
             QVERIFY(outcome.errorAs<DataError>());
@@ -758,8 +723,8 @@ private slots:
     void rolesCarryTheRequestedServer()
     {
         const QByteArray role = "{\"role_id\":\"r1\",\"name\":\"Mods\",\"position\":1,\"server_id\":\"elsewhere\"}";
-        script("GET", "/api/v1/servers/:id/roles", bodyReply("{\"roles\":[" + role + ",{\"role_id\":\"r2\",\"name\":\"B\",\"position\":0}]}"));
-        script("POST", "/api/v1/servers/:id/roles", bodyReply(role));
+        script("GET", "/api/v1/servers/:id/roles", answerJson("{\"roles\":[" + role + ",{\"role_id\":\"r2\",\"name\":\"B\",\"position\":0}]}"));
+        script("POST", "/api/v1/servers/:id/roles", answerJson(role));
         auto servers = api->servers();
         const auto listed = runToEnd(servers->getRoles(ids.sid));
         QVERIFY2(listed.ok(), qPrintable(describeException(listed.error).text()));
@@ -790,7 +755,7 @@ private slots:
         QFETCH(QString, expected);
         if (slashedSelection)
             select(commons().csUrl + QLatin1Char('/'));
-        script("PATCH", "/api/v1/servers/:id", bodyReply(answer));
+        script("PATCH", "/api/v1/servers/:id", answerJson(answer));
         const auto outcome = runToEnd(api->servers()->updateServer(ids.sid, {.name = QStringLiteral("Rook")}));
         QVERIFY2(outcome.ok(), qPrintable(describeException(outcome.error).text()));
         QCOMPARE(outcome.value->csUrl(), expected == QLatin1String("selected") ? commons().csUrl : expected);
@@ -799,11 +764,11 @@ private slots:
     // The server switched while the update ran: the updated server keeps its own backend.
     void updatedServerKeepsItsBackendWhenTheSelectionChanges()
     {
-        script("PATCH", "/api/v1/servers/:id", bodyReply("{\"server_id\":\"s1\",\"name\":\"Rook\"}"), 300);
+        script("PATCH", "/api/v1/servers/:id", answerJson("{\"server_id\":\"s1\",\"name\":\"Rook\"}"), 300);
         QTimer::singleShot(50, [this] { select(rookery().csUrl); });
         const auto outcome = runToEnd(api->servers()->updateServer(ids.sid, {.name = QStringLiteral("Rook")}));
         QVERIFY2(outcome.ok(), qPrintable(describeException(outcome.error).text()));
-        QCOMPARE(activeCsBaseUrl(*container), rookery().csUrl);
+        QCOMPARE(activeCsBaseUrl(*client->container), rookery().csUrl);
         QCOMPARE(outcome.value->csUrl(), commons().csUrl);
     }
 
@@ -847,7 +812,7 @@ private slots:
         QFETCH(QByteArray, method);
         QFETCH(QString, path);
         QFETCH(QByteArray, answer);
-        script(method, path, answer.isEmpty() ? Reply::empty(200) : bodyReply(answer));
+        script(method, path, answer.isEmpty() ? Reply::empty(200) : answerJson(answer));
         auto s = api->servers();
         auto c = api->channels();
         std::exception_ptr error;
@@ -892,8 +857,8 @@ private slots:
     void toleratedEmptyAnswers()
     {
         QFETCH(QByteArray, answer);
-        script("GET", "/api/v1/channels/:id/overrides", bodyReply(answer));
-        script("GET", "/api/v1/categories/:id/overrides", bodyReply(answer));
+        script("GET", "/api/v1/channels/:id/overrides", answerJson(answer));
+        script("GET", "/api/v1/categories/:id/overrides", answerJson(answer));
         auto channels = api->channels();
         const auto channel = runToEnd(channels->getOverrides(ids.cid));
         const auto category = runToEnd(channels->getCategoryOverrides(QStringLiteral("cat1")));

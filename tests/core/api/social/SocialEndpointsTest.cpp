@@ -1,7 +1,7 @@
 // The friend, report and whisper areas against the local service: what each operation sends,
 // the answer rules that belong to the endpoints, and the service's own refusals.
 
-#include "core/api/social/EndpointTestSupport.h"
+#include "core/api/EndpointTestSupport.h"
 
 #include <QTest>
 
@@ -81,31 +81,13 @@ devservice::CommunityServer* firstServer(DevServiceFixture& service)
 
 } // namespace
 
-class SocialEndpointsTest : public QObject {
+class SocialEndpointsTest : public EndpointTest {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<SignedInClient> client;
+public:
+    SocialEndpointsTest() : EndpointTest(wireCases) {}
 
 private slots:
-    void init()
-    {
-        service = std::make_unique<DevServiceFixture>();
-        client = std::make_unique<SignedInClient>(*service);
-    }
-    void cleanup()
-    {
-        client.reset();
-        service.reset();
-    }
-
-    void wire_data() { addRows(wireCases()); }
-    void wire()
-    {
-        QFETCH(int, row);
-        checkWire(*service, *client, wireCases().at(row));
-    }
-
     void friendStatus_data()
     {
         QTest::addColumn<QByteArray>("status");  // the JSON value, or "" for no key
@@ -126,7 +108,7 @@ private slots:
             entry += ",\"status\":" + status;
         entry += '}';
         scriptAnswer(*service, "GET", QStringLiteral("/api/v1/friends"), answerJson("{\"friends\":[" + entry + "]}"));
-        const auto friends = outcomeOf(client->api->friends()->getFriends());
+        const auto friends = runToEnd(client->api->friends()->getFriends());
         QVERIFY(friends.ok());
         QCOMPARE(friends.value->size(), 1);
         const Friendship& f = friends.value->first();
@@ -165,8 +147,8 @@ private slots:
         QFETCH(QByteArray, answer);
         scriptAnswer(*service, "GET", path, answerJson(answer));
         auto area = client->api->friends();
-        const auto outcome = path.endsWith(QLatin1String("requests")) ? outcomeOf(area->getPendingRequests())
-                                                                      : outcomeOf(area->getFriends());
+        const auto outcome = path.endsWith(QLatin1String("requests")) ? runToEnd(area->getPendingRequests())
+                                                                      : runToEnd(area->getFriends());
         QVERIFY(failedWithDataError(outcome));
     }
 
@@ -185,7 +167,7 @@ private slots:
         const QByteArray answer = "{\"pending_requests\":[{\"user_id\":\"p1\",\"direction\":\"" + direction.toUtf8()
                                   + "\",\"created_at\":\"2026-01-02T03:04:05Z\",\"global_handle\":\"p\",\"display_name\":\"P\"}]}";
         scriptAnswer(*service, "GET", QStringLiteral("/api/v1/friends/requests"), answerJson(answer));
-        const auto pending = outcomeOf(client->api->friends()->getPendingRequests());
+        const auto pending = runToEnd(client->api->friends()->getPendingRequests());
         QVERIFY(pending.ok());
         QCOMPARE(pending.value->size(), 1);
         const Friendship& f = pending.value->first();
@@ -215,7 +197,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, outcome);
         scriptAnswer(*service, "GET", QStringLiteral("/api/v1/users/lookup"), answerJson(answer, status));
-        const auto user = outcomeOf(client->api->friends()->lookupUserByHandle(QStringLiteral("u")));
+        const auto user = runToEnd(client->api->friends()->lookupUserByHandle(QStringLiteral("u")));
         if (outcome.startsWith(QLatin1String("http:"))) {
             const auto error = user.errorAs<ApiError>();
             QVERIFY(error && error->is<ApiHttpError>());
@@ -236,10 +218,10 @@ private slots:
 
     void lookupOfTheServiceItself()
     {
-        const auto found = outcomeOf(client->api->friends()->lookupUserByHandle(QStringLiteral("DEMO")));
+        const auto found = runToEnd(client->api->friends()->lookupUserByHandle(QStringLiteral("DEMO")));
         QVERIFY(found.ok() && found.value->has_value());
         QCOMPARE((*found.value)->userId(), client->user->userId);
-        const auto missing = outcomeOf(client->api->friends()->lookupUserByHandle(QStringLiteral("nobody-here")));
+        const auto missing = runToEnd(client->api->friends()->lookupUserByHandle(QStringLiteral("nobody-here")));
         QVERIFY(missing.ok());
         QVERIFY(!missing.value->has_value());
     }
@@ -250,37 +232,37 @@ private slots:
         devservice::User& other = service->world().addUser(QStringLiteral("rook@corvidhall.test"), QStringLiteral("pw-rook-1"),
                                                            QStringLiteral("rook"), QStringLiteral("Rook"));
         auto friends = client->api->friends();
-        QVERIFY(outcomeOf(completed(friends->sendFriendRequest(other.userId))).ok());
+        QVERIFY(runToEnd(friends->sendFriendRequest(other.userId)).ok());
         // Sending twice is refused while the first is pending.
-        const auto twice = outcomeOf(completed(friends->sendFriendRequest(other.userId)));
+        const auto twice = runToEnd(friends->sendFriendRequest(other.userId));
         QVERIFY(twice.errorAs<ApiError>() && twice.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 409);
         // The demo user cannot accept their own request.
-        const auto selfAccept = outcomeOf(completed(friends->acceptFriendRequest(other.userId)));
+        const auto selfAccept = runToEnd(friends->acceptFriendRequest(other.userId));
         QVERIFY(selfAccept.errorAs<ApiError>() && selfAccept.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 404);
-        const auto pending = outcomeOf(friends->getPendingRequests());
+        const auto pending = runToEnd(friends->getPendingRequests());
         QVERIFY(pending.ok());
         QCOMPARE(pending.value->size(), 1);
         QCOMPARE(pending.value->first().requestedBy(), QString());  // outgoing
 
-        SignedInClient rook(*service);
-        rook.session->access = service->signIn(other.userId).accessToken;
+        SignedInApi rook(*service);
+        rook.signInAs(other.userId);
         auto theirs = rook.api->friends();
-        const auto incoming = outcomeOf(theirs->getPendingRequests());
+        const auto incoming = runToEnd(theirs->getPendingRequests());
         QVERIFY(incoming.ok() && incoming.value->size() == 1);
         QCOMPARE(incoming.value->first().requestedBy(), client->user->userId);
-        QVERIFY(outcomeOf(completed(theirs->acceptFriendRequest(client->user->userId))).ok());
-        const auto list = outcomeOf(friends->getFriends());
+        QVERIFY(runToEnd(theirs->acceptFriendRequest(client->user->userId)).ok());
+        const auto list = runToEnd(friends->getFriends());
         QVERIFY(list.ok() && list.value->size() == 1);
         QCOMPARE(list.value->first().friendUser().globalHandle(), QStringLiteral("rook"));
 
-        QVERIFY(outcomeOf(completed(theirs->blockUser(client->user->userId))).ok());
-        QVERIFY(outcomeOf(friends->getFriends()).value->isEmpty());
-        const auto blocked = outcomeOf(completed(friends->sendFriendRequest(other.userId)));
+        QVERIFY(runToEnd(theirs->blockUser(client->user->userId)).ok());
+        QVERIFY(runToEnd(friends->getFriends()).value->isEmpty());
+        const auto blocked = runToEnd(friends->sendFriendRequest(other.userId));
         QVERIFY(blocked.errorAs<ApiError>() && blocked.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 403);
         // Only whoever blocked can lift the block.
-        const auto lift = outcomeOf(completed(friends->removeFriend(other.userId)));
+        const auto lift = runToEnd(friends->removeFriend(other.userId));
         QVERIFY(lift.errorAs<ApiError>() && lift.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 404);
-        QVERIFY(outcomeOf(completed(theirs->removeFriend(client->user->userId))).ok());
+        QVERIFY(runToEnd(theirs->removeFriend(client->user->userId)).ok());
     }
 
     void reportAnswers_data()
@@ -296,7 +278,7 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, reportId);
         scriptAnswer(*service, "POST", QStringLiteral("/api/v1/reports"), answerJson(answer, 201));
-        const auto id = outcomeOf(client->api->reports()->submitReport(
+        const auto id = runToEnd(client->api->reports()->submitReport(
             {QStringLiteral("user"), QStringLiteral("u1"), QStringLiteral("spam"), {}, {}, {}}));
         QVERIFY(id.ok());
         QCOMPARE(*id.value, reportId);
@@ -305,10 +287,10 @@ private slots:
     void reportsTheServiceRefuses()
     {
         auto reports = client->api->reports();
-        const auto unknownType = outcomeOf(reports->submitReport(
+        const auto unknownType = runToEnd(reports->submitReport(
             {QStringLiteral("planet"), QStringLiteral("p1"), QStringLiteral("spam"), {}, {}, {}}));
         QVERIFY(unknownType.errorAs<ApiError>() && unknownType.errorAs<ApiError>()->is<ApiValidationError>());
-        const auto filed = outcomeOf(reports->submitReport(
+        const auto filed = runToEnd(reports->submitReport(
             {QStringLiteral("forum_post"), QStringLiteral("p1"), QStringLiteral("spam"), QStringLiteral("why"), {}, {}}));
         QVERIFY(filed.ok());
         QVERIFY(!filed.value->isEmpty());
@@ -319,43 +301,43 @@ private slots:
         devservice::CommunityServer* server = firstServer(*service);
         QVERIFY(server);
         auto whisper = client->api->whisper();
-        const auto empty = outcomeOf(whisper->getWhisperGroups(server->serverId));
+        const auto empty = runToEnd(whisper->getWhisperGroups(server->serverId));
         QVERIFY(empty.ok() && empty.value->isEmpty());
 
-        const auto made = outcomeOf(whisper->createWhisperGroup(server->serverId, QStringLiteral("Squad"),
+        const auto made = runToEnd(whisper->createWhisperGroup(server->serverId, QStringLiteral("Squad"),
                                                                 QStringLiteral("users"), {}));
         QVERIFY(made.ok());
         QCOMPARE(made.value->name(), QStringLiteral("Squad"));
         // A second group of the same name: the raw client keeps the server's 409.
-        const auto clash = outcomeOf(whisper->createWhisperGroup(server->serverId, QStringLiteral("squad"),
+        const auto clash = runToEnd(whisper->createWhisperGroup(server->serverId, QStringLiteral("squad"),
                                                                  QStringLiteral("users"), {}));
         const auto failure = clash.errorAs<TransportFailure>();
         QVERIFY2(failure, "createWhisperGroup must fail with the transport failure itself");
         QCOMPARE(failure->status(), 409);
         QVERIFY(!clash.errorAs<ApiError>());
 
-        const auto members = outcomeOf(whisper->replaceWhisperGroupMembers(server->serverId, made.value->groupId(),
+        const auto members = runToEnd(whisper->replaceWhisperGroupMembers(server->serverId, made.value->groupId(),
                                                                            {client->user->userId}));
         QVERIFY(members.ok());
         QCOMPARE(members.value->members().size(), 1);
         QCOMPARE(members.value->members().first()->targetUserId(), client->user->userId);
-        const auto strangers = outcomeOf(whisper->replaceWhisperGroupMembers(server->serverId, made.value->groupId(),
+        const auto strangers = runToEnd(whisper->replaceWhisperGroupMembers(server->serverId, made.value->groupId(),
                                                                              {QStringLiteral("not-a-member")}));
         QVERIFY(strangers.errorAs<ApiError>() && strangers.errorAs<ApiError>()->is<ApiValidationError>());
 
-        const auto session = outcomeOf(whisper->startWhisper(server->serverId, made.value->groupId(), false));
+        const auto session = runToEnd(whisper->startWhisper(server->serverId, made.value->groupId(), false));
         QVERIFY(session.ok());
         QVERIFY(!session.value->token().isEmpty());
 
-        const auto off = outcomeOf(whisper->updateWhisperSettings(server->serverId, std::nullopt, false));
+        const auto off = runToEnd(whisper->updateWhisperSettings(server->serverId, std::nullopt, false));
         QVERIFY(off.ok());
         QCOMPARE(off.value->value(QStringLiteral("whisper_users_allowed")), false);
         QCOMPARE(off.value->value(QStringLiteral("whisper_channel_allowed")), true);
-        const auto refused = outcomeOf(whisper->startWhisper(server->serverId, made.value->groupId(), false));
+        const auto refused = runToEnd(whisper->startWhisper(server->serverId, made.value->groupId(), false));
         QVERIFY(refused.errorAs<ApiError>() && refused.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 403);
 
-        QVERIFY(outcomeOf(completed(whisper->deleteWhisperGroup(server->serverId, made.value->groupId()))).ok());
-        QVERIFY(outcomeOf(whisper->getWhisperGroups(server->serverId)).value->isEmpty());
+        QVERIFY(runToEnd(whisper->deleteWhisperGroup(server->serverId, made.value->groupId())).ok());
+        QVERIFY(runToEnd(whisper->getWhisperGroups(server->serverId)).value->isEmpty());
     }
 
     void whisperAnswers_data()
@@ -384,7 +366,7 @@ private slots:
         const QString s = QStringLiteral("s1");
         if (operation == QLatin1String("groups")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/servers/s1/whisper-groups"), answerJson(answer));
-            const auto groups = outcomeOf(whisper->getWhisperGroups(s));
+            const auto groups = runToEnd(whisper->getWhisperGroups(s));
             if (expected == QLatin1String("data")) {
                 QVERIFY(failedWithDataError(groups));
                 return;
@@ -397,7 +379,7 @@ private slots:
             QCOMPARE(shape, expected);
         } else if (operation == QLatin1String("settings")) {
             scriptAnswer(*service, "PATCH", QStringLiteral("/api/v1/servers/s1/settings/whisper"), answerJson(answer));
-            const auto flags = outcomeOf(whisper->updateWhisperSettings(s, true, true));
+            const auto flags = runToEnd(whisper->updateWhisperSettings(s, true, true));
             QVERIFY(flags.ok());
             const auto text = [](bool b) { return b ? QStringLiteral("true") : QStringLiteral("false"); };
             QCOMPARE(text(flags.value->value(QStringLiteral("whisper_users_allowed"))) + u','
@@ -405,10 +387,10 @@ private slots:
                      expected);
         } else if (operation == QLatin1String("start")) {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/servers/s1/voice/whisper/start"), answerJson(answer));
-            QVERIFY(failedWithDataError(outcomeOf(whisper->startWhisper(s, QStringLiteral("g"), true))));
+            QVERIFY(failedWithDataError(runToEnd(whisper->startWhisper(s, QStringLiteral("g"), true))));
         } else {
             scriptAnswer(*service, "PATCH", QStringLiteral("/api/v1/servers/s1/whisper-groups/g"), answerJson(answer));
-            QVERIFY(failedWithDataError(outcomeOf(whisper->renameWhisperGroup(s, QStringLiteral("g"), QStringLiteral("n")))));
+            QVERIFY(failedWithDataError(runToEnd(whisper->renameWhisperGroup(s, QStringLiteral("g"), QStringLiteral("n")))));
         }
     }
 
@@ -419,11 +401,11 @@ private slots:
         client->container->read(selectedCsUrlProvider.notifier()).clear();
         service->control().clearJournal();
         auto whisper = client->api->whisper();
-        const auto raw = outcomeOf(whisper->createWhisperGroup(QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("users"), {}));
+        const auto raw = runToEnd(whisper->createWhisperGroup(QStringLiteral("s"), QStringLiteral("n"), QStringLiteral("users"), {}));
         const auto failure = raw.errorAs<TransportFailure>();
         QVERIFY(failure);
         QCOMPARE(failure->kind, FailureKind::Cancelled);
-        const auto guarded = outcomeOf(whisper->getWhisperGroups(QStringLiteral("s")));
+        const auto guarded = runToEnd(whisper->getWhisperGroups(QStringLiteral("s")));
         const auto error = guarded.errorAs<ApiError>();
         QVERIFY(error && error->is<ApiNetworkError>());
         QVERIFY(service->control().journal().isEmpty());
@@ -431,8 +413,8 @@ private slots:
 
     void signedOutRequestsAreRefused()
     {
-        client->session->access.clear();
-        const auto friends = outcomeOf(client->api->friends()->getFriends());
+        client->signOut();
+        const auto friends = runToEnd(client->api->friends()->getFriends());
         const auto error = friends.errorAs<ApiError>();
         QVERIFY(error && error->is<ApiUnauthorized>());
     }

@@ -2,7 +2,7 @@
 // the content type of clip uploads, the answer rules of the small records, and a whole upload,
 // finalise, play round on the service.
 
-#include "core/api/social/EndpointTestSupport.h"
+#include "core/api/EndpointTestSupport.h"
 
 #include "devservice/world/SoundboardData.h"
 
@@ -187,31 +187,13 @@ int csIndexOf(DevServiceFixture& service, const devservice::CommunityServer& ser
 
 } // namespace
 
-class SoundboardEndpointsTest : public QObject {
+class SoundboardEndpointsTest : public EndpointTest {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<SignedInClient> client;
+public:
+    SoundboardEndpointsTest() : EndpointTest(wireCases) {}
 
 private slots:
-    void init()
-    {
-        service = std::make_unique<DevServiceFixture>();
-        client = std::make_unique<SignedInClient>(*service);
-    }
-    void cleanup()
-    {
-        client.reset();
-        service.reset();
-    }
-
-    void wire_data() { addRows(wireCases()); }
-    void wire()
-    {
-        QFETCH(int, row);
-        checkWire(*service, *client, wireCases().at(row));
-    }
-
     void audioMimeByExtension_data()
     {
         QTest::addColumn<QString>("fileName");
@@ -248,9 +230,9 @@ private slots:
         const QByteArray clip("RIFF-not-really");
         auto board = client->api->soundboard();
         if (user)
-            (void)outcomeOf(board->analyzeUserSound(clip, QStringLiteral("Take.WAV")));
+            (void)runToEnd(board->analyzeUserSound(clip, QStringLiteral("Take.WAV")));
         else
-            (void)outcomeOf(board->analyzeSound(QStringLiteral("v1"), clip, QStringLiteral("Take.WAV")));
+            (void)runToEnd(board->analyzeSound(QStringLiteral("v1"), clip, QStringLiteral("Take.WAV")));
         const auto journal = service->control().journal();
         QCOMPARE(journal.size(), 1);
         const auto& sent = journal.first();
@@ -305,47 +287,40 @@ private slots:
         QFETCH(QByteArray, answer);
         QFETCH(QString, expected);
         auto board = client->api->soundboard();
-        const auto check = [&](const auto& outcome, auto summary) {
-            if (expected == QLatin1String("data")) {
-                QVERIFY2(failedWithDataError(outcome), "expected a data error");
-                return;
-            }
-            QVERIFY(outcome.ok());
-            QCOMPARE(summary(*outcome.value), expected);
-        };
+        const auto check = [&](const auto& outcome, auto summary) { checkAnswer(outcome, expected, summary); };
         if (operation == QLatin1String("library")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/servers/v/soundboard"), answerJson(answer));
-            check(outcomeOf(board->getSoundboardLibrary(QStringLiteral("v"))), [](const SoundboardLibrary& l) {
+            check(runToEnd(board->getSoundboardLibrary(QStringLiteral("v"))), [](const SoundboardLibrary& l) {
                 return QStringLiteral("%1,%2,%3,%4").arg(l.serverSounds.size()).arg(l.mySounds.size()).arg(l.combos.size()).arg(l.favorites.size());
             });
         } else if (operation == QLatin1String("status")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/soundboard/sounds/s"), answerJson(answer));
-            check(outcomeOf(board->getSoundStatus(QStringLiteral("s"))), [](const SoundboardSound& s) {
+            check(runToEnd(board->getSoundStatus(QStringLiteral("s"))), [](const SoundboardSound& s) {
                 return QStringLiteral("%1,%2,%3,%4,%5").arg(s.durationMs).arg(s.playCount).arg(s.volume).arg(s.mediaKind).arg(s.waveformPeaks.size());
             });
         } else if (operation == QLatin1String("finalize")) {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/servers/v/soundboard/sounds"), answerJson(answer, 201));
-            check(outcomeOf(board->finalizeSound(QStringLiteral("v"), finalizeRequest(false))),
+            check(runToEnd(board->finalizeSound(QStringLiteral("v"), finalizeRequest(false))),
                   [](const SoundboardSoundCreated& c) { return c.soundId; });
         } else if (operation == QLatin1String("entrance")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/users/me/soundboard/entrance"), answerJson(answer));
-            check(outcomeOf(board->getGlobalEntrance()), [](const SoundboardEntranceSettings& e) {
+            check(runToEnd(board->getGlobalEntrance()), [](const SoundboardEntranceSettings& e) {
                 return e.soundId().value_or(QStringLiteral("none")) + (e.enabled() ? QStringLiteral(",true") : QStringLiteral(",false"));
             });
         } else if (operation == QLatin1String("token")) {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/users/me/soundboard/upload-token"), answerJson(answer));
-            check(outcomeOf(board->getUserUploadToken()), [](const SoundboardUploadToken& t) { return t.stagingKey(); });
+            check(runToEnd(board->getUserUploadToken()), [](const SoundboardUploadToken& t) { return t.stagingKey(); });
         } else if (operation == QLatin1String("analyze")) {
             scriptAnswer(*service, "POST", QStringLiteral("/api/v1/users/me/soundboard/analyze"), answerJson(answer));
-            check(outcomeOf(board->analyzeUserSound("x", QStringLiteral("a.wav"))), [](const SoundboardAnalyzeResponse& a) {
+            check(runToEnd(board->analyzeUserSound("x", QStringLiteral("a.wav"))), [](const SoundboardAnalyzeResponse& a) {
                 return QStringLiteral("%1,%2").arg(a.durationMs).arg(a.waveformPeaks.size());
             });
         } else if (operation == QLatin1String("own")) {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/users/me/soundboard"), answerJson(answer));
-            check(outcomeOf(board->getUserSounds()), [](const QList<SoundboardSound>& l) { return QString::number(l.size()); });
+            check(runToEnd(board->getUserSounds()), [](const QList<SoundboardSound>& l) { return QString::number(l.size()); });
         } else {
             scriptAnswer(*service, "GET", QStringLiteral("/api/v1/servers/v/soundboard/settings"), answerJson(answer));
-            check(outcomeOf(board->getSoundboardSettings(QStringLiteral("v"))),
+            check(runToEnd(board->getSoundboardSettings(QStringLiteral("v"))),
                   [](const SoundboardServerSettings& s) { return s.serverId(); });
         }
     }
@@ -354,9 +329,9 @@ private slots:
     void uploadAndPlayOnTheService()
     {
         devservice::CommunityServer& server = service->world().servers().front();
-        SignedInClient owner(*service, csIndexOf(*service, server));
+        SignedInApi owner(*service, csIndexOf(*service, server));
         auto board = owner.api->soundboard();
-        const auto slot = outcomeOf(board->getSoundboardUploadToken(server.serverId));
+        const auto slot = runToEnd(board->getSoundboardUploadToken(server.serverId));
         QVERIFY(slot.ok());
 
         // The file goes to the presigned address without the client's bearer.
@@ -372,17 +347,17 @@ private slots:
 
         SoundboardFinalizeRequest request = finalizeRequest(false);
         request.stagingKey = slot.value->stagingKey();
-        const auto created = outcomeOf(board->finalizeSound(server.serverId, request));
+        const auto created = runToEnd(board->finalizeSound(server.serverId, request));
         QVERIFY(created.ok());
-        const auto status = outcomeOf(board->getSoundStatus(created.value->soundId));
+        const auto status = runToEnd(board->getSoundStatus(created.value->soundId));
         QVERIFY(status.ok());
         QCOMPARE(status.value->status, QStringLiteral("ready"));
         QCOMPARE(status.value->durationMs, 500);
         // A used slot cannot be finalised twice.
-        const auto again = outcomeOf(board->finalizeSound(server.serverId, request));
+        const auto again = runToEnd(board->finalizeSound(server.serverId, request));
         QVERIFY(again.errorAs<ApiError>() && again.errorAs<ApiError>()->is<ApiValidationError>());
 
-        const auto library = outcomeOf(board->getSoundboardLibrary(server.serverId));
+        const auto library = runToEnd(board->getSoundboardLibrary(server.serverId));
         QVERIFY(library.ok());
         QVERIFY(std::any_of(library.value->serverSounds.cbegin(), library.value->serverSounds.cend(),
                             [&](const SoundboardSound& s) { return s.soundId == created.value->soundId; }));
@@ -396,40 +371,40 @@ private slots:
         play.soundId = created.value->soundId;
         SoundboardSettingsPatch limit;
         limit.maxPlaysPer10s = 2;
-        QVERIFY(outcomeOf(board->patchSoundboardSettings(server.serverId, limit)).ok());
-        QVERIFY(outcomeOf(completed(board->playSound(server.serverId, voice->channelId, play))).ok());
-        QVERIFY(outcomeOf(completed(board->playSound(server.serverId, voice->channelId, play))).ok());
-        const auto third = outcomeOf(completed(board->playSound(server.serverId, voice->channelId, play)));
+        QVERIFY(runToEnd(board->patchSoundboardSettings(server.serverId, limit)).ok());
+        QVERIFY(runToEnd(board->playSound(server.serverId, voice->channelId, play)).ok());
+        QVERIFY(runToEnd(board->playSound(server.serverId, voice->channelId, play)).ok());
+        const auto third = runToEnd(board->playSound(server.serverId, voice->channelId, play));
         QVERIFY(third.errorAs<ApiError>() && third.errorAs<ApiError>()->is<ApiRateLimited>());
 
         SoundboardSettingsPatch off;
         off.enabled = false;
-        QVERIFY(outcomeOf(board->patchSoundboardSettings(server.serverId, off)).ok());
+        QVERIFY(runToEnd(board->patchSoundboardSettings(server.serverId, off)).ok());
         SoundboardSettingsPatch back;
         back.maxPlaysPer10s = 50;
-        QVERIFY(outcomeOf(board->patchSoundboardSettings(server.serverId, back)).ok());
-        const auto disabled = outcomeOf(completed(board->playSound(server.serverId, voice->channelId, play)));
+        QVERIFY(runToEnd(board->patchSoundboardSettings(server.serverId, back)).ok());
+        const auto disabled = runToEnd(board->playSound(server.serverId, voice->channelId, play));
         QVERIFY(disabled.errorAs<ApiError>() && disabled.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 403);
 
-        QVERIFY(outcomeOf(completed(board->deleteSound(server.serverId, created.value->soundId))).ok());
-        const auto gone = outcomeOf(board->getSoundStatus(created.value->soundId));
+        QVERIFY(runToEnd(board->deleteSound(server.serverId, created.value->soundId)).ok());
+        const auto gone = runToEnd(board->getSoundStatus(created.value->soundId));
         QVERIFY(gone.errorAs<ApiError>() && gone.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 404);
     }
 
     void ownSoundsAndEntranceOnTheService()
     {
         auto board = client->api->soundboard();
-        QVERIFY(outcomeOf(board->getUserSounds()).value->isEmpty());
-        const auto none = outcomeOf(board->getGlobalEntrance());
+        QVERIFY(runToEnd(board->getUserSounds()).value->isEmpty());
+        const auto none = runToEnd(board->getGlobalEntrance());
         QVERIFY(none.ok());
         QVERIFY(!none.value->soundId());
         // A sound of a server cannot be the user-wide entrance sound.
         const QString serverSound = service->world().part<devservice::SoundboardData>().sounds().first().soundId;
-        const auto refused = outcomeOf(completed(board->putGlobalEntrance(entrance(serverSound, false))));
+        const auto refused = runToEnd(board->putGlobalEntrance(entrance(serverSound, false)));
         QVERIFY(refused.errorAs<ApiError>() && refused.errorAs<ApiError>()->is<ApiValidationError>());
-        QVERIFY(outcomeOf(completed(board->putGlobalEntrance(entrance(std::nullopt, false)))).ok());
-        QVERIFY(outcomeOf(board->getGlobalEntrance()).value->enabled());
-        const auto analysed = outcomeOf(board->analyzeUserSound(QByteArray(32000, '\x40'), QStringLiteral("long.mp3")));
+        QVERIFY(runToEnd(board->putGlobalEntrance(entrance(std::nullopt, false))).ok());
+        QVERIFY(runToEnd(board->getGlobalEntrance()).value->enabled());
+        const auto analysed = runToEnd(board->analyzeUserSound(QByteArray(32000, '\x40'), QStringLiteral("long.mp3")));
         QVERIFY(analysed.ok());
         QCOMPARE(analysed.value->durationMs, 2000);
         QVERIFY(!analysed.value->waveformPeaks.isEmpty());
