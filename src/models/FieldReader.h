@@ -11,6 +11,7 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -61,6 +62,71 @@ public:
         return qint64(out);
     }
 
+    qint64 whole(const QString& key) const {
+        const std::optional<qint64> v = wholeOrNone(key);
+        if (!v)
+            fail(key, QStringLiteral("required key is missing"));
+        return *v;
+    }
+
+    double realOr(const QString& key, double fallback) const {
+        const QJsonValue v = m_object.value(key);
+        if (isNull(v))
+            return fallback;
+        if (!v.isDouble())
+            fail(key, QStringLiteral("expected a number"));
+        return v.toDouble();
+    }
+    // A list of numbers; empty when absent and not required.
+    QList<double> reals(const QString& key, bool required) const {
+        const std::optional<QJsonArray> a = arrayOrNone(key);
+        if (!a) {
+            if (required)
+                fail(key, QStringLiteral("required key is missing"));
+            return {};
+        }
+        QList<double> out;
+        out.reserve(a->size());
+        for (qsizetype i = 0; i < a->size(); ++i) {
+            if (!a->at(i).isDouble())
+                fail(key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']'), QStringLiteral("expected a number"));
+            out.append(a->at(i).toDouble());
+        }
+        return out;
+    }
+
+    // A list of records; empty when absent. An element's own fault names its place in the list.
+    template <class R>
+    QList<R> records(const QString& key) const {
+        QList<R> out;
+        const std::optional<QJsonArray> a = arrayOrNone(key);
+        if (!a)
+            return out;
+        out.reserve(a->size());
+        for (qsizetype i = 0; i < a->size(); ++i) {
+            const QString at = key + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+            if (!a->at(i).isObject())
+                fail(at, QStringLiteral("expected an object"));
+            try {
+                out.append(R::fromJson(a->at(i).toObject()));
+            } catch (const DataError& e) {
+                throw e.nestedIn(m_record, at);
+            }
+        }
+        return out;
+    }
+    template <class R>
+    std::optional<R> recordOrNone(const QString& key) const {
+        const std::optional<QJsonObject> o = objectOrNone(key);
+        if (!o)
+            return std::nullopt;
+        try {
+            return R::fromJson(*o);
+        } catch (const DataError& e) {
+            throw e.nestedIn(m_record, key);
+        }
+    }
+
     std::optional<QJsonArray> arrayOrNone(const QString& key) const {
         const QJsonValue v = m_object.value(key);
         if (isNull(v))
@@ -85,11 +151,20 @@ public:
     }
     // A date text that must be present and valid.
     DateTime date(const QString& key) const {
-        const QString t = text(key);
-        const std::optional<DateTime> d = DateTime::parseIso(t);
+        const std::optional<DateTime> d = dateOrNone(key);
+        if (!d)
+            fail(key, QStringLiteral("required key is missing"));
+        return *d;
+    }
+    // A date text; none when absent or null, but a text that is no valid date throws.
+    std::optional<DateTime> dateOrNone(const QString& key) const {
+        const std::optional<QString> t = textOrNone(key);
+        if (!t)
+            return std::nullopt;
+        const std::optional<DateTime> d = DateTime::parseIso(*t);
         if (!d)
             fail(key, QStringLiteral("is not an ISO-8601 date"));
-        return *d;
+        return d;
     }
 
     [[noreturn]] void fail(const QString& key, const QString& reason) const { throw DataError(m_record, key, reason); }
