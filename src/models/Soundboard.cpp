@@ -2,7 +2,6 @@
 
 #include "models/FieldReader.h"
 
-
 namespace ch {
 namespace {
 
