@@ -1,6 +1,7 @@
 #include "core/database/MessageCacheRepository.h"
 
 #include "core/database/DatabaseLog.h"
+#include "core/diagnostics/StackTrace.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -10,17 +11,6 @@
 namespace ch {
 
 namespace {
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -111,7 +101,7 @@ QCoro::Task<void> writeAll(std::shared_ptr<AppDatabase> db, int limit, QList<Cac
         for (const QString& channelId : std::as_const(channels))
             co_await pruneChannel(db, limit, channelId);
     } catch (...) {
-        qCDebug(lcCache).noquote() << "[cache] writing messages failed:" << failureText(std::current_exception());
+        qCDebug(lcCache).noquote() << "[cache] writing messages failed:" << describeException(std::current_exception()).text();
     }
 }
 
@@ -132,7 +122,7 @@ QCoro::Task<QList<CachedMessage>> MessageCacheRepository::getMessages(QString ch
     try {
         rows = co_await db->latestMessages(std::move(channelId), pageSize);
     } catch (...) {
-        qCDebug(lcCache).noquote() << "[cache] reading messages failed:" << failureText(std::current_exception());
+        qCDebug(lcCache).noquote() << "[cache] reading messages failed:" << describeException(std::current_exception()).text();
         rows.clear();
     }
     co_return rows;
@@ -150,7 +140,7 @@ QCoro::Task<void> MessageCacheRepository::insertMessage(CachedMessage row)
         co_await db->setLastKnownMessageIds(std::move(lastKnown));
         co_await pruneChannel(db, limit, channelId);
     } catch (...) {
-        qCDebug(lcCache).noquote() << "[cache] writing a message failed:" << failureText(std::current_exception());
+        qCDebug(lcCache).noquote() << "[cache] writing a message failed:" << describeException(std::current_exception()).text();
     }
 }
 
@@ -165,7 +155,7 @@ QCoro::Task<void> MessageCacheRepository::deleteMessage(QString messageId)
     try {
         co_await db->deleteMessage(std::move(messageId));
     } catch (...) {
-        qCDebug(lcCache).noquote() << "[cache] deleting a message failed:" << failureText(std::current_exception());
+        qCDebug(lcCache).noquote() << "[cache] deleting a message failed:" << describeException(std::current_exception()).text();
     }
 }
 
@@ -185,7 +175,7 @@ QCoro::Task<void> MessageCacheRepository::syncFromApi(QList<Message> messages)
         try {
             co_await db->deleteMessage(id);
         } catch (...) {
-            qCDebug(lcCache).noquote() << "[cache] deleting a message failed:" << failureText(std::current_exception());
+            qCDebug(lcCache).noquote() << "[cache] deleting a message failed:" << describeException(std::current_exception()).text();
         }
     }
     co_await writeAll(db, limit, std::move(rows), AppDatabase::JsonColumns::Replace);

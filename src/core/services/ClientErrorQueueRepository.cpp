@@ -1,5 +1,6 @@
 #include "core/services/ClientErrorQueueRepository.h"
 
+#include "core/diagnostics/StackTrace.h"
 #include "core/services/ServicesLog.h"
 #include "core/state/Clock.h"
 
@@ -10,17 +11,6 @@
 namespace ch {
 
 namespace {
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
 
 std::atomic<qint64> lastCreatedAt{0};
 
@@ -55,7 +45,7 @@ QCoro::Task<bool> ClientErrorQueueRepository::enqueue(ClientError report)
         }
         stored = true;
     } catch (...) {
-        qCDebug(lcReports).noquote() << "[reports] queueing a report failed:" << failureText(std::current_exception());
+        qCDebug(lcReports).noquote() << "[reports] queueing a report failed:" << describeException(std::current_exception()).text();
         stored = false;
     }
     co_return stored;
@@ -83,7 +73,7 @@ QCoro::Task<ClientErrorQueueRepository::Batch> ClientErrorQueueRepository::takeB
             }
         }
     } catch (...) {
-        qCDebug(lcReports).noquote() << "[reports] reading the queue failed:" << failureText(std::current_exception());
+        qCDebug(lcReports).noquote() << "[reports] reading the queue failed:" << describeException(std::current_exception()).text();
         batch = Batch{};
     }
     co_return batch;
@@ -97,7 +87,7 @@ QCoro::Task<void> ClientErrorQueueRepository::deleteIds(QList<qint64> ids)
     try {
         co_await db->deleteClientErrors(std::move(ids));
     } catch (...) {
-        qCDebug(lcReports).noquote() << "[reports] deleting queued reports failed:" << failureText(std::current_exception());
+        qCDebug(lcReports).noquote() << "[reports] deleting queued reports failed:" << describeException(std::current_exception()).text();
     }
 }
 

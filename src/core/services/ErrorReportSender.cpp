@@ -2,6 +2,7 @@
 
 #include "core/api/real/RealApiClient.h"
 #include "core/diagnostics/ClientErrorReporter.h"
+#include "core/diagnostics/StackTrace.h"
 #include "core/services/AppLifecycle.h"
 #include "core/services/DiagnosticsConsent.h"
 #include "core/services/ServicesLog.h"
@@ -14,17 +15,6 @@
 namespace ch {
 
 namespace {
-
-QString failureText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown failure");
-    }
-}
 
 void startFlush(const std::weak_ptr<ErrorReportSender>& weak)
 {
@@ -100,7 +90,7 @@ QCoro::Task<void> ErrorReportSender::flush()
     } catch (...) {
         // Not reported: a report about failing to send reports would only queue more of them.
         qCDebug(lcReports).noquote() << "[reports] upload failed; the reports stay queued:"
-                                     << failureText(std::current_exception());
+                                     << describeException(std::current_exception()).text();
     }
     inFlight_ = false;
 }

@@ -1,18 +1,11 @@
 #include "core/websocket/CsGatewayClient.h"
 
-#include "core/websocket/GatewayLink.h"
+#include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayLog.h"
 
 namespace ch {
 
 namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
 
 // A key of the data that must be text when present: none when absent or null; throws when it has
 // another kind (the frame is then dropped).
@@ -31,12 +24,13 @@ std::optional<QString> optionalText(const QJsonObject& data, const char* key)
 CsGatewayClient::CsGatewayClient(QString url, TokenProvider tokenProvider, InvalidSessionHandler onInvalidSession,
                                  Clock* clock, QObject* parent)
     : QObject(parent),
-      m_link(new GatewayLink(std::move(url), std::move(tokenProvider), &lcCsGateway, "[cs-gateway]",
-                             clock ? *clock : Clock::instance(), this)),
+      GatewayLinkAccess(new GatewayLink(std::move(url), std::move(tokenProvider), &lcCsGateway, "[cs-gateway]",
+                                        clock ? *clock : Clock::instance(), this)),
       m_onInvalidSession(std::move(onInvalidSession)),
       m_voiceStates(std::make_unique<EventStream<VoiceStateUpdateEvent>>())
 {
     m_link->setSessionHandler([this](const GatewayEvent& event) { return applySessionEvent(event); });
+    m_link->setSessionStartedHandler([this] { resubscribeAll(); });
 }
 
 CsGatewayClient::~CsGatewayClient()
@@ -47,11 +41,6 @@ CsGatewayClient::~CsGatewayClient()
 void CsGatewayClient::connect()
 {
     m_link->open();
-}
-
-void CsGatewayClient::reconnectNow()
-{
-    m_link->reconnectNow();
 }
 
 void CsGatewayClient::disconnect()
@@ -96,18 +85,6 @@ void CsGatewayClient::sendScreenshareThumbnail(const QString& channelId, const Q
     m_link->send(ScreenshareThumbnailCommand{channelId, imageB64});
 }
 
-EventStream<GatewayEvent>& CsGatewayClient::events() { return m_link->events(); }
-EventStream<GatewayConnectionState>& CsGatewayClient::connectionState() { return m_link->connectionState(); }
-EventStream<std::optional<std::int64_t>>& CsGatewayClient::pingStream() { return m_link->pingStream(); }
-GatewayConnectionState CsGatewayClient::state() const { return m_link->state(); }
-std::optional<std::int64_t> CsGatewayClient::latencyMs() const { return m_link->latencyMs(); }
-const QString& CsGatewayClient::url() const { return m_link->url(); }
-bool CsGatewayClient::isDisposed() const { return m_link->isDisposed(); }
-std::optional<QString> CsGatewayClient::sessionId() const { return m_link->sessionId(); }
-std::int64_t CsGatewayClient::seq() const { return m_link->seq(); }
-std::int64_t CsGatewayClient::reconnectAttempts() const { return m_link->reconnectAttempts(); }
-std::chrono::milliseconds CsGatewayClient::heartbeatInterval() const { return m_link->heartbeatInterval(); }
-
 void CsGatewayClient::resubscribeAll()
 {
     for (const auto& [channelId, lastMessageId] : std::as_const(m_subscriptions)) {
@@ -136,38 +113,12 @@ bool CsGatewayClient::applySessionEvent(const GatewayEvent& event)
 {
     return std::visit(
         Overloaded{
-            [this](const HelloEvent& e) {
-                m_link->applyHello(e);
-                return true;
-            },
-            [this](const ReadyEvent& e) {
-                m_link->applyReady(e);
-                resubscribeAll();
-                m_link->sendImmediatePing();
-                return true;
-            },
-            [this](const ResumedEvent& e) {
-                m_link->applyResumed(e);
-                resubscribeAll();
-                m_link->sendImmediatePing();
-                return true;
-            },
-            [this](const HeartbeatAckEvent&) {
-                m_link->applyHeartbeatAck();
-                return true;
-            },
             [this](const InvalidSessionEvent& e) {
                 if (!e.resumable) {
                     m_link->forgetSession();
                     if (m_onInvalidSession) {
                         qCInfo(lcCsGateway).noquote() << "[cs-gateway] session invalidated - refreshing the token";
-                        // Not awaited; the handler catches its own failures.
-                        [](InvalidSessionHandler handler) -> QCoro::Task<void> {
-                            try {
-                                co_await handler();
-                            } catch (...) {
-                            }
-                        }(m_onInvalidSession);
+                        runDetached(m_onInvalidSession);
                     }
                 }
                 m_link->handleConnectionLoss();

@@ -2,37 +2,29 @@
 
 #include "core/state/Clock.h"
 #include "core/state/EventStream.h"
-#include "core/websocket/GatewayConnectionState.h"
 #include "core/websocket/GatewayEvent.h"
+#include "core/websocket/GatewayLinkAccess.h"
 
-#include <QCoroTask>
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPair>
 #include <QString>
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ch {
-
-class GatewayLink;
 
 // The realtime session with one community server: identifies or resumes, keeps the heartbeat,
 // reconnects with back-off, remembers the subscribed channels with the last message id seen in
 // each and subscribes them again after every READY and RESUMED, so the server replays what a
 // channel missed. Every frame becomes a GatewayEvent on `events()`. Made by
 // csGatewayClientsProvider; features only listen and send.
-class CsGatewayClient final : public QObject {
+class CsGatewayClient final : public QObject, public GatewayLinkAccess {
     Q_OBJECT
 
 public:
-    using TokenProvider = std::function<QString()>;
-    using InvalidSessionHandler = std::function<QCoro::Task<void>()>;
-
     // Builds the client disconnected; opens nothing. `clock` defaults to Clock::instance().
     CsGatewayClient(QString url, TokenProvider tokenProvider, InvalidSessionHandler onInvalidSession,
                     Clock* clock = nullptr, QObject* parent = nullptr);
@@ -40,8 +32,6 @@ public:
 
     // Opens a connection; nothing when disposed, connecting or connected.
     void connect();
-    // Drops the current socket and connects at once, whatever the state.
-    void reconnectNow();
     // Closes the connection and forgets the session; no reconnect follows.
     void disconnect();
     // Ends the client for good: no further state, send or reconnect.
@@ -54,31 +44,17 @@ public:
     void sendVoiceState(const QString& channelId, const QString& action, bool muted, bool deafened);
     void sendScreenshareThumbnail(const QString& channelId, const QString& imageB64);
 
-    // Broadcast streams: a listener hears only what comes after it started listening.
-    EventStream<GatewayEvent>& events();
-    EventStream<GatewayConnectionState>& connectionState();
-    // Each latency in milliseconds, and none when the connection is lost.
-    EventStream<std::optional<std::int64_t>>& pingStream();
+    // Every VOICE_STATE_UPDATE, besides its place on events().
     EventStream<VoiceStateUpdateEvent>& voiceStates() { return *m_voiceStates; }
 
-    GatewayConnectionState state() const;
-    std::optional<std::int64_t> latencyMs() const;
-    const QString& url() const;
-    bool isDisposed() const;
-
-    // What the session holds, for the views' diagnostics and the tests.
+    // The remembered channels in the order of their first subscribe.
     QList<QPair<QString, std::optional<QString>>> subscriptions() const { return m_subscriptions; }
-    std::optional<QString> sessionId() const;
-    std::int64_t seq() const;
-    std::int64_t reconnectAttempts() const;
-    std::chrono::milliseconds heartbeatInterval() const;
 
 private:
     bool applySessionEvent(const GatewayEvent& event);
     bool rememberMessage(const MessageCreateEvent& event);
     void resubscribeAll();
 
-    GatewayLink* m_link;
     InvalidSessionHandler m_onInvalidSession;
     QList<QPair<QString, std::optional<QString>>> m_subscriptions;
     QHash<QString, qsizetype> m_subscriptionIndex;

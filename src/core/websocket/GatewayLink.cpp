@@ -230,13 +230,13 @@ void GatewayLink::handleFrame(const QString& frame)
     if (const std::optional<std::int64_t> seq = gatewayEventSeq(event))
         m_seq = *seq;
     bool keep = true;
-    if (m_sessionHandler) {
-        try {
+    try {
+        applyCommonSessionEvent(event);
+        if (m_sessionHandler)
             keep = m_sessionHandler(event);
-        } catch (const std::exception& error) {
-            qCWarning(m_category).noquote() << m_tag << "dropped a frame its handling failed on:" << error.what();
-            keep = false;
-        }
+    } catch (const std::exception& error) {
+        qCWarning(m_category).noquote() << m_tag << "dropped a frame its handling failed on:" << error.what();
+        keep = false;
     }
     if (keep && !m_disposed)
         m_events->add(std::move(*parsed.event));
@@ -342,6 +342,25 @@ std::optional<std::chrono::milliseconds> readyInterval(const QJsonObject& data)
 }
 
 } // namespace
+
+void GatewayLink::applyCommonSessionEvent(const GatewayEvent& event)
+{
+    if (const auto* hello = std::get_if<HelloEvent>(&event)) {
+        applyHello(*hello);
+    } else if (const auto* ready = std::get_if<ReadyEvent>(&event)) {
+        applyReady(*ready);
+        if (m_sessionStarted)
+            m_sessionStarted();
+        sendImmediatePing();
+    } else if (const auto* resumed = std::get_if<ResumedEvent>(&event)) {
+        applyResumed(*resumed);
+        if (m_sessionStarted)
+            m_sessionStarted();
+        sendImmediatePing();
+    } else if (std::holds_alternative<HeartbeatAckEvent>(event)) {
+        applyHeartbeatAck();
+    }
+}
 
 void GatewayLink::applyHello(const HelloEvent& event)
 {

@@ -22,9 +22,9 @@ class QWebSocket;
 namespace ch {
 
 // The session machine both gateway clients run on one WebSocket: open, IDENTIFY or RESUME,
-// heartbeat and latency, reconnect with back-off, frame parsing. Each client owns one and adds
-// what differs (its reaction to the session events, its subscriptions and commands); the clients
-// themselves share no base class.
+// HELLO/READY/RESUMED and the heartbeat with its latency, reconnect with back-off, frame parsing.
+// Each client owns one and adds what differs (its reaction to the other session events, its
+// subscriptions and commands); GatewayLinkAccess gives both the same read side.
 //
 // Dead links are noticed: a heartbeat tick that finds the previous HEARTBEAT still
 // unacknowledged, or the socket still not open one interval after opening began, counts as a
@@ -38,6 +38,8 @@ public:
     using SessionHandler = std::function<bool(const GatewayEvent&)>;
     // Asked before a reconnect is scheduled; false holds it back.
     using ReconnectGate = std::function<bool()>;
+    // Runs after READY or RESUMED has been applied, before the session's first ping.
+    using SessionStartedHandler = std::function<void()>;
 
     static constexpr std::chrono::milliseconds defaultHeartbeatInterval{30000};
     static constexpr std::chrono::milliseconds resumeWindow{60000};
@@ -49,6 +51,7 @@ public:
 
     void setSessionHandler(SessionHandler handler) { m_sessionHandler = std::move(handler); }
     void setReconnectGate(ReconnectGate gate) { m_reconnectGate = std::move(gate); }
+    void setSessionStartedHandler(SessionStartedHandler handler) { m_sessionStarted = std::move(handler); }
 
     void open();
     void reconnectNow();
@@ -60,12 +63,7 @@ public:
     void send(const GatewayCommand& command);
 
     // Building blocks of the session reactions the clients compose.
-    void applyHello(const HelloEvent& event);
-    void applyReady(const ReadyEvent& event);  // without the client's own extras
-    void applyResumed(const ResumedEvent& event);
-    void applyHeartbeatAck();
     void startHeartbeat();
-    void sendImmediatePing();
     void handleConnectionLoss();
     void closeSocket();
     void setState(GatewayConnectionState state);
@@ -99,6 +97,13 @@ private:
     void receiveText(QWebSocket* socket, const QString& frame);
     void receiveBytes(QWebSocket* socket, const QByteArray& frame);
     void handleFrame(const QString& frame);
+    // HELLO, READY, RESUMED and HEARTBEAT_ACK, the same for every client.
+    void applyCommonSessionEvent(const GatewayEvent& event);
+    void applyHello(const HelloEvent& event);
+    void applyReady(const ReadyEvent& event);
+    void applyResumed(const ResumedEvent& event);
+    void applyHeartbeatAck();
+    void sendImmediatePing();
     void sendInitialCommand();
     bool canResumeSession() const;
     void heartbeatTick();
@@ -112,6 +117,7 @@ private:
     Clock& m_clock;
     SessionHandler m_sessionHandler;
     ReconnectGate m_reconnectGate;
+    SessionStartedHandler m_sessionStarted;
 
     QWebSocket* m_socket = nullptr;
     bool m_socketOpen = false;

@@ -1,28 +1,17 @@
 #include "core/websocket/QorGatewayClient.h"
 
-#include "core/websocket/GatewayLink.h"
+#include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayLog.h"
 
 #include <QPointer>
 
 namespace ch {
 
-namespace {
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-} // namespace
-
 QorGatewayClient::QorGatewayClient(QString url, TokenProvider tokenProvider, InvalidSessionHandler onInvalidSession,
                                    Clock* clock, QObject* parent)
     : QObject(parent),
-      m_link(new GatewayLink(std::move(url), tokenProvider, &lcQorGateway, "[qor-gateway]",
-                             clock ? *clock : Clock::instance(), this)),
+      GatewayLinkAccess(new GatewayLink(std::move(url), tokenProvider, &lcQorGateway, "[qor-gateway]",
+                                        clock ? *clock : Clock::instance(), this)),
       m_onInvalidSession(std::move(onInvalidSession)),
       m_tokenProvider(std::move(tokenProvider))
 {
@@ -38,11 +27,6 @@ QorGatewayClient::~QorGatewayClient()
 void QorGatewayClient::connect()
 {
     m_link->open();
-}
-
-void QorGatewayClient::reconnectNow()
-{
-    m_link->reconnectNow();
 }
 
 void QorGatewayClient::disconnect()
@@ -87,18 +71,6 @@ void QorGatewayClient::sendDmMessage(const QString& channelId, const QString& co
     m_link->send(DmMessageCreateCommand{channelId, content, replyToId});
 }
 
-EventStream<GatewayEvent>& QorGatewayClient::events() { return m_link->events(); }
-EventStream<GatewayConnectionState>& QorGatewayClient::connectionState() { return m_link->connectionState(); }
-EventStream<std::optional<std::int64_t>>& QorGatewayClient::pingStream() { return m_link->pingStream(); }
-GatewayConnectionState QorGatewayClient::state() const { return m_link->state(); }
-std::optional<std::int64_t> QorGatewayClient::latencyMs() const { return m_link->latencyMs(); }
-const QString& QorGatewayClient::url() const { return m_link->url(); }
-bool QorGatewayClient::isDisposed() const { return m_link->isDisposed(); }
-std::optional<QString> QorGatewayClient::sessionId() const { return m_link->sessionId(); }
-std::int64_t QorGatewayClient::seq() const { return m_link->seq(); }
-std::int64_t QorGatewayClient::reconnectAttempts() const { return m_link->reconnectAttempts(); }
-std::chrono::milliseconds QorGatewayClient::heartbeatInterval() const { return m_link->heartbeatInterval(); }
-
 void QorGatewayClient::refreshAfterInvalidSession()
 {
     m_refreshingToken = true;
@@ -107,14 +79,10 @@ void QorGatewayClient::refreshAfterInvalidSession()
         return;
     }
     qCInfo(lcQorGateway).noquote() << "[qor-gateway] session invalidated - refreshing the token";
-    [](InvalidSessionHandler handler, AliveToken alive, QPointer<QorGatewayClient> self) -> QCoro::Task<void> {
-        try {
-            co_await handler();
-        } catch (...) {
-        }
+    runDetached(m_onInvalidSession, [alive = m_alive.token(), self = QPointer<QorGatewayClient>(this)] {
         if (alive && self)
             self->refreshFinished();
-    }(m_onInvalidSession, m_alive.token(), QPointer<QorGatewayClient>(this));
+    });
 }
 
 void QorGatewayClient::refreshFinished()
@@ -136,24 +104,6 @@ bool QorGatewayClient::applySessionEvent(const GatewayEvent& event)
 {
     return std::visit(
         Overloaded{
-            [this](const HelloEvent& e) {
-                m_link->applyHello(e);
-                return true;
-            },
-            [this](const ReadyEvent& e) {
-                m_link->applyReady(e);
-                m_link->sendImmediatePing();
-                return true;
-            },
-            [this](const ResumedEvent& e) {
-                m_link->applyResumed(e);
-                m_link->sendImmediatePing();
-                return true;
-            },
-            [this](const HeartbeatAckEvent&) {
-                m_link->applyHeartbeatAck();
-                return true;
-            },
             [this](const InvalidSessionEvent& e) {
                 if (e.resumable) {
                     m_link->handleConnectionLoss();

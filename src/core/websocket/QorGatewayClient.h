@@ -2,23 +2,15 @@
 
 #include "core/state/AliveToken.h"
 #include "core/state/Clock.h"
-#include "core/state/EventStream.h"
-#include "core/websocket/GatewayConnectionState.h"
-#include "core/websocket/GatewayEvent.h"
+#include "core/websocket/GatewayLinkAccess.h"
 #include "models/User.h"
 
-#include <QCoroTask>
 #include <QObject>
 #include <QString>
 
-#include <chrono>
-#include <cstdint>
-#include <functional>
 #include <optional>
 
 namespace ch {
-
-class GatewayLink;
 
 // The realtime session with the global service: direct messages, friends, presence, calls, the
 // server registry's status and the user's settings. Runs the same session machine as
@@ -26,19 +18,15 @@ class GatewayLink;
 // channels again when it is handed a new client). After a non-resumable INVALID_SESSION it waits
 // for the token refresh instead of reconnecting on its own; when that refresh fails for a
 // transient reason, it goes back to reconnecting with back-off rather than stopping for good.
-class QorGatewayClient final : public QObject {
+class QorGatewayClient final : public QObject, public GatewayLinkAccess {
     Q_OBJECT
 
 public:
-    using TokenProvider = std::function<QString()>;
-    using InvalidSessionHandler = std::function<QCoro::Task<void>()>;
-
     QorGatewayClient(QString url, TokenProvider tokenProvider, InvalidSessionHandler onInvalidSession,
                      Clock* clock = nullptr, QObject* parent = nullptr);
     ~QorGatewayClient() override;
 
     void connect();
-    void reconnectNow();
     void disconnect();
     void dispose();
 
@@ -48,27 +36,13 @@ public:
     void sendDmTyping(const QString& channelId);
     void sendDmMessage(const QString& channelId, const QString& content, const std::optional<QString>& replyToId);
 
-    EventStream<GatewayEvent>& events();
-    EventStream<GatewayConnectionState>& connectionState();
-    EventStream<std::optional<std::int64_t>>& pingStream();
-
-    GatewayConnectionState state() const;
-    std::optional<std::int64_t> latencyMs() const;
-    const QString& url() const;
-    bool isDisposed() const;
     bool isRefreshingToken() const { return m_refreshingToken; }
-
-    std::optional<QString> sessionId() const;
-    std::int64_t seq() const;
-    std::int64_t reconnectAttempts() const;
-    std::chrono::milliseconds heartbeatInterval() const;
 
 private:
     bool applySessionEvent(const GatewayEvent& event);
     void refreshAfterInvalidSession();
     void refreshFinished();
 
-    GatewayLink* m_link;
     InvalidSessionHandler m_onInvalidSession;
     TokenProvider m_tokenProvider;
     bool m_refreshingToken = false;
