@@ -6,6 +6,7 @@
 #include "devservice/Router.h"
 #include "devservice/World.h"
 #include "devservice/routes/Routes.h"
+#include "devservice/routes/ServerRouteSupport.h"
 #include "devservice/world/AdminData.h"
 #include "devservice/world/SocialData.h"
 #include "devservice/world/SoundboardData.h"
@@ -902,11 +903,9 @@ SocialData& social(RequestContext& c)
 
 Reply listReports(RequestContext& c)
 {
-    bool ok = true;
-    const QString cursor = c.queryValue(QStringLiteral("cursor"));
-    const int start = cursor.isEmpty() ? 0 : cursor.toInt(&ok);
+    const std::optional<int> start = serverroutes::offsetCursor(c);
     const int limit = c.queryValue(QStringLiteral("limit")).toInt();
-    if (!ok || start < 0 || limit < 1 || limit > 100)
+    if (!start || limit < 1 || limit > 100)
         return badWindow();
     const QString status = c.queryValue(QStringLiteral("status"));
     const QString category = c.queryValue(QStringLiteral("category"));
@@ -914,13 +913,8 @@ Reply listReports(RequestContext& c)
     for (const ModerationReport& r : social(c).reports())
         if ((status.isEmpty() || r.status == status) && (category.isEmpty() || r.category == category))
             matching.append(&r);
-    QJsonArray page;
-    for (qsizetype i = start; i < matching.size() && i < start + limit; ++i)
-        page.append(reportJson(c, *matching[i]));
-    const bool more = start + limit < matching.size();
-    return Reply::json(QJsonObject{{QStringLiteral("reports"), page},
-                                   {QStringLiteral("next_cursor"), more ? QJsonValue(QString::number(start + limit))
-                                                                        : QJsonValue(QJsonValue::Null)}});
+    return serverroutes::offsetPage(QStringLiteral("reports"), matching, *start, limit,
+                                    [&c](const ModerationReport* r) { return reportJson(c, *r); });
 }
 
 ModerationReport* pathReport(RequestContext& c)

@@ -51,10 +51,22 @@ void channelChanged(RequestContext& ctx, const DmChannelRecord& channel)
     }
 }
 
-StoredMessage* channelMessage(RequestContext& ctx, const DmChannelRecord& channel)
+// The channel and message of the path, when the user is a member and the message is the channel's.
+struct DmMessageAccess {
+    DmChannelRecord* channel = nullptr;
+    StoredMessage* message = nullptr;
+    std::optional<Reply> refusal;
+};
+
+DmMessageAccess channelMessage(RequestContext& ctx)
 {
+    DmChannelRecord* channel = memberChannel(ctx);
+    if (!channel)
+        return {nullptr, nullptr, unknownChannel()};
     StoredMessage* message = messages(ctx).message(ctx.param(QStringLiteral("messageId")));
-    return message && message->channelId == channel.dmChannelId ? message : nullptr;
+    if (!message || message->channelId != channel->dmChannelId)
+        return {nullptr, nullptr, Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"))};
+    return {channel, message, std::nullopt};
 }
 
 Reply listDms(RequestContext& ctx)
@@ -96,15 +108,29 @@ Reply createDm(RequestContext& ctx)
     return Reply::json(dms(ctx).channelJson(channel, messages(ctx), ctx.userId), 201);
 }
 
-Reply patchGroup(RequestContext& ctx)
+// The group of the path when the user may manage it; `notGroupText` answers a one-to-one channel.
+struct GroupAccess {
+    DmChannelRecord* channel = nullptr;
+    std::optional<Reply> refusal;
+};
+
+GroupAccess managedGroup(RequestContext& ctx, const QString& notGroupText)
 {
     DmChannelRecord* channel = memberChannel(ctx);
     if (!channel)
-        return unknownChannel();
+        return {nullptr, unknownChannel()};
     if (!channel->isGroup)
-        return Reply::error(400, QStringLiteral("Only groups have settings"), QStringLiteral("not_group"));
+        return {nullptr, Reply::error(400, notGroupText, QStringLiteral("not_group"))};
     if (!channel->canManage(ctx.userId))
-        return Reply::forbidden(QStringLiteral("Only the owner manages this group"), QStringLiteral("not_owner"));
+        return {nullptr, Reply::forbidden(QStringLiteral("Only the owner manages this group"), QStringLiteral("not_owner"))};
+    return {channel, std::nullopt};
+}
+
+Reply patchGroup(RequestContext& ctx)
+{
+    const auto [channel, denied] = managedGroup(ctx, QStringLiteral("Only groups have settings"));
+    if (denied)
+        return *denied;
     if (auto refusal = requireObjectBody(ctx))
         return *refusal;
     QMap<QString, QString> errors;
@@ -126,13 +152,9 @@ Reply patchGroup(RequestContext& ctx)
 
 Reply addMember(RequestContext& ctx)
 {
-    DmChannelRecord* channel = memberChannel(ctx);
-    if (!channel)
-        return unknownChannel();
-    if (!channel->isGroup)
-        return Reply::error(400, QStringLiteral("Only groups take new members"), QStringLiteral("not_group"));
-    if (!channel->canManage(ctx.userId))
-        return Reply::forbidden(QStringLiteral("Only the owner manages this group"), QStringLiteral("not_owner"));
+    const auto [channel, denied] = managedGroup(ctx, QStringLiteral("Only groups take new members"));
+    if (denied)
+        return *denied;
     QMap<QString, QString> errors;
     const QString userId = requiredText(ctx.jsonObject(), QStringLiteral("user_id"), errors);
     if (errors.isEmpty() && !ctx.world().userById(userId))
@@ -269,28 +291,17 @@ Reply sendDmMessage(RequestContext& ctx)
         return *refusal;
     const QJsonObject body = ctx.jsonObject();
     QMap<QString, QString> errors;
-    const std::optional<QString> content = optionalText(body, QStringLiteral("content"), errors);
-    const std::optional<QStringList> attachmentIds = textList(body, QStringLiteral("attachment_ids"), errors);
-    const std::optional<QString> replyToId = optionalText(body, QStringLiteral("reply_to_id"), errors);
-    if (errors.isEmpty() && content.value_or(QString()).trimmed().isEmpty() && attachmentIds.value_or(QStringList()).isEmpty())
-        errors.insert(QStringLiteral("content"), QStringLiteral("A message needs text or an attachment"));
-    if (errors.isEmpty() && content && content->size() > 4000)
-        errors.insert(QStringLiteral("content"), QStringLiteral("At most 4000 characters"));
+    const SendFields fields = readSendFields(body, errors);
+    checkSendContent(fields, errors);
     if (!errors.isEmpty())
         return Reply::validation(errors);
-    for (const QString& id : attachmentIds.value_or(QStringList())) {
-        const StoredAttachment* a = messages(ctx).attachment(id);
-        if (!a || a->space != QLatin1String("qor") || a->ownerId != ctx.userId || !a->received)
-            return Reply::validation({{QStringLiteral("attachment_ids"), QStringLiteral("Unknown or unfinished attachment ") + id}});
-    }
-    if (replyToId) {
-        const StoredMessage* target = messages(ctx).message(*replyToId);
-        if (!target || target->channelId != channel->dmChannelId)
-            return Reply::validation({{QStringLiteral("reply_to_id"), QStringLiteral("Unknown message in this channel")}});
-    }
-    StoredMessage& message = messages(ctx).addMessage(channel->dmChannelId, ctx.userId, content.value_or(QString()));
-    message.attachmentIds = attachmentIds.value_or(QStringList());
-    message.replyToId = replyToId.value_or(QString());
+    if (auto refusal = checkAttachments(ctx, fields.attachmentIds.value_or(QStringList()), QStringLiteral("qor")))
+        return *refusal;
+    if (auto refusal = checkReplyTarget(ctx, fields.replyToId, channel->dmChannelId))
+        return *refusal;
+    StoredMessage& message = messages(ctx).addMessage(channel->dmChannelId, ctx.userId, fields.content.value_or(QString()));
+    message.attachmentIds = fields.attachmentIds.value_or(QStringList());
+    message.replyToId = fields.replyToId.value_or(QString());
     channel->lastMessageAt = message.createdAt;
     messages(ctx).recordMentions(message, ListenerInfo::globalId(), QStringLiteral("dm"), QString(),
                                  channel->name);
@@ -301,26 +312,13 @@ Reply sendDmMessage(RequestContext& ctx)
 
 Reply editDmMessage(RequestContext& ctx)
 {
-    DmChannelRecord* channel = memberChannel(ctx);
-    if (!channel)
-        return unknownChannel();
-    StoredMessage* message = channelMessage(ctx, *channel);
-    if (!message)
-        return Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"));
+    const auto [channel, message, denied] = channelMessage(ctx);
+    if (denied)
+        return *denied;
     if (message->authorId != ctx.userId)
         return Reply::forbidden(QStringLiteral("Only the author can edit a message"), QStringLiteral("not_author"));
-    QMap<QString, QString> errors;
-    const std::optional<QString> content = optionalText(ctx.jsonObject(), QStringLiteral("content"), errors);
-    const std::optional<QStringList> remove = textList(ctx.jsonObject(), QStringLiteral("remove_attachment_ids"), errors);
-    if (!content && errors.isEmpty())
-        errors.insert(QStringLiteral("content"), QStringLiteral("Required"));
-    if (!errors.isEmpty())
-        return Reply::validation(errors);
-    message->content = *content;
-    message->mentions = messages(ctx).mentionsIn(*content);
-    for (const QString& id : remove.value_or(QStringList()))
-        message->attachmentIds.removeAll(id);
-    message->updatedAt = QDateTime::currentDateTimeUtc();
+    if (auto refusal = applyEdit(ctx, *message))
+        return *refusal;
     const QJsonObject json = messages(ctx).messageJson(*message, ctx.userId);
     toMembers(ctx, *channel, QStringLiteral("DM_MESSAGE_UPDATE"), json);
     return Reply::json(json);
@@ -328,12 +326,9 @@ Reply editDmMessage(RequestContext& ctx)
 
 Reply deleteDmMessage(RequestContext& ctx)
 {
-    DmChannelRecord* channel = memberChannel(ctx);
-    if (!channel)
-        return unknownChannel();
-    StoredMessage* message = channelMessage(ctx, *channel);
-    if (!message)
-        return Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"));
+    const auto [channel, message, denied] = channelMessage(ctx);
+    if (denied)
+        return *denied;
     if (message->authorId != ctx.userId)
         return Reply::forbidden(QStringLiteral("You can only delete your own messages"), QStringLiteral("not_author"));
     const QString messageId = message->messageId;
@@ -345,21 +340,12 @@ Reply deleteDmMessage(RequestContext& ctx)
 
 Reply toggleDmReaction(RequestContext& ctx)
 {
-    DmChannelRecord* channel = memberChannel(ctx);
-    if (!channel)
-        return unknownChannel();
-    StoredMessage* message = channelMessage(ctx, *channel);
-    if (!message)
-        return Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"));
-    const QString emoji = ctx.param(QStringLiteral("emoji"));
-    const QString emojiId = ctx.queryValue(QStringLiteral("emoji_id"));
-    const bool added = messages(ctx).toggleReaction(*message, ctx.userId, emoji, emojiId);
-    toMembers(ctx, *channel, added ? QStringLiteral("DM_REACTION_ADD") : QStringLiteral("DM_REACTION_REMOVE"),
-              QJsonObject{{QStringLiteral("user_id"), ctx.userId},
-                          {QStringLiteral("emoji"), emoji},
-                          {QStringLiteral("emoji_id"), emojiId.isEmpty() ? QJsonValue() : QJsonValue(emojiId)},
-                          {QStringLiteral("message_id"), message->messageId},
-                          {QStringLiteral("channel_id"), channel->dmChannelId}});
+    const auto [channel, message, denied] = channelMessage(ctx);
+    if (denied)
+        return *denied;
+    const ReactionToggle toggle = toggleReactionOf(ctx, *message);
+    toMembers(ctx, *channel, toggle.added ? QStringLiteral("DM_REACTION_ADD") : QStringLiteral("DM_REACTION_REMOVE"),
+              toggle.event);
     return Reply::empty();
 }
 
@@ -368,14 +354,10 @@ Reply ackDm(RequestContext& ctx)
     DmChannelRecord* channel = memberChannel(ctx);
     if (!channel)
         return unknownChannel();
-    QMap<QString, QString> errors;
-    const QString messageId = requiredText(ctx.jsonObject(), QStringLiteral("message_id"), errors);
-    if (!errors.isEmpty())
-        return Reply::validation(errors);
-    const StoredMessage* message = messages(ctx).message(messageId);
-    if (!message || message->channelId != channel->dmChannelId)
-        return Reply::validation({{QStringLiteral("message_id"), QStringLiteral("Unknown message in this channel")}});
-    messages(ctx).setLastRead(ctx.userId, channel->dmChannelId, messageId);
+    const ReadMark mark = moveReadMarker(ctx, channel->dmChannelId);
+    if (mark.refusal)
+        return *mark.refusal;
+    const QString& messageId = mark.messageId;
     dms(ctx).setReadAt(ctx.userId, channel->dmChannelId, QDateTime::currentDateTimeUtc());
     toMembers(ctx, *channel, QStringLiteral("DM_READ"),
               QJsonObject{{QStringLiteral("user_id"), ctx.userId},
@@ -386,12 +368,10 @@ Reply ackDm(RequestContext& ctx)
 
 Reply forwardDmMessage(RequestContext& ctx)
 {
-    DmChannelRecord* channel = memberChannel(ctx);
-    if (!channel)
-        return unknownChannel();
-    const StoredMessage* source = channelMessage(ctx, *channel);
-    if (!source)
-        return Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"));
+    const DmMessageAccess access = channelMessage(ctx);
+    if (access.refusal)
+        return *access.refusal;
+    const StoredMessage* source = access.message;
     QMap<QString, QString> errors;
     const QString targetId = requiredText(ctx.jsonObject(), QStringLiteral("target_channel_id"), errors);
     if (!errors.isEmpty())

@@ -19,6 +19,7 @@ namespace ch::devservice {
 namespace {
 
 using serverroutes::BodyReader;
+using serverroutes::idList;
 
 constexpr qint64 manageMessages = 131072;
 constexpr int pageSize = 25;
@@ -253,17 +254,19 @@ CommentScope commentOf(RequestContext& c, const QString& commentId)
     return {scope.server, scope.post, comment, std::nullopt};
 }
 
-std::optional<QStringList> idList(const QJsonValue& value)
+// The "add_attachment_ids" and "remove_attachment_ids" of an edit body.
+void changeAttachments(QStringList& attachmentIds, const QJsonObject& json)
 {
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList out;
-    for (const QJsonValue& v : value.toArray()) {
-        if (!v.isString())
-            return std::nullopt;
-        out.append(v.toString());
-    }
-    return out;
+    if (const auto add = idList(json.value(QStringLiteral("add_attachment_ids"))))
+        attachmentIds += *add;
+    if (const auto remove = idList(json.value(QStringLiteral("remove_attachment_ids"))))
+        for (const QString& id : *remove)
+            attachmentIds.removeAll(id);
+}
+
+Reply badCursor()
+{
+    return Reply::validation({{QStringLiteral("cursor"), QStringLiteral("Not a cursor of this list")}});
 }
 
 // ---- threads
@@ -291,18 +294,11 @@ Reply listPosts(RequestContext& c)
             return a->pinned;
         return a->lastActivityAt > b->lastActivityAt;
     });
-    bool ok = true;
-    const QString cursor = c.queryValue(QStringLiteral("cursor"));
-    const int start = cursor.isEmpty() ? 0 : cursor.toInt(&ok);
-    if (!ok || start < 0)
-        return Reply::validation({{QStringLiteral("cursor"), QStringLiteral("Not a cursor of this list")}});
-    QJsonArray page;
-    for (qsizetype i = start; i < matching.size() && i < start + pageSize; ++i)
-        page.append(postJson(c, *matching[i]));
-    const bool more = start + pageSize < matching.size();
-    return Reply::json(QJsonObject{{QStringLiteral("posts"), page},
-                                   {QStringLiteral("next_cursor"), more ? QJsonValue(QString::number(start + pageSize))
-                                                                        : QJsonValue(QJsonValue::Null)}});
+    const std::optional<int> start = serverroutes::offsetCursor(c);
+    if (!start)
+        return badCursor();
+    return serverroutes::offsetPage(QStringLiteral("posts"), matching, *start, pageSize,
+                                    [&c](const ForumPostData* p) { return postJson(c, *p); });
 }
 
 Reply searchPosts(RequestContext& c)
@@ -440,11 +436,7 @@ Reply updatePost(RequestContext& c)
         post.assigneeId = *assignee;
     if (assigneeRole)
         post.assigneeRoleId = *assigneeRole;
-    if (const auto add = idList(json.value(QStringLiteral("add_attachment_ids"))))
-        post.attachmentIds += *add;
-    if (const auto remove = idList(json.value(QStringLiteral("remove_attachment_ids"))))
-        for (const QString& id : *remove)
-            post.attachmentIds.removeAll(id);
+    changeAttachments(post.attachmentIds, json);
     if (title || text)
         post.editedAt = QDateTime::currentDateTimeUtc();
     const QJsonObject out = postJson(c, post);
@@ -508,18 +500,11 @@ Reply listComments(RequestContext& c)
     if (scope.error)
         return *scope.error;
     const QList<const ForumCommentData*> comments = commentsOf(c, scope.post->postId);
-    bool ok = true;
-    const QString cursor = c.queryValue(QStringLiteral("cursor"));
-    const int start = cursor.isEmpty() ? 0 : cursor.toInt(&ok);
-    if (!ok || start < 0)
-        return Reply::validation({{QStringLiteral("cursor"), QStringLiteral("Not a cursor of this list")}});
-    QJsonArray page;
-    for (qsizetype i = start; i < comments.size() && i < start + pageSize; ++i)
-        page.append(commentJson(c, *comments[i]));
-    const bool more = start + pageSize < comments.size();
-    return Reply::json(QJsonObject{{QStringLiteral("comments"), page},
-                                   {QStringLiteral("next_cursor"), more ? QJsonValue(QString::number(start + pageSize))
-                                                                        : QJsonValue(QJsonValue::Null)}});
+    const std::optional<int> start = serverroutes::offsetCursor(c);
+    if (!start)
+        return badCursor();
+    return serverroutes::offsetPage(QStringLiteral("comments"), comments, *start, pageSize,
+                                    [&c](const ForumCommentData* m) { return commentJson(c, *m); });
 }
 
 Reply createComment(RequestContext& c)
@@ -571,11 +556,7 @@ Reply updateComment(RequestContext& c)
         return *failed;
     ForumCommentData& comment = *scope.comment;
     comment.content = *content;
-    if (const auto add = idList(json.value(QStringLiteral("add_attachment_ids"))))
-        comment.attachmentIds += *add;
-    if (const auto remove = idList(json.value(QStringLiteral("remove_attachment_ids"))))
-        for (const QString& id : *remove)
-            comment.attachmentIds.removeAll(id);
+    changeAttachments(comment.attachmentIds, json);
     comment.editedAt = QDateTime::currentDateTimeUtc();
     const QJsonObject out = commentJson(c, comment);
     publishChannelEvent(c, comment.channelId, QStringLiteral("FORUM_COMMENT_UPDATE"), out);

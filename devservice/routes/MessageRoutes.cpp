@@ -46,17 +46,6 @@ QJsonArray pageOf(RequestContext& ctx, const QList<StoredMessage>& list, std::op
     return page;
 }
 
-// Checks the attachment ids of a send: each must be the sender's, in this space, and uploaded.
-std::optional<Reply> checkAttachments(RequestContext& ctx, const QStringList& ids, const QString& space)
-{
-    for (const QString& id : ids) {
-        const StoredAttachment* a = data(ctx).attachment(id);
-        if (!a || a->space != space || a->ownerId != ctx.userId || !a->received)
-            return Reply::validation({{QStringLiteral("attachment_ids"), QStringLiteral("Unknown or unfinished attachment ") + id}});
-    }
-    return std::nullopt;
-}
-
 // The message named in the path with the channel it belongs to, when the user may see it.
 struct MessageAccess {
     StoredMessage* message = nullptr;
@@ -100,29 +89,21 @@ Reply sendMessage(RequestContext& ctx)
         return *refusal;
     const QJsonObject body = ctx.jsonObject();
     QMap<QString, QString> errors;
-    const std::optional<QString> content = optionalText(body, QStringLiteral("content"), errors);
-    const std::optional<QStringList> attachmentIds = textList(body, QStringLiteral("attachment_ids"), errors);
-    const std::optional<QString> replyToId = optionalText(body, QStringLiteral("reply_to_id"), errors);
+    const SendFields fields = readSendFields(body, errors);
     const QJsonValue gamble = body.value(QStringLiteral("gamble"));
     if (!gamble.isUndefined() && !gamble.isNull() && !gamble.isBool())
         errors.insert(QStringLiteral("gamble"), QStringLiteral("Must be true or false"));
-    if (errors.isEmpty() && content.value_or(QString()).trimmed().isEmpty() && attachmentIds.value_or(QStringList()).isEmpty())
-        errors.insert(QStringLiteral("content"), QStringLiteral("A message needs text or an attachment"));
-    if (errors.isEmpty() && content && content->size() > 4000)
-        errors.insert(QStringLiteral("content"), QStringLiteral("At most 4000 characters"));
+    checkSendContent(fields, errors);
     if (!errors.isEmpty())
         return Reply::validation(errors);
-    if (auto refusal = checkAttachments(ctx, attachmentIds.value_or(QStringList()), access.channel->serverId))
+    if (auto refusal = checkAttachments(ctx, fields.attachmentIds.value_or(QStringList()), access.channel->serverId))
         return *refusal;
-    if (replyToId) {
-        const StoredMessage* target = data(ctx).message(*replyToId);
-        if (!target || target->channelId != access.channel->channelId)
-            return Reply::validation({{QStringLiteral("reply_to_id"), QStringLiteral("Unknown message in this channel")}});
-    }
+    if (auto refusal = checkReplyTarget(ctx, fields.replyToId, access.channel->channelId))
+        return *refusal;
 
-    StoredMessage& message = data(ctx).addMessage(access.channel->channelId, ctx.userId, content.value_or(QString()));
-    message.attachmentIds = attachmentIds.value_or(QStringList());
-    message.replyToId = replyToId.value_or(QString());
+    StoredMessage& message = data(ctx).addMessage(access.channel->channelId, ctx.userId, fields.content.value_or(QString()));
+    message.attachmentIds = fields.attachmentIds.value_or(QStringList());
+    message.replyToId = fields.replyToId.value_or(QString());
     message.gamble = gamble.toBool();
     data(ctx).recordMentions(message, access.channel->serverId, QStringLiteral("channel_message"),
                              access.channel->serverId, access.channel->name);
@@ -140,20 +121,9 @@ Reply editMessage(RequestContext& ctx)
         return Reply::forbidden(QStringLiteral("Only the author can edit a message"), QStringLiteral("not_author"));
     if (auto refusal = requireObjectBody(ctx))
         return *refusal;
-    const QJsonObject body = ctx.jsonObject();
-    QMap<QString, QString> errors;
-    const std::optional<QString> content = optionalText(body, QStringLiteral("content"), errors);
-    const std::optional<QStringList> remove = textList(body, QStringLiteral("remove_attachment_ids"), errors);
-    if (!content && errors.isEmpty())
-        errors.insert(QStringLiteral("content"), QStringLiteral("Required"));
-    if (!errors.isEmpty())
-        return Reply::validation(errors);
     StoredMessage& message = *access.message;
-    message.content = *content;
-    message.mentions = data(ctx).mentionsIn(*content);
-    for (const QString& id : remove.value_or(QStringList()))
-        message.attachmentIds.removeAll(id);
-    message.updatedAt = QDateTime::currentDateTimeUtc();
+    if (auto refusal = applyEdit(ctx, message))
+        return *refusal;
     QJsonObject json = data(ctx).messageJson(message, ctx.userId);
     publishChannelEvent(ctx, message.channelId, QStringLiteral("MESSAGE_UPDATE"), json);
     // Like the real service: the message wrapped, with its mentions beside it.
@@ -185,16 +155,10 @@ Reply toggleReaction(RequestContext& ctx)
     StoredMessage* message = data(ctx).message(ctx.param(QStringLiteral("messageId")));
     if (!message || message->channelId != access.channel->channelId)
         return Reply::notFound(QStringLiteral("Unknown message"), QStringLiteral("unknown_message"));
-    const QString emoji = ctx.param(QStringLiteral("emoji"));
-    const QString emojiId = ctx.queryValue(QStringLiteral("emoji_id"));
-    const bool added = data(ctx).toggleReaction(*message, ctx.userId, emoji, emojiId);
+    const ReactionToggle toggle = toggleReactionOf(ctx, *message);
     publishChannelEvent(ctx, message->channelId,
-                        added ? QStringLiteral("MESSAGE_REACTION_ADD") : QStringLiteral("MESSAGE_REACTION_REMOVE"),
-                        QJsonObject{{QStringLiteral("user_id"), ctx.userId},
-                                    {QStringLiteral("emoji"), emoji},
-                                    {QStringLiteral("emoji_id"), emojiId.isEmpty() ? QJsonValue() : QJsonValue(emojiId)},
-                                    {QStringLiteral("message_id"), message->messageId},
-                                    {QStringLiteral("channel_id"), message->channelId}});
+                        toggle.added ? QStringLiteral("MESSAGE_REACTION_ADD") : QStringLiteral("MESSAGE_REACTION_REMOVE"),
+                        toggle.event);
     return Reply::empty();
 }
 
@@ -203,14 +167,8 @@ Reply ackChannel(RequestContext& ctx)
     const ChannelAccess access = serverChannel(ctx, ctx.param(QStringLiteral("channelId")));
     if (access.refusal)
         return *access.refusal;
-    QMap<QString, QString> errors;
-    const QString messageId = requiredText(ctx.jsonObject(), QStringLiteral("message_id"), errors);
-    if (!errors.isEmpty())
-        return Reply::validation(errors);
-    const StoredMessage* message = data(ctx).message(messageId);
-    if (!message || message->channelId != access.channel->channelId)
-        return Reply::validation({{QStringLiteral("message_id"), QStringLiteral("Unknown message in this channel")}});
-    data(ctx).setLastRead(ctx.userId, access.channel->channelId, messageId);
+    if (const ReadMark mark = moveReadMarker(ctx, access.channel->channelId); mark.refusal)
+        return *mark.refusal;
     return Reply::empty();
 }
 

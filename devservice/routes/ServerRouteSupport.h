@@ -1,7 +1,8 @@
 #pragma once
 
 // Shared by the server and channel routes: finding the community server a request is about, the
-// membership and permission checks a real server makes, and reading typed body values.
+// membership and permission checks a real server makes, reading typed body values and offset-paged
+// lists.
 
 #include "devservice/DevService.h"
 #include "devservice/Router.h"
@@ -75,6 +76,46 @@ inline Channel* channelOf(CommunityServer& server, const QString& channelId)
         if (channel.channelId == channelId)
             return &channel;
     return nullptr;
+}
+
+// A list of texts, or none when the value is not an array of strings.
+inline std::optional<QStringList> idList(const QJsonValue& value)
+{
+    if (!value.isArray())
+        return std::nullopt;
+    QStringList out;
+    for (const QJsonValue& v : value.toArray()) {
+        if (!v.isString())
+            return std::nullopt;
+        out.append(v.toString());
+    }
+    return out;
+}
+
+// The start of an offset-paged list named by the query's "cursor" (absent: 0), or none when the
+// cursor is not one of such a list.
+inline std::optional<int> offsetCursor(RequestContext& c)
+{
+    bool ok = true;
+    const QString cursor = c.queryValue(QStringLiteral("cursor"));
+    const int start = cursor.isEmpty() ? 0 : cursor.toInt(&ok);
+    if (!ok || start < 0)
+        return std::nullopt;
+    return start;
+}
+
+// At most `size` of `items` from `start` under `key`, with the "next_cursor" of the page after
+// (null on the last page).
+template <class T, class ToJson>
+Reply offsetPage(const QString& key, const QList<T>& items, int start, int size, ToJson toJson)
+{
+    QJsonArray page;
+    for (qsizetype i = start; i < items.size() && i < start + size; ++i)
+        page.append(toJson(items[i]));
+    const bool more = start + size < items.size();
+    return Reply::json(QJsonObject{{key, page},
+                                   {QStringLiteral("next_cursor"), more ? QJsonValue(QString::number(start + size))
+                                                                        : QJsonValue(QJsonValue::Null)}});
 }
 
 // Typed reading of optional body values; a wrong type adds a field error.

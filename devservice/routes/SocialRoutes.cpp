@@ -17,6 +17,7 @@ namespace ch::devservice {
 namespace {
 
 using Kind = Relationship::Kind;
+using serverroutes::idList;
 
 SocialData& social(RequestContext& c)
 {
@@ -242,19 +243,6 @@ QJsonObject groupJson(const WhisperGroupData& g)
         {QStringLiteral("position"), g.position},
         {QStringLiteral("members"), members},
     };
-}
-
-std::optional<QStringList> idList(const QJsonValue& value)
-{
-    if (!value.isArray())
-        return std::nullopt;
-    QStringList out;
-    for (const QJsonValue& v : value.toArray()) {
-        if (!v.isString())
-            return std::nullopt;
-        out.append(v.toString());
-    }
-    return out;
 }
 
 // Whisper groups belong to the user who made them.
