@@ -50,18 +50,7 @@ LeakScanResult LeakScanResult::fromJson(const QJsonObject& o)
     s.scannedObjects = r.wholeOrNone(QStringLiteral("scanned_objects")).value_or(0);
     s.leakedCount = r.wholeOrNone(QStringLiteral("leaked_count")).value_or(0);
     s.leakedBytes = r.wholeOrNone(QStringLiteral("leaked_bytes")).value_or(0);
-    if (const auto leaked = r.arrayOrNone(QStringLiteral("leaked"))) {
-        for (qsizetype i = 0; i < leaked->size(); ++i) {
-            const QString at = QStringLiteral("leaked[") + QString::number(i) + QLatin1Char(']');
-            if (!leaked->at(i).isObject())
-                r.fail(at, QStringLiteral("expected an object"));
-            try {
-                s.leaked.append(LeakedObject::fromJson(leaked->at(i).toObject()));
-            } catch (const DataError& e) {
-                throw e.nestedIn(QStringLiteral("LeakScanResult"), at);
-            }
-        }
-    }
+    s.leaked = r.records<LeakedObject>(QStringLiteral("leaked"));
     s.partial = r.boolOrNone(QStringLiteral("partial")).value_or(false);
     s.truncated = r.boolOrNone(QStringLiteral("truncated")).value_or(false);
     s.unreachableClusters = textsOf(r, QStringLiteral("unreachable_clusters"));

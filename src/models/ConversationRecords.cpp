@@ -10,19 +10,7 @@ DmMessagesPage DmMessagesPage::fromJson(const QJsonObject& o)
 {
     const FieldReader in(QStringLiteral("DmMessagesPage"), o);
     DmMessagesPage page;
-    if (const std::optional<QJsonArray> messages = in.arrayOrNone(QStringLiteral("messages"))) {
-        page.messages.reserve(messages->size());
-        for (qsizetype i = 0; i < messages->size(); ++i) {
-            const QJsonValue item = messages->at(i);
-            if (!item.isObject())
-                in.fail(QStringLiteral("messages[%1]").arg(i), QStringLiteral("expected an object"));
-            try {
-                page.messages.append(Message::fromJson(item.toObject()));
-            } catch (const DataError& error) {
-                throw error.nestedIn(QStringLiteral("DmMessagesPage"), QStringLiteral("messages[%1]").arg(i));
-            }
-        }
-    }
+    page.messages = in.records<Message>(QStringLiteral("messages"));
     page.partnerLastReadMessageId = in.textOrNone(QStringLiteral("partner_last_read_message_id"));
     page.partnerReadAt = in.lenientDate(QStringLiteral("partner_read_at"));
     return page;

@@ -106,15 +106,12 @@ const bool sessionInstalled = [] {
 AuthNotifier::AuthNotifier(Ref& ref) : Notifier<AuthState>(AuthInitial{}), ref_(ref)
 {
     (void)sessionInstalled;
-    if (!startupBegun_) {
-        startupBegun_ = true;
-        log(QStringLiteral("[AUTH] build() - init starting"));
-        const AliveToken alive = aliveToken();
-        scheduleMicrotask([this, alive] {
-            if (alive)
-                init();
-        });
-    }
+    log(QStringLiteral("[AUTH] build() - init starting"));
+    const AliveToken alive = aliveToken();
+    scheduleMicrotask([this, alive] {
+        if (alive)
+            init();
+    });
 }
 
 AuthNotifier::~AuthNotifier() = default;
@@ -423,8 +420,7 @@ QCoro::Task<void> AuthNotifier::logout()
     if (!alive)
         co_return;
     loggingOut_ = false;
-    bootstrapToken_.reset();
-    ref_.read(authBootstrapTokenProvider.notifier()).set(std::nullopt);
+    setBootstrapToken(std::nullopt);
     setAuthState(AuthUnauthenticated{});
 }
 
@@ -692,14 +688,8 @@ QCoro::Task<void> AuthNotifier::uploadAvatar(QByteArray bytes, ProgressCallback 
         co_return;
     const User before = signedIn->user;
     const quint64 generation = sessionGeneration_;
-    AvatarUploadResult uploaded;
-    if (avatarUploader_) {
-        AvatarUploader upload = avatarUploader_;
-        uploaded = co_await upload(std::move(bytes), std::move(onProgress));
-    } else {
-        std::unique_ptr<AvatarApi> avatars = ref_.read(apiClientProvider)->avatar();
-        uploaded = co_await avatars->uploadAvatar(std::move(bytes), std::move(onProgress));
-    }
+    std::unique_ptr<AvatarApi> avatars = ref_.read(apiClientProvider)->avatar();
+    const AvatarUploadResult uploaded = co_await avatars->uploadAvatar(std::move(bytes), std::move(onProgress));
     if (!alive)
         co_return;
     if (avatarCacheInvalidator_)

@@ -93,9 +93,6 @@ public:
     // POST /api/v1/me/avatar through the avatar area, then the avatar cache entries of the user
     // are dropped (setAvatarCacheInvalidator); failures reach the caller and change nothing.
     QCoro::Task<void> uploadAvatar(QByteArray bytes, ProgressCallback onProgress = {});
-    using AvatarUploader = std::function<QCoro::Task<AvatarUploadResult>(QByteArray bytes, ProgressCallback onProgress)>;
-    // Replaces the avatar area for the upload (tests).
-    void setAvatarUploader(AvatarUploader uploader) { avatarUploader_ = std::move(uploader); }
     void setAvatarCacheInvalidator(std::function<void(const QString& userId)> invalidate)
     {
         avatarCacheInvalidator_ = std::move(invalidate);
@@ -124,7 +121,6 @@ private:
     std::unique_ptr<AuthApi> api();
 
     Ref& ref_;
-    bool startupBegun_ = false;
     bool startupFinished_ = false;
     bool loggingOut_ = false;
     // Counts sign-ins and sign-outs: a refresh or profile answer from an older session is dropped.
@@ -133,7 +129,6 @@ private:
     // Tokens the secure store refused: kept for this run only, never written anywhere else.
     QHash<QString, QString> memoryTokens_;
     std::shared_ptr<struct RefreshFlight> refreshInFlight_;
-    AvatarUploader avatarUploader_;
     std::function<void(const QString& userId)> avatarCacheInvalidator_;
 };
 

@@ -1,6 +1,7 @@
 #include "core/database/AppDatabase.h"
 
 #include "core/database/DatabaseLog.h"
+#include "core/diagnostics/StackTrace.h"
 
 #include <QFile>
 #include <QHash>
@@ -557,11 +558,9 @@ QCoro::Task<void> clearCacheDatabase(ProviderContainer& container)
     try {
         co_await db->clearAll();
         cleared = true;
-    } catch (const std::exception& error) {
-        qCInfo(lcCache).noquote() << "[cache] emptying the database failed (" + QString::fromUtf8(error.what())
-                + "); discarding the file";
     } catch (...) {
-        qCInfo(lcCache).noquote() << "[cache] emptying the database failed; discarding the file";
+        qCInfo(lcCache).noquote() << "[cache] emptying the database failed ("
+                                  + describeException(std::current_exception()).text() + "); discarding the file";
     }
     if (cleared)
         co_return;

@@ -297,11 +297,6 @@ void GatewayLink::heartbeatTick()
     writeHeartbeat();
 }
 
-void GatewayLink::sendImmediatePing()
-{
-    writeHeartbeat();
-}
-
 void GatewayLink::writeHeartbeat()
 {
     m_pingSentAtMs = m_clock.nowMs();
@@ -351,12 +346,12 @@ void GatewayLink::applyCommonSessionEvent(const GatewayEvent& event)
         applyReady(*ready);
         if (m_sessionStarted)
             m_sessionStarted();
-        sendImmediatePing();
+        writeHeartbeat();
     } else if (const auto* resumed = std::get_if<ResumedEvent>(&event)) {
         applyResumed(*resumed);
         if (m_sessionStarted)
             m_sessionStarted();
-        sendImmediatePing();
+        writeHeartbeat();
     } else if (std::holds_alternative<HeartbeatAckEvent>(event)) {
         applyHeartbeatAck();
     }

@@ -86,7 +86,6 @@ public:
     bool isDisposed() const { return m_disposed; }
     bool hasSocket() const { return m_socket != nullptr; }
     bool reconnectPending() const;
-    Clock& clock() const { return m_clock; }
 
     // The reconnect delay after `attempts` earlier attempts: 1, 2, 4, 8, 16, then 30 s.
     static std::chrono::milliseconds reconnectDelay(std::int64_t attempts);
@@ -103,7 +102,6 @@ private:
     void applyReady(const ReadyEvent& event);
     void applyResumed(const ResumedEvent& event);
     void applyHeartbeatAck();
-    void sendImmediatePing();
     void sendInitialCommand();
     bool canResumeSession() const;
     void heartbeatTick();

@@ -86,6 +86,24 @@ std::shared_ptr<Client> owned(Client* client)
     });
 }
 
+// The latency or connection state of `client` (none: none and disconnected), following its
+// stream for as long as the notifier lives.
+std::unique_ptr<GatewayPingNotifier> followPing(GatewayLinkAccess* client)
+{
+    auto notifier = std::make_unique<GatewayPingNotifier>(client ? client->latencyMs() : std::nullopt);
+    if (client)
+        notifier->own(client->pingStream().listen([n = notifier.get()](const std::optional<std::int64_t>& v) { n->push(v); }));
+    return notifier;
+}
+
+std::unique_ptr<GatewayStateNotifier> followState(GatewayLinkAccess* client)
+{
+    auto notifier = std::make_unique<GatewayStateNotifier>(client ? client->state() : GatewayConnectionState::disconnected);
+    if (client)
+        notifier->own(client->connectionState().listen([n = notifier.get()](GatewayConnectionState s) { n->push(s); }));
+    return notifier;
+}
+
 } // namespace
 
 CsGatewayClientsPtr buildCsGatewayClients(Ref& ref)
@@ -149,21 +167,13 @@ std::shared_ptr<CsGatewayClient> buildDmGatewayClient(Ref& ref)
 std::unique_ptr<GatewayPingNotifier> buildCsServerPing(Ref& ref, const QString& csUrl)
 {
     const CsGatewayClientsPtr clients = ref.watch(csGatewayClientsProvider);
-    const std::shared_ptr<CsGatewayClient> client = clients ? clients->find(csUrl) : nullptr;
-    auto notifier = std::make_unique<GatewayPingNotifier>(client ? client->latencyMs() : std::nullopt);
-    if (client)
-        notifier->own(client->pingStream().listen([n = notifier.get()](const std::optional<std::int64_t>& v) { n->push(v); }));
-    return notifier;
+    return followPing(clients ? clients->find(csUrl).get() : nullptr);
 }
 
 std::unique_ptr<GatewayStateNotifier> buildCsServerConnectionState(Ref& ref, const QString& csUrl)
 {
     const CsGatewayClientsPtr clients = ref.watch(csGatewayClientsProvider);
-    const std::shared_ptr<CsGatewayClient> client = clients ? clients->find(csUrl) : nullptr;
-    auto notifier = std::make_unique<GatewayStateNotifier>(client ? client->state() : GatewayConnectionState::disconnected);
-    if (client)
-        notifier->own(client->connectionState().listen([n = notifier.get()](GatewayConnectionState s) { n->push(s); }));
-    return notifier;
+    return followState(clients ? clients->find(csUrl).get() : nullptr);
 }
 
 QString defaultGlobalGatewayAddress(Ref&)
@@ -185,20 +195,12 @@ std::shared_ptr<QorGatewayClient> buildQorGatewayClient(Ref& ref)
 
 std::unique_ptr<GatewayPingNotifier> buildQorPing(Ref& ref)
 {
-    const std::shared_ptr<QorGatewayClient> client = ref.watch(qorGatewayClientProvider);
-    auto notifier = std::make_unique<GatewayPingNotifier>(client ? client->latencyMs() : std::nullopt);
-    if (client)
-        notifier->own(client->pingStream().listen([n = notifier.get()](const std::optional<std::int64_t>& v) { n->push(v); }));
-    return notifier;
+    return followPing(ref.watch(qorGatewayClientProvider).get());
 }
 
 std::unique_ptr<GatewayStateNotifier> buildQorConnectionState(Ref& ref)
 {
-    const std::shared_ptr<QorGatewayClient> client = ref.watch(qorGatewayClientProvider);
-    auto notifier = std::make_unique<GatewayStateNotifier>(client ? client->state() : GatewayConnectionState::disconnected);
-    if (client)
-        notifier->own(client->connectionState().listen([n = notifier.get()](GatewayConnectionState s) { n->push(s); }));
-    return notifier;
+    return followState(ref.watch(qorGatewayClientProvider).get());
 }
 
 } // namespace detail

@@ -11,8 +11,6 @@
 #include "core/router/Router.h"
 #include "core/state/Subscription.h"
 
-
-
 namespace ch {
 
 class AuthNotifier;

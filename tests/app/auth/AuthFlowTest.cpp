@@ -166,8 +166,9 @@ class AuthFlowTest : public QObject {
         timer.start();
         while (process.state() != QProcess::NotRunning && timer.elapsed() < 10000)
             QTest::qWait(50);
-        QCOMPARE(process.exitStatus(), QProcess::NormalExit);
-        QCOMPARE(process.exitCode(), 0);
+        output += process.readAll();
+        QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
+                 ("the executable did not quit cleanly\n--- output:\n" + output.right(6000)).constData());
         // No token or password reaches a log line.
         QVERIFY(!output.contains(kPassword.toUtf8()));
         const std::optional<std::optional<QString>> token = runToEnd(KeychainSecureStore().read(QStringLiteral("auth_access_token")));
