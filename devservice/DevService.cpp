@@ -302,7 +302,9 @@ void DevService::write(QTcpSocket* socket, const Reply& reply, bool closeAfter)
         if (!hasLength)
             head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     }
-    if (closeAfter)
+    // A handler may end the connection after its answer (a cut-off download).
+    closeAfter = closeAfter || reply.header("connection").compare("close", Qt::CaseInsensitive) == 0;
+    if (closeAfter && reply.header("connection").isEmpty())
         head += "Connection: close\r\n";
     head += "\r\n";
     socket->write(head);

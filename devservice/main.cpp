@@ -80,11 +80,11 @@ int main(int argc, char* argv[])
     const QString globalUrl = service.globalUrl();
     service.world().part<ch::devservice::AccountData>().onMail = [globalUrl](const ch::devservice::SentMail& mail) {
         if (mail.kind == QLatin1String("verification"))
-            std::printf("devservice: verification mail to %s: open %s/api/v1/auth/verify-email?token=%s\n",
+            std::printf("devservice: verification mail to %s: open %s/mail/verify-email?token=%s\n",
                         qPrintable(mail.email), qPrintable(globalUrl), qPrintable(mail.token));
         else
-            std::printf("devservice: %s mail to %s (the reset happens outside the client)\n", qPrintable(mail.kind),
-                        qPrintable(mail.email));
+            std::printf("devservice: %s mail to %s: open %s/mail/reset-password?token=%s\n", qPrintable(mail.kind),
+                        qPrintable(mail.email), qPrintable(globalUrl), qPrintable(mail.token));
         std::fflush(stdout);
     };
     std::printf("devservice listening on %s\n", qPrintable(service.globalUrl()));

@@ -18,6 +18,8 @@ void registerRoutes(Router& router)
     registerAdminRoutes(router);
     registerGatewayRoutes(router);
     registerDiagnosticsRoutes(router);
+    registerUpdateRoutes(router);
+    registerMailLinkRoutes(router);
 }
 
 }  // namespace ch::devservice

@@ -21,5 +21,7 @@ void registerSoundboardRoutes(Router& router);
 void registerAdminRoutes(Router& router);
 void registerGatewayRoutes(Router& router);
 void registerDiagnosticsRoutes(Router& router);
+void registerUpdateRoutes(Router& router);
+void registerMailLinkRoutes(Router& router);
 
 }  // namespace ch::devservice

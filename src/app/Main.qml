@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Router
 import CorvidHall.Widgets
+import CorvidHall.Update
 
 // The client's one window: the routed pages at the bottom, the page overlays above them, the
 // view host for dialogs, sheets, menus and snack bars, and the build badge and update banner
@@ -48,6 +49,9 @@ ApplicationWindow {
         z: 1000000
 
         BuildInfoBadge {}
-        UpdateBanner {}
+        UpdateBanner {
+            updateReady: AppUpdater.ready
+            onApplyRequested: AppUpdater.apply()
+        }
     }
 }

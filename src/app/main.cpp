@@ -1,7 +1,10 @@
 #include <QQuickStyle>
+#include <QQuickWindow>
 
 #include "app/CorvidHallApp.h"
 #include "core/audio/NativeAudio.h"
+#include "core/deeplink/DeepLinks.h"
+#include "core/desktop/DesktopShell.h"
 #include "core/desktop/SingleInstance.h"
 #include "core/desktop/TerminationSignals.h"
 #include "core/diagnostics/ClientErrorReport.h"
@@ -10,7 +13,7 @@
 #include "core/overlay/OverlayProcess.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
-#include "core/update/UpdaterStartup.h"
+#include "core/update/Updater.h"
 #include "QmlModules.h"
 
 namespace {
@@ -26,8 +29,10 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
     std::unique_ptr<ch::ProviderContainer> container;
     std::unique_ptr<ch::CorvidHallApp> root;
     try {
-        ch::handleUpdaterStartup(arguments);
-        ch::ensureSingleInstance(arguments);
+        // A start for a lifecycle hook of the update framework, and a second start that handed over
+        // to the running copy, end here.
+        if (!ch::handleUpdaterStartup(arguments) || !ch::ensureSingleInstance(arguments))
+            return 0;
         ch::initErrorLog();
         ch::installTerminationHandler([] { QCoreApplication::quit(); });
 
@@ -39,6 +44,9 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
         if (!root->run())
             return 1;
+        ch::initDesktopShell(*container, root->window());
+        // Once per process, now that the router exists.
+        ch::initDeepLinks(root->router(), arguments);
         // The media engine loads once the first frame is up: its shared libraries take longer to
         // load than the whole window, and no sound can be asked for before the window exists.
         QObject::connect(root.get(), &ch::CorvidHallApp::firstFrameShown, root.get(), [] { ch::ensureNativeAudio(); });

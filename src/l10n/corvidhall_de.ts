@@ -440,6 +440,21 @@
     </message>
 </context>
 <context>
+    <name>ch::DesktopShell</name>
+    <message>
+        <source>Öffnen</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Sprecher-Overlay umschalten</source>
+        <translation>Sprecher-Overlay umschalten</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
     <name>ch::ForgotPasswordViewModel</name>
     <message>
         <source>Could not send the reset link — please try again</source>

@@ -1,0 +1,204 @@
+#include "core/update/Updater.h"
+
+#include "core/diagnostics/Logging.h"
+#include "platform/FeedUpdateFramework.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <exception>
+
+#ifndef CH_UPDATE_HOST
+#define CH_UPDATE_HOST "https://updates.corvidhall.app"
+#endif
+
+namespace ch {
+
+Q_LOGGING_CATEGORY(lcUpdater, "corvidhall.updater")
+
+namespace {
+
+struct UpdaterState {
+    std::unique_ptr<platform::UpdateFramework> framework;
+    bool initialised = false;
+    QString logPath;
+    QString logDirectory;  // for tests; empty: the application support directory
+};
+
+UpdaterState& state()
+{
+    static UpdaterState s;
+    return s;
+}
+
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+bool usable()
+{
+    return desktopUpdaterActive() && state().initialised && state().framework;
+}
+
+} // namespace
+
+bool desktopUpdaterActive()
+{
+    return !qEnvironmentVariableIsSet("FLATPAK_ID");
+}
+
+QUrl updateFeedUrl()
+{
+    const QString overridden = qEnvironmentVariable("CORVIDHALL_UPDATE_FEED");
+    if (!overridden.isEmpty())
+        return QUrl(overridden);
+    return QUrl(QStringLiteral(CH_UPDATE_HOST "/corvidhall-updates/win/live"));
+}
+
+QString updateLogPath()
+{
+    UpdaterState& s = state();
+    if (s.logPath.isEmpty()) {
+        const QString directory = s.logDirectory.isEmpty()
+            ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+            : s.logDirectory;
+        if (directory.isEmpty())
+            return {};
+        s.logPath = QDir(directory).filePath(QStringLiteral("update.log"));
+    }
+    return s.logPath;
+}
+
+void updaterLog(const QString& message, bool isError)
+{
+    if (isError)
+        qCDebug(lcUpdater).noquote() << QStringLiteral("[updater] ") + message;
+    const QString path = updateLogPath();
+    if (path.isEmpty())
+        return;
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    if (!file.open(QIODevice::Append | QIODevice::Text))
+        return;
+    file.write((u'[' + currentLogTime() + QStringLiteral("] ") + message + u'\n').toUtf8());
+    file.flush();
+}
+
+bool handleUpdaterStartup(const QStringList& arguments)
+{
+    if (!desktopUpdaterActive())
+        return true;
+    return handleUpdaterStartup(arguments,
+                                std::make_unique<platform::FeedUpdateFramework>(platform::FeedUpdateFramework::installedClient()));
+}
+
+bool handleUpdaterStartup(const QStringList& arguments, std::unique_ptr<platform::UpdateFramework> framework)
+{
+    if (!desktopUpdaterActive() || !framework)
+        return true;
+    const QUrl feed = updateFeedUrl();
+    try {
+        framework->initialize(feed);
+    } catch (...) {
+        qCDebug(lcUpdater).noquote() << QStringLiteral("[updater] initialisation of the update framework failed: ")
+                + describe(std::current_exception());
+        return true;
+    }
+    UpdaterState& s = state();
+    s.framework = std::move(framework);
+    s.initialised = true;
+
+    QStringList hooks;
+    for (const QString& hook : s.framework->lifecycleHookArguments()) {
+        if (arguments.contains(hook))
+            hooks << hook;
+    }
+    if (!hooks.isEmpty()) {
+        updaterLog(QStringLiteral("lifecycle hook ") + hooks.join(u',') + QStringLiteral(" → exit"));
+        return false;
+    }
+    const QString log = updateLogPath();
+    updaterLog(QStringLiteral("app started — version=") + updaterCurrentVersion() + QStringLiteral(", feed=")
+               + feed.toString() + QStringLiteral(", log=") + (log.isEmpty() ? QStringLiteral("(unavailable)") : log));
+    return true;
+}
+
+QString updaterCurrentVersion()
+{
+    if (!usable())
+        return {};
+    try {
+        return state().framework->currentVersion();
+    } catch (...) {
+        return {};
+    }
+}
+
+QCoro::Task<bool> checkAndDownloadUpdate()
+{
+    if (!usable())
+        co_return false;
+    platform::UpdateFramework* framework = state().framework.get();
+    try {
+        updaterLog(QStringLiteral("check: querying feed"));
+        if (!co_await framework->isUpdateAvailable()) {
+            updaterLog(QStringLiteral("check: up to date"));
+            co_return false;
+        }
+        updaterLog(QStringLiteral("check: update available — downloading…"));
+        QElapsedTimer stopwatch;
+        stopwatch.start();
+        co_await framework->checkAndDownload([](double) {});
+        updaterLog(QStringLiteral("download: complete in %1 ms — ready to apply").arg(stopwatch.elapsed()));
+        co_return true;
+    } catch (...) {
+        updaterLog(QStringLiteral("check/download FAILED: ") + describe(std::current_exception()), true);
+        co_return false;
+    }
+}
+
+QCoro::Task<> applyUpdateAndRestart()
+{
+    if (!usable())
+        co_return;
+    platform::UpdateFramework* framework = state().framework.get();
+    try {
+        updaterLog(QStringLiteral("apply: requested (current=") + updaterCurrentVersion()
+                   + QStringLiteral(") — staging via ") + framework->updaterProgramName() + QStringLiteral("…"));
+        co_await framework->applyAndRestart();
+        updaterLog(QStringLiteral("apply: staged — exiting now so that ") + framework->updaterProgramName()
+                   + QStringLiteral(" can apply the update without its 60-second wait"));
+    } catch (...) {
+        updaterLog(QStringLiteral("apply FAILED: ") + describe(std::current_exception()), true);
+        co_return;
+    }
+    // Leaving the event loop ends the client in order (gateways closed, preferences written).
+    QCoreApplication::exit(0);
+}
+
+QCoro::Task<> applyFlatpakUpdateAndRestart()
+{
+    co_return;
+}
+
+void resetUpdaterForTests(const QString& logDirectory)
+{
+    UpdaterState& s = state();
+    s.framework.reset();
+    s.initialised = false;
+    s.logPath.clear();
+    s.logDirectory = logDirectory;
+}
+
+} // namespace ch

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "platform/UpdateFramework.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+#include <memory>
+
+namespace ch {
+
+// The updater: drives the update framework (platform/UpdateFramework.h) and keeps the update
+// log "update.log" in the application support directory. Everything is off inside a Flatpak
+// sandbox (FLATPAK_ID present, whatever its value). No failure reaches the user as an error: it
+// goes to the update log and to the debug output.
+
+// True when FLATPAK_ID is absent.
+bool desktopUpdaterActive();
+
+// The feed: CORVIDHALL_UPDATE_FEED when set, else the release host with "/corvidhall-updates/win/live".
+QUrl updateFeedUrl();
+
+// The framework's start-up hook, before the single-instance check. False when the framework
+// started the process only for a lifecycle hook: it has been logged, and the process is to end
+// with exit code 0.
+bool handleUpdaterStartup(const QStringList& arguments);
+// The same over a given framework (tests; the default is the client's own feed framework).
+bool handleUpdaterStartup(const QStringList& arguments, std::unique_ptr<platform::UpdateFramework> framework);
+
+// The installed version as the framework reports it; "" when inactive, uninitialised or failing.
+QString updaterCurrentVersion();
+
+// True when an update has been downloaded, verified and staged.
+QCoro::Task<bool> checkAndDownloadUpdate();
+
+// Swaps in the staged update, arranges the restart and ends the client with exit code 0; on a
+// failure the client goes on running.
+QCoro::Task<> applyUpdateAndRestart();
+// The sandboxed-package path: does nothing.
+QCoro::Task<> applyFlatpakUpdateAndRestart();
+
+// Appends "[<local time>] <message>\n" to the update log; an error line also goes to the debug
+// output with "[updater] ". Failures are ignored.
+void updaterLog(const QString& message, bool isError = false);
+// The update log's path, or "" when the application support directory cannot be resolved.
+QString updateLogPath();
+
+// Forgets the framework and the log file (tests).
+void resetUpdaterForTests(const QString& logDirectory = {});
+
+} // namespace ch

@@ -1,0 +1,170 @@
+// The matching table of in-app hotkeys, the push-to-talk hold rules, and a text field keeping
+// its keys in a real window.
+#include "core/input/Hotkeys.h"
+#include "core/state/Microtask.h"
+
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+
+using namespace ch;
+using A = HotkeyAction;
+
+Q_DECLARE_METATYPE(std::optional<HotkeyEvent>)
+
+namespace {
+
+HotkeyBindings defaultBindings()
+{
+    return {
+        {A::pushToTalk, HotkeyBinding{Qt::Key_V}},
+        {A::muteMic, HotkeyBinding{Qt::Key_M, true}},
+        {A::muteHeadset, std::nullopt},
+        {A::whisperPtt1, HotkeyBinding{Qt::Key_1, false, true}},
+        {A::whisperPtt2, HotkeyBinding{Qt::Key_M}},  // shares the mute key: never reached
+    };
+}
+
+} // namespace
+
+class HotkeysTest : public QObject {
+    Q_OBJECT
+
+    HotkeyModifiers modifiers;
+    bool textFocused = false;
+    std::unique_ptr<InAppHotkeyService> service;
+    QList<HotkeyEvent> seen;
+    Subscription subscription;
+
+    void key(QEvent::Type type, int key, bool autoRepeat = false)
+    {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), autoRepeat);
+        service->handleKeyEvent(event);
+        drainMicrotasks();
+    }
+    void press(int k) { key(QEvent::KeyPress, k); }
+    void release(int k) { key(QEvent::KeyRelease, k); }
+
+private slots:
+    void init()
+    {
+        modifiers = {};
+        textFocused = false;
+        seen.clear();
+        service = std::make_unique<InAppHotkeyService>([this] { return textFocused; }, [this] { return modifiers; });
+        service->setBindings(defaultBindings());
+        subscription = service->events().listen([this](const HotkeyEvent& e) { seen << e; });
+        service->start();
+    }
+
+    void match_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("down");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<std::optional<HotkeyEvent>>("expected");
+        const auto none = std::optional<HotkeyEvent>();
+        QTest::newRow("ptt press") << int(Qt::Key_V) << true << false << false << std::optional(HotkeyEvent{A::pushToTalk, true});
+        QTest::newRow("ptt release") << int(Qt::Key_V) << false << false << false << std::optional(HotkeyEvent{A::pushToTalk, false});
+        QTest::newRow("ptt press with ctrl") << int(Qt::Key_V) << true << true << false << none;
+        QTest::newRow("ptt release with ctrl still down")
+            << int(Qt::Key_V) << false << true << false << std::optional(HotkeyEvent{A::pushToTalk, false});
+        QTest::newRow("Ctrl+M mutes") << int(Qt::Key_M) << true << true << false << std::optional(HotkeyEvent{A::muteMic, true});
+        QTest::newRow("M alone: the first binding of M decides, and it needs Ctrl") << int(Qt::Key_M) << true << false << false << none;
+        QTest::newRow("Ctrl+Shift+M") << int(Qt::Key_M) << true << true << true << none;
+        QTest::newRow("releasing a toggle") << int(Qt::Key_M) << false << true << false << none;
+        QTest::newRow("whisper with shift") << int(Qt::Key_1) << true << false << true
+                                            << std::optional(HotkeyEvent{A::whisperPtt1, true});
+        QTest::newRow("whisper released after shift") << int(Qt::Key_1) << false << false << false
+                                                      << std::optional(HotkeyEvent{A::whisperPtt1, false});
+        QTest::newRow("unbound key") << int(Qt::Key_X) << true << false << false << none;
+    }
+
+    void match()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, down);
+        QFETCH(bool, ctrl);
+        QFETCH(bool, shift);
+        QFETCH(std::optional<HotkeyEvent>, expected);
+        QCOMPARE(matchHotkey(defaultBindings(), key, down, ctrl, shift, false, false), expected);
+    }
+
+    void holdingPushToTalkEmitsOnePressAndOneRelease()
+    {
+        press(Qt::Key_V);
+        key(QEvent::KeyPress, Qt::Key_V, true);
+        key(QEvent::KeyPress, Qt::Key_V, true);
+        release(Qt::Key_V);
+        QCOMPARE(seen, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, false}}));
+    }
+
+    void onlyOnePushToTalkKeyIsHeldAtATime()
+    {
+        press(Qt::Key_V);
+        modifiers.shift = true;
+        press(Qt::Key_1);
+        release(Qt::Key_1);
+        modifiers.shift = false;
+        release(Qt::Key_V);
+        QCOMPARE(seen, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, false}}));
+    }
+
+    void aFocusedTextFieldSilencesHotkeys()
+    {
+        textFocused = true;
+        press(Qt::Key_V);
+        release(Qt::Key_V);
+        QVERIFY(seen.isEmpty());
+    }
+
+    void stopForgetsTheHeldKeyWithoutARelease()
+    {
+        press(Qt::Key_V);
+        service->stop();
+        release(Qt::Key_V);
+        service->start();
+        press(Qt::Key_V);
+        QCOMPARE(seen, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, true}}));
+    }
+
+    // Key events of a real window: a focused text field gets every key typed and no hotkey
+    // fires; with the focus elsewhere the same key is a hotkey.
+    void textFieldsKeepTheirKeysInAWindow()
+    {
+        InAppHotkeyService real;
+        real.setBindings(defaultBindings());
+        QList<HotkeyEvent> events;
+        const Subscription s = real.events().listen([&](const HotkeyEvent& e) { events << e; });
+        real.start();
+
+        QQmlApplicationEngine engine;
+        engine.loadData("import QtQuick\nimport QtQuick.Controls\n"
+                        "Window { width: 300; height: 200; visible: true\n"
+                        "  Column { TextField { objectName: 'field'; width: 200 }\n"
+                        "           Button { objectName: 'button'; text: 'b' } } }");
+        auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
+        QVERIFY(window);
+        window->requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        auto* field = window->findChild<QQuickItem*>(QStringLiteral("field"));
+        field->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_V);
+        drainMicrotasks();
+        QCOMPARE(field->property("text").toString(), QStringLiteral("v"));
+        QVERIFY(events.isEmpty());
+
+        window->findChild<QQuickItem*>(QStringLiteral("button"))->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_V);
+        drainMicrotasks();
+        QCOMPARE(events, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, false}}));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("v"));
+    }
+};
+
+QTEST_MAIN(HotkeysTest)
+#include "HotkeysTest.moc"
