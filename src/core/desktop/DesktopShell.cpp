@@ -60,7 +60,18 @@ DesktopShell& DesktopShell::instance()
     return *shell;
 }
 
-DesktopShell::DesktopShell(QObject* parent) : QObject(parent) {}
+DesktopShell::DesktopShell(QObject* parent) : QObject(parent)
+{
+    // The tray and its menu go while the application object still stands.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+            delete tray_;
+            tray_ = nullptr;
+            delete menu_;
+            menu_ = nullptr;
+        });
+    }
+}
 
 DesktopShell::~DesktopShell()
 {
