@@ -1,5 +1,5 @@
-// Hand-over latency: from the start of a second copy with a link to the first copy's window
-// coming forward (its "[desktopShell] window brought to the foreground" line), next to the bare
+// Hand-over latency: from the start of a second copy with a link to the first copy showing that
+// link with its window brought forward (the router line of the link's page), next to the bare
 // process start of the executable (a start that ends in the update framework's lifecycle hook,
 // before any window). Offscreen, on loopback; prints min and median of each.
 #include <QCoreApplication>
@@ -75,11 +75,10 @@ int main(int argc, char* argv[])
         std::fprintf(stderr, "the first copy did not start:\n%s\n", output.constData());
         return 1;
     }
-    const QByteArray forward = "[desktopShell] window brought to the foreground";
     std::vector<double> handover;
     std::vector<double> secondExit;
     for (int i = 0; i < rounds; ++i) {
-        const qsizetype seen = output.count(forward);
+        const QByteArray opened = "path=/invite/Bench" + QByteArray::number(i) + '\n';
         QProcess second;
         second.setProcessEnvironment(env);
         QElapsedTimer t;
@@ -87,7 +86,7 @@ int main(int argc, char* argv[])
         second.start(exe, {QStringLiteral("corvidhall://invite/Bench%1").arg(i)});
         QElapsedTimer wait;
         wait.start();
-        while (output.count(forward) == seen && wait.elapsed() < 10000) {
+        while (!output.contains(opened) && wait.elapsed() < 10000) {
             primary.waitForReadyRead(1);
             output += primary.readAll();
         }
@@ -103,7 +102,7 @@ int main(int argc, char* argv[])
     };
     std::printf("%d rounds, offscreen, loopback\n", rounds);
     row("bare process start (lifecycle-hook start, no window)", bare);
-    row("second start -> first copy's window forward", handover);
+    row("second start -> first copy opened the link", handover);
     row("second start -> second copy exited", secondExit);
     return 0;
 }

@@ -75,6 +75,9 @@ class SingleInstanceTest : public QObject {
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
         env.insert(QStringLiteral("CORVIDHALL_GLOBAL_URL"), service.globalUrl());
         env.remove(QStringLiteral("CORVIDHALL_MULTI"));
+        // No session bus, so no Secret Service: a token that another test keeps in the shared one
+        // cannot sign these copies in.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.filePath(QStringLiteral("no-bus")));
         return env;
     }
 

@@ -22,6 +22,9 @@ class SmokeTest : public QObject {
         env.insert(QStringLiteral("XDG_CACHE_HOME"), home.path() + QStringLiteral("/cache"));
         // Its own runtime directory, so that no other copy of the client is found as running.
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.path());
+        // No session bus, so no Secret Service: a token that another test keeps in the shared one
+        // cannot sign this copy in.
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=") + home.path() + QStringLiteral("/no-bus"));
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
         env.insert(QStringLiteral("CORVIDHALL_GLOBAL_URL"), service.globalUrl());
         return env;

@@ -2,6 +2,7 @@
 
 #include "core/desktop/DesktopLog.h"
 #include "core/desktop/WindowBounds.h"
+#include "core/diagnostics/StackTrace.h"
 #include "core/state/Clock.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/utils/BuildInfo.h"
@@ -27,13 +28,8 @@ namespace {
 
 QString describe(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    const ExceptionDescription d = describeException(error);
+    return d.message.isEmpty() ? d.text() : d.message;
 }
 
 template <class F>

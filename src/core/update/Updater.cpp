@@ -1,6 +1,7 @@
 #include "core/update/Updater.h"
 
 #include "core/diagnostics/Logging.h"
+#include "core/diagnostics/StackTrace.h"
 #include "platform/FeedUpdateFramework.h"
 
 #include <QCoreApplication>
@@ -37,13 +38,8 @@ UpdaterState& state()
 
 QString describe(std::exception_ptr error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception& e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    const ExceptionDescription d = describeException(error);
+    return d.message.isEmpty() ? d.text() : d.message;
 }
 
 bool usable()
@@ -118,6 +114,13 @@ bool handleUpdaterStartup(const QStringList& arguments, std::unique_ptr<platform
     UpdaterState& s = state();
     s.framework = std::move(framework);
     s.initialised = true;
+    // The framework's network objects go while the application object still stands.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        QObject::connect(app, &QCoreApplication::aboutToQuit, app, [] {
+            state().framework.reset();
+            state().initialised = false;
+        });
+    }
 
     QStringList hooks;
     for (const QString& hook : s.framework->lifecycleHookArguments()) {
