@@ -101,12 +101,6 @@ private:
     bool handled_ = false;
 };
 
-QLocalServer*& server()
-{
-    static QLocalServer* instance = nullptr;
-    return instance;
-}
-
 bool listen(const QString& name)
 {
     auto* s = new QLocalServer(QCoreApplication::instance());
@@ -121,7 +115,6 @@ bool listen(const QString& name)
         while (QLocalSocket* socket = s->nextPendingConnection())
             new Connection(socket);
     });
-    server() = s;
     log(QStringLiteral("primary — bound ") + name);
     return true;
 }
@@ -153,12 +146,6 @@ void setSingleInstanceLinkHandler(std::function<void(const QString&)> handler)
 QString singleInstanceEndpoint()
 {
     return platform::instanceEndpointName();
-}
-
-void stopSingleInstanceServer()
-{
-    delete server();
-    server() = nullptr;
 }
 
 bool ensureSingleInstance(const QStringList& arguments)

@@ -30,10 +30,7 @@ QString firstLinkArgument(const QStringList& arguments);
 // dropped.
 void setSingleInstanceLinkHandler(std::function<void(const QString&)> handler);
 
-// Where the primary listens (for the benchmark and tests).
+// Where the primary listens.
 QString singleInstanceEndpoint();
-
-// Stops listening (for tests that run several primaries in one process).
-void stopSingleInstanceServer();
 
 } // namespace ch
