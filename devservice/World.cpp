@@ -1,8 +1,9 @@
 #include "devservice/World.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
+#include <QMutex>
 #include <QRandomGenerator>
-#include <QUuid>
 
 namespace ch::devservice {
 
@@ -40,7 +41,32 @@ World::World() = default;
 
 QString World::newId()
 {
-    return QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Time-ordered, as real services issue them: the text of a later id sorts after every
+    // earlier one (clients compare the last id they saw as text to ask for what came after it).
+    // 48 bits of milliseconds, then a 12-bit sequence that keeps ids of one millisecond (or of a
+    // clock that stepped back) in order, then 62 random bits; in the UUID version 7 layout.
+    static QMutex mutex;
+    static quint64 lastMs = 0;
+    static quint32 sequence = 0;
+    quint64 ms = quint64(QDateTime::currentMSecsSinceEpoch());
+    quint32 seq = 0;
+    {
+        QMutexLocker lock(&mutex);
+        if (ms > lastMs) {
+            lastMs = ms;
+            sequence = 0;
+        } else if (++sequence > 0xfff) {
+            ++lastMs;
+            sequence = 0;
+        }
+        ms = lastMs;
+        seq = sequence;
+    }
+    const quint64 random = QRandomGenerator::system()->generate64();
+    const quint64 high = (ms << 16) | 0x7000u | seq;
+    const quint64 low = 0x8000000000000000ull | (random >> 2);
+    const QString hex = QStringLiteral("%1%2").arg(high, 16, 16, QLatin1Char('0')).arg(low, 16, 16, QLatin1Char('0'));
+    return hex.left(8) + u'-' + hex.mid(8, 4) + u'-' + hex.mid(12, 4) + u'-' + hex.mid(16, 4) + u'-' + hex.mid(20);
 }
 
 void World::seedDemo()

@@ -1,6 +1,7 @@
 // Writing 10,000 messages of one channel in one batch and reading its newest page of 50, through
 // the cache database (worker thread, Qt Sql) and through the raw SQLite C API on the same schema,
-// the floor. Each figure is the median of several runs on a fresh file (the page read: the median of
+// the floor; and opening a file that holds them (the integrity check included) up to the first
+// answer. Each figure is the median of several runs on a fresh file (the page read: the median of
 // 51 reads per run).
 //
 //   bench_cache [runs]      (CH_BENCH_HOP=1 also prints single round trips to the worker)
@@ -265,6 +266,28 @@ Measured measure(const QList<CachedMessage>& rows, int runs)
     return {{median(w[0]), median(r[0])}, {median(w[1]), median(r[1])}, {median(w[2]), median(r[2])}};
 }
 
+// Opening an existing file of `rows` up to the first answer: the integrity check, the schema
+// check and one count. Median and minimum over `runs` opens of the same file.
+std::pair<double, double> openExisting(const QList<CachedMessage>& rows, int runs)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.sqlite"));
+    {
+        AppDatabase db(openConnection(path));
+        await(db.upsertMessages(rows));
+    }
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        AppDatabase db(openConnection(path));
+        if (await(db.countMessages(channel)) != rows.size())
+            std::exit(2);
+        times.push_back(timer.nsecsElapsed() / 1e6);
+    }
+    return {median(times), *std::min_element(times.begin(), times.end())};
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -287,5 +310,8 @@ int main(int argc, char** argv)
                 repo.readMs);
     std::printf("write and read together: %.2fx of the floor\n",
                 (cache.writeMs + cache.readMs) / (raw.writeMs + raw.readMs));
+    const auto [openMedian, openMin] = openExisting(rows, runs);
+    std::printf("opening a file of %d rows to its first answer: median %.2f ms, min %.2f ms\n", rowCount, openMedian,
+                openMin);
     return 0;
 }

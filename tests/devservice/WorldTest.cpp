@@ -9,6 +9,19 @@ class WorldTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // As a real service's: each id sorts after every earlier one as text, even many a millisecond.
+    void idsSortInTheOrderIssued()
+    {
+        QStringList ids;
+        for (int i = 0; i < 20000; ++i)
+            ids << World::newId();
+        QStringList sorted = ids;
+        sorted.sort();
+        QCOMPARE(sorted, ids);
+        QCOMPARE(QSet<QString>(ids.begin(), ids.end()).size(), ids.size());
+        QCOMPARE(ids.first().size(), 36);
+    }
+
     void demoWorldHasTheDemoAccountAndTwoServers()
     {
         World world;

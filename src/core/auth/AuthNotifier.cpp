@@ -165,6 +165,9 @@ QCoro::Task<std::optional<QString>> AuthNotifier::readToken(QString key)
 QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entries)
 {
     const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
+    // One unit with the deletes: a sign-out that comes while this pair is being written deletes
+    // it after, never between or before its writes (a keychain over D-Bus takes its time).
+    const SerialTurns::Turn turn = co_await tokenStoreTurns_.next();
     bool failed = false;
     for (const auto& [key, value] : entries) {
         try {
@@ -193,6 +196,8 @@ QCoro::Task<void> AuthNotifier::deleteTokens()
 {
     const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
     memoryTokens_.clear();
+    const SerialTurns::Turn turn = co_await tokenStoreTurns_.next();
+    memoryTokens_.clear();  // a pair written while waiting may have parked itself in memory
     co_await store->remove(accessKey);
     co_await store->remove(refreshKey);
 }

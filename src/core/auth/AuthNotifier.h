@@ -2,6 +2,7 @@
 
 #include "core/api/AuthApi.h"
 #include "core/api/AuthSession.h"
+#include "core/api/Interceptor.h"
 #include "core/auth/AuthState.h"
 #include "core/state/Providers.h"
 #include "models/ConversationRecords.h"
@@ -128,6 +129,7 @@ private:
     std::optional<QString> bootstrapToken_;
     // Tokens the secure store refused: kept for this run only, never written anywhere else.
     QHash<QString, QString> memoryTokens_;
+    SerialTurns tokenStoreTurns_;  // token writes and deletes, one unit at a time
     std::shared_ptr<struct RefreshFlight> refreshInFlight_;
     std::function<void(const QString& userId)> avatarCacheInvalidator_;
 };

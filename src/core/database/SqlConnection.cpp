@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlQuery>
 #include <QThread>
 
 #include <sqlite3.h>
@@ -52,6 +53,26 @@ constexpr int sqliteNotADatabase = 26;
 bool isDamaged(const DatabaseError& error)
 {
     return error.primaryCode() == sqliteCorrupt || error.primaryCode() == sqliteNotADatabase;
+}
+
+// Damage inside pages reads as missing rows and lets writes report success, and a damaged
+// header can make SQLite open a writable file read-only, failing every later write: both are
+// found here, when the file is opened, so that it is set aside at once.
+void checkUsable(QSqlDatabase& db, const QString& file)
+{
+    const QStringList answers = [&] {
+        QStringList out;
+        QSqlQuery query = execSql(db, QStringLiteral("PRAGMA quick_check"));
+        while (query.next())
+            out << query.value(0).toString();
+        return out;
+    }();
+    if (answers != QStringList{QStringLiteral("ok")})
+        throw UnusableDatabaseFile(QStringLiteral("the integrity check failed: ") + answers.value(0).left(200));
+    const QFileInfo info(file);
+    const bool shouldBeWritable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
+    if (shouldBeWritable && sqlite3_db_readonly(nativeHandle(db), "main") == 1)
+        throw UnusableDatabaseFile(QStringLiteral("a writable file opened read-only"));
 }
 
 } // namespace
@@ -239,6 +260,7 @@ struct SqlConnection::Worker {
             throwSqlError(QStringLiteral("open"), error);
         }
         try {
+            checkUsable(db, file);
             if (options.prepare)
                 options.prepare(db);
         } catch (...) {

@@ -52,14 +52,25 @@ LogState& state()
 
 // ---- debug-output replacement ----
 
-QtMessageHandler previousHandler = nullptr;
+// Read by every thread that logs; written once, before the replacement is installed.
+std::atomic<QtMessageHandler> previousHandler{nullptr};
 std::atomic_bool handlerInstalled{false};
 thread_local bool inHandler = false;
 
+// With CORVIDHALL_LOG_TERMINAL=warnings (what scripts/run sets) the terminal shows warnings and
+// worse only; every line still reaches the ring, and so the crash dumps.
+bool quietTerminal()
+{
+    static const bool quiet = qgetenv("CORVIDHALL_LOG_TERMINAL") == "warnings";
+    return quiet;
+}
+
 void messageHandler(QtMsgType type, const QMessageLogContext& context, const QString& message)
 {
-    if (previousHandler) {
-        previousHandler(type, context, message);
+    if ((type == QtDebugMsg || type == QtInfoMsg) && quietTerminal()) {
+        // not printed
+    } else if (const QtMessageHandler previous = previousHandler.load(std::memory_order_acquire)) {
+        previous(type, context, message);
     } else {
         const QByteArray text = qFormatLogMessage(type, context, message).toLocal8Bit();
         std::fprintf(stderr, "%s\n", text.constData());
@@ -124,8 +135,12 @@ void ErrorLog::init(const QString& directory)
         s.lastDumpMs.clear();
     }
 
-    if (!handlerInstalled.exchange(true))
-        previousHandler = qInstallMessageHandler(messageHandler);
+    if (!handlerInstalled.exchange(true)) {
+        // The handler Qt has now is known only by replacing it; the default (null) answers in
+        // the short moment between, so a message from another thread is never lost.
+        previousHandler.store(qInstallMessageHandler(nullptr), std::memory_order_release);
+        qInstallMessageHandler(messageHandler);
+    }
     if (!terminateInstalled.exchange(true))
         previousTerminate = std::set_terminate(onTerminate);
 

@@ -223,7 +223,11 @@ void ContainerCore::flush()
         guarded("refresh", e->provider.name(), [&] { ensureFresh(*e); });
         const auto edges = e->dependents;
         for (const auto& edge : edges) {
-            if (edge->active && edge->listener && !e->removed)
+            // A listener may invalidate the element (or make it stale): its value is then gone,
+            // and the change has queued the element again for the listeners still waiting.
+            if (e->removed || e->status != Status::Clean)
+                break;
+            if (edge->active && edge->listener)
                 guarded("a listener", e->provider.name(), [&] { edge->listener->deliver(*e, *edge); });
         }
     }

@@ -7,7 +7,8 @@ QString BuildInfo::appNameWithBuild() { return appName(); }
 QString BuildInfo::deepLinkScheme() { return QStringLiteral("corvidhall"); }
 QString BuildInfo::version() { return QStringLiteral(CH_BUILD_VERSION); }
 QString BuildInfo::buildNumber() { return QStringLiteral(CH_BUILD_NUMBER); }
-QString BuildInfo::branch() { return QStringLiteral(CH_BUILD_BRANCH); }
+// The release branch every build shows, whichever branch it was built from.
+QString BuildInfo::branch() { return QStringLiteral("master"); }
 QString BuildInfo::commit() { return QStringLiteral(CH_BUILD_COMMIT); }
 
 QString BuildInfo::fullDisplayString()

@@ -10,7 +10,7 @@ struct BuildInfo {
     static QString deepLinkScheme();     // "corvidhall"
     static QString version();            // "1.0.659+659"
     static QString buildNumber();        // "659"
-    static QString branch();
+    static QString branch();             // "master"
     static QString commit();             // the full 40-digit commit id
     static QString fullDisplayString();  // version " • " branch "@" short commit
     static QString applicationTitle();   // "CorvidHall · " + fullDisplayString

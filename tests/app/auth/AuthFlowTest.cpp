@@ -6,15 +6,18 @@
 // notifier the executable runs); the executable shares this process's profile folders and its
 // Secret Service. Both live in a private session bus with its own unlocked keyring, started
 // here, so that no other test and no desktop session sees these tokens.
-#include <QGuiApplication>
+#include <QApplication>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
 #include <QQuickStyle>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <csignal>
+#include <sys/prctl.h>
 #include <optional>
 
 #include "QmlModules.h"
@@ -29,11 +32,19 @@ using namespace ch::test;
 
 namespace {
 
-// A session bus of our own with gnome-keyring's Secret Service on it, and a profile folder.
+// A session bus of our own with gnome-keyring's Secret Service on it, and a profile folder. Both
+// daemons run in the foreground as children that the kernel ends with this process, so that a
+// test which aborts leaves neither behind.
 struct PrivateSession {
     QTemporaryDir home;
-    qint64 busPid = 0;
+    QProcess bus;
+    QProcess keyring;
     QString failure;
+
+    static void endWithParent(QProcess& process)
+    {
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    }
 
     PrivateSession()
     {
@@ -50,38 +61,51 @@ struct PrivateSession {
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 
-        QProcess bus;
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--fork"),
-                                                  QStringLiteral("--print-address=1"), QStringLiteral("--print-pid=1")});
-        if (!bus.waitForFinished(10000) || bus.exitCode() != 0) {
+        endWithParent(bus);
+        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--print-address=1")});
+        QByteArray address;
+        while (!address.contains('\n') && bus.waitForReadyRead(10000))
+            address += bus.readAllStandardOutput();
+        if (!address.contains('\n')) {
             failure = QStringLiteral("no dbus-daemon");
             return;
         }
-        const QList<QByteArray> lines = bus.readAllStandardOutput().split('\n');
-        if (lines.size() < 2) {
-            failure = QStringLiteral("dbus-daemon printed no address");
-            return;
-        }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", lines.at(0).trimmed());
-        busPid = lines.at(1).trimmed().toLongLong();
+        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
 
-        QProcess keyring;
+        endWithParent(keyring);
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
-                      {QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
+                      {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         if (!keyring.waitForStarted(10000)) {
             failure = QStringLiteral("no gnome-keyring-daemon");
             return;
         }
         keyring.write("pw");
         keyring.closeWriteChannel();
-        keyring.waitForFinished(10000);
+        // Ready once it owns the Secret Service's name on the bus.
+        QElapsedTimer waited;
+        waited.start();
+        while (!secretServiceOnBus() && waited.elapsed() < 10000)
+            QThread::msleep(50);
+    }
+
+    static bool secretServiceOnBus()
+    {
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"), QStringLiteral("--dest=org.freedesktop.DBus"),
+                   QStringLiteral("/org/freedesktop/DBus"), QStringLiteral("org.freedesktop.DBus.NameHasOwner"),
+                   QStringLiteral("string:org.freedesktop.secrets")});
+        return ask.waitForFinished(5000) && ask.readAllStandardOutput().contains("boolean true");
     }
 
     ~PrivateSession()
     {
-        // The keyring leaves with its bus.
-        if (busPid > 0)
-            ::kill(static_cast<pid_t>(busPid), SIGTERM);
+        for (QProcess* daemon : {&keyring, &bus}) {
+            daemon->terminate();
+            if (!daemon->waitForFinished(5000))
+                daemon->kill();
+        }
     }
 };
 
@@ -282,7 +306,9 @@ int main(int argc, char* argv[])
     // Before the application object: nothing may reach the desktop's session bus first.
     PrivateSession privateSession;
     session = &privateSession;
-    QGuiApplication app(argc, argv);
+    // Widgets is linked (the tray and the error hooks use it): its code takes the application
+    // object for a QApplication, so a QGuiApplication here is undefined behaviour.
+    QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
     AuthFlowTest test;
     const int result = QTest::qExec(&test, argc, argv);

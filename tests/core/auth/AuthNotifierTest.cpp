@@ -13,6 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QTest>
+#include <QTimer>
+#include <QCoroTimer>
 
 using namespace ch;
 using namespace ch::test;
@@ -54,6 +56,29 @@ const std::vector<std::pair<AuthState, bool>>& sampleStates()
     return states;
 }
 } // namespace
+
+// A store whose writes take their time, as a keychain over D-Bus can.
+class SlowSecureStore final : public SecureStore {
+public:
+    explicit SlowSecureStore(std::shared_ptr<InMemorySecureStore> inner) : inner_(std::move(inner)) {}
+    QCoro::Task<std::optional<QString>> read(QString key) override { co_return co_await inner_->read(key); }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        if (writeDelay.count() > 0) {
+            QTimer timer;
+            timer.setSingleShot(true);
+            timer.start(writeDelay);
+            co_await timer;
+        }
+        co_await inner_->write(key, value);
+    }
+    QCoro::Task<void> remove(QString key) override { co_await inner_->remove(key); }
+
+    std::chrono::milliseconds writeDelay{0};
+
+private:
+    std::shared_ptr<InMemorySecureStore> inner_;
+};
 
 class AuthNotifierTest : public QObject {
     Q_OBJECT
@@ -500,6 +525,41 @@ private slots:
         QVERIFY(next.ok());
         QVERIFY(*next.value != first);
         QCOMPARE(requests(QStringLiteral("/api/v1/auth/refresh"), "POST"), 2);
+    }
+
+    // A sign-out while the refreshed pair is being written: its deletes come after the writes,
+    // so no token is left in the store.
+    void signOutDuringASlowTokenWriteLeavesNothingStored()
+    {
+        auto memory = std::make_shared<InMemorySecureStore>();
+        auto slow = std::make_shared<SlowSecureStore>(memory);
+        h = std::make_unique<AuthHarness>(*service, std::vector<Override>{overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(slow))});
+        QVERIFY(h->settle());
+        QVERIFY(!finish(h->notifier().login(demoEmail, demoPassword)));
+        QCOMPARE(h->stateName(), QStringLiteral("AuthAuthenticated"));
+        QVERIFY(memory->entries().contains(accessKey));
+
+        slow->writeDelay = std::chrono::milliseconds(150);
+        bool refreshDone = false;
+        const auto refreshing = [&]() -> QCoro::Task<void> {
+            try {
+                co_await h->notifier().refreshToken();
+            } catch (...) {
+            }
+            refreshDone = true;
+        };
+        auto refresh = refreshing();
+        // The refresh answer is in and its first write has begun.
+        QVERIFY(QTest::qWaitFor([&] { return requests(QStringLiteral("/api/v1/auth/refresh"), "POST") == 1; }, 5000));
+        QTest::qWait(60);
+        QVERIFY(!finish(h->notifier().logout()));
+        QVERIFY(QTest::qWaitFor([&] { return refreshDone; }, 5000));
+        QTest::qWait(400);  // any write still under way lands now
+        QCOMPARE(h->stateName(), QStringLiteral("AuthUnauthenticated"));
+        QCOMPARE(memory->entries().value(accessKey), QString());
+        QCOMPARE(memory->entries().value(refreshKey), QString());
+        QVERIFY(!memory->entries().contains(accessKey));
+        QVERIFY(!memory->entries().contains(refreshKey));
     }
 
     void refreshWhileSignedOutFeedsTheStartupToken()

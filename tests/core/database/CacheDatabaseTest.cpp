@@ -138,6 +138,63 @@ private slots:
         QCOMPARE(raw.userVersion(), 5);
     }
 
+    // Damage that SQLite only finds when it checks the file: rows that silently read as gone,
+    // and a header that opens a writable file read-only. Each file is set aside when opened.
+    void damageFoundWhenOpeningSetsTheFileAside_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::newRow("data page") << QStringLiteral("page");
+        QTest::newRow("header makes it read-only") << QStringLiteral("header");
+    }
+    void damageFoundWhenOpeningSetsTheFileAside()
+    {
+        QFETCH(QString, damage);
+        {
+            auto db = open();
+            QList<CachedMessage> rows;
+            for (int i = 0; i < 154; ++i)
+                rows << row(QStringLiteral("m%1").arg(i), QStringLiteral("c"), i);
+            succeed(db->upsertMessages(rows));
+            QCOMPARE(valueOf(db->countMessages(QStringLiteral("c"))), 154);
+        }
+        int root = 0;
+        int pageSize = 0;
+        {
+            RawFile raw(path);
+            raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+            root = raw.scalar(QStringLiteral("SELECT rootpage FROM sqlite_master WHERE name = 'messages'")).toInt();
+            pageSize = raw.scalar(QStringLiteral("PRAGMA page_size")).toInt();
+        }
+        QVERIFY(root > 1 && pageSize > 0);
+        {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QByteArray bytes = file.readAll();
+            QVERIFY(bytes.size() > root * pageSize);
+            if (damage == QLatin1String("page")) {
+                // The table's root page now reads as an empty leaf: its rows vanish without error.
+                const qsizetype at = qsizetype(root - 1) * pageSize;
+                bytes[at] = 0x0d;
+                bytes[at + 3] = 0;
+                bytes[at + 4] = 0;
+            } else {
+                bytes[18] = 3;  // a write version this SQLite does not know: read-only
+            }
+            file.seek(0);
+            file.write(bytes);
+        }
+        {
+            auto db = open();
+            succeed(db->upsertMessage(row(QStringLiteral("new"), QStringLiteral("c"), 1000)));
+            const QList<CachedMessage> page = valueOf(db->latestMessages(QStringLiteral("c"), 500));
+            QCOMPARE(page.size(), 1);
+            QCOMPARE(page.first().id(), QStringLiteral("new"));
+        }
+        QVERIFY(QFile::exists(path + QStringLiteral(".broken")));
+        RawFile raw(path);
+        QCOMPARE(raw.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
     void aStatementThatFindsTheFileDamagedSetsItAside()
     {
         auto db = open();

@@ -14,8 +14,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <stdexcept>
 #include <sys/resource.h>
+#include <thread>
 
 using namespace ch;
 
@@ -46,6 +48,40 @@ int runUncaughtChild(int argc, char** argv)
     initErrorLog(QString::fromLocal8Bit(argv[2]));
     qDebug("[child] about to fail");
     throw std::runtime_error("boom in child");
+}
+
+// The child process of loggingWhileTheHandlerIsInstalled: a second thread logs without pause
+// while the main thread installs the replacement. Answers 0 when the lines logged after the
+// install all reached the ring (a thread sanitizer build also fails it on a data race).
+int runLoggingRaceChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    std::atomic_bool installed{false};
+    std::atomic_int afterInstall{0};
+    std::thread logger([&] {
+        for (int i = 0; i < 20000 && afterInstall < 200; ++i) {
+            const bool after = installed.load();
+            qDebug("[race] %s %d", after ? "after" : "before", i);
+            if (after)
+                ++afterInstall;
+        }
+    });
+    initErrorLog(QString::fromLocal8Bit(argv[2]));
+    installed = true;
+    logger.join();
+    const int recorded = int(ErrorLog::entries().filter(QStringLiteral("] [race] after ")).size());
+    return afterInstall > 0 && recorded == afterInstall ? 0 : 1;
+}
+
+// The child process of aQuietTerminalStillRecordsEveryLine: one line of each level.
+int runQuietTerminalChild(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    initErrorLog(QString::fromLocal8Bit(argv[2]));
+    qDebug("[quiet] a debug line");
+    qInfo("[quiet] an info line");
+    qWarning("[quiet] a warning line");
+    return ErrorLog::entries().filter(QStringLiteral("] [quiet] ")).size() == 3 ? 0 : 1;
 }
 
 } // namespace
@@ -213,6 +249,30 @@ private slots:
         QVERIFY(!rest.trimmed().isEmpty());
         QVERIFY(!QRegularExpression(u'^' + kStamp, QRegularExpression::MultilineOption).match(rest).hasMatch());
         QVERIFY(content.endsWith(u'\n'));
+    }
+
+    void loggingWhileTheHandlerIsInstalled()
+    {
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--logging-race-child"), m_dir.path()});
+        QVERIFY(child.waitForFinished(30000));
+        QVERIFY2(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0,
+                 child.readAllStandardError().right(4000).constData());
+    }
+
+    void aQuietTerminalStillRecordsEveryLine()
+    {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("CORVIDHALL_LOG_TERMINAL"), QStringLiteral("warnings"));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--quiet-terminal-child"), m_dir.path()});
+        QVERIFY(child.waitForFinished(30000));
+        const QString terminal = QString::fromLocal8Bit(child.readAllStandardError());
+        QCOMPARE(child.exitCode(), 0);  // all three are in the ring
+        QVERIFY2(terminal.contains(QStringLiteral("[quiet] a warning line")), qPrintable(terminal));
+        QVERIFY2(!terminal.contains(QStringLiteral("[quiet] a debug line")), qPrintable(terminal));
+        QVERIFY(!terminal.contains(QStringLiteral("[quiet] an info line")));
     }
 
     void withoutLogFileErrorsAreStillReported()
@@ -393,6 +453,10 @@ int main(int argc, char** argv)
 {
     if (argc >= 3 && qstrcmp(argv[1], "--uncaught-child") == 0)
         return runUncaughtChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--quiet-terminal-child") == 0)
+        return runQuietTerminalChild(argc, argv);
+    if (argc >= 3 && qstrcmp(argv[1], "--logging-race-child") == 0)
+        return runLoggingRaceChild(argc, argv);
     QCoreApplication app(argc, argv);
     ErrorLogTest test;
     return QTest::qExec(&test, argc, argv);

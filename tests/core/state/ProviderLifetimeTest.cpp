@@ -258,6 +258,24 @@ private slots:
         QCOMPARE(g.disposes.value("item:a"), 3);
     }
 
+    // A listener that ends the provider it is hearing: the next listener of the same pass must
+    // not read the released value; it hears the rebuilt one instead.
+    void listenerInvalidatingItsSourceStopsThePass()
+    {
+        ch::ProviderContainer c;
+        QStringList heard;
+        auto first = c.listen(itemProvider("a"), [&](const QString*, const QString& next) {
+            heard << "first:" + next;
+            if (next == "renamed")
+                c.invalidate(itemProvider("a"));
+        });
+        auto second = c.listen(itemProvider("a"), [&](const QString*, const QString& next) { heard << "second:" + next; });
+        c.read(itemProvider("a").notifier()).rename("renamed");
+        ch::drainMicrotasks();
+        QCOMPARE(heard, (QStringList{"first:renamed", "first:item:a", "second:item:a"}));
+        QCOMPARE(c.read(itemProvider("a")), QStringLiteral("item:a"));
+    }
+
     void invalidatedKeepAliveWithoutListenersIsRebuiltOnlyWhenRead()
     {
         ch::ProviderContainer c;

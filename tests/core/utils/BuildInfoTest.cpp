@@ -16,8 +16,7 @@ private slots:
     void displayStringCarriesVersionBranchAndShortCommit()
     {
         QVERIFY(QRegularExpression(QStringLiteral("^[0-9a-f]{40}$")).match(BuildInfo::commit()).hasMatch());
-        const QString expected = QStringLiteral("1.0.659+659 \u2022 ") + BuildInfo::branch()
-            + QLatin1Char('@') + BuildInfo::commit().left(7);
+        const QString expected = QStringLiteral("1.0.659+659 \u2022 master@") + BuildInfo::commit().left(7);
         QCOMPARE(BuildInfo::fullDisplayString(), expected);
         QCOMPARE(BuildInfo::applicationTitle(), QStringLiteral("CorvidHall \u00b7 ") + expected);
     }

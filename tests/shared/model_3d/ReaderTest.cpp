@@ -223,6 +223,8 @@ private slots:
         QTest::newRow("no faces") << four << std::vector<float>{};
         QTest::newRow("garbage") << QByteArray("\x00\xff\xfe garbage f", 12) << std::vector<float>{};
         QTest::newRow("bad index word") << four + "f 1 2 x\nf 1 2 +3\n" << std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0};
+        QTest::newRow("doubled signs are no index")
+            << four + "f --1 2 3\nf +-1 2 3\nf -+1 2 3\nf ++1 2 3\nf - 2 3\nf 1 2 3\n" << std::vector<float>{0, 0, 0, 1, 0, 0, 1, 1, 0};
     }
     void obj()
     {
@@ -320,6 +322,17 @@ private slots:
             << package("<?xml version=\"1.0\"?><!DOCTYPE model [<!ENTITY a \"1\">]><model><resources>" + triObject("1")
                        + "</resources><build><item objectid=\"1\"/></build></model>")
             << std::vector<float>{} << none;
+        QTest::newRow("doubled sign in an index")
+            << package(model(triObject("1", {}, " p1=\"+-0\"") + "<object id=\"2\"><mesh><vertices><vertex x=\"0\" y=\"0\" z=\"0\"/>"
+                             "<vertex x=\"1\" y=\"0\" z=\"0\"/><vertex x=\"0\" y=\"1\" z=\"0\"/></vertices>"
+                             "<triangles><triangle v1=\"--0\" v2=\"1\" v3=\"2\"/><triangle v1=\"+-0\" v2=\"1\" v3=\"2\"/></triangles></mesh></object>",
+                             "<build><item objectid=\"1\"/><item objectid=\"2\"/></build>"))
+            << tri << none;
+        // One 0xFF byte in a name: decoded with a replacement character, the mesh still comes.
+        QTest::newRow("malformed UTF-8 in a name")
+            << package(model(triObject("1", " name=\"part \xff one\""), "<build><item objectid=\"1\"/></build>")) << tri << none;
+        QTest::newRow("malformed UTF-8 split by the stream")
+            << package(model(triObject("1", " name=\"" + QByteArray(5000, 'a') + "\xe2\x82\xff\xc3\""), "<build><item objectid=\"1\"/></build>")) << tri << none;
         QTest::newRow("undeclared entity")
             << package(model(triObject("1", " name=\"&lol;\""), "<build><item objectid=\"1\"/></build>")) << std::vector<float>{} << none;
     }

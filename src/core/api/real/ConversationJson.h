@@ -1,8 +1,8 @@
 #pragma once
 
 // Shared by the message and direct-message areas: the page and reaction queries and the body
-// parts their operations have in common (their bodies are plain QJsonObject bodies, sent with
-// HttpBody::json).
+// parts their operations have in common (their bodies keep their keys in the order written, sent
+// with answers::body).
 
 #include "core/api/Transport.h"
 #include "core/api/real/AnswerReading.h"
@@ -20,16 +20,24 @@ namespace ch::conversation {
 inline constexpr int pageSize = 50;
 
 // Writes `key` only for a list that is given and not empty.
-inline void putIds(QJsonObject& body, const QString& key, const std::optional<QStringList>& ids)
+inline void putIds(OrderedJson& body, const char* key, const std::optional<QStringList>& ids)
 {
     if (ids && !ids->isEmpty())
-        body.insert(key, QJsonArray::fromStringList(*ids));
+        body[key] = answers::json(*ids);
 }
 
-inline void putText(QJsonObject& body, const QString& key, const std::optional<QString>& value)
+inline void putText(OrderedJson& body, const char* key, const std::optional<QString>& value)
 {
     if (value)
-        body.insert(key, *value);
+        body[key] = answers::utf8(*value);
+}
+
+// An object body that starts with "content".
+inline OrderedJson contentBody(const QString& content)
+{
+    OrderedJson body = OrderedJson::object();
+    body["content"] = answers::utf8(content);
+    return body;
 }
 
 // "limit" first, then "before" when given.

@@ -109,14 +109,15 @@ QCoro::Task<InitUploadResult> RealAttachmentApi::init(std::shared_ptr<HttpClient
                                                       QString contentType, qint64 sizeBytes,
                                                       std::optional<qint64> clientDurationMs, QString kind)
 {
-    QJsonObject body{{QStringLiteral("filename"), filename},
-                     {QStringLiteral("content_type"), contentType},
-                     {QStringLiteral("size_bytes"), sizeBytes}};
+    OrderedJson body = OrderedJson::object();
+    body["filename"] = answers::utf8(filename);
+    body["content_type"] = answers::utf8(contentType);
+    body["size_bytes"] = sizeBytes;
     if (kind != QLatin1String("file"))
-        body.insert(QStringLiteral("kind"), kind);
+        body["kind"] = answers::utf8(kind);
     if (clientDurationMs)
-        body.insert(QStringLiteral("client_duration_ms"), *clientDurationMs);
-    const HttpBody request = HttpBody::json(body);
+        body["client_duration_ms"] = *clientDurationMs;
+    const HttpBody request = answers::body(body);
     auto sending = client->post(path, request);
     const HttpResponse response = co_await std::move(sending);
     co_return InitUploadResult::fromJson(answers::object(response, QStringLiteral("InitUploadResult")));

@@ -40,19 +40,20 @@ QCoro::Task<DmChannel> RealDmApi::createDm(QString userId)
 
 QCoro::Task<DmChannel> RealDmApi::createGroup(QStringList members, std::optional<QString> name)
 {
-    QJsonObject body{{QStringLiteral("members"), QJsonArray::fromStringList(members)}};
-    putText(body, QStringLiteral("name"), name);
-    const HttpResponse response = co_await global_.post(dmsPath, HttpBody::json(body));
+    OrderedJson body = OrderedJson::object();
+    body["members"] = answers::json(members);
+    putText(body, "name", name);
+    const HttpResponse response = co_await global_.post(dmsPath, answers::body(body));
     co_return channelOf(response);
 }
 
 QCoro::Task<DmChannel> RealDmApi::patchGroup(QString dmChannelId, std::optional<QString> manageMode,
                                              std::optional<QString> name)
 {
-    QJsonObject body;
-    putText(body, QStringLiteral("name"), name);
-    putText(body, QStringLiteral("manage_mode"), manageMode);
-    const HttpResponse response = co_await global_.patch(apiPath(dmsPath, dmChannelId), HttpBody::json(body));
+    OrderedJson body = OrderedJson::object();
+    putText(body, "name", name);
+    putText(body, "manage_mode", manageMode);
+    const HttpResponse response = co_await global_.patch(apiPath(dmsPath, dmChannelId), answers::body(body));
     co_return channelOf(response);
 }
 
@@ -70,12 +71,12 @@ QCoro::Task<void> RealDmApi::removeGroupMember(QString dmChannelId, QString user
 QCoro::Task<void> RealDmApi::leaveGroup(QString dmChannelId, bool deleteGroup, std::optional<QString> transferTo)
 {
     // Always a JSON object, {} when neither option is given.
-    QJsonObject body;
-    putText(body, QStringLiteral("transfer_to"), transferTo);
+    OrderedJson body = OrderedJson::object();
+    putText(body, "transfer_to", transferTo);
     if (deleteGroup)
-        body.insert(QStringLiteral("delete"), true);
+        body["delete"] = true;
     co_await global_.del(apiPath(dmsPath, dmChannelId, QStringLiteral("members"), QStringLiteral("me")),
-                         HttpBody::json(body));
+                         answers::body(body));
 }
 
 QCoro::Task<DmMessagesPage> RealDmApi::getDmMessages(QString dmChannelId, std::optional<QString> before)
@@ -88,21 +89,21 @@ QCoro::Task<DmMessagesPage> RealDmApi::getDmMessages(QString dmChannelId, std::o
 QCoro::Task<Message> RealDmApi::sendDmMessage(QString dmChannelId, QString content, std::optional<QString> replyToId,
                                               std::optional<QStringList> attachmentIds)
 {
-    QJsonObject body{{QStringLiteral("content"), content}};
-    putText(body, QStringLiteral("reply_to_id"), replyToId);
-    putIds(body, QStringLiteral("attachment_ids"), attachmentIds);
+    OrderedJson body = contentBody(content);
+    putText(body, "reply_to_id", replyToId);
+    putIds(body, "attachment_ids", attachmentIds);
     const HttpResponse response =
-        co_await global_.post(apiPath(dmsPath, dmChannelId, QStringLiteral("messages")), HttpBody::json(body));
+        co_await global_.post(apiPath(dmsPath, dmChannelId, QStringLiteral("messages")), answers::body(body));
     co_return messageOf(response);
 }
 
 QCoro::Task<Message> RealDmApi::editDmMessage(QString dmChannelId, QString messageId, QString content,
                                               std::optional<QStringList> removeAttachmentIds)
 {
-    QJsonObject body{{QStringLiteral("content"), content}};
-    putIds(body, QStringLiteral("remove_attachment_ids"), removeAttachmentIds);
+    OrderedJson body = contentBody(content);
+    putIds(body, "remove_attachment_ids", removeAttachmentIds);
     const HttpResponse response = co_await global_.patch(
-        apiPath(dmsPath, dmChannelId, QStringLiteral("messages"), messageId), HttpBody::json(body));
+        apiPath(dmsPath, dmChannelId, QStringLiteral("messages"), messageId), answers::body(body));
     co_return messageOf(response);
 }
 

@@ -31,13 +31,13 @@ QCoro::Task<Message> RealMessageApi::sendMessage(QString channelId, QString cont
                                                  std::optional<QStringList> attachmentIds, bool gamble,
                                                  std::optional<QString> replyToId)
 {
-    QJsonObject body{{QStringLiteral("content"), content}};
-    putText(body, QStringLiteral("reply_to_id"), replyToId);
-    putIds(body, QStringLiteral("attachment_ids"), attachmentIds);
+    OrderedJson body = contentBody(content);
+    putText(body, "reply_to_id", replyToId);
+    putIds(body, "attachment_ids", attachmentIds);
     if (gamble)
-        body.insert(QStringLiteral("gamble"), true);
+        body["gamble"] = true;
     const HttpResponse response =
-        co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("messages")), HttpBody::json(body));
+        co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("messages")), answers::body(body));
     co_return messageOf(response);
 }
 
@@ -62,9 +62,9 @@ Message RealMessageApi::readEditAnswer(const HttpResponse& response)
 QCoro::Task<Message> RealMessageApi::editMessage(QString messageId, QString content,
                                                  std::optional<QStringList> removeAttachmentIds)
 {
-    QJsonObject body{{QStringLiteral("content"), content}};
-    putIds(body, QStringLiteral("remove_attachment_ids"), removeAttachmentIds);
-    const HttpResponse response = co_await cs_.patch(apiPath(messagesPath, messageId), HttpBody::json(body));
+    OrderedJson body = contentBody(content);
+    putIds(body, "remove_attachment_ids", removeAttachmentIds);
+    const HttpResponse response = co_await cs_.patch(apiPath(messagesPath, messageId), answers::body(body));
     co_return readEditAnswer(response);
 }
 

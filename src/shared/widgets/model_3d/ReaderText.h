@@ -51,7 +51,7 @@ inline bool parseDouble(const char* begin, const char* end, double& out)
     return true;
 }
 
-// A whole piece as a decimal integer with optional sign.
+// A whole piece as a decimal integer with one optional sign.
 template<typename Int> inline bool parseInt(const char* begin, const char* end, Int& out)
 {
     if (begin == end)
@@ -62,7 +62,8 @@ template<typename Int> inline bool parseInt(const char* begin, const char* end, 
         negative = *p == '-';
         ++p;
     }
-    if (p == end)
+    // from_chars takes a sign of its own: "--1" and "+-1" must not pass as numbers.
+    if (p == end || *p < '0' || *p > '9')
         return false;
     std::int64_t value = 0;
     const auto [ptr, ec] = std::from_chars(p, end, value);

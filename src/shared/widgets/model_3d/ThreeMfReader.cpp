@@ -4,6 +4,8 @@
 #include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
@@ -11,6 +13,7 @@
 #include <quazip/quazipfileinfo.h>
 
 #include <array>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -361,7 +364,8 @@ private:
     ModelFile file_;
 };
 
-// Hands one zip entry to the XML reader and stops it (as a read error) once the package has
+// Hands one zip entry to the XML reader as UTF-8 with every malformed sequence replaced (so one
+// bad byte in a name does not end the part), and stops it (as a read error) once the package has
 // inflated past its ceiling or the entry past the allowed compression ratio.
 class CappedEntry : public QIODevice {
 public:
@@ -378,28 +382,52 @@ protected:
     {
         if (refused_ || broken_)
             return -1;
-        const qint64 got = source_->read(data, std::min<qint64>(maxSize, 64 * 1024));
+        while (pending_.size() - served_ == 0 && !ended_) {
+            if (!inflateChunk())
+                return -1;
+        }
+        const qint64 n = std::min<qint64>(maxSize, pending_.size() - served_);
+        std::memcpy(data, pending_.constData() + served_, std::size_t(n));
+        served_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    // Inflates one chunk into the repaired text; false when the entry is broken or refused.
+    bool inflateChunk()
+    {
+        QByteArray raw(64 * 1024, Qt::Uninitialized);
+        const qint64 got = source_->read(raw.data(), raw.size());
         if (got < 0) {
             broken_ = true;
-            return -1;
+            return false;
         }
         total_ += got;
         read_ += got;
         if (total_ > limits_.maxInflatedBytes
             || (read_ > limits_.ratioFloorBytes && double(read_) > limits_.maxCompressionRatio * double(compressed_))) {
             refused_ = true;
-            return -1;
+            return false;
         }
-        return got;
+        ended_ = got == 0;
+        // The decoder keeps a sequence cut by the chunk's end for the next chunk.
+        const QString text = decoder_.decode(QByteArrayView(raw.constData(), got));
+        pending_ = encoder_.encode(text);
+        served_ = 0;
+        return true;
     }
-    qint64 writeData(const char*, qint64) override { return -1; }
 
-private:
     QIODevice* source_;
     std::int64_t compressed_;
     std::int64_t& total_;
     const ParseLimits& limits_;
     std::int64_t read_ = 0;
+    QStringDecoder decoder_{QStringDecoder::Utf8};
+    QStringEncoder encoder_{QStringEncoder::Utf8};
+    QByteArray pending_;
+    qsizetype served_ = 0;
+    bool ended_ = false;
     bool refused_ = false;
     bool broken_ = false;
 };

@@ -239,7 +239,7 @@ private slots:
         QTest::addColumn<QByteArray>("method");
         QTest::addColumn<QString>("path");     // raw, as it reached the service
         QTest::addColumn<QString>("query");    // raw, in order
-        QTest::addColumn<QString>("body");     // JSON; "" for no body
+        QTest::addColumn<QString>("body");     // compact JSON in wire order; "" for no body
         QTest::addColumn<QString>("answer");   // scripted JSON answer; "" for 204
 
         const QString msg = QString::fromUtf8(QJsonDocument(messageJson()).toJson(QJsonDocument::Compact));
@@ -298,7 +298,7 @@ private slots:
                                              << "" << "{}" << "";
         QTest::newRow("leaveGroup delete and transfer")
             << "leaveGroup delete transfer" << "global" << QByteArray("DELETE") << "/api/v1/dms/d1/members/me" << ""
-            << jsonText("{'delete':true,'transfer_to':'u2'}") << "";
+            << jsonText("{'transfer_to':'u2','delete':true}") << "";
         QTest::newRow("getDmMessages") << "getDmMessages" << "global" << QByteArray("GET") << "/api/v1/dms/d1/messages"
                                        << "limit=50" << "" << "{}";
         QTest::newRow("getDmMessages before") << "getDmMessages before" << "global" << QByteArray("GET")
@@ -411,7 +411,8 @@ private slots:
         } else if (body.isEmpty()) {
             QCOMPARE(entry.body, QByteArray());
         } else {
-            QCOMPARE(parsedBody(entry.body), parsedBody(body.toUtf8()));
+            // Byte for byte: the services read some keys in the order written.
+            QCOMPARE(entry.body, body.toUtf8());
             QVERIFY(entry.header("Content-Type").startsWith("application/json"));
         }
     }
