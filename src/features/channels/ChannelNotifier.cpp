@@ -193,12 +193,7 @@ QCoro::Task<void> ChannelNotifier::subscribeAll(QList<Channel> channels, std::sh
     }
     if (fresh.isEmpty())
         co_return;
-    updateState([&](const ChannelState& old) {
-        ChannelState next = old;
-        next.unreadCounts = std::move(counts);
-        next.channelServerMap = std::move(servers);
-        return next;
-    });
+    writeCounts(std::move(counts), std::move(servers));
     co_await subscribeOn(std::move(client), std::move(fresh), attachment_);
 }
 
@@ -302,12 +297,7 @@ QCoro::Task<void> ChannelNotifier::applySeed(QString url, UnreadCounts counts, s
         }
     }
     if (map != state().channelServerMap || next != state().unreadCounts)
-        updateState([&](const ChannelState& old) {
-            ChannelState s = old;
-            s.unreadCounts = std::move(next);
-            s.channelServerMap = std::move(map);
-            return s;
-        });
+        writeCounts(std::move(next), std::move(map));
     // Each channel on its own server's gateway, with the last message this client has seen.
     co_await subscribeOn(std::move(client), std::move(fresh), attachment);
 }
@@ -431,6 +421,16 @@ void ChannelNotifier::onForumPost(const QString& csUrl, const QJsonObject& raw)
     if (ref_.read(channelMuteTestProvider)(channelId, serverId))
         return;
     newMessages_->add({channelId, std::nullopt, raw.value(QLatin1String("title")).toString(), false});
+}
+
+void ChannelNotifier::writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers)
+{
+    updateState([&](const ChannelState& old) {
+        ChannelState next = old;
+        next.unreadCounts = std::move(counts);
+        next.channelServerMap = std::move(channelServers);
+        return next;
+    });
 }
 
 void ChannelNotifier::raise(const QString& channelId)

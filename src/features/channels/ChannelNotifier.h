@@ -95,6 +95,7 @@ private:
     bool servesServer(const QString& csUrl, const QString& serverId) const;
     bool deliveredByOwnServer(const QString& csUrl, const QString& channelId) const;
     void raise(const QString& channelId);
+    void writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers);
     void reloadShown(const QString& serverId);
     void dropServers(const QSet<QString>& serverIds);
     void seedUnreadCounts(const CsGatewayClientsPtr& clients, quint64 attachment);
