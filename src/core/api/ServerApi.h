@@ -39,6 +39,7 @@ struct ChannelPositionEntry {
     QString channelId;
     int position = 0;
     int topLevelPosition = 0;
+    bool operator==(const ChannelPositionEntry&) const = default;
 };
 
 // One entry of a role reorder.
@@ -92,8 +93,9 @@ public:
     // grant of the lookup; works whichever server is selected, and with none.
     virtual QCoro::Task<InvitePreview> getServerPreviewByToken(QString handle) = 0;
     virtual QCoro::Task<InvitePreview> getInvitePreview(QString code) = 0;
-    // The signed-in user's effective permission bits on the selected community server.
-    virtual QCoro::Task<qint64> getMyPermissions(QString serverId) = 0;
+    // The signed-in user's effective permission bits on a community server: asked of `csUrl`
+    // when given, else of the selected server.
+    virtual QCoro::Task<qint64> getMyPermissions(QString serverId, std::optional<QString> csUrl = std::nullopt) = 0;
     virtual QCoro::Task<HeldRoles> getMyRoles() = 0;
     virtual QCoro::Task<QList<Member>> getMembers(QString serverId) = 0;
     // Every role carries `serverId`, whatever the answer said.

@@ -3,6 +3,7 @@
 #include "core/api/ApiError.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthLog.h"
+#include "core/auth/DeviceId.h"
 #include "core/auth/RefreshFlight.h"
 #include "core/auth/UserSession.h"
 #include "core/diagnostics/Scrub.h"
@@ -12,7 +13,6 @@
 #include "core/ui/ErrorText.h"
 
 #include <QJsonObject>
-#include <QUuid>
 
 Q_LOGGING_CATEGORY(ch::lcAuth, "corvidhall.auth")
 
@@ -21,7 +21,6 @@ namespace {
 
 const QString accessKey = ResilientSecureStorage::accessTokenKey;
 const QString refreshKey = ResilientSecureStorage::refreshTokenKey;
-const QString deviceIdKey = QStringLiteral("device_id");
 
 void log(const QString& line)
 {
@@ -54,17 +53,6 @@ std::optional<QString> optionalText(const QJsonObject& object, const QString& ke
     if (value.isString())
         return value.toString();
     return std::nullopt;
-}
-
-// The installation's stable id, sent with every sign-in.
-QString getOrCreateDeviceId(PreferenceStore& preferences)
-{
-    const std::optional<QString> stored = preferences.getString(deviceIdKey);
-    if (stored && !stored->isEmpty())
-        return *stored;
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    preferences.setString(deviceIdKey, id);
-    return id;
 }
 
 // The refresh finished for a session that has ended meanwhile; its tokens are dropped.
@@ -441,7 +429,7 @@ QCoro::Task<void> AuthNotifier::login(QString login, QString password)
 
     QString deviceId;
     try {
-        deviceId = getOrCreateDeviceId(*ref_.read(preferenceStoreProvider));
+        deviceId = ref_.read(deviceIdProvider);
     } catch (...) {
         log(QStringLiteral("[AUTH] login() - device id unavailable (ignoring): ") + describe(std::current_exception()));
     }

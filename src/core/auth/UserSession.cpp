@@ -2,7 +2,6 @@
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/auth/AuthLog.h"
-#include "core/servers/ServerState.h"
 #include "core/storage/PreferenceStore.h"
 
 #include <algorithm>
@@ -11,9 +10,8 @@ namespace ch {
 
 UserSessionRegistry::UserSessionRegistry()
 {
-    // The two per-user holders the core itself has; features list theirs as they come.
-    registerPerUserProvider(2, QStringLiteral("serverProvider"),
-                            [](ProviderContainer& c) { c.invalidate(serverProvider); });
+    // The per-user holder the sign-in itself has; the server list (order 2) and the features
+    // list theirs when they are first built.
     registerPerUserProvider(3, QStringLiteral("selectedCsUrlProvider"),
                             [](ProviderContainer& c) { c.invalidate(selectedCsUrlProvider); });
 }

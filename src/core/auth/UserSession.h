@@ -16,8 +16,8 @@ namespace ch {
 //
 // - Per-user providers: every provider that holds one user's data is listed here (in the order
 //   they are reset) and invalidated by clearUserSession; they rebuild lazily for the next user.
-//   The server list and the selected community server are listed from the start; a feature adds
-//   its own with registerPerUserProvider(order, name, [](ProviderContainer& c) { c.invalidate(p); }).
+//   The selected community server is listed from the start; the server list and the features add
+//   theirs, when first built, with registerPerUserProvider(order, name, [](ProviderContainer& c) { c.invalidate(p); }).
 // - The cache database: one clearer, set by the app (setCacheClearer).
 // - The gateways: disconnectors, called at sign-out (addGatewayDisconnector).
 class UserSessionRegistry {

@@ -350,7 +350,9 @@ const QHash<QString, Builder>& builders() {
         });
         t.insert(K("SETTINGS_UPDATED"), [](Reader& r, const QJsonObject&, const QString&) -> std::optional<GatewayEvent> {
             SettingsUpdatedEvent e;
-            e.serverLayout = r.list(K("server_layout"));
+            const std::optional<QJsonArray> layout = r.listOrNone(K("server_layout"));
+            e.serverLayout = layout.value_or(QJsonArray());
+            e.hasServerLayout = layout.has_value();
             e.originDeviceId = r.textOrNone(K("origin_device_id"));
             return e;
         });

@@ -143,6 +143,7 @@ struct UserUpdatedEvent : GatewayEventBase {
 };
 struct SettingsUpdatedEvent : GatewayEventBase {
     QJsonArray serverLayout;
+    bool hasServerLayout = false;  // false when the frame carried no layout list at all
     std::optional<QString> originDeviceId;
 };
 struct MemberJoinEvent : GatewayDataEvent {

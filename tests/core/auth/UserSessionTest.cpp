@@ -2,6 +2,7 @@
 // preference entries of one user, and that no failure stops the rest.
 
 #include "core/api/SelectedCsUrl.h"
+#include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
 #include "core/servers/ServerState.h"
 #include "core/storage/PreferenceStore.h"
@@ -27,7 +28,10 @@ private slots:
     void init()
     {
         preferences = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("p%1.ini").arg(QRandomGenerator::global()->generate())));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(preferenceStoreProvider, preferences)});
+        // Nobody signed in: the server list is built but loads nothing.
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(preferenceStoreProvider, preferences),
+            overrideWithValue(currentUserIdProvider, std::optional<QString>())});
     }
 
     void cleanup() { container.reset(); }
@@ -94,8 +98,7 @@ private slots:
         QStringList names;
         for (const auto& e : registry().perUserProviders())
             names << e.name;
-        QCOMPARE(names, (QStringList{QStringLiteral("serverProvider"), QStringLiteral("selectedCsUrlProvider"),
-                                     QStringLiteral("channelProvider")}));
+        QCOMPARE(names, (QStringList{QStringLiteral("selectedCsUrlProvider"), QStringLiteral("channelProvider")}));
         QVERIFY(!finish(clearUserSession(*container)));
         QCOMPARE(first, 0);
         QCOMPARE(second, 1);

@@ -5,6 +5,7 @@
 
 #include "core/api/ApiError.h"
 #include "core/api/SelectedCsUrl.h"
+#include "core/auth/AuthNotifier.h"
 #include "core/servers/ServerState.h"
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayProviders.h"
@@ -115,6 +116,8 @@ private slots:
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
             overrideWithValue(globalGatewayAddressProvider, global),
+            // Nobody signed in for the server list: the test sets the list itself.
+            overrideWithValue(currentUserIdProvider, std::optional<QString>()),
         });
     }
 
@@ -223,18 +226,18 @@ private slots:
         container->read(selectedCsUrlProvider.notifier()).select(urlA);
         const CsGatewayClientsPtr map = clients();
 
-        // Selecting and loading leave the clients alone; the selection picks among them.
-        container->read(serverProvider.notifier()).select(QStringLiteral("b"));
-        container->read(serverProvider.notifier()).setLoading(true);
+        // Selecting leaves the clients alone; the selection picks among them.
+        container->read(serverProvider.notifier()).selectServer(QStringLiteral("b"));
         QCOMPARE(clients(), map);
         QCOMPARE(container->read(activeCsGatewayClientProvider), map->find(urlB));
-        QCOMPARE(container->read(dmGatewayClientProvider), map->find(urlA));
-        container->read(selectedCsUrlProvider.notifier()).select(urlB);
         QCOMPARE(container->read(dmGatewayClientProvider), map->find(urlB));
+        container->read(selectedCsUrlProvider.notifier()).select(urlA);
+        QCOMPARE(container->read(dmGatewayClientProvider), map->find(urlA));
         container->read(selectedCsUrlProvider.notifier()).select(QString());
         QCOMPARE(container->read(dmGatewayClientProvider), nullptr);
-        container->read(serverProvider.notifier()).select(QStringLiteral("gone"));
+        container->read(serverProvider.notifier()).selectServer(QStringLiteral("gone"));
         QCOMPARE(container->read(activeCsGatewayClientProvider), nullptr);
+        QCOMPARE(container->read(dmGatewayClientProvider), nullptr);
         QCOMPARE(clients(), map);
 
         // Another list object with the same servers is a new list.

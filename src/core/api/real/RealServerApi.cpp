@@ -71,9 +71,12 @@ QCoro::Task<InvitePreview> RealServerApi::getInvitePreview(QString code)
     co_return InvitePreview::fromJson(answers::object(response, op("getInvitePreview")));
 }
 
-QCoro::Task<qint64> RealServerApi::getMyPermissions(QString serverId)
+QCoro::Task<qint64> RealServerApi::getMyPermissions(QString serverId, std::optional<QString> csUrl)
 {
-    const HttpResponse response = co_await cs_.get(apiPath(servers, serverId));
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
+    const HttpResponse response = co_await cs_.get(apiPath(servers, serverId), {}, options);
     // An integer as it is, a fraction truncated toward zero, anything else 0.
     co_return answers::integerOr(answers::object(response, op("getMyPermissions")), QStringLiteral("permissions"), 0);
 }

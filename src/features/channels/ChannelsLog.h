@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace ch {
+
+// The channel state logs its unread-count work with the tag "[unread]".
+Q_DECLARE_LOGGING_CATEGORY(lcUnread)
+
+} // namespace ch

@@ -1,0 +1,68 @@
+#include "features/servers/ServerGatewayBridge.h"
+
+#include "core/servers/ServerState.h"
+#include "core/websocket/GatewayProviders.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcServerBridge, "corvidhall.servers.bridge")
+
+namespace ch {
+
+namespace {
+
+// Whether the community server at `csUrl` serves that server of the user's list.
+bool serves(ProviderContainer& container, const QString& csUrl, const QString& serverId)
+{
+    const Server* server = container.read(serverProvider).find(serverId);
+    return server && server->csUrl() == csUrl;
+}
+
+QString urlOf(const CsGatewayClientsPtr& clients, const CsGatewayClient* client)
+{
+    if (clients)
+        for (const auto& [url, c] : clients->entries)
+            if (c.get() == client)
+                return url;
+    return {};
+}
+
+} // namespace
+
+namespace detail {
+
+ServerGatewayBridge buildServerGatewayBridge(Ref& ref)
+{
+    const std::shared_ptr<CsGatewayClient> cs = ref.watch(activeCsGatewayClientProvider);
+    const std::shared_ptr<QorGatewayClient> qor = ref.watch(qorGatewayClientProvider);
+    ProviderContainer* container = &ref.container();
+
+    if (cs) {
+        const QString url = urlOf(ref.read(csGatewayClientsProvider), cs.get());
+        ref.own(cs->events().listen([container, url](const GatewayEvent& event) {
+            if (const auto* update = std::get_if<ServerUpdateEvent>(&event)) {
+                if (serves(*container, url, update->serverId))
+                    container->read(serverProvider.notifier()).applyServerUpdate(*update);
+                else
+                    qCDebug(lcServerBridge).noquote() << "[servers] ignoring an update of" << update->serverId << "from" << url;
+            } else if (const auto* removal = std::get_if<ServerDeleteEvent>(&event)) {
+                if (serves(*container, url, removal->serverId))
+                    container->read(serverProvider.notifier()).applyServerDelete(*removal);
+                else
+                    qCDebug(lcServerBridge).noquote() << "[servers] ignoring a removal of" << removal->serverId << "from" << url;
+            }
+        }));
+    }
+    if (qor) {
+        // The global service holds the registry: it may remove any server of the list.
+        ref.own(qor->events().listen([container](const GatewayEvent& event) {
+            if (const auto* removal = std::get_if<ServerDeleteEvent>(&event))
+                container->read(serverProvider.notifier()).applyServerDelete(*removal);
+        }));
+    }
+    return {};
+}
+
+} // namespace detail
+
+} // namespace ch
