@@ -1,12 +1,12 @@
 #include <QQuickStyle>
 
 #include "app/CorvidHallApp.h"
-#include "core/audio/NativeAudio.h"
 #include "core/desktop/SingleInstance.h"
 #include "core/desktop/TerminationSignals.h"
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/ErrorLog.h"
 #include "core/diagnostics/GuardedApplication.h"
+#include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
@@ -30,6 +30,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::ensureSingleInstance(arguments);
         ch::initErrorLog();
         ch::installTerminationHandler([] { QCoreApplication::quit(); });
+        ch::initNotifications();
 
         container = std::make_unique<ch::ProviderContainer>();
         ch::ProviderContainer::setApp(container.get());
@@ -39,9 +40,6 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
         if (!root->run())
             return 1;
-        // The media engine loads once the first frame is up: its shared libraries take longer to
-        // load than the whole window, and no sound can be asked for before the window exists.
-        QObject::connect(root.get(), &ch::CorvidHallApp::firstFrameShown, root.get(), [] { ch::ensureNativeAudio(); });
     } catch (...) {
         ch::reportClientError(std::current_exception(), QString(), QStringLiteral("start-up"), {}, false,
                               QStringLiteral("fatal"));
