@@ -77,24 +77,24 @@ void NotificationSettingsNotifier::load()
     emit loaded();
 }
 
-QCoro::Task<bool> NotificationSettingsNotifier::whenLoaded()
+QCoro::Task<void> NotificationSettingsNotifier::afterLoad(std::function<void()> apply)
 {
-    const AliveToken alive = aliveToken();
     if (!m_loaded) {
         QPointer<NotificationSettingsNotifier> self(this);
         co_await qCoro(this, &NotificationSettingsNotifier::loaded);
         if (!self)
-            co_return false;
+            co_return;
     }
-    co_return bool(alive);
+    if (!isDisposed())
+        apply();
 }
 
 QCoro::Task<void> NotificationSettingsNotifier::setFlag(NotificationSettings::Changes changes, QString key, bool value)
 {
-    if (!co_await whenLoaded())
-        co_return;
-    setState(state().copyWith(changes));
-    m_store->setBool(key, value);
+    return afterLoad([this, changes, key, value] {
+        setState(state().copyWith(changes));
+        m_store->setBool(key, value);
+    });
 }
 
 QCoro::Task<void> NotificationSettingsNotifier::setSoundEnabled(bool value)
@@ -129,36 +129,36 @@ QCoro::Task<void> NotificationSettingsNotifier::setCategoryFriends(bool value)
 
 QCoro::Task<void> NotificationSettingsNotifier::setNotificationContent(NotificationContent value)
 {
-    if (!co_await whenLoaded())
-        co_return;
-    setState(state().copyWith({.notificationContent = value}));
-    m_store->setString(NotificationKeys::content, nameOf(value));
+    return afterLoad([this, value] {
+        setState(state().copyWith({.notificationContent = value}));
+        m_store->setString(NotificationKeys::content, nameOf(value));
+    });
 }
 
 QCoro::Task<void> NotificationSettingsNotifier::setRingtoneChoice(NotificationSoundChoice choice)
 {
-    if (!co_await whenLoaded())
-        co_return;
-    setState(state().copyWith({.ringtoneChoice = choice}));
-    m_store->setString(NotificationKeys::ringtoneChoice, choice.toJsonText());
+    return afterLoad([this, choice] {
+        setState(state().copyWith({.ringtoneChoice = choice}));
+        m_store->setString(NotificationKeys::ringtoneChoice, choice.toJsonText());
+    });
 }
 
 QCoro::Task<void> NotificationSettingsNotifier::setSoundChoice(NotificationSoundChoice choice)
 {
-    if (!co_await whenLoaded())
-        co_return;
-    const NotificationSettings& current = state();
-    const int version = current.channelVersion() + (choice == current.soundChoice() ? 0 : 1);
-    std::optional<MessageSound> bundled;
-    if (choice.kind() == SoundKind::bundled && choice.bundledId())
-        bundled = enumFromName<MessageSound>(*choice.bundledId());
-    setState(current.copyWith({.selectedSound = bundled.value_or(current.selectedSound()),
-                               .soundChoice = choice,
-                               .channelVersion = version}));
-    m_store->setString(NotificationKeys::soundChoice, choice.toJsonText());
-    m_store->setInt(NotificationKeys::channelVersion, version);
-    if (choice.kind() == SoundKind::bundled && choice.bundledId())
-        m_store->setString(NotificationKeys::selectedSound, nameOf(state().selectedSound()));
+    return afterLoad([this, choice] {
+        const NotificationSettings& current = state();
+        const int version = current.channelVersion() + (choice == current.soundChoice() ? 0 : 1);
+        std::optional<MessageSound> bundled;
+        if (choice.kind() == SoundKind::bundled && choice.bundledId())
+            bundled = enumFromName<MessageSound>(*choice.bundledId());
+        setState(current.copyWith({.selectedSound = bundled.value_or(current.selectedSound()),
+                                   .soundChoice = choice,
+                                   .channelVersion = version}));
+        m_store->setString(NotificationKeys::soundChoice, choice.toJsonText());
+        m_store->setInt(NotificationKeys::channelVersion, version);
+        if (choice.kind() == SoundKind::bundled && choice.bundledId())
+            m_store->setString(NotificationKeys::selectedSound, nameOf(state().selectedSound()));
+    });
 }
 
 } // namespace ch

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 namespace ch {
@@ -38,8 +39,8 @@ signals:
 
 private:
     void load();
-    // Waits for the load; false when the notifier was disposed meanwhile.
-    QCoro::Task<bool> whenLoaded();
+    // Runs `apply` once the load has finished, unless the notifier was disposed meanwhile.
+    QCoro::Task<void> afterLoad(std::function<void()> apply);
     QCoro::Task<void> setFlag(NotificationSettings::Changes changes, QString key, bool value);
 
     std::shared_ptr<PreferenceStore> m_store;

@@ -182,7 +182,7 @@ private slots:
         const QFileInfo file(QDir::temp().filePath(created.constFirst()));
         QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
         QVERIFY(runToEnd(player->dispose()).ok());
-        QVERIFY(!file.exists());
+        QVERIFY(!QFile::exists(file.filePath()));
     }
 };
 

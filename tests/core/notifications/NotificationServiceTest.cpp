@@ -92,6 +92,17 @@ class NotificationServiceTest : public QObject {
         return api;
     }
 
+    // The demo account's global gateway, connected, with the notification events it gives.
+    std::shared_ptr<GatewayNotificationSource> listenToTheGlobalGateway()
+    {
+        auto client = container->read(qorGatewayClientProvider);
+        auto source = std::make_shared<GatewayNotificationSource>(client, container->read(apiClientProvider), demoId);
+        client->connect();
+        if (!QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000))
+            return nullptr;
+        return source;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -137,6 +148,8 @@ private slots:
             overrideWithValue(appLifecycleProvider, lifecycle),
             overrideWithValue(routerAuthViewProvider, RouterAuthView{QStringLiteral("AuthAuthenticated"), true, false}),
         });
+        container->read(authTokenProvider.notifier()).set(session->access);
+        session->bare = std::static_pointer_cast<RealApiClient>(container->read(apiClientProvider))->bareGlobalClient().get();
         container->read(notificationHooksProvider.notifier())
             .set(NotificationHooks{{},
                                    [this](const QString& id, bool group) {
@@ -168,11 +181,9 @@ private slots:
     // conversation. The user's own message gives nothing.
     void directMessageFromAnotherAccountInTheBackground()
     {
-        auto source = std::make_shared<GatewayNotificationSource>(container->read(qorGatewayClientProvider),
-                                                                  container->read(apiClientProvider), demoId);
-        auto client = container->read(qorGatewayClientProvider);
-        client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000));
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
         setForeground(false);
 
         auto other = corvo();
@@ -204,11 +215,9 @@ private slots:
 
     void friendRequestInTheForegroundShowsASnackBar()
     {
-        auto source = std::make_shared<GatewayNotificationSource>(container->read(qorGatewayClientProvider),
-                                                                  container->read(apiClientProvider), demoId);
-        auto client = container->read(qorGatewayClientProvider);
-        client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000));
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
         setForeground(true);
         auto other = corvo();
         QVERIFY(runToEnd(other->api->friends()->sendFriendRequest(demoId)).ok());
@@ -226,11 +235,9 @@ private slots:
     // notification (which sends the decline).
     void callInTheBackground()
     {
-        auto source = std::make_shared<GatewayNotificationSource>(container->read(qorGatewayClientProvider),
-                                                                  container->read(apiClientProvider), demoId);
-        auto client = container->read(qorGatewayClientProvider);
-        client->connect();
-        QVERIFY(QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000));
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
         setForeground(false);
         auto other = corvo();
         const auto channel = runToEnd(other->api->dms()->createDm(demoId));
@@ -279,6 +286,11 @@ private slots:
         QTest::newRow("dm of 100 characters, background")
             << dm(long100) << false << "" << "Kra|" + long100.left(80) + "…|dm:d1" << "" << true;
         QTest::newRow("dm of exactly 80 characters") << dm(exactly80) << false << "" << "Kra|" + exactly80 + "|dm:d1" << "" << true;
+        // The cut counts characters: an emoji (two UTF-16 halves) is kept whole or left out whole.
+        const QString emoji = QString::fromUtf8("\U0001F426");
+        const QString withEmoji = repeated(79) + emoji + emoji;
+        QTest::newRow("dm cut after an emoji") << dm(withEmoji) << false << "" << "Kra|" + repeated(79) + emoji + "…|dm:d1"
+                                               << "" << true;
         QTest::newRow("dm, minimal content") << dm(long100) << false << "minimal" << "Message||dm:d1" << "" << true;
         QTest::newRow("dm without a title") << AppNotificationEvent(NewMessageNotification{"d1", std::nullopt, "hi", true})
                                             << false << "" << "Message|hi|dm:d1" << "" << true;
