@@ -82,8 +82,12 @@ int main(int argc, char* argv[])
         clientRss.push_back(client.rssMiB);
     }
     const double cMs = median(clientMs), fMs = median(floorMs), cRss = median(clientRss), fRss = median(floorRss);
+    const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
     std::printf("median of %d runs      client     floor    ratio (goal)\n", runs);
     std::printf("start to first frame  %7.1f ms %7.1f ms  %5.2f (<= 1.30)\n", cMs, fMs, cMs / fMs);
     std::printf("resident at idle      %7.1f MiB%7.1f MiB %5.2f (<= 1.50)\n", cRss, fRss, cRss / fRss);
+    std::printf("min of %d runs\n", runs);
+    std::printf("start to first frame  %7.1f ms %7.1f ms\n", least(clientMs), least(floorMs));
+    std::printf("resident at idle      %7.1f MiB%7.1f MiB\n", least(clientRss), least(floorRss));
     return 0;
 }

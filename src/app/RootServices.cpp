@@ -3,6 +3,10 @@
 #include "core/api/real/RealAttachmentApi.h"
 #include "core/auth/UserSession.h"
 #include "core/database/AppDatabase.h"
+#include "core/notifications/BackgroundService.h"
+#include "core/notifications/GatewayNotificationSource.h"
+#include "core/notifications/NotificationService.h"
+#include "core/notifications/SoundService.h"
 #include "core/services/BatteryReports.h"
 #include "core/services/ErrorReportSender.h"
 #include "core/websocket/GatewayProviders.h"
@@ -40,6 +44,10 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     kept.push_back(keep(container, batteryReportSenderProvider));
     kept.push_back(keep(container, qorGatewayClientProvider));
     kept.push_back(keep(container, csGatewayClientsProvider));
+    kept.push_back(keep(container, soundServiceProvider));
+    kept.push_back(keep(container, notificationServiceProvider));
+    kept.push_back(keep(container, backgroundServiceControllerProvider));
+    kept.push_back(keep(container, gatewayNotificationSourceProvider));
     return kept;
 }
 

@@ -2,7 +2,6 @@
 #include <QQuickWindow>
 
 #include "app/CorvidHallApp.h"
-#include "core/audio/NativeAudio.h"
 #include "core/deeplink/DeepLinks.h"
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/SingleInstance.h"
@@ -10,6 +9,7 @@
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/ErrorLog.h"
 #include "core/diagnostics/GuardedApplication.h"
+#include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
@@ -35,6 +35,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
             return 0;
         ch::initErrorLog();
         ch::installTerminationHandler([] { QCoreApplication::quit(); });
+        ch::initNotifications();
 
         container = std::make_unique<ch::ProviderContainer>();
         ch::ProviderContainer::setApp(container.get());
@@ -47,9 +48,6 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::initDesktopShell(*container, root->window());
         // Once per process, now that the router exists.
         ch::initDeepLinks(root->router(), arguments);
-        // The media engine loads once the first frame is up: its shared libraries take longer to
-        // load than the whole window, and no sound can be asked for before the window exists.
-        QObject::connect(root.get(), &ch::CorvidHallApp::firstFrameShown, root.get(), [] { ch::ensureNativeAudio(); });
     } catch (...) {
         ch::reportClientError(std::current_exception(), QString(), QStringLiteral("start-up"), {}, false,
                               QStringLiteral("fatal"));

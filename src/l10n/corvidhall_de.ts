@@ -200,6 +200,61 @@
     </message>
 </context>
 <context>
+    <name>NotificationService</name>
+    <message>
+        <source>%1 accepted your friend request</source>
+        <translation>%1 accepted your friend request</translation>
+    </message>
+    <message>
+        <source>%1 is calling…</source>
+        <translation>%1 ruft an…</translation>
+    </message>
+    <message>
+        <source>%1 sent you a friend request</source>
+        <translation>%1 sent you a friend request</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Call started</source>
+        <translation>Call started</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Friend Request</source>
+        <translation>Friend Request</translation>
+    </message>
+    <message>
+        <source>Friend Request Accepted</source>
+        <translation>Friend Request Accepted</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>Mention</source>
+        <translation>Mention</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Tap to join</source>
+        <translation>Tap to join</translation>
+    </message>
+</context>
+<context>
     <name>PasswordStrength</name>
     <message>
         <source>Weak</source>

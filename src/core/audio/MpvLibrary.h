@@ -1,22 +1,41 @@
 #pragma once
 
+#include <QFuture>
 #include <QString>
 #include <mpv/client.h>
+#include <mpv/stream_cb.h>
 
 namespace ch {
 
 // The functions of libmpv that the client uses, resolved from the shared library at run time.
+// Nothing loads the library at start-up: the first player asks for it (loadInBackground), so a
+// user who never hears a sound never pays for it.
 struct MpvLibrary {
     decltype(&mpv_client_api_version) clientApiVersion = nullptr;
     decltype(&mpv_create) create = nullptr;
-    decltype(&mpv_destroy) destroy = nullptr;
+    decltype(&mpv_initialize) initialize = nullptr;
+    decltype(&mpv_terminate_destroy) terminateDestroy = nullptr;
+    decltype(&mpv_set_option_string) setOptionString = nullptr;
+    decltype(&mpv_set_property) setProperty = nullptr;
+    decltype(&mpv_set_property_string) setPropertyString = nullptr;
+    decltype(&mpv_command) command = nullptr;
+    decltype(&mpv_observe_property) observeProperty = nullptr;
+    decltype(&mpv_wait_event) waitEvent = nullptr;
+    decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
+    decltype(&mpv_error_string) errorString = nullptr;
+    decltype(&mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
 
     // Empty when the library is usable; otherwise why not.
     QString error;
     bool usable() const { return error.isEmpty(); }
 
-    // Loads the library (once per process; later callers wait for the first). Thread-safe.
+    // Loads the library (once per process; later callers wait for the first) and writes the
+    // "[audio]" line saying whether the media engine could be initialised. Thread-safe; blocks.
     static const MpvLibrary& get();
+    // The same on a worker thread: started by the first call, finished for every later one.
+    static QFuture<const MpvLibrary*> loadInBackground();
+    // Whether anything has asked for the library yet.
+    static bool requested();
 };
 
 } // namespace ch

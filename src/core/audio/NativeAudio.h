@@ -2,10 +2,10 @@
 
 namespace ch {
 
-// Makes the native media engine (libmpv) that plays every clip ready. Called once at process
-// start, before any sound is played. The library loads on a worker thread, so start-up does not
-// wait for it; the first player waits instead (MpvLibrary::get). Never throws: a failure is
-// logged and only means that later playback fails.
+// Starts making the native media engine (libmpv) ready, on a worker thread, and returns at once.
+// The chat client does not call it: its first player loads the engine on first use. The game
+// overlay process, which plays clips soon after it starts, calls it first thing. Never throws: a
+// failure is logged ("[audio] …") and only means that later playback fails.
 void ensureNativeAudio();
 
 } // namespace ch

@@ -1,0 +1,190 @@
+// The clip player over the real libmpv: which addresses it opens, the streams of a played clip,
+// looping, the 3 s limit on a clip that never loads, and the private file of a byte clip.
+#include "core/audio/MpvClipPlayer.h"
+#include "core/audio/MpvLibrary.h"
+#include "core/state/Clock.h"
+#include "support/DevServiceFixture.h"
+#include "support/TaskRunner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace ch;
+using namespace ch::test;
+using namespace std::chrono_literals;
+
+class ClipPlayerTest : public QObject {
+    Q_OBJECT
+
+    static QByteArray assetBytes(const QString& path)
+    {
+        QFile file(QStringLiteral(":/") + path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static QCoro::Task<void> openAndNote(ClipPlayer* player, QString url, bool* done, QString* failure)
+    {
+        try {
+            co_await player->setUrl(url);
+        } catch (const std::exception& e) {
+            *failure = QString::fromUtf8(e.what());
+        }
+        *done = true;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(!MpvLibrary::requested());  // nothing loads the engine before a clip is opened
+    }
+
+    void addresses_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("https") << "https://cdn.example.com/a.ogg?x=1" << true;
+        QTest::newRow("http on this machine") << "http://127.0.0.1:8123/clip" << true;
+        QTest::newRow("http elsewhere") << "http://example.com/a.ogg" << false;
+        QTest::newRow("an app asset") << "asset:///assets/sounds/ping.wav" << true;
+        QTest::newRow("a missing asset") << "asset:///assets/sounds/none.wav" << false;
+        QTest::newRow("an asset path climbing out") << "asset:///assets/../x.wav" << false;
+        QTest::newRow("a file outside the app's directories") << "/etc/passwd" << false;
+        QTest::newRow("a file URL outside") << "file:///etc/hostname" << false;
+        QTest::newRow("an edit list") << "edl://%0%/etc/passwd" << false;
+        QTest::newRow("a stream resolver") << "ytdl://abc" << false;
+        QTest::newRow("an ffmpeg protocol") << "concat:/a|/b" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+
+    void addresses()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, accepted);
+        bool ok = true;
+        try {
+            MpvClipPlayer::acceptedAddress(url);
+        } catch (const ClipPlayerError&) {
+            ok = false;
+        }
+        QCOMPARE(ok, accepted);
+    }
+
+    void filesInTheAppsCacheAreAccepted()
+    {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        QVERIFY(QDir().mkpath(dir));
+        QFile file(dir + QStringLiteral("/clip.wav"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+        file.close();
+        QCOMPARE(MpvClipPlayer::acceptedAddress(file.fileName()), QFileInfo(file.fileName()).canonicalFilePath());
+    }
+
+    void aPlayedClipReportsItsStreams()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        auto player = createPlatformMediaPlayer();
+        QVERIFY(runToEnd(player->setAsset(QStringLiteral("assets/sounds/chime.wav"))).ok());
+        QList<ClipPlayer::Duration> durations;
+        QList<bool> playing;
+        int completions = 0;
+        auto d = player->onDuration([&](ClipPlayer::Duration v) { durations.append(v); });
+        auto p = player->onPlaying([&](bool v) { playing.append(v); });
+        auto c = player->onComplete([&] { ++completions; });
+        QVERIFY(QTest::qWaitFor([&] { return !durations.isEmpty(); }, 1000));  // known before playing
+        QVERIFY(durations.constFirst() > 500ms && durations.constFirst() < 700ms);
+        QVERIFY(runToEnd(player->setVolume(1.7)).ok());
+        QVERIFY(runToEnd(player->play()).ok());
+        QVERIFY(QTest::qWaitFor([&] { return completions == 1; }, 5000));
+        QCOMPARE(playing.constFirst(), true);
+        QCOMPARE(playing.last(), false);
+        // Playing again after the end starts over.
+        QVERIFY(runToEnd(player->play()).ok());
+        QVERIFY(QTest::qWaitFor([&] { return completions == 2; }, 5000));
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    void aLoopingClipDoesNotComplete()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        auto player = createPlatformMediaPlayer();
+        int completions = 0;
+        bool nowPlaying = false;
+        auto c = player->onComplete([&] { ++completions; });
+        auto p = player->onPlaying([&](bool v) { nowPlaying = v; });
+        QVERIFY(runToEnd(player->setAsset(QStringLiteral("assets/sounds/pop.wav"))).ok());  // 0.12 s
+        QVERIFY(runToEnd(player->setLoop(true)).ok());
+        QVERIFY(runToEnd(player->play()).ok());
+        QTest::qWait(700);
+        QCOMPARE(completions, 0);
+        QVERIFY(nowPlaying);
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    void unopenableClipsFailTheOpen()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        auto player = createPlatformMediaPlayer();
+        const auto missing = runToEnd(player->setAsset(QStringLiteral("assets/sounds/none.wav")));
+        QVERIFY(missing.errorAs<ClipPlayerError>());
+        QVERIFY(missing.errorText().contains(QStringLiteral("no such asset")));
+        const auto broken = runToEnd(player->setBytes(QByteArray("not a sound at all", 18)));
+        QVERIFY2(broken.errorAs<ClipPlayerError>(), "a file that is no media fails its open");
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    // A URL that never answers: the open gives up waiting after 3 s (virtual time here) and
+    // returns normally.
+    void aClipThatNeverLoadsReturnsAfterThreeSeconds()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        DevServiceFixture service(DevServiceFixture::Seed::Empty);
+        devservice::Fault hang;
+        hang.path = QStringLiteral("/slow.wav");
+        hang.delayMs = 20000;
+        service.control().injectFault(hang);
+        FakeClock clock;
+        auto player = createPlatformMediaPlayer();
+        bool done = false;
+        QString failure;
+        [[maybe_unused]] auto opening =
+            openAndNote(player.get(), service.globalUrl() + QStringLiteral("/slow.wav"), &done, &failure);
+        QTest::qWait(500);
+        clock.advance(2900ms);
+        QTest::qWait(200);
+        QVERIFY(!done);
+        clock.advance(100ms);
+        QVERIFY(QTest::qWaitFor([&] { return done; }, 2000));
+        QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    void aByteClipLivesInAPrivateFileUntilDisposed()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        auto player = createPlatformMediaPlayer();
+        const QStringList before = QDir::temp().entryList({QStringLiteral("clip_*")});
+        QVERIFY(runToEnd(player->setBytes(assetBytes(QStringLiteral("assets/sounds/ping.wav")))).ok());
+        QStringList created = QDir::temp().entryList({QStringLiteral("clip_*")});
+        for (const QString& name : before)
+            created.removeAll(name);
+        QCOMPARE(created.size(), 1);
+        const QFileInfo file(QDir::temp().filePath(created.constFirst()));
+        QCOMPARE(file.permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+        QVERIFY(runToEnd(player->dispose()).ok());
+        QVERIFY(!QFile::exists(file.filePath()));
+    }
+};
+
+QTEST_GUILESS_MAIN(ClipPlayerTest)
+#include "ClipPlayerTest.moc"

@@ -1,0 +1,444 @@
+// The notification decisions through the real app event bus: direct messages, friend requests
+// and calls made by a second account of the local service reach the demo account's global gateway
+// and its notification events; the other rows put their event on the bus as their emitters do.
+// The operating-system notifications and the players are recorded; snack bars and navigation are
+// the real ones.
+#include "FakeClipPlayer.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/api/AuthSession.h"
+#include "core/locale/LocaleNotifier.h"
+#include "core/notifications/AppEventBus.h"
+#include "core/notifications/GatewayNotificationSource.h"
+#include "core/notifications/MutePreferences.h"
+#include "core/notifications/NotificationHooks.h"
+#include "core/notifications/NotificationService.h"
+#include "core/notifications/NotificationSettingsNotifier.h"
+#include "core/notifications/PlatformNotifier.h"
+#include "core/notifications/SoundService.h"
+#include "core/router/RouterProvider.h"
+#include "core/services/AppLifecycle.h"
+#include "core/state/Microtask.h"
+#include "core/storage/PreferenceStore.h"
+#include "core/ui/ViewRoutines.h"
+#include "core/websocket/GatewayProviders.h"
+#include "support/RequestJournal.h"
+#include "support/SignedInApi.h"
+#include "support/TaskRunner.h"
+
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace ch;
+using namespace ch::test;
+
+Q_DECLARE_METATYPE(ch::AppNotificationEvent)
+
+namespace {
+
+class RecordingNotifier final : public PlatformNotifier {
+public:
+    QList<PlatformNotification> shown;
+    QList<PlatformCallNotification> calls;
+    QStringList cancelled;
+    void show(const PlatformNotification& n) override { shown.append(n); }
+    void showCall(const PlatformCallNotification& n) override { calls.append(n); }
+    void cancelCall(const QString& id) override { cancelled.append(id); }
+    void dispose() override {}
+};
+
+QString repeated(int n)
+{
+    QString out;
+    for (int i = 0; i < n; ++i)
+        out += QChar(u'a' + i % 26);
+    return out;
+}
+
+} // namespace
+
+class NotificationServiceTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> fixture;
+    std::unique_ptr<QTemporaryDir> dir;
+    std::shared_ptr<FakeSession> session;
+    std::shared_ptr<RecordingNotifier> platform;
+    std::shared_ptr<PlayerLog> players;
+    std::shared_ptr<AppLifecycle> lifecycle;
+    std::unique_ptr<ProviderContainer> container;
+    std::shared_ptr<NotificationService> service;
+    std::unique_ptr<QQuickItem> host;
+    QString demoId, corvoId;
+    QStringList joined;
+    int answered = 0;
+
+    void setForeground(bool foreground)
+    {
+        lifecycle->notify(foreground ? Qt::ApplicationActive : Qt::ApplicationInactive);
+    }
+    NotificationSettingsNotifier& settings() { return container->read(notificationSettingsProvider.notifier()); }
+    QString location() { return container->read(routerProvider)->location(); }
+    SnackBarQueue& snackBars() { return *ViewRoutines::instance()->snackBars(); }
+    // The assets the message sound played, in order.
+    QStringList sounds() const { return players->calls.filter(QStringLiteral(" open ")); }
+
+    // Corvo, the second account, calling the global service.
+    std::unique_ptr<SignedInApi> corvo()
+    {
+        auto api = std::make_unique<SignedInApi>(*fixture);
+        api->signInAs(corvoId);
+        return api;
+    }
+
+    // The demo account's global gateway, connected, with the notification events it gives.
+    std::shared_ptr<GatewayNotificationSource> listenToTheGlobalGateway()
+    {
+        auto client = container->read(qorGatewayClientProvider);
+        auto source = std::make_shared<GatewayNotificationSource>(client, container->read(apiClientProvider), demoId);
+        client->connect();
+        if (!QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000))
+            return nullptr;
+        return source;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        fixture = std::make_unique<DevServiceFixture>();
+        demoId = fixture->demoUser()->userId;
+        corvoId = fixture->world()
+                      .addUser(QStringLiteral("corvo@corvidhall.test"), QStringLiteral("corvo-password"),
+                               QStringLiteral("corvo"), QStringLiteral("Corvo"))
+                      .userId;
+    }
+
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        session = std::make_shared<FakeSession>();
+        const devservice::TokenPair tokens = fixture->signIn(demoId);
+        session->access = tokens.accessToken;
+        session->refresh = tokens.refreshToken;
+        platform = std::make_shared<RecordingNotifier>();
+        players = std::make_shared<PlayerLog>();
+        lifecycle = std::make_shared<AppLifecycle>();
+        joined.clear();
+        answered = 0;
+        const QString globalUrl = fixture->globalUrl();
+        const QString uid = demoId;
+        auto log = players;
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
+            overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(globalUrl).toString()),
+            overrideWith(apiClientProvider,
+                         [globalUrl](Ref& ref) -> std::shared_ptr<ApiClient> {
+                             ProviderContainer* c = &ref.container();
+                             return std::make_shared<RealApiClient>(*c, [c] { return activeCsBaseUrl(*c); }, globalUrl);
+                         }),
+            overrideWithValue(preferenceStoreProvider,
+                              std::make_shared<PreferenceStore>(dir->filePath(QStringLiteral("prefs.ini")))),
+            overrideWith(mutePreferencesProvider,
+                         [uid](Ref& ref) { return std::make_unique<MutePreferencesNotifier>(ref, uid); }),
+            overrideWithValue(platformNotifierProvider, std::shared_ptr<PlatformNotifier>(platform)),
+            overrideWithValue(soundServiceProvider, std::make_shared<SoundService>([log] {
+                                  return std::make_unique<FakeClipPlayer>(log);
+                              })),
+            overrideWithValue(appLifecycleProvider, lifecycle),
+            overrideWithValue(routerAuthViewProvider, RouterAuthView{QStringLiteral("AuthAuthenticated"), true, false}),
+        });
+        container->read(authTokenProvider.notifier()).set(session->access);
+        session->bare = std::static_pointer_cast<RealApiClient>(container->read(apiClientProvider))->bareGlobalClient().get();
+        container->read(notificationHooksProvider.notifier())
+            .set(NotificationHooks{{},
+                                   [this](const QString& id, bool group) {
+                                       joined.append(id + (group ? QStringLiteral(" group") : QStringLiteral(" one")));
+                                   },
+                                   [this]() -> QCoro::Task<void> {
+                                       ++answered;
+                                       co_return;
+                                   }});
+        container->read(routerProvider)->go(QStringLiteral("/"));
+        service = container->read(notificationServiceProvider);
+        host = std::make_unique<QQuickItem>();
+        ViewRoutines::instance()->registerHost(host.get(), host.get(), true);
+        drainMicrotasks();
+        snackBars().clear();
+    }
+
+    void cleanup()
+    {
+        ViewRoutines::instance()->unregisterHost(host.get());
+        host.reset();
+        service.reset();
+        container.reset();
+        drainMicrotasks();
+    }
+
+    // The road the issue names: a direct message from another account while the window is in the
+    // background gives the operating-system notification and the sound; clicking it opens the
+    // conversation. The user's own message gives nothing.
+    void directMessageFromAnotherAccountInTheBackground()
+    {
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
+        setForeground(false);
+
+        auto other = corvo();
+        const auto channel = runToEnd(other->api->dms()->createDm(demoId));
+        QVERIFY2(channel.ok(), qPrintable(channel.errorText()));
+        const QString dmId = channel.value->dmChannelId();
+        const QString text = QStringLiteral("Are you coming to the roost tonight? ") + repeated(70);
+        QVERIFY(runToEnd(other->api->dms()->sendDmMessage(dmId, text)).ok());
+        QVERIFY(QTest::qWaitFor([&] { return !platform->shown.isEmpty(); }, 10000));
+
+        const PlatformNotification n = platform->shown.constFirst();
+        QCOMPARE(n.title, QStringLiteral("Corvo"));
+        QCOMPARE(n.body, text.left(80) + QStringLiteral("…"));
+        QCOMPARE(n.payload, QStringLiteral("dm:") + dmId);
+        QCOMPARE(n.channelId, QStringLiteral("messages_v1"));
+        QCOMPARE(sounds(), QStringList({"1 open asset:///assets/sounds/ping.wav"}));
+        QCOMPARE(snackBars().phase(), SnackBarQueue::Phase::Hidden);
+
+        service->routePayload(*n.payload);
+        QCOMPARE(location(), QStringLiteral("/dms/") + dmId);
+
+        // The demo account's own message: no event at all.
+        SignedInApi self(*fixture);
+        QVERIFY(runToEnd(self.api->dms()->sendDmMessage(dmId, QStringLiteral("on my way"))).ok());
+        QTest::qWait(300);
+        QCOMPARE(platform->shown.size(), 1);
+        client->disconnect();
+    }
+
+    void friendRequestInTheForegroundShowsASnackBar()
+    {
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
+        setForeground(true);
+        auto other = corvo();
+        QVERIFY(runToEnd(other->api->friends()->sendFriendRequest(demoId)).ok());
+        QVERIFY(QTest::qWaitFor([&] { return snackBars().phase() == SnackBarQueue::Phase::Showing; }, 10000));
+        QCOMPARE(snackBars().text(), QStringLiteral("Friend Request: Corvo sent you a friend request"));
+        QVERIFY(platform->shown.isEmpty());
+        QCOMPARE(sounds().size(), 1);
+        snackBars().tap();
+        QCOMPARE(location(), QStringLiteral("/friends"));
+        client->disconnect();
+    }
+
+    // A call from the other account while in the background: the ringing call notification in
+    // English, the call-start notification, and its withdrawal when the call is declined from the
+    // notification (which sends the decline).
+    void callInTheBackground()
+    {
+        const auto client = container->read(qorGatewayClientProvider);
+        const auto source = listenToTheGlobalGateway();
+        QVERIFY(source);
+        setForeground(false);
+        auto other = corvo();
+        const auto channel = runToEnd(other->api->dms()->createDm(demoId));
+        QVERIFY(channel.ok());
+        const QString dmId = channel.value->dmChannelId();
+        QVERIFY(runToEnd(other->api->startCall(dmId)).ok());
+        QVERIFY(QTest::qWaitFor([&] { return !platform->calls.isEmpty() && !platform->shown.isEmpty(); }, 10000));
+
+        const PlatformCallNotification call = platform->calls.constFirst();
+        QCOMPARE(call.dmChannelId, dmId);
+        QCOMPARE(call.title, QStringLiteral("Incoming call"));
+        QCOMPARE(call.body, QStringLiteral("Corvo is calling…"));
+        QCOMPARE(call.acceptLabel, QStringLiteral("Accept"));
+        QCOMPARE(call.declineLabel, QStringLiteral("Decline"));
+        const PlatformNotification started = platform->shown.constFirst();
+        QCOMPARE(started.title, QStringLiteral("Corvo"));
+        QCOMPARE(started.body, QStringLiteral("Tap to join"));
+        QCOMPARE(started.payload, QStringLiteral("call:") + dmId);
+
+        fixture->control().clearJournal();
+        service->routePayload(QStringLiteral("declinecall:") + dmId);
+        QCOMPARE(answered, 1);
+        QCOMPARE(platform->cancelled, QStringList({dmId}));
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const auto& entry : fixture->control().journal())
+                if (entry.path.endsWith(QStringLiteral("/call/decline")))
+                    return true;
+            return false;
+        }, 10000));
+        // The service's CALL_DECLINED withdraws it once more, through the bus.
+        QVERIFY(QTest::qWaitFor([&] { return platform->cancelled.size() >= 2; }, 10000));
+        client->disconnect();
+    }
+
+    void decisions_data()
+    {
+        QTest::addColumn<AppNotificationEvent>("event");
+        QTest::addColumn<bool>("foreground");
+        QTest::addColumn<QString>("setup");  // minimal, nosound, mute:<id>, onscreen:<id>, nomentions, de
+        QTest::addColumn<QString>("os");     // "title|body|payload" of the notification, or empty
+        QTest::addColumn<QString>("snack");
+        QTest::addColumn<bool>("sound");
+
+        const QString long100 = repeated(100), exactly80 = repeated(80);
+        const auto dm = [](QString body) { return AppNotificationEvent(NewMessageNotification{"d1", "Kra", body, true}); };
+        QTest::newRow("dm of 100 characters, background")
+            << dm(long100) << false << "" << "Kra|" + long100.left(80) + "…|dm:d1" << "" << true;
+        QTest::newRow("dm of exactly 80 characters") << dm(exactly80) << false << "" << "Kra|" + exactly80 + "|dm:d1" << "" << true;
+        // The cut counts characters: an emoji (two UTF-16 halves) is kept whole or left out whole.
+        const QString emoji = QString::fromUtf8("\U0001F426");
+        const QString withEmoji = repeated(79) + emoji + emoji;
+        QTest::newRow("dm cut after an emoji") << dm(withEmoji) << false << "" << "Kra|" + repeated(79) + emoji + "…|dm:d1"
+                                               << "" << true;
+        QTest::newRow("dm, minimal content") << dm(long100) << false << "minimal" << "Message||dm:d1" << "" << true;
+        QTest::newRow("dm without a title") << AppNotificationEvent(NewMessageNotification{"d1", std::nullopt, "hi", true})
+                                            << false << "" << "Message|hi|dm:d1" << "" << true;
+        QTest::newRow("dm on screen in the foreground: only the sound")
+            << dm("hi") << true << "onscreen:d1" << "" << "" << true;
+        QTest::newRow("dm of another channel on screen") << dm("hi") << true << "onscreen:d2" << "" << "Kra: hi" << true;
+        QTest::newRow("dm with the sound off") << dm("hi") << true << "nosound" << "" << "Kra: hi" << false;
+        QTest::newRow("dm in a muted channel") << dm("hi") << false << "mute:d1" << "" << "" << false;
+        QTest::newRow("server-channel message") << AppNotificationEvent(NewMessageNotification{"c1", std::nullopt, "hi", false})
+                                                << false << "" << "" << "" << false;
+        QTest::newRow("mention, background")
+            << AppNotificationEvent(MentionNotification{"c1", "Kra", "@demo look"}) << false << ""
+            << "Kra|@demo look|ch:c1" << "" << true;
+        QTest::newRow("mention in a muted channel") << AppNotificationEvent(MentionNotification{"c1", "Kra", "x"}) << false
+                                                    << "mute:c1" << "" << "" << false;
+        QTest::newRow("mentions switched off") << AppNotificationEvent(MentionNotification{"c1", "Kra", "x"}) << true
+                                               << "nomentions" << "" << "" << false;
+        QTest::newRow("friend request, minimal, foreground")
+            << AppNotificationEvent(FriendRequestNotification{"Kra"}) << true << "minimal" << ""
+            << "Friend Request: Kra sent you a friend request" << true;
+        QTest::newRow("friend accepted, background") << AppNotificationEvent(FriendAcceptedNotification{"Kra"}) << false << ""
+                                                     << "Friend Request Accepted|Kra accepted your friend request|friends"
+                                                     << "" << true;
+        QTest::newRow("call started on screen still gets its snack bar")
+            << AppNotificationEvent(CallStartedNotification{"d1", "Kra"}) << true << "onscreen:d1" << ""
+            << "Kra: Tap to join" << true;
+        QTest::newRow("call started, minimal, background") << AppNotificationEvent(CallStartedNotification{"d1", "Kra"})
+                                                           << false << "minimal" << "Call||call:d1" << "" << true;
+        QTest::newRow("incoming call in the foreground") << AppNotificationEvent(IncomingCallNotification{"d1", "Kra"})
+                                                         << true << "" << "" << "" << false;
+    }
+
+    void decisions()
+    {
+        QFETCH(AppNotificationEvent, event);
+        QFETCH(bool, foreground);
+        QFETCH(QString, setup);
+        QFETCH(QString, os);
+        QFETCH(QString, snack);
+        QFETCH(bool, sound);
+
+        if (setup == QLatin1String("minimal"))
+            QVERIFY(runToEnd(settings().setNotificationContent(NotificationContent::minimal)).ok());
+        if (setup == QLatin1String("nosound"))
+            QVERIFY(runToEnd(settings().setSoundEnabled(false)).ok());
+        if (setup == QLatin1String("nomentions"))
+            QVERIFY(runToEnd(settings().setCategoryMentions(false)).ok());
+        if (setup.startsWith(QLatin1String("mute:")))
+            container->read(mutePreferencesProvider.notifier()).toggleChannel(setup.mid(5));
+        if (setup.startsWith(QLatin1String("onscreen:"))) {
+            NotificationHooks hooks = container->read(notificationHooksProvider);
+            hooks.onScreenChannelId = [id = setup.mid(9)] { return std::optional<QString>(id); };
+            container->read(notificationHooksProvider.notifier()).set(hooks);
+        }
+        setForeground(foreground);
+        AppEventBus::instance().add(event);
+        QVERIFY(platform->shown.isEmpty());  // delivered after this step, not in it
+        drainMicrotasks();
+        QTest::qWait(0);
+
+        QStringList shown;
+        for (const PlatformNotification& n : platform->shown)
+            shown.append(n.title + QLatin1Char('|') + n.body + QLatin1Char('|') + n.payload.value_or(QString()));
+        QCOMPARE(shown, os.isEmpty() ? QStringList() : QStringList{os});
+        QCOMPARE(snackBars().text(), snack);
+        QCOMPARE(!sounds().isEmpty(), sound);
+        QVERIFY(platform->calls.isEmpty());
+    }
+
+    void incomingCallInTheBackground_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("minimal");
+        QTest::addColumn<QStringList>("texts");
+        QTest::newRow("no language chosen: English")
+            << "" << false << QStringList{"Incoming call", "Kra is calling…", "Accept", "Decline"};
+        QTest::newRow("German") << "de" << false
+                                << QStringList{"Eingehender Anruf", "Kra ruft an…", "Annehmen", "Ablehnen"};
+        QTest::newRow("minimal: no name") << "en" << true << QStringList{"Incoming call", "", "Accept", "Decline"};
+    }
+
+    void incomingCallInTheBackground()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, minimal);
+        QFETCH(QStringList, texts);
+        if (!locale.isEmpty())
+            container->read(localeProvider.notifier()).setLocale(locale);
+        if (minimal)
+            QVERIFY(runToEnd(settings().setNotificationContent(NotificationContent::minimal)).ok());
+        setForeground(false);
+        AppEventBus::instance().add(IncomingCallNotification{"d1", "Kra"});
+        drainMicrotasks();
+        QCOMPARE(platform->calls.size(), 1);
+        const PlatformCallNotification& c = platform->calls.constFirst();
+        QCOMPARE((QStringList{c.title, c.body, c.acceptLabel, c.declineLabel}), texts);
+        QVERIFY(sounds().isEmpty());
+        AppEventBus::instance().add(CallDismissNotification{"d1"});
+        drainMicrotasks();
+        QCOMPARE(platform->cancelled, QStringList({"d1"}));
+    }
+
+    void payloadRouting_data()
+    {
+        QTest::addColumn<QString>("payload");
+        QTest::addColumn<QString>("location");  // empty: stays
+        QTest::addColumn<QStringList>("joins");
+        QTest::addColumn<QStringList>("cancelled");
+        const QStringList none;
+        QTest::newRow("empty") << "" << "" << none << none;
+        QTest::newRow("dm with an empty id") << "dm:" << "" << none << none;
+        QTest::newRow("call without a colon") << "call" << "" << none << none;
+        QTest::newRow("unknown kind") << "voice:v1" << "" << none << none;
+        QTest::newRow("malformed text") << ":::" << "" << none << none;
+        QTest::newRow("dm") << "dm:d7" << "/dms/d7" << none << none;
+        QTest::newRow("an id with colons stays whole") << "dm:a:b" << "/dms/a:b" << none << none;
+        QTest::newRow("mention goes to the inbox") << "ch:anything" << "/mentions" << none << none;
+        QTest::newRow("friends") << "friends" << "/friends" << none << none;
+        QTest::newRow("call started") << "call:d7" << "/dms/d7" << QStringList{"d7 group"} << none;
+        QTest::newRow("accepting a ringing call") << "incall:d7" << "/dms/d7" << QStringList{"d7 one"} << QStringList{"d7"};
+        QTest::newRow("declining a ringing call") << "declinecall:d7" << "" << none << QStringList{"d7"};
+    }
+
+    void payloadRouting()
+    {
+        QFETCH(QString, payload);
+        QFETCH(QString, location);
+        QFETCH(QStringList, joins);
+        QFETCH(QStringList, cancelled);
+        container->read(routerProvider)->go(QStringLiteral("/settings"));
+        const QString before = this->location();
+        service->routePayload(payload);
+        drainMicrotasks();
+        QCOMPARE(this->location(), location.isEmpty() ? before : location);
+        QCOMPARE(joined, joins);
+        QCOMPARE(platform->cancelled, cancelled);
+        QCOMPARE(answered, payload.startsWith(QLatin1String("incall:")) || payload.startsWith(QLatin1String("declinecall:")) ? 1 : 0);
+    }
+
+    void eventsWithoutTheServiceAreLostAndDisposalStopsDelivery()
+    {
+        service->dispose();
+        AppEventBus::instance().add(FriendRequestNotification{"Kra"});
+        drainMicrotasks();
+        QCOMPARE(snackBars().text(), QString());
+        QVERIFY(platform->shown.isEmpty());
+    }
+};
+
+QTEST_MAIN(NotificationServiceTest)
+#include "NotificationServiceTest.moc"
