@@ -417,6 +417,7 @@ void LiveKitVoiceRoom::onSenderStats(const QList<SenderLayerStats>& layers)
     prevBytes_ = bytes;
     prevFrames_ = frames;
     prevSampleMs_ = now;
+    const Probe earlier = probe_; // a record carries what earlier probes found
     if (auto track = statsTrack_.lock(); track && !probing_)
         detach(probeScreenshare(track), "probe the screen share");
 
@@ -433,11 +434,11 @@ void LiveKitVoiceRoom::onSenderStats(const QList<SenderLayerStats>& layers)
     s.qualityLimitationReason = text(layer.qualityLimitationReason);
     s.frameWidth = layer.frameWidth;
     s.frameHeight = layer.frameHeight;
-    s.sourceFrameRate = probe_.sourceFrameRate;
-    s.scaleDownBy = probe_.scaleDownBy;
-    s.availableOutgoingBitrate = probe_.availableOutgoingBitrate;
-    s.encodingMaxBitrate = probe_.encodingMaxBitrate;
-    s.encodingMinBitrate = probe_.encodingMinBitrate;
+    s.sourceFrameRate = earlier.sourceFrameRate;
+    s.scaleDownBy = earlier.scaleDownBy;
+    s.availableOutgoingBitrate = earlier.availableOutgoingBitrate;
+    s.encodingMaxBitrate = earlier.encodingMaxBitrate;
+    s.encodingMinBitrate = earlier.encodingMinBitrate;
     s.targetWidth = targetWidth_;
     s.targetHeight = targetHeight_;
     screenshareStats_.add(s);
