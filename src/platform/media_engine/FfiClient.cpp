@@ -2,6 +2,7 @@
 
 #include "platform/media_engine/FfiLibrary.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 namespace ch {
@@ -54,6 +55,9 @@ bool FfiClient::isLoaded()
 FfiClient::FfiClient(FfiLibrary* library) : library_(library)
 {
     connect(library_, &FfiLibrary::event, this, &FfiClient::onEvent);
+    // Rooms, tracks and streams end cleanly when the application quits.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &FfiClient::dispose);
 }
 
 lk::FfiResponse FfiClient::request(const lk::FfiRequest& request)

@@ -50,7 +50,7 @@ public:
     // Releases an object the engine handed out (room, track, source, buffer...).
     void dropHandle(uint64_t handle);
 
-    // Ends the engine (at quit); pending callbacks fail.
+    // Ends the engine; pending callbacks fail. Runs by itself when the application quits.
     void dispose();
 
 signals:

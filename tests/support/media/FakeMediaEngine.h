@@ -36,7 +36,7 @@ public:
     void stop() override { stopped = true; }
     QCoro::Task<void> switchDevice(QString deviceId) override { device = deviceId; co_return; }
     QCoro::Task<void> setDegradationPreference(media::DegradationPreference p) override { degradation = p; co_return; }
-    QCoro::Task<QList<media::SenderEncoding>> senderParameters() override { co_return encodings; }
+    QCoro::Task<QList<media::SenderEncoding>> senderParameters() override { co_return QList(encodings); } // a copy: co_return of a member moves it out
     QCoro::Task<bool> setSenderParameters(QList<media::SenderEncoding> e) override
     {
         encodings = e;
@@ -177,7 +177,7 @@ public:
     QList<media::ParticipantPtr> remoteParticipants() const override;
     QStringList enabledPublishCodecs() const override { return publishCodecs; }
     QCoro::Task<void> setAudioOutputDevice(QString deviceId) override { outputDevice = deviceId; co_return; }
-    QCoro::Task<QList<media::StatsEntry>> publisherStatsReport() override { co_return statsReport; }
+    QCoro::Task<QList<media::StatsEntry>> publisherStatsReport() override { co_return QList(statsReport); } // a copy: co_return of a member moves it out
 
     // ---- the server side ----
     std::shared_ptr<FakeParticipant> addParticipant(const QString& identity);
@@ -216,13 +216,13 @@ private:
     QList<std::shared_ptr<FakeParticipant>> remotes_;
 };
 
-class FakeMediaEngine final : public media::MediaEngine {
+class FakeMediaEngine : public media::MediaEngine {
     Q_OBJECT
 public:
     std::unique_ptr<media::MediaRoomClient> createRoom(media::RoomOptions options) override;
-    QCoro::Task<QList<media::MediaDevice>> audioInputs() override { ++inputQueries; co_return inputs; }
-    QCoro::Task<QList<media::MediaDevice>> audioOutputs() override { ++outputQueries; co_return outputs; }
-    QCoro::Task<QList<media::MediaDevice>> videoInputs() override { co_return cameras; }
+    QCoro::Task<QList<media::MediaDevice>> audioInputs() override { ++inputQueries; co_return QList(inputs); } // a copy: co_return of a member moves it out
+    QCoro::Task<QList<media::MediaDevice>> audioOutputs() override { ++outputQueries; co_return QList(outputs); } // a copy: co_return of a member moves it out
+    QCoro::Task<QList<media::MediaDevice>> videoInputs() override { co_return QList(cameras); } // a copy: co_return of a member moves it out
     QCoro::Task<std::shared_ptr<media::LocalMediaTrack>> createLocalAudioTrack(media::AudioCaptureOptions capture) override;
     QCoro::Task<bool> setDeepFilterEnabled(bool enabled) override
     {

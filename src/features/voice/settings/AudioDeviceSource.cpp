@@ -36,15 +36,23 @@ QCoro::Task<QList<AudioDevice>> LiveKitAudioDeviceSource::outputs()
 
 QCoro::Task<QList<AudioDevice>> LiveKitAudioDeviceSource::list(bool inputs)
 {
-    QList<media::MediaDevice> devices = inputs ? co_await engine_.audioInputs() : co_await engine_.audioOutputs();
+    // (No co_await inside a conditional expression: GCC 12 evaluates both arms.)
+    QList<media::MediaDevice> devices = co_await query(inputs);
     if (looksIncomplete(devices)) {
         co_await warmUp();
-        devices = inputs ? co_await engine_.audioInputs() : co_await engine_.audioOutputs();
+        devices = co_await query(inputs);
     }
     QList<AudioDevice> out;
     for (const auto& d : devices)
         out.append({d.id, d.label});
     co_return out;
+}
+
+QCoro::Task<QList<media::MediaDevice>> LiveKitAudioDeviceSource::query(bool inputs)
+{
+    if (inputs)
+        co_return co_await engine_.audioInputs();
+    co_return co_await engine_.audioOutputs();
 }
 
 QCoro::Task<void> LiveKitAudioDeviceSource::warmUp()

@@ -43,6 +43,7 @@ signals:
 
 private:
     QCoro::Task<QList<AudioDevice>> list(bool inputs);
+    QCoro::Task<QList<media::MediaDevice>> query(bool inputs);
     QCoro::Task<void> warmUp();
     QCoro::Task<void> runProbe();
 
