@@ -82,6 +82,17 @@
     </message>
 </context>
 <context>
+    <name>KeybindCapture</name>
+    <message>
+        <source>Unbound</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>Press a key…</source>
+        <translation>Taste drücken…</translation>
+    </message>
+</context>
+<context>
     <name>LoginCountdown</name>
     <message>
         <source>0 seconds</source>

@@ -1,0 +1,82 @@
+#include "core/media/FfiMediaEngine.h"
+
+#include "core/media/FfiRoomClient.h"
+#include "platform/media_engine/FfiClient.h"
+
+#include <QAudioDevice>
+#include <QCameraDevice>
+#include <QMediaDevices>
+
+namespace ch::media {
+
+namespace {
+
+QList<MediaDevice> toDevices(const QList<QAudioDevice>& devices)
+{
+    QList<MediaDevice> out;
+    for (const QAudioDevice& d : devices)
+        out.append({QString::fromUtf8(d.id()), d.description()});
+    return out;
+}
+
+} // namespace
+
+FfiMediaEngine::FfiMediaEngine()
+{
+    // The device watcher is made on first use of a device list, not with the engine object.
+}
+
+std::unique_ptr<MediaRoomClient> FfiMediaEngine::createRoom(RoomOptions options)
+{
+    return std::make_unique<FfiRoomClient>(std::move(options), connectTimeout);
+}
+
+QCoro::Task<QList<MediaDevice>> FfiMediaEngine::audioInputs()
+{
+    watchDevices();
+    co_return toDevices(QMediaDevices::audioInputs());
+}
+
+QCoro::Task<QList<MediaDevice>> FfiMediaEngine::audioOutputs()
+{
+    watchDevices();
+    co_return toDevices(QMediaDevices::audioOutputs());
+}
+
+QCoro::Task<QList<MediaDevice>> FfiMediaEngine::videoInputs()
+{
+    watchDevices();
+    QList<MediaDevice> out;
+    for (const QCameraDevice& d : QMediaDevices::videoInputs())
+        out.append({QString::fromUtf8(d.id()), d.description()});
+    co_return out;
+}
+
+void FfiMediaEngine::watchDevices()
+{
+    if (devices_)
+        return;
+    devices_ = new QMediaDevices(this);
+    connect(devices_, &QMediaDevices::audioInputsChanged, this, &MediaEngine::devicesChanged);
+    connect(devices_, &QMediaDevices::audioOutputsChanged, this, &MediaEngine::devicesChanged);
+    connect(devices_, &QMediaDevices::videoInputsChanged, this, &MediaEngine::devicesChanged);
+}
+
+QCoro::Task<std::shared_ptr<LocalMediaTrack>> FfiMediaEngine::createLocalAudioTrack(AudioCaptureOptions capture)
+{
+    // A capture track needs no room: the engine's audio source and track stand alone.
+    co_return makeLocalAudioTrack(capture);
+}
+
+QCoro::Task<bool> FfiMediaEngine::setDeepFilterEnabled(bool)
+{
+    co_return false;
+}
+
+void FfiMediaEngine::shutDown()
+{
+    if (FfiClient::isLoaded())
+        FfiClient::instance().dispose();
+}
+
+} // namespace ch::media

@@ -1,0 +1,77 @@
+#pragma once
+
+#include "core/media/MediaObjects.h"
+
+#include <QAudioDevice>
+#include <QObject>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAudioSource;
+class QIODevice;
+
+namespace ch::engine {
+class AudioSource;
+class AudioProcessing;
+}
+
+namespace ch::media {
+
+// The microphone path of the real engine: Qt Multimedia captures 48 kHz mono 16-bit PCM from
+// the chosen device, each 10 ms frame goes through the engine's audio processing (when any of
+// it is on) and into the engine's audio source. Muting stops nothing: frames are still read
+// and measured (the level meter keeps hearing), only the track is muted in the engine.
+class MicrophoneCapture final : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int kRate = 48000;
+    static constexpr int kFrame = kRate / 100;
+
+    // Throws MediaEngineError when the engine or the device cannot be opened.
+    explicit MicrophoneCapture(const AudioCaptureOptions& options, QObject* parent = nullptr);
+    ~MicrophoneCapture() override;
+
+    engine::AudioSource& source() { return *source_; }
+    void stop();
+    // Runs one frame through processing and into the source (also what the benchmark times).
+    void pushFrame(int16_t* frame);
+    // The peak of the last frame, 0..1.
+    double lastPeak() const { return lastPeak_; }
+
+signals:
+    void framePushed(double peak);
+
+private:
+    void readAvailable();
+
+    std::unique_ptr<engine::AudioSource> source_;
+    std::unique_ptr<engine::AudioProcessing> processing_;
+    QAudioSource* input_ = nullptr;
+    QIODevice* io_ = nullptr;
+    std::vector<int16_t> pending_;
+    double lastPeak_ = 0;
+};
+
+// Bars for the level meter from the capture's frame peaks: seven values, the centre the
+// loudest, smoothed over recent frames; ten updates a second.
+class CaptureLevelMeter final : public AudioLevelMeter {
+    Q_OBJECT
+public:
+    CaptureLevelMeter(MicrophoneCapture* capture, int bars);
+    void start() override;
+    void stop() override;
+
+private:
+    QPointer<MicrophoneCapture> capture_;
+    int bars_;
+    double smoothed_ = 0;
+    int frames_ = 0;
+    QMetaObject::Connection connection_;
+};
+
+// The device of a stored id (QAudioDevice::id() as text); the default input when none matches.
+QAudioDevice audioInputById(const std::optional<QString>& id);
+
+} // namespace ch::media
