@@ -134,6 +134,7 @@ public:
     void setLastRead(const QString& userId, const QString& channelId, const QString& messageId);
 
 private:
+    void seedDirectMessages(const User& demo);
     World& m_world;
     QHash<QString, QList<StoredMessage>> m_messages;
     QHash<QString, QString> m_channelOfMessage;
