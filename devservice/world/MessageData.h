@@ -15,6 +15,7 @@
 namespace ch::devservice {
 
 class World;
+struct User;
 struct RequestContext;
 
 // One reaction on a message: an emoji (or a custom emoji by id) and who added it.

@@ -14,16 +14,16 @@ namespace ch {
 // direct-message list, as the conversation engine reads and clears them. The two list
 // notifiers keep these counts current; a conversation reads its own count to place the unread
 // divider and clears it when it opens and after each load.
-struct UnreadCounts {
+struct ConversationUnreadCounts {
     QHash<QString, int> channels;  // channel id -> count
     QHash<QString, int> dms;       // direct-message channel id -> count
-    bool operator==(const UnreadCounts&) const = default;
+    bool operator==(const ConversationUnreadCounts&) const = default;
 };
 
-class UnreadCountsNotifier final : public Notifier<UnreadCounts> {
+class ConversationUnreadCountsNotifier final : public Notifier<ConversationUnreadCounts> {
     Q_OBJECT
 public:
-    UnreadCountsNotifier() : Notifier(UnreadCounts{}) {}
+    ConversationUnreadCountsNotifier() : Notifier(ConversationUnreadCounts{}) {}
 
     void setChannelCount(const QString& channelId, int count);
     void setDmCount(const QString& dmChannelId, int count);
@@ -35,17 +35,17 @@ public:
 };
 
 // Invalidated by the per-user session reset.
-inline const NotifierProvider<UnreadCountsNotifier> unreadCountsProvider{
-    "unreadCountsProvider", [](Ref&) { return std::make_unique<UnreadCountsNotifier>(); }};
+inline const NotifierProvider<ConversationUnreadCountsNotifier> unreadCountsProvider{
+    "unreadCountsProvider", [](Ref&) { return std::make_unique<ConversationUnreadCountsNotifier>(); }};
 
 // The unread count of one conversation, 0 when the list has no entry for it.
 inline const ProviderFamily<int, ConversationRef> conversationUnreadProvider{
     "conversationUnreadProvider",
     [](Ref& ref, const ConversationRef& key) {
         if (const auto* dm = std::get_if<DmRef>(&key))
-            return ref.watch(unreadCountsProvider.select([id = dm->dmChannelId](const UnreadCounts& c) { return c.dms.value(id); }));
+            return ref.watch(unreadCountsProvider.select([id = dm->dmChannelId](const ConversationUnreadCounts& c) { return c.dms.value(id); }));
         const QString id = std::get<CsChannelRef>(key).channelId;
-        return ref.watch(unreadCountsProvider.select([id](const UnreadCounts& c) { return c.channels.value(id); }));
+        return ref.watch(unreadCountsProvider.select([id](const ConversationUnreadCounts& c) { return c.channels.value(id); }));
     },
     KeepAlive};
 

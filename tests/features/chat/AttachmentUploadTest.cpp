@@ -154,7 +154,8 @@ private slots:
         QFETCH(QString, path);
         QFETCH(int, status);
         QFETCH(QString, text);
-        devservice::Fault fault{method, path, {}, 1, 0, status == 0, std::nullopt};
+        // A dropped PUT is sent again once by the network layer, so every one is dropped here.
+        devservice::Fault fault{method, path, {}, status == 0 ? -1 : 1, 0, status == 0, std::nullopt};
         if (status)
             fault.reply = devservice::Reply::error(status, QStringLiteral("no"), QStringLiteral("no"));
         fixture->control().injectFault(fault);
@@ -164,9 +165,19 @@ private slots:
         QCOMPARE(p->items().first().errorMessage(), std::optional<QString>(text));
         QVERIFY(p->attachmentIdsForSend().isEmpty());
 
+        fixture->control().clearFaults();
         p->retry(p->items().first().localId());
         QVERIFY(QTest::qWaitFor([&] { return statusOf(*p, 0) == PendingStatus::scanning; }, 10000));
         QVERIFY(!p->items().first().errorMessage());
+        // The confirmation is still on its way; it must not meet the next row's fault.
+        const QString confirmPath = QStringLiteral("/api/v1/attachments/%1/confirm").arg(*p->items().first().attachmentId());
+        QVERIFY(QTest::qWaitFor([&] {
+            for (const devservice::JournalEntry& e : fixture->control().journal())
+                if (e.path == confirmPath)
+                    return true;
+            return false;
+        }, 10000));
+        QTest::qWait(50);
     }
 
     void scanRefusalRejects()

@@ -55,6 +55,7 @@ public:
         container->read(selectedCsUrlProvider.notifier()).select(csUrl);
         container->read(serverProvider.notifier()).setServers({Server::fromJson(QJsonObject{
             {QStringLiteral("server_id"), serverId}, {QStringLiteral("name"), serverId}, {QStringLiteral("cs_url"), csUrl}})});
+        container->read(serverProvider.notifier()).select(serverId);
         container->read(authTokenProvider.notifier()).set(tokens.accessToken);
     }
 
@@ -67,8 +68,12 @@ public:
             return cs && qor && cs->state() == GatewayConnectionState::connected && cs->sessionId()
                 && qor->state() == GatewayConnectionState::connected && qor->sessionId();
         }, 10000);
-        if (!up)
+        if (!up) {
+            auto cs = container->read(activeCsGatewayClientProvider);
+            auto qor = container->read(qorGatewayClientProvider);
+            qWarning() << "not connected:" << csUrl << (cs ? int(cs->state()) : -1) << (qor ? int(qor->state()) : -1);
             return false;
+        }
         container->read(activeCsGatewayClientProvider)->subscribe(channelId, std::nullopt);
         container->read(qorGatewayClientProvider)->dmSubscribe(dmChannelId);
         QTest::qWait(100);  // the SUBSCRIBE frames reach the service

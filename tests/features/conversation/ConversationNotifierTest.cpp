@@ -255,6 +255,9 @@ private slots:
         demo->open(channel());
         QVERIFY(settled(*demo, channel()));
         ConversationNotifier& mine = demo->container->read(conversationProvider(channel()).notifier());
+        const auto rookGateway = rook->container->read(activeCsGatewayClientProvider);
+        QList<GatewayConnectionState> states;
+        Subscription watching = rookGateway->connectionState().listen([&](GatewayConnectionState s) { states.append(s); });
         QStringList sent;
         for (int i = 0; i < 30; ++i) {
             if (i == 12)
@@ -266,6 +269,8 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(contentsOf(rook->state(channel()).messages), sent);
         QCOMPARE(contentsOf(demo->state(channel()).messages), sent);
+        QVERIFY(states.contains(GatewayConnectionState::reconnecting) || states.contains(GatewayConnectionState::connecting));
+        QCOMPARE(states.last(), GatewayConnectionState::connected);
     }
 
     void aReplayedOrForeignEventChangesNothing()
