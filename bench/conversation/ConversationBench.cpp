@@ -93,6 +93,20 @@ Message makeMessage(int i, const QString& channel)
         {QStringLiteral("created_at"), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + qint64(i) * 1000, Qt::UTC).toString(Qt::ISODateWithMs)}});
 }
 
+// A container whose service never answers, so that the first page stays on its way.
+std::unique_ptr<ProviderContainer> offlineContainer(const QTemporaryDir& dir)
+{
+    return std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
+        overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
+        overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
+            ProviderContainer* c = &ref.container();
+            return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
+                                                   QStringLiteral("http://10.255.255.1:9"));
+        }),
+    });
+}
+
 // ---- open with 10,000 cached messages
 
 void openFromCache(int runs)
@@ -101,16 +115,8 @@ void openFromCache(int runs)
     const QString channel = QStringLiteral("bench-channel");
     std::vector<double> times;
     {
-        ProviderContainer container(std::vector<Override>{
-            overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
-            overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
-            // A service that never answers: the first page stays on its way.
-            overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
-                ProviderContainer* c = &ref.container();
-                return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
-                                                       QStringLiteral("http://10.255.255.1:9"));
-            }),
-        });
+        const auto owned = offlineContainer(dir);
+        ProviderContainer& container = *owned;
         QList<Message> messages;
         for (int i = 0; i < 10000; ++i)
             messages.append(makeMessage(i, channel));
@@ -139,15 +145,8 @@ void gatewayEvent(int runs)
 {
     QTemporaryDir dir;
     const QString channel = QStringLiteral("bench-channel");
-    ProviderContainer container(std::vector<Override>{
-        overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
-        overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
-        overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
-            ProviderContainer* c = &ref.container();
-            return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
-                                                   QStringLiteral("http://10.255.255.1:9"));
-        }),
-    });
+    const auto owned = offlineContainer(dir);
+    ProviderContainer& container = *owned;
     const ConversationRef ref = CsChannelRef{channel, QStringLiteral("srv")};
     Subscription keep = container.listen(conversationProvider(ref), [](const auto*, const auto&) {});
     ConversationNotifier& notifier = container.read(conversationProvider(ref).notifier());

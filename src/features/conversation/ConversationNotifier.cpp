@@ -204,6 +204,22 @@ QCoro::Task<void> ConversationNotifier::loadOlderMessages()
     }
 }
 
+QCoro::Task<bool> ConversationNotifier::revealMessage(QString messageId, int maxPages)
+{
+    const AliveToken token = aliveToken();
+    for (int page = 0; token && page <= maxPages; ++page) {
+        if (state().findMessage(messageId))
+            co_return true;
+        if (!state().hasMore || state().messages.isEmpty() || page == maxPages)
+            co_return false;
+        const qsizetype before = state().messages.size();
+        co_await loadOlderMessages();
+        if (token && state().messages.size() == before && state().hasMore)
+            co_return false;  // the page failed, or another load is running
+    }
+    co_return false;
+}
+
 void ConversationNotifier::seedReactions(const QList<Message>& messages)
 {
     ReactionCounts reactions = state().reactions;

@@ -55,6 +55,9 @@ public:
     // The user's own mark flips at once; the counts follow the server's events.
     QCoro::Task<void> toggleReaction(QString messageId, QString emoji, std::optional<QString> emojiId = std::nullopt);
     QCoro::Task<void> loadOlderMessages();
+    // Pages older history until the message is loaded (a jump to a reply's original); false
+    // when the history ends, a page fails or `maxPages` pages did not reach it.
+    QCoro::Task<bool> revealMessage(QString messageId, int maxPages = 40);
 
     void startReply(const Message& message);
     void startEdit(const Message& message);

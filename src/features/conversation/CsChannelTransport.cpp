@@ -24,63 +24,18 @@ CsChannelTransport::CsChannelTransport(Ref& ref, CsChannelRef key) : ref_(ref), 
 
 std::optional<ConversationEvent> CsChannelTransport::map(const GatewayEvent& event, const QString& channelId)
 {
-    const auto same = [&](const QString& id) { return id == channelId; };
     return std::visit(
         Overloaded{
-            [&](const MessageCreateEvent& e) -> std::optional<ConversationEvent> {
-                auto m = readEventMessage(e.data, tag);
-                if (!m || !same(m->channelId()))
-                    return std::nullopt;
-                return MessageCreated{*m};
-            },
-            [&](const MessageUpdateEvent& e) -> std::optional<ConversationEvent> {
-                auto m = readEventMessage(e.data, tag);
-                if (!m || !same(m->channelId()))
-                    return std::nullopt;
-                return MessageUpdated{*m};
-            },
-            [&](const MessageDeleteEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return MessageDeleted{e.messageId};
-            },
-            [&](const MessageReactionAddEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId().value_or(QString())))
-                    return std::nullopt;
-                return ReactionChanged{e.messageId().value_or(QString()), e.userId().value_or(QString()),
-                                       e.emoji().value_or(QString()), true};
-            },
-            [&](const MessageReactionRemoveEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId().value_or(QString())))
-                    return std::nullopt;
-                return ReactionChanged{e.messageId().value_or(QString()), e.userId().value_or(QString()),
-                                       e.emoji().value_or(QString()), false};
-            },
-            [&](const TypingStartEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return TypingStarted{e.userId};
-            },
-            [&](const MessageReadEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return ReadReceiptUpdated{e.userId, e.lastReadMessageId, std::nullopt};
-            },
-            [&](const AttachmentUpdateEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return attachmentPatchedFrom(e);
-            },
-            [&](const MessageEmbedUpdateEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return embedPatchedFrom(e);
-            },
-            [&](const MessageBackfillGapEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return BackfillGap{};
-            },
+            [&](const MessageCreateEvent& e) { return messageEventFrom(e, true, channelId, tag); },
+            [&](const MessageUpdateEvent& e) { return messageEventFrom(e, false, channelId, tag); },
+            [&](const MessageDeleteEvent& e) { return onlyIf(e.channelId == channelId, MessageDeleted{e.messageId}); },
+            [&](const MessageReactionAddEvent& e) { return reactionEventFrom(e, true, channelId); },
+            [&](const MessageReactionRemoveEvent& e) { return reactionEventFrom(e, false, channelId); },
+            [&](const TypingStartEvent& e) { return onlyIf(e.channelId == channelId, TypingStarted{e.userId}); },
+            [&](const MessageReadEvent& e) { return onlyIf(e.channelId == channelId, ReadReceiptUpdated{e.userId, e.lastReadMessageId, std::nullopt}); },
+            [&](const AttachmentUpdateEvent& e) { return onlyIf(e.channelId == channelId, attachmentPatchedFrom(e)); },
+            [&](const MessageEmbedUpdateEvent& e) { return onlyIf(e.channelId == channelId, embedPatchedFrom(e)); },
+            [&](const MessageBackfillGapEvent& e) { return onlyIf(e.channelId == channelId, BackfillGap{}); },
             [](const auto&) -> std::optional<ConversationEvent> { return std::nullopt; },
         },
         event);

@@ -24,58 +24,20 @@ DmTransport::DmTransport(Ref& ref, DmRef key) : ref_(ref), key_(std::move(key))
 
 std::optional<ConversationEvent> DmTransport::map(const GatewayEvent& event, const QString& dmChannelId)
 {
-    const auto same = [&](const QString& id) { return id == dmChannelId; };
     return std::visit(
         Overloaded{
-            [&](const DmMessageCreateEvent& e) -> std::optional<ConversationEvent> {
-                auto m = readEventMessage(e.data, tag);
-                if (!m || !same(m->channelId()))
-                    return std::nullopt;
-                return MessageCreated{*m};
+            [&](const DmMessageCreateEvent& e) { return messageEventFrom(e, true, dmChannelId, tag); },
+            [&](const DmMessageUpdateEvent& e) { return messageEventFrom(e, false, dmChannelId, tag); },
+            [&](const DmMessageDeleteEvent& e) { return onlyIf(e.channelId == dmChannelId, MessageDeleted{e.messageId}); },
+            [&](const DmReactionAddEvent& e) { return reactionEventFrom(e, true, dmChannelId); },
+            [&](const DmReactionRemoveEvent& e) { return reactionEventFrom(e, false, dmChannelId); },
+            [&](const DmTypingStartEvent& e) { return onlyIf(e.channelId == dmChannelId, TypingStarted{e.userId}); },
+            [&](const DmReadEvent& e) {
+                const DateTime now = DateTime::fromQDateTime(Clock::instance().now());
+                return onlyIf(e.dmChannelId == dmChannelId, ReadReceiptUpdated{e.userId, e.lastReadMessageId, now});
             },
-            [&](const DmMessageUpdateEvent& e) -> std::optional<ConversationEvent> {
-                auto m = readEventMessage(e.data, tag);
-                if (!m || !same(m->channelId()))
-                    return std::nullopt;
-                return MessageUpdated{*m};
-            },
-            [&](const DmMessageDeleteEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return MessageDeleted{e.messageId};
-            },
-            [&](const DmReactionAddEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId().value_or(QString())))
-                    return std::nullopt;
-                return ReactionChanged{e.messageId().value_or(QString()), e.userId().value_or(QString()),
-                                       e.emoji().value_or(QString()), true};
-            },
-            [&](const DmReactionRemoveEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId().value_or(QString())))
-                    return std::nullopt;
-                return ReactionChanged{e.messageId().value_or(QString()), e.userId().value_or(QString()),
-                                       e.emoji().value_or(QString()), false};
-            },
-            [&](const DmTypingStartEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return TypingStarted{e.userId};
-            },
-            [&](const DmReadEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.dmChannelId))
-                    return std::nullopt;
-                return ReadReceiptUpdated{e.userId, e.lastReadMessageId, DateTime::fromQDateTime(Clock::instance().now())};
-            },
-            [&](const AttachmentUpdateEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return attachmentPatchedFrom(e);
-            },
-            [&](const MessageEmbedUpdateEvent& e) -> std::optional<ConversationEvent> {
-                if (!same(e.channelId))
-                    return std::nullopt;
-                return embedPatchedFrom(e);
-            },
+            [&](const AttachmentUpdateEvent& e) { return onlyIf(e.channelId == dmChannelId, attachmentPatchedFrom(e)); },
+            [&](const MessageEmbedUpdateEvent& e) { return onlyIf(e.channelId == dmChannelId, embedPatchedFrom(e)); },
             [](const auto&) -> std::optional<ConversationEvent> { return std::nullopt; },
         },
         event);

@@ -23,6 +23,26 @@ std::optional<Message> readEventMessage(const QJsonObject& data, const char* tag
     }
 }
 
+std::optional<ConversationEvent> messageEventFrom(const GatewayDataEvent& e, bool created, const QString& channelId,
+                                                  const char* tag)
+{
+    // Read before the channel test, as the backends send them; a bad object yields nothing.
+    std::optional<Message> m = readEventMessage(e.data, tag);
+    if (!m || m->channelId() != channelId)
+        return std::nullopt;
+    if (created)
+        return MessageCreated{std::move(*m)};
+    return MessageUpdated{std::move(*m)};
+}
+
+std::optional<ConversationEvent> reactionEventFrom(const ReactionDataEvent& e, bool added, const QString& channelId)
+{
+    if (e.channelId().value_or(QString()) != channelId)
+        return std::nullopt;
+    return ReactionChanged{e.messageId().value_or(QString()), e.userId().value_or(QString()), e.emoji().value_or(QString()),
+                           added};
+}
+
 ConversationEvent attachmentPatchedFrom(const AttachmentUpdateEvent& e)
 {
     std::optional<QList<qint64>> peaks;

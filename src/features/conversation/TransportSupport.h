@@ -28,7 +28,19 @@ private:
 // `tag`; one malformed frame must not end the conversation's subscription).
 std::optional<Message> readEventMessage(const QJsonObject& data, const char* tag);
 
+// The conversation events both backends map alike, or none for another channel's event.
+std::optional<ConversationEvent> messageEventFrom(const GatewayDataEvent& e, bool created, const QString& channelId,
+                                                  const char* tag);
+std::optional<ConversationEvent> reactionEventFrom(const ReactionDataEvent& e, bool added, const QString& channelId);
 ConversationEvent attachmentPatchedFrom(const AttachmentUpdateEvent& e);
+
+// The event when it belongs to the conversation, else none.
+inline std::optional<ConversationEvent> onlyIf(bool belongs, ConversationEvent event)
+{
+    if (!belongs)
+        return std::nullopt;
+    return event;
+}
 ConversationEvent embedPatchedFrom(const MessageEmbedUpdateEvent& e);
 
 // The body of a send or edit trimmed, as both backends expect it.

@@ -226,8 +226,10 @@ private slots:
         QCOMPARE(demo->state(channel()).firstUnreadMessageId, demo->state(channel()).messages.at(47).messageId());
         QCOMPARE(demo->container->read(unreadCountsProvider).channels.value(channelId), 0);
 
-        QVERIFY(runToEnd(mine.loadOlderMessages()).ok());
-        QVERIFY(runToEnd(mine.loadOlderMessages()).ok());
+        // A jump to an old message pages until it is loaded.
+        const QString fifth = data.messages(channelId).at(5).messageId;
+        const auto revealed = runToEnd(mine.revealMessage(fifth));
+        QVERIFY(revealed.ok() && *revealed.value);
         QCOMPARE(contentsOf(demo->state(channel()).messages), expected);
         QVERIFY(demo->state(channel()).hasMore);
         QVERIFY(runToEnd(mine.loadOlderMessages()).ok());
