@@ -65,10 +65,10 @@ void World::seedDemo()
     addChannel(rookery.serverId, QStringLiteral("Workbench"), QStringLiteral("voice"));
 
     // Two more people, so that a second client can sign in and talk to the demo account.
-    User& rook = addUser(QStringLiteral("rook@corvidhall.test"), QStringLiteral("rook-password"), QStringLiteral("rook"),
-                         QStringLiteral("Rook"));
-    User& jay = addUser(QStringLiteral("jay@corvidhall.test"), QStringLiteral("jay-password"), QStringLiteral("jay"),
-                        QStringLiteral("Jay"));
+    User& rook = addUser(QStringLiteral("raven@corvidhall.test"), QStringLiteral("raven-password"), QStringLiteral("raven"),
+                         QStringLiteral("Raven"));
+    User& jay = addUser(QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password"), QStringLiteral("jackdaw"),
+                        QStringLiteral("Jackdaw"));
     commons.memberIds.append({rook.userId, jay.userId});
     rookery.memberIds.append(rook.userId);
     // The demo messages and direct-message channels, made now so that every route sees them.
