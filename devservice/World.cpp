@@ -65,8 +65,8 @@ void World::seedDemo()
     addChannel(rookery.serverId, QStringLiteral("Workbench"), QStringLiteral("voice"));
 
     // Two more people, so that a second client can sign in and talk to the demo account.
-    User& rook = addUser(QStringLiteral("raven@corvidhall.test"), QStringLiteral("raven-password"), QStringLiteral("raven"),
-                         QStringLiteral("Raven"));
+    User& rook = addUser(QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password"), QStringLiteral("chough"),
+                         QStringLiteral("Chough"));
     User& jay = addUser(QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password"), QStringLiteral("jackdaw"),
                         QStringLiteral("Jackdaw"));
     commons.memberIds.append({rook.userId, jay.userId});

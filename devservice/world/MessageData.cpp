@@ -33,7 +33,7 @@ MessageData::MessageData(World& world)
 // apart, when those accounts exist.
 void MessageData::seedDirectMessages(const User& demo)
 {
-    const User* rook = m_world.userByEmail(QStringLiteral("raven@corvidhall.test"));
+    const User* rook = m_world.userByEmail(QStringLiteral("chough@corvidhall.test"));
     const User* jay = m_world.userByEmail(QStringLiteral("jackdaw@corvidhall.test"));
     if (!rook || !jay)
         return;

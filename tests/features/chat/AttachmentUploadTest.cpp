@@ -53,7 +53,7 @@ private slots:
         const devservice::CommunityServer& commons = fixture->world().servers().front();
         channelId = commons.channels.front().channelId;
         signedIn->select(fixture->service().csUrl(commons.serverId));
-        const QString rookId = fixture->world().userByHandle(QStringLiteral("raven"))->userId;
+        const QString rookId = fixture->world().userByHandle(QStringLiteral("chough"))->userId;
         dmChannelId = fixture->world().part<devservice::DmData>().oneToOne(signedIn->user->userId, rookId)->dmChannelId;
     }
 

@@ -46,7 +46,7 @@ private slots:
         fixture = std::make_unique<DevServiceFixture>();
         const devservice::CommunityServer& commons = fixture->world().servers().front();
         serverId = commons.serverId;
-        const QString rookId = fixture->world().userByHandle(QStringLiteral("raven"))->userId;
+        const QString rookId = fixture->world().userByHandle(QStringLiteral("chough"))->userId;
         const QString demoId = fixture->demoUser()->userId;
         dmChannelId = fixture->world().part<devservice::DmData>().oneToOne(demoId, rookId)->dmChannelId;
     }
@@ -55,7 +55,7 @@ private slots:
     {
         channelId = newChannel();
         demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId);
-        rook = std::make_unique<Client>(*fixture, QStringLiteral("raven"), serverId);
+        rook = std::make_unique<Client>(*fixture, QStringLiteral("chough"), serverId);
         QVERIFY(demo->connect(channelId, dmChannelId));
         QVERIFY(rook->connect(channelId, dmChannelId));
     }
