@@ -1,5 +1,7 @@
 #include "devservice/World.h"
 
+#include "devservice/world/MessageData.h"
+
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QMutex>
@@ -87,6 +89,16 @@ void World::seedDemo()
     addChannel(rookery.serverId, QStringLiteral("general"), QStringLiteral("text"));
     addChannel(rookery.serverId, QStringLiteral("showcase"), QStringLiteral("forum"));
     addChannel(rookery.serverId, QStringLiteral("Workbench"), QStringLiteral("voice"));
+
+    // Two more people, so that a second client can sign in and talk to the demo account.
+    User& rook = addUser(QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password"), QStringLiteral("chough"),
+                         QStringLiteral("Chough"));
+    User& jay = addUser(QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password"), QStringLiteral("jackdaw"),
+                        QStringLiteral("Jackdaw"));
+    commons.memberIds.append({rook.userId, jay.userId});
+    rookery.memberIds.append(rook.userId);
+    // The demo messages and direct-message channels, made now so that every route sees them.
+    part<MessageData>();
 }
 
 User& World::addUser(const QString& email, const QString& password, const QString& handle,

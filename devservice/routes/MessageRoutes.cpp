@@ -167,8 +167,13 @@ Reply ackChannel(RequestContext& ctx)
     const ChannelAccess access = serverChannel(ctx, ctx.param(QStringLiteral("channelId")));
     if (access.refusal)
         return *access.refusal;
-    if (const ReadMark mark = moveReadMarker(ctx, access.channel->channelId); mark.refusal)
+    const ReadMark mark = moveReadMarker(ctx, access.channel->channelId);
+    if (mark.refusal)
         return *mark.refusal;
+    publishChannelEvent(ctx, access.channel->channelId, QStringLiteral("MESSAGE_READ"),
+                        QJsonObject{{QStringLiteral("user_id"), ctx.userId},
+                                    {QStringLiteral("channel_id"), access.channel->channelId},
+                                    {QStringLiteral("last_read_message_id"), mark.messageId}});
     return Reply::empty();
 }
 

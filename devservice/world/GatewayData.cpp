@@ -3,6 +3,7 @@
 #include "devservice/Gateway.h"
 #include "devservice/World.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/MessageData.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -59,6 +60,8 @@ void GatewayData::install(GatewayHub& hub)
     hub.onCommand(Backend::Global, QStringLiteral("DM_TYPING"), [this](GatewayConnection& c, const QJsonObject& d, const QJsonObject&) {
         typing(c, d, QStringLiteral("DM_TYPING_START"));
     });
+    hub.onCommand(Backend::Global, QStringLiteral("DM_MESSAGE_CREATE"),
+                  [this](GatewayConnection& c, const QJsonObject& d, const QJsonObject&) { dmMessageCreate(c, d); });
     hub.onCommand(Backend::Global, QStringLiteral("PRESENCE_UPDATE"),
                   [this](GatewayConnection& c, const QJsonObject& d, const QJsonObject&) { presenceUpdate(c, d); });
 }
@@ -206,6 +209,33 @@ void GatewayData::typing(GatewayConnection& connection, const QJsonObject& data,
             && other->channels.contains(channelId))
             sendToSession(*other, eventName, event);
     }
+}
+
+// A direct message sent as a command: stored like a REST send of plain text and echoed to every
+// member as DM_MESSAGE_CREATE. Anything unsound (no session, not a member, no text, too long, a
+// reply to another channel's message) is dropped, as the real gateway does.
+void GatewayData::dmMessageCreate(GatewayConnection& connection, const QJsonObject& data)
+{
+    GatewaySession* session = sessionFor(connection.id());
+    if (!session || !m_echoDmCommands)
+        return;
+    DmChannelRecord* channel = m_world.part<DmData>().channel(textOf(data, "channel_id"));
+    const QString content = textOf(data, "content").trimmed();
+    if (!channel || !channel->hasMember(session->userId) || content.isEmpty() || content.size() > 4000)
+        return;
+    MessageData& messages = m_world.part<MessageData>();
+    const QString replyToId = textOf(data, "reply_to_id");
+    if (!replyToId.isEmpty()) {
+        const StoredMessage* target = messages.message(replyToId);
+        if (!target || target->channelId != channel->dmChannelId)
+            return;
+    }
+    StoredMessage& message = messages.addMessage(channel->dmChannelId, session->userId, content);
+    message.replyToId = replyToId;
+    channel->lastMessageAt = message.createdAt;
+    const QJsonObject json = messages.messageJson(message, session->userId);
+    for (const QString& member : channel->memberIds)
+        publishToUser(*m_hub, session->listenerId, member, QStringLiteral("DM_MESSAGE_CREATE"), json);
 }
 
 void GatewayData::presenceUpdate(GatewayConnection& connection, const QJsonObject& data)

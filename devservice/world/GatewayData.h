@@ -64,6 +64,9 @@ public:
     // Fault switches.
     void setHeartbeatAcks(bool answer) { m_answerHeartbeats = answer; }
     bool answersHeartbeats() const { return m_answerHeartbeats; }
+    // Whether a DM_MESSAGE_CREATE command is stored and echoed to the channel's members (off:
+    // the command is swallowed, as by a half-open socket).
+    void setDmCommandEcho(bool echo) { m_echoDmCommands = echo; }
     // The interval READY announces, in milliseconds.
     void setHeartbeatIntervalMs(int ms) { m_heartbeatIntervalMs = ms; }
     int heartbeatIntervalMs() const { return m_heartbeatIntervalMs; }
@@ -98,6 +101,7 @@ private:
     void unsubscribe(GatewayConnection& connection, const QJsonObject& data);
     void typing(GatewayConnection& connection, const QJsonObject& data, const QString& eventName);
     void presenceUpdate(GatewayConnection& connection, const QJsonObject& data);
+    void dmMessageCreate(GatewayConnection& connection, const QJsonObject& data);
     void connectionClosed(int connectionId);
 
     GatewaySession* sessionFor(int connectionId);
@@ -115,6 +119,7 @@ private:
     QHash<int, QString> m_sessionOfConnection;
     QHash<QString, ChannelLog> m_channelLogs;  // by listener and channel
     QHash<QString, QString> m_presence;
+    bool m_echoDmCommands = true;
     bool m_answerHeartbeats = true;
     int m_heartbeatIntervalMs = 30000;
     std::unique_ptr<QObject> m_context;  // owns the hub connections

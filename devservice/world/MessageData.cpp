@@ -1,6 +1,7 @@
 #include "devservice/world/MessageData.h"
 
 #include "devservice/World.h"
+#include "devservice/world/DmData.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -25,6 +26,35 @@ MessageData::MessageData(World& world)
                 addMessage(channel.channelId, demo->userId, QStringLiteral("Welcome to %1!").arg(server.name));
         }
     }
+    seedDirectMessages(*demo);
+}
+
+// A one-to-one channel with Rook and a group with Rook and Jay, each with a few messages a minute
+// apart, when those accounts exist.
+void MessageData::seedDirectMessages(const User& demo)
+{
+    const User* rook = m_world.userByEmail(QStringLiteral("chough@corvidhall.test"));
+    const User* jay = m_world.userByEmail(QStringLiteral("jackdaw@corvidhall.test"));
+    if (!rook || !jay)
+        return;
+    DmData& dms = m_world.part<DmData>();
+    const auto seed = [&](DmChannelRecord& channel, const QList<QPair<const User*, QString>>& lines) {
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-60 * (lines.size() + 1));
+        for (qsizetype i = 0; i < lines.size(); ++i) {
+            StoredMessage& m = addMessage(channel.dmChannelId, lines[i].first->userId, lines[i].second);
+            m.createdAt = start.addSecs(60 * i);
+            channel.lastMessageAt = m.createdAt;
+        }
+    };
+    DmChannelRecord& pair = dms.addChannel({demo.userId, rook->userId}, false, QString(), QString());
+    seed(pair, {{rook, QStringLiteral("Hey, did you see the new rookery builds?")},
+                {&demo, QStringLiteral("Not yet. Are they any good?")},
+                {rook, QStringLiteral("The crow feeder is **brilliant** :tada:")}});
+    DmChannelRecord& group = dms.addChannel({demo.userId, rook->userId, jay->userId}, true,
+                                            QStringLiteral("Nest builders"), demo.userId);
+    seed(group, {{&demo, QStringLiteral("Welcome to the group!")},
+                 {jay, QStringLiteral("Thanks :wave:")},
+                 {rook, QStringLiteral("Meeting at the lounge tonight?")}});
 }
 
 StoredMessage* MessageData::message(const QString& messageId)

@@ -15,6 +15,7 @@
 namespace ch::devservice {
 
 class World;
+struct User;
 struct RequestContext;
 
 // One reaction on a message: an emoji (or a custom emoji by id) and who added it.
@@ -134,6 +135,7 @@ public:
     void setLastRead(const QString& userId, const QString& channelId, const QString& messageId);
 
 private:
+    void seedDirectMessages(const User& demo);
     World& m_world;
     QHash<QString, QList<StoredMessage>> m_messages;
     QHash<QString, QString> m_channelOfMessage;

@@ -10,6 +10,9 @@
 #include "core/services/BatteryReports.h"
 #include "core/services/ErrorReportSender.h"
 #include "core/websocket/GatewayProviders.h"
+#include "features/chat/AttachmentUploads.h"
+#include "features/conversation/ConversationNotifier.h"
+#include "features/conversation/ConversationUnread.h"
 
 namespace ch {
 namespace {
@@ -31,6 +34,13 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     // Signed download addresses must not pass to the next user.
     registry->registerPerUserProvider(100, QStringLiteral("attachmentUrlCache"),
                                       [](ProviderContainer&) { RealAttachmentApi::clearUrlCache(); });
+    // The open conversations, the one on screen, the unread counts and the pending uploads.
+    registry->registerPerUserProvider(40, QStringLiteral("conversations"), [](ProviderContainer& pc) {
+        pc.invalidate(activeConversationProvider);
+        pc.invalidate(conversationProvider);
+        pc.invalidate(unreadCountsProvider);
+        pc.invalidate(attachmentUploadProvider);
+    });
     registry->addGatewayDisconnector([c] {
         c->read(qorGatewayClientProvider)->disconnect();
         if (const CsGatewayClientsPtr clients = c->read(csGatewayClientsProvider)) {

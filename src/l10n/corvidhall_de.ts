@@ -299,6 +299,29 @@
     </message>
 </context>
 <context>
+    <name>Rarity</name>
+    <message>
+        <source>Uncommon</source>
+        <translation>Ungewöhnlich</translation>
+    </message>
+    <message>
+        <source>Rare</source>
+        <translation>Selten</translation>
+    </message>
+    <message>
+        <source>Epic</source>
+        <translation>Episch</translation>
+    </message>
+    <message>
+        <source>Legendary</source>
+        <translation>Legendär</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+</context>
+<context>
     <name>RegisterScreen</name>
     <message>
         <source>Create an account</source>
@@ -483,6 +506,69 @@
     </message>
 </context>
 <context>
+    <name>ch::AttachmentUploadNotifier</name>
+    <message>
+        <source>Connection failed — check your network</source>
+        <translation>Verbindung fehlgeschlagen — prüfe dein Netzwerk</translation>
+    </message>
+    <message>
+        <source>Upload failed</source>
+        <translation>Hochladen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Upload rejected by server</source>
+        <translation>Hochladen vom Server abgelehnt</translation>
+    </message>
+    <message>
+        <source>No permission to upload here</source>
+        <translation>Keine Berechtigung, hier hochzuladen</translation>
+    </message>
+    <message>
+        <source>Upload endpoint not found</source>
+        <translation>Upload-Adresse nicht gefunden</translation>
+    </message>
+    <message>
+        <source>File too large for this server</source>
+        <translation>Datei zu groß für diesen Server</translation>
+    </message>
+    <message>
+        <source>Too many uploads — try again shortly</source>
+        <translation>Zu viele Uploads — versuche es gleich noch einmal</translation>
+    </message>
+    <message>
+        <source>Server unavailable — try again later</source>
+        <translation>Server nicht erreichbar — versuche es später erneut</translation>
+    </message>
+    <message>
+        <source>Server error (%1)</source>
+        <translation>Serverfehler (%1)</translation>
+    </message>
+    <message>
+        <source>File too large (%1 MB — max %2 MB)</source>
+        <translation>Datei zu groß (%1 MB — max. %2 MB)</translation>
+    </message>
+    <message>
+        <source>Maximum 10 attachments per message</source>
+        <translation>Höchstens 10 Anhänge pro Nachricht</translation>
+    </message>
+    <message>
+        <source>Only 1 more attachment can be added (max 10)</source>
+        <translation>Nur noch 1 Anhang kann hinzugefügt werden (max. 10)</translation>
+    </message>
+    <message>
+        <source>Only %1 more attachments can be added (max 10)</source>
+        <translation>Nur noch %1 Anhänge können hinzugefügt werden (max. 10)</translation>
+    </message>
+    <message>
+        <source>Scan is taking longer than expected — try refreshing</source>
+        <translation>Die Prüfung dauert länger als erwartet — versuche es mit Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Access denied or attachment not found</source>
+        <translation>Zugriff verweigert oder Anhang nicht gefunden</translation>
+    </message>
+</context>
+<context>
     <name>ch::AuthNotifier</name>
     <message>
         <source>Login failed — please try again</source>
@@ -518,6 +604,22 @@
     <message>
         <source>Beenden</source>
         <translation>Beenden</translation>
+    <name>ch::ConversationNotifier</name>
+    <message>
+        <source>Could not load messages — please try again</source>
+        <translation>Nachrichten konnten nicht geladen werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not send the message — please try again</source>
+        <translation>Die Nachricht konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not save the edit — please try again</source>
+        <translation>Die Änderung konnte nicht gespeichert werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not delete the message — please try again</source>
+        <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
     </message>
 </context>
 <context>

@@ -1,0 +1,291 @@
+// The conversation engine's hot paths, each as min and median of several runs:
+//  - opening a channel whose cache holds 10,000 messages: creation to the first 50 cached
+//    messages in the state (the network page is left unanswered);
+//  - one gateway message event through the transport's mapping into the state;
+//  - parsing 10,000 message texts with the wire-format reader, in MB/s, beside a plain UTF-8
+//    decode of the same bytes;
+//  - uploading a file through the whole pipeline on loopback against a bare PUT of the same
+//    bytes to a fresh slot.
+//
+//   bench_conversation [runs]
+
+#include "core/api/SelectedCsUrl.h"
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/database/AppDatabase.h"
+#include "core/database/MessageCacheRepository.h"
+#include "core/state/Microtask.h"
+#include "devservice/DevService.h"
+#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/conversation/ConversationNotifier.h"
+#include "features/conversation/CsChannelTransport.h"
+#include "shared/widgets/message_text/MessageText.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+using namespace ch;
+
+namespace {
+
+struct Figures {
+    double min = 0;
+    double median = 0;
+};
+
+Figures figures(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return {v.front(), v[v.size() / 2]};
+}
+
+template <class Pred>
+bool waitFor(Pred pred, int timeoutMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > timeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+template <class T>
+void finish(QCoro::Task<T> task)
+{
+    bool done = false;
+    auto runner = [](QCoro::Task<T> t, bool& flag) -> QCoro::Task<void> {
+        try {
+            co_await std::move(t);
+        } catch (...) {
+        }
+        flag = true;
+    }(std::move(task), done);
+    waitFor([&] { return done; });
+}
+
+class TokenSession final : public AuthSession {
+public:
+    QString token;
+    QString accessToken() const override { return token; }
+    QString authStateName() const override { return QStringLiteral("AuthAuthenticated"); }
+    QCoro::Task<QString> refreshToken() override { co_return token; }
+    QCoro::Task<void> logout() override { co_return; }
+};
+
+Message makeMessage(int i, const QString& channel)
+{
+    return Message::fromJson(QJsonObject{
+        {QStringLiteral("message_id"), QStringLiteral("msg-%1").arg(i, 8, 10, QLatin1Char('0'))},
+        {QStringLiteral("channel_id"), channel},
+        {QStringLiteral("author_id"), QStringLiteral("user-%1").arg(i % 17)},
+        {QStringLiteral("content"), QStringLiteral("A message of ordinary length, number %1, with **some** words :fire: in it.").arg(i)},
+        {QStringLiteral("created_at"), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + qint64(i) * 1000, Qt::UTC).toString(Qt::ISODateWithMs)}});
+}
+
+// A container whose service never answers, so that the first page stays on its way.
+std::unique_ptr<ProviderContainer> offlineContainer(const QTemporaryDir& dir)
+{
+    return std::make_unique<ProviderContainer>(std::vector<Override>{
+        overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
+        overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
+        overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
+            ProviderContainer* c = &ref.container();
+            return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
+                                                   QStringLiteral("http://10.255.255.1:9"));
+        }),
+    });
+}
+
+// ---- open with 10,000 cached messages
+
+void openFromCache(int runs)
+{
+    QTemporaryDir dir;
+    const QString channel = QStringLiteral("bench-channel");
+    std::vector<double> times;
+    {
+        const auto owned = offlineContainer(dir);
+        ProviderContainer& container = *owned;
+        QList<Message> messages;
+        for (int i = 0; i < 10000; ++i)
+            messages.append(makeMessage(i, channel));
+        finish(container.read(messageCacheProvider)->syncFromApi(messages));
+        for (int r = 0; r < runs; ++r) {
+            const ConversationRef ref = CsChannelRef{channel, QStringLiteral("srv")};
+            QElapsedTimer t;
+            t.start();
+            Subscription keep = container.listen(conversationProvider(ref), [](const auto*, const auto&) {});
+            waitFor([&] {
+                const ConversationState& s = container.read(conversationProvider(ref));
+                return s.messages.size() == 50 && !s.isLoading;
+            });
+            times.push_back(double(t.nsecsElapsed()) / 1e6);
+            keep.cancel();
+            QCoreApplication::processEvents();
+        }
+    }
+    const Figures f = figures(times);
+    std::printf("open with 10,000 cached: first 50 in the state   min %.2f ms   median %.2f ms   (goal < 5 ms)\n", f.min, f.median);
+}
+
+// ---- one gateway event into the state
+
+void gatewayEvent(int runs)
+{
+    QTemporaryDir dir;
+    const QString channel = QStringLiteral("bench-channel");
+    const auto owned = offlineContainer(dir);
+    ProviderContainer& container = *owned;
+    const ConversationRef ref = CsChannelRef{channel, QStringLiteral("srv")};
+    Subscription keep = container.listen(conversationProvider(ref), [](const auto*, const auto&) {});
+    ConversationNotifier& notifier = container.read(conversationProvider(ref).notifier());
+    waitFor([&] { return container.read(conversationProvider(ref)).isLoading; });
+    std::vector<double> times;
+    for (int r = 0; r < runs * 100; ++r) {
+        MessageCreateEvent event;
+        event.data = QJsonObject{
+            {QStringLiteral("message_id"), QStringLiteral("live-%1").arg(r)},
+            {QStringLiteral("channel_id"), channel},
+            {QStringLiteral("server_id"), QStringLiteral("srv")},
+            {QStringLiteral("author_id"), QStringLiteral("me")},
+            {QStringLiteral("content"), QStringLiteral("live message %1").arg(r)},
+            {QStringLiteral("created_at"), QStringLiteral("2026-12-21T08:15:02.123Z")}};
+        const GatewayEvent gatewayEvent = event;
+        QElapsedTimer t;
+        t.start();
+        if (auto mapped = CsChannelTransport::map(gatewayEvent, channel))
+            notifier.transport().events().add(std::move(*mapped));
+        drainMicrotasks();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+        if (container.read(conversationProvider(ref)).messages.size() != qsizetype(r + 1))
+            std::printf("event %d was not applied\n", r);
+    }
+    const Figures f = figures(times);
+    std::printf("gateway MESSAGE_CREATE to the state             min %.3f ms  median %.3f ms  (goal < 0.2 ms; list grows to %d)\n",
+                f.min, f.median, runs * 100);
+}
+
+// ---- parsing message texts
+
+void parsing(int runs)
+{
+    QList<QByteArray> texts;
+    const QString uuid = QStringLiteral("0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
+    qint64 bytes = 0;
+    for (int i = 0; i < 10000; ++i) {
+        QString t = QStringLiteral("Message %1 for @%2 about the **rookery** :crow: and <:Cat:%2:2> — see https://x.test/%1, `code` ||spoiler|| 🔥")
+                        .arg(i)
+                        .arg(uuid);
+        if (i % 7 == 0)
+            t += QStringLiteral("\n```cpp\nint main() { return %1; }\n```").arg(i);
+        texts.append(t.toUtf8());
+        bytes += texts.last().size();
+    }
+    std::vector<double> parse;
+    std::vector<double> scan;
+    for (int r = 0; r < runs; ++r) {
+        QElapsedTimer t;
+        t.start();
+        qsizetype sink = 0;
+        for (const QByteArray& b : texts)
+            sink += parseMessageText(QString::fromUtf8(b)).blocks.size();
+        parse.push_back(double(t.nsecsElapsed()) / 1e9);
+        t.restart();
+        for (const QByteArray& b : texts)
+            sink += QString::fromUtf8(b).size();
+        scan.push_back(double(t.nsecsElapsed()) / 1e9);
+        if (sink == 0)
+            std::printf("-");
+    }
+    const double mb = double(bytes) / 1e6;
+    const Figures p = figures(parse);
+    const Figures s = figures(scan);
+    std::printf("parse 10,000 texts (%.2f MB)                    best %.1f MB/s  median %.1f MB/s; plain UTF-8 decode best %.0f MB/s  median %.0f MB/s\n",
+                mb, mb / p.min, mb / p.median, mb / s.min, mb / s.median);
+}
+
+// ---- upload throughput
+
+void uploads(int runs)
+{
+    devservice::DevService service;
+    service.world().seedDemo();
+    if (!service.start(0)) {
+        std::printf("upload: the local service did not start\n");
+        return;
+    }
+    const devservice::User* demo = service.world().userByEmail(QStringLiteral("demo@corvidhall.test"));
+    const devservice::CommunityServer& commons = service.world().servers().front();
+    auto session = std::make_shared<TokenSession>();
+    session->token = service.control().issueTokens(demo->userId).accessToken;
+    ProviderContainer container(std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
+    ProviderContainer* held = &container;
+    auto api = std::make_shared<RealApiClient>(*held, [held] { return activeCsBaseUrl(*held); }, service.globalUrl());
+    container.read(selectedCsUrlProvider.notifier()).select(service.csUrl(commons.serverId));
+    std::shared_ptr<AttachmentApi> attachments(api->attachments());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("payload.bin"));
+    const qint64 size = 32 * 1024 * 1024;
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray(size, 'u'));
+    }
+    const QString channelId = commons.channels.front().channelId;
+    std::vector<double> pipeline;
+    std::vector<double> bare;
+    for (int r = 0; r < runs; ++r) {
+        AttachmentUploadNotifier notifier(attachments, false, channelId, std::nullopt);
+        QElapsedTimer t;
+        t.start();
+        finish(notifier.addFiles({path}));
+        waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
+        pipeline.push_back(double(t.nsecsElapsed()) / 1e9);
+
+        bool ok = false;
+        auto slotTask = attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size);
+        InitUploadResult slot;
+        auto getSlot = [](QCoro::Task<InitUploadResult> task, InitUploadResult& out, bool& flag) -> QCoro::Task<void> {
+            out = co_await std::move(task);
+            flag = true;
+        }(std::move(slotTask), slot, ok);
+        waitFor([&] { return ok; });
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        t.restart();
+        finish(attachments->putPresigned(slot.uploadUrl, bytes, QStringLiteral("application/octet-stream")));
+        bare.push_back(double(t.nsecsElapsed()) / 1e9);
+    }
+    const double mb = double(size) / 1e6;
+    const Figures p = figures(pipeline);
+    const Figures b = figures(bare);
+    std::printf("upload 32 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9)\n",
+                mb / p.min, mb / p.median, mb / b.min, mb / b.median, b.median / p.median);
+    service.stop();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    openFromCache(runs);
+    gatewayEvent(runs);
+    parsing(runs);
+    uploads(std::min(runs, 5));
+    return 0;
+}

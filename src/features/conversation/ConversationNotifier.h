@@ -1,0 +1,105 @@
+#pragma once
+
+#include "core/state/Clock.h"
+#include "core/state/ProviderContainer.h"
+#include "core/state/Subscription.h"
+#include "features/conversation/ConversationEvent.h"
+#include "features/conversation/ConversationRef.h"
+#include "features/conversation/ConversationState.h"
+#include "features/conversation/ConversationTransport.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+#include <QSet>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+namespace ch {
+
+class MessageCacheRepository;
+
+// Drives one open conversation: shows the cached messages at once, merges the newest page from
+// the server, places the unread divider, applies live events through the reducers, pages older
+// history, and sends, edits, deletes and reacts through its transport. Messages are matched by
+// id wherever they arrive (cache, pages, answers, gateway events and their replays), so none is
+// ever listed twice.
+class ConversationNotifier final : public Notifier<ConversationState> {
+    Q_OBJECT
+public:
+    // A typist stays listed this long after their last notice; longer than the senders' 2 s
+    // throttle, so that someone typing without pause does not flicker.
+    static constexpr std::chrono::milliseconds typingExpiry{3000};
+    // A direct message sent over the gateway counts as failed when its echo has not come by then.
+    static constexpr std::chrono::milliseconds echoTimeout{10000};
+
+    using RollsCallback = std::function<void(const QList<EmojiRoll>&)>;
+
+    ConversationNotifier(Ref& ref, ConversationRef key);
+    ~ConversationNotifier() override;
+
+    const ConversationRef& key() const { return key_; }
+    ConversationTransport& transport() const { return *transport_; }
+
+    // Sends the text (nothing when it is blank and there are no attachments). Until the server
+    // has it, the message waits in `outgoing`; a failure stays there, with its text, attachments
+    // and reply target, for retrySend. `onRolls` hears the rolled emoji above "standard".
+    QCoro::Task<void> sendMessage(QString text, QStringList attachmentIds, RollsCallback onRolls, bool gamble = false);
+    QCoro::Task<void> retrySend(QString localId);
+    void discardFailedSend(const QString& localId);
+    QCoro::Task<void> editMessage(QString messageId, QString text, QStringList removeAttachmentIds = {});
+    // Deleted in the view at once; put back when the server refuses.
+    QCoro::Task<void> deleteMessage(QString messageId);
+    // The user's own mark flips at once; the counts follow the server's events.
+    QCoro::Task<void> toggleReaction(QString messageId, QString emoji, std::optional<QString> emojiId = std::nullopt);
+    QCoro::Task<void> loadOlderMessages();
+    // Pages older history until the message is loaded (a jump to a reply's original); false
+    // when the history ends, a page fails or `maxPages` pages did not reach it.
+    QCoro::Task<bool> revealMessage(QString messageId, int maxPages = 40);
+
+    void startReply(const Message& message);
+    void startEdit(const Message& message);
+    void cancelReply();
+    void cancelEdit();
+    void setTyping();
+
+signals:
+    // A failure text shown to the user in a snack bar.
+    void noticeShown(const QString& text);
+
+private:
+    void createTransport();
+    QCoro::Task<void> load();
+    QCoro::Task<void> deliver(QString localId, RollsCallback onRolls, bool allowGateway);
+    void handle(const ConversationEvent& event);
+    void onMessageCreated(const Message& message);
+    void seedReactions(const QList<Message>& messages);
+    void startTypingTimer(const QString& userId);
+    void placeDividerFor(int unread);
+    void clearListUnread();
+    void acknowledge(const QString& messageId);
+    void cacheStore(const Message& message);
+    void cacheRemove(const QString& messageId);
+    void setOutgoing(const QString& localId, const std::function<void(OutgoingMessage&)>& change);
+    void removeOutgoing(const QString& localId);
+    void showNotice(const QString& text);
+    std::optional<QString> myId() const;
+    std::shared_ptr<MessageCacheRepository> cache() const;
+
+    Ref& ref_;
+    ConversationRef key_;
+    std::shared_ptr<ConversationTransport> transport_;
+    Subscription events_;
+    QHash<QString, QPointer<ClockTimer>> typingTimers_;
+    QSet<QString> cachedIds_;  // messages the last load showed from the cache
+    int unreadAtOpen_ = 0;
+};
+
+// One notifier per open conversation, disposed when no view watches it any more.
+inline const NotifierFamily<ConversationNotifier, ConversationRef> conversationProvider{
+    "conversationProvider",
+    [](Ref& ref, const ConversationRef& key) { return std::make_unique<ConversationNotifier>(ref, key); }};
+
+} // namespace ch
