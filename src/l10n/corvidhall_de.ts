@@ -604,6 +604,9 @@
     <message>
         <source>Beenden</source>
         <translation>Beenden</translation>
+    </message>
+</context>
+<context>
     <name>ch::ConversationNotifier</name>
     <message>
         <source>Could not load messages — please try again</source>
