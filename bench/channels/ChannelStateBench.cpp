@@ -100,7 +100,7 @@ int main(int argc, char* argv[])
             std::unique_ptr<ChannelApi> api = c.read(apiClientProvider)->channels();
             QElapsedTimer t;
             t.start();
-            finish(api->getAllUnreadCounts(firstUrl));
+            finish(withoutValue(api->getAllUnreadCounts(firstUrl)));
             roundTrip.add(t.nsecsElapsed() / 1e6);
         }
         // Seeding afresh: the clients are made anew as after a token change.

@@ -55,7 +55,7 @@ public:
         container->read(selectedCsUrlProvider.notifier()).select(csUrl);
         container->read(serverProvider.notifier()).setServers({Server::fromJson(QJsonObject{
             {QStringLiteral("server_id"), serverId}, {QStringLiteral("name"), serverId}, {QStringLiteral("cs_url"), csUrl}})});
-        container->read(serverProvider.notifier()).select(serverId);
+        container->read(serverProvider.notifier()).selectServer(serverId);
         container->read(authTokenProvider.notifier()).set(tokens.accessToken);
     }
 
