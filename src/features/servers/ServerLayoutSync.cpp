@@ -117,8 +117,12 @@ QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generatio
     bool ok = false;
     try {
         const QString deviceId = container.read(deviceIdProvider);
+        // A named local: GCC 12 destroys temporaries of a conditional inside a co_await twice.
+        std::optional<QString> origin;
+        if (!deviceId.isEmpty())
+            origin = deviceId;
         std::unique_ptr<AuthApi> auth = container.read(apiClientProvider)->auth();
-        co_await auth->setServerLayout(encoded, deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId));
+        co_await auth->setServerLayout(encoded, origin);
         ok = true;
     } catch (const std::exception& e) {
         qCInfo(lcLayoutSync).noquote() << "[servers] saving the server layout failed (attempt" << attempt << "):" << e.what();
