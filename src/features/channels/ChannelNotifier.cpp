@@ -14,9 +14,9 @@
 
 #include <QJsonObject>
 
-Q_LOGGING_CATEGORY(lcUnread, "corvidhall.unread")
-
 namespace ch {
+
+Q_LOGGING_CATEGORY(lcUnread, "corvidhall.unread")
 
 namespace {
 
