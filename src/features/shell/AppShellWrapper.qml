@@ -51,14 +51,17 @@ Item {
         content: contentHolder
     }
 
-    SidebarWithVoiceBar {
-        id: sidebarItem
-        model: shellModel
-    }
-
-    MemberPanelPlace {
-        id: memberItem
-        model: shellModel
+    // The panes wait here, unseen, until the shell places them.
+    Item {
+        visible: false
+        SidebarWithVoiceBar {
+            id: sidebarItem
+            model: shellModel
+        }
+        MemberPanelPlace {
+            id: memberItem
+            model: shellModel
+        }
     }
 
     Item {

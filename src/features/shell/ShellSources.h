@@ -8,8 +8,7 @@
 namespace ch {
 
 // Where the shell wrapper reads what it watches and calls what it changes, in one place: the
-// server and channel state, the last visited channels, the layout preference; it also keeps
-// the server gateway bridge alive while the shell is shown.
+// server and channel state, the last visited channels, the layout preference.
 struct ShellSources {
     // The inputs of the current state (the location is filled in by the caller).
     static ShellInputs read(ProviderContainer& container);

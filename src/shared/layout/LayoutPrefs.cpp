@@ -62,33 +62,27 @@ void LayoutPrefsNotifier::load()
     setState(next);
 }
 
-void LayoutPrefsNotifier::storeWidth(const QString& key, double width)
+void LayoutPrefsNotifier::setWidth(double LayoutPrefs::*field, const QString& key, double width)
 {
-    ref_.read(preferenceStoreProvider)->setDouble(key, width);
+    LayoutPrefs next = state();
+    next.*field = LayoutPrefs::clampWidth(width);
+    setState(next);
+    ref_.read(preferenceStoreProvider)->setDouble(key, next.*field);
 }
 
 void LayoutPrefsNotifier::setChannelWidth(double width)
 {
-    LayoutPrefs next = state();
-    next.channelWidth = LayoutPrefs::clampWidth(width);
-    setState(next);
-    storeWidth(channelWidthKey, next.channelWidth);
+    setWidth(&LayoutPrefs::channelWidth, channelWidthKey, width);
 }
 
 void LayoutPrefsNotifier::setMemberWidth(double width)
 {
-    LayoutPrefs next = state();
-    next.memberWidth = LayoutPrefs::clampWidth(width);
-    setState(next);
-    storeWidth(memberWidthKey, next.memberWidth);
+    setWidth(&LayoutPrefs::memberWidth, memberWidthKey, width);
 }
 
 void LayoutPrefsNotifier::setFriendsWidth(double width)
 {
-    LayoutPrefs next = state();
-    next.friendsWidth = LayoutPrefs::clampWidth(width);
-    setState(next);
-    storeWidth(friendsWidthKey, next.friendsWidth);
+    setWidth(&LayoutPrefs::friendsWidth, friendsWidthKey, width);
 }
 
 void LayoutPrefsNotifier::setMemberPanelVisible(bool visible)

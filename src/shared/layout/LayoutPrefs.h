@@ -53,7 +53,8 @@ public:
 
 private:
     void load();
-    void storeWidth(const QString& key, double width);
+    // Clamps, replaces the state, then writes the key without waiting.
+    void setWidth(double LayoutPrefs::*field, const QString& key, double width);
     Ref& ref_;
 };
 

@@ -17,7 +17,8 @@ Item {
     Column {
         id: column
         anchors.centerIn: parent
-        width: Math.min(implicitWidth, empty.width > 0 ? empty.width - 32 : implicitWidth)
+        // Texts wrap within 360 px, or the space given less a margin of 16 on each side.
+        width: Math.max(0, Math.min(360, empty.width - 32))
 
         Icon {
             anchors.horizontalCenter: parent.horizontalCenter
