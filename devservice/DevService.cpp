@@ -156,6 +156,15 @@ QString DevService::startCommunityServer(const QString& serverId)
     CommunityServer* server = m_world.server(serverId);
     if (!server || !isRunning())
         return {};
+    if (server->unreachable) {
+        // Listed with an address that no client can connect to.
+        server->csUrl = QStringLiteral("http://127.0.0.1:0");
+        return server->csUrl;
+    }
+    if (!server->hostServerId.isEmpty()) {
+        server->csUrl = startCommunityServer(server->hostServerId);
+        return server->csUrl;
+    }
     if (const auto it = m_community.find(serverId); it != m_community.end())
         return it->second->info().baseUrl;
     std::unique_ptr<Listener> listener = open(ListenerInfo{Backend::Community, serverId, {}}, 0);
@@ -168,7 +177,7 @@ QString DevService::startCommunityServer(const QString& serverId)
 
 QString DevService::csUrl(const QString& serverId) const
 {
-    const auto it = m_community.find(serverId);
+    const auto it = m_community.find(m_world.listenerIdOf(serverId));
     return it == m_community.end() ? QString() : it->second->info().baseUrl;
 }
 
@@ -176,7 +185,7 @@ QStringList DevService::csUrls() const
 {
     QStringList urls;
     for (const CommunityServer& server : m_world.servers())
-        if (const QString url = csUrl(server.serverId); !url.isEmpty())
+        if (const QString url = csUrl(server.serverId); !url.isEmpty() && !urls.contains(url))
             urls.append(url);
     return urls;
 }

@@ -41,7 +41,7 @@ public:
     // URL (also stored as the server's csUrl), or an empty text when it cannot listen.
     QString startCommunityServer(const QString& serverId);
     QString csUrl(const QString& serverId) const;
-    // The base URLs of the running community servers, in the world's order.
+    // The base URLs of the running community listeners, in the world's order, each once.
     QStringList csUrls() const;
     // "http://…" -> "ws://…/api/v1/gateway"
     static QString gatewayUrl(const QString& baseUrl);

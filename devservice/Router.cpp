@@ -1,6 +1,7 @@
 #include "devservice/Router.h"
 
 #include "devservice/DevService.h"
+#include "devservice/world/ServerData.h"
 
 #include <QJsonDocument>
 #include <QUrl>
@@ -123,7 +124,30 @@ User* RequestContext::user() const
 
 CommunityServer* RequestContext::server() const
 {
-    return listener.kind == Backend::Community ? service.world().server(listener.id) : nullptr;
+    if (listener.kind != Backend::Community)
+        return nullptr;
+    World& world = service.world();
+    // A listener may serve several servers: the one a path segment names (its own id, or the id
+    // of one of its channels, categories or roles) among them; else the listener's own.
+    const auto hosted = [&](const QString& serverId) -> CommunityServer* {
+        CommunityServer* s = world.server(serverId);
+        return s && world.listenerIdOf(serverId) == listener.id ? s : nullptr;
+    };
+    ServerData& data = world.part<ServerData>();
+    for (const QString& value : params) {
+        if (CommunityServer* s = hosted(value))
+            return s;
+        if (const Channel* channel = world.channel(value))
+            if (CommunityServer* s = hosted(channel->serverId))
+                return s;
+        if (const Category* category = data.category(value))
+            if (CommunityServer* s = hosted(category->serverId))
+                return s;
+        if (const ServerRole* role = data.role(value))
+            if (CommunityServer* s = hosted(role->serverId))
+                return s;
+    }
+    return world.server(listener.id);
 }
 
 QString RequestContext::queryValue(const QString& name) const

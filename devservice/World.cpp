@@ -144,6 +144,12 @@ const CommunityServer* World::server(const QString& serverId) const
     return const_cast<World*>(this)->server(serverId);
 }
 
+QString World::listenerIdOf(const QString& serverId) const
+{
+    const CommunityServer* s = server(serverId);
+    return s && !s->hostServerId.isEmpty() ? s->hostServerId : serverId;
+}
+
 Channel& World::addChannel(const QString& serverId, const QString& name, const QString& type)
 {
     CommunityServer* owner = server(serverId);

@@ -66,6 +66,10 @@ struct CommunityServer {
     QStringList allowedMimeCategories;
     bool allowVoiceMessages = true;
     QString autoRoleId;  // empty: none; given to every member who joins
+    // Served by the listener of another server (several servers at one address), or by none at
+    // all: such a server is listed with an address nothing answers on.
+    QString hostServerId;
+    bool unreachable = false;
     std::list<Channel> channels;  // a list so that references stay valid as channels are added
 };
 
@@ -106,6 +110,8 @@ public:
     CommunityServer& addCommunityServer(const QString& name, const QString& handle, const QString& ownerUserId);
     CommunityServer* server(const QString& serverId);
     const CommunityServer* server(const QString& serverId) const;
+    // The id of the listener that serves a server: its host's, or its own.
+    QString listenerIdOf(const QString& serverId) const;
     std::list<CommunityServer>& servers() { return m_servers; }
     const std::list<CommunityServer>& servers() const { return m_servers; }
     Channel& addChannel(const QString& serverId, const QString& name, const QString& type);

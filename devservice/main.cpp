@@ -1,6 +1,7 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
 #include "devservice/world/AccountData.h"
+#include "devservice/world/DemoCommunities.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -70,6 +71,7 @@ int main(int argc, char* argv[])
 
     ch::devservice::DevService service;
     service.world().seedDemo();
+    ch::devservice::seedCommunities(service.world());
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));
         return 1;

@@ -3,6 +3,7 @@
 #include "devservice/World.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/world/AccountData.h"
+#include "devservice/world/GatewayFanout.h"
 
 #include <QJsonArray>
 #include <QUrl>
@@ -123,6 +124,11 @@ Reply setServerLayout(RequestContext& c)
     if (!origin.isUndefined() && !origin.isNull() && !origin.isString())
         return Reply::validation({{QStringLiteral("origin_device_id"), QStringLiteral("Must be a text")}});
     accounts(c).profile(c.user()->userId).serverLayout = layout.toArray();
+    // Every device of the user hears of it; the saving device knows itself by the origin.
+    QJsonObject event{{QStringLiteral("server_layout"), layout}};
+    if (origin.isString())
+        event.insert(QStringLiteral("origin_device_id"), origin);
+    publishUserEvent(c, c.user()->userId, QStringLiteral("SETTINGS_UPDATED"), event);
     return Reply::empty(204);
 }
 

@@ -5,6 +5,7 @@
 #include "devservice/Router.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/ServerEvents.h"
 
 #include <QRandomGenerator>
 
@@ -16,6 +17,16 @@ namespace {
 
 const QStringList channelTypes{QStringLiteral("text"),  QStringLiteral("voice"), QStringLiteral("announcement"),
                                QStringLiteral("forum"), QStringLiteral("board"), QStringLiteral("separator")};
+
+// Tells every member's client that the channel list of the server changed.
+void announce(RequestContext& c, const CommunityServer& server, const QString& name, const QString& channelId,
+              bool reload = false)
+{
+    QJsonObject event{{QStringLiteral("server_id"), server.serverId}, {QStringLiteral("channel_id"), channelId}};
+    if (reload)
+        event.insert(QStringLiteral("reload"), true);
+    publishServerEvent(c, server, name, event);
+}
 
 Reply channelNotFound()
 {
@@ -67,6 +78,7 @@ Reply createChannel(RequestContext& c)
     channel.categoryId = category.value_or(QString());
     channel.position = position;
     channel.userLimit = int(limit.value_or(0));
+    announce(c, server, QStringLiteral("CHANNEL_CREATE"), channel.channelId);
     return channelReply(c, server, channel, 201);
 }
 
@@ -116,6 +128,7 @@ Reply updateChannel(RequestContext& c)
         channel->voiceRed = *red;
     if (voiceMessages)
         channel->allowVoiceMessagesOverride = *voiceMessages;
+    announce(c, server, QStringLiteral("CHANNEL_UPDATE"), channel->channelId);
     return channelReply(c, server, *channel);
 }
 
@@ -126,6 +139,7 @@ Reply deleteChannel(RequestContext& c)
         return channelNotFound();
     CH_REQUIRE(server, perm::manageChannels);
     data(c).removeChannel(c.param(QStringLiteral("cid")));
+    announce(c, server, QStringLiteral("CHANNEL_DELETE"), c.param(QStringLiteral("cid")));
     return Reply::empty();
 }
 
@@ -153,19 +167,26 @@ Reply reorderChannels(RequestContext& c)
         channel->topLevelPosition = entry.value(QLatin1String("top_level_position")).toInt();
         channel->categoryId = entry.value(QLatin1String("category_id")).toString();
     }
+    // The new order as one reload of the channel list.
+    if (!body.toArray().isEmpty())
+        announce(c, server, QStringLiteral("CHANNEL_UPDATE"),
+                 body.toArray().first().toObject().value(QLatin1String("channel_id")).toString(), true);
     return Reply::empty();
 }
 
 Reply unreadCounts(RequestContext& c)
 {
-    CommunityServer* server = c.server();
+    // Every server this address serves that the caller belongs to.
     QJsonArray list;
-    if (server && !data(c).isDeleted(server->serverId) && data(c).isMember(*server, c.userId)) {
-        for (const Channel& channel : server->channels) {
+    for (const CommunityServer& server : c.world().servers()) {
+        if (server.unreachable || c.world().listenerIdOf(server.serverId) != c.listener.id
+            || data(c).isDeleted(server.serverId) || !data(c).isMember(server, c.userId))
+            continue;
+        for (const Channel& channel : server.channels) {
             const int count = data(c).unread(c.userId, channel.channelId);
             if (count > 0)
                 list.append(QJsonObject{{QStringLiteral("channel_id"), channel.channelId},
-                                        {QStringLiteral("server_id"), server->serverId},
+                                        {QStringLiteral("server_id"), server.serverId},
                                         {QStringLiteral("unread_count"), count}});
         }
     }

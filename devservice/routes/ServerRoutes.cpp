@@ -5,6 +5,7 @@
 #include "devservice/Router.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/ServerEvents.h"
 
 #include <QCryptographicHash>
 #include <QRegularExpression>
@@ -99,6 +100,9 @@ Reply deleteServer(RequestContext& c)
     if (server->ownerUserId != c.userId)
         return Reply::forbidden(QStringLiteral("Only the owner can delete a server"), QStringLiteral("not_owner"));
     data(c).markDeleted(server->serverId);
+    const QJsonObject event{{QStringLiteral("server_id"), server->serverId}};
+    publishServerEvent(c, *server, QStringLiteral("SERVER_DELETE"), event);
+    publishServerEventGlobally(c, *server, QStringLiteral("SERVER_DELETE"), event);
     return Reply::empty();
 }
 
@@ -287,6 +291,7 @@ Reply updateServer(RequestContext& c)
     if (autoRoleGiven)
         server.autoRoleId = autoRole.value_or(QString());
     // A community server does not know the address it is reached at: no "cs_url" in its answer.
+    publishServerEvent(c, server, QStringLiteral("SERVER_UPDATE"), data(c).serverJson(server, false));
     return Reply::json(data(c).serverJson(server, false));
 }
 

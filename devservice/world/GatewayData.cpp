@@ -343,7 +343,7 @@ bool GatewayData::maySubscribe(const GatewaySession& session, const QString& cha
 {
     if (const Channel* channel = m_world.channel(channelId)) {
         const CommunityServer* server = m_world.server(channel->serverId);
-        return server && server->serverId == session.listenerId
+        return server && m_world.listenerIdOf(server->serverId) == session.listenerId
             && (server->ownerUserId == session.userId || server->memberIds.contains(session.userId));
     }
     // Direct-message channels live on the global service and are open to their members only.

@@ -12,7 +12,7 @@ void publishChannelEvent(RequestContext& ctx, const QString& channelId, const QS
 {
     QString listener = ctx.listener.id;
     if (const Channel* channel = ctx.world().channel(channelId))
-        listener = channel->serverId;
+        listener = ctx.world().listenerIdOf(channel->serverId);
     ctx.world().part<GatewayData>().publishToChannel(ctx.gateway(), listener, channelId, name, data);
 }
 

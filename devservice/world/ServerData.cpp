@@ -1,5 +1,7 @@
 #include "devservice/world/ServerData.h"
 
+#include "devservice/world/MessageData.h"
+
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -280,7 +282,36 @@ void ServerData::setUnread(const QString& userId, const QString& channelId, int 
 
 int ServerData::unread(const QString& userId, const QString& channelId) const
 {
-    return m_unread.value(userId).value(channelId, 0);
+    // The messages of others after the user's read marker; before the first marker, the starting
+    // figure and every message of others.
+    MessageData& messages = m_world.part<MessageData>();
+    const QList<StoredMessage>& list = messages.messages(channelId);
+    const QString marker = messages.lastRead(userId, channelId);
+    qsizetype from = 0;
+    int count = 0;
+    if (marker.isEmpty()) {
+        count = m_unread.value(userId).value(channelId, 0);
+    } else {
+        for (qsizetype i = list.size() - 1; i >= 0; --i)
+            if (list[i].messageId == marker) {
+                from = i + 1;
+                break;
+            }
+    }
+    for (qsizetype i = from; i < list.size(); ++i)
+        if (list[i].authorId != userId)
+            ++count;
+    return count;
+}
+
+void ServerData::setPresence(const QString& userId, const QString& status)
+{
+    m_presence.insert(userId, status);
+}
+
+QString ServerData::presence(const QString& userId) const
+{
+    return m_presence.value(userId, QStringLiteral("offline"));
 }
 
 // --- JSON forms --------------------------------------------------------------------------------
@@ -384,7 +415,7 @@ QJsonObject ServerData::memberJson(const CommunityServer& server, const QString&
         {QStringLiteral("server_avatar_hash"), textOrNull(member.avatarHash)},
         {QStringLiteral("joined_at"), isoTime(member.joinedAt)},
         {QStringLiteral("role_ids"), roleIds},
-        {QStringLiteral("status"), QStringLiteral("offline")},
+        {QStringLiteral("status"), presence(userId)},
     };
 }
 

@@ -171,8 +171,15 @@ public:
     bool checkPreviewGrant(const QString& serverId, const QString& grant) const;
 
     // --- Unread counts, per user and channel ---
+    // A starting figure (the demo's), counted until the user first reads the channel.
     void setUnread(const QString& userId, const QString& channelId, int count);
+    // The messages others posted after the user's read marker (none yet: the starting figure
+    // and every message of others).
     int unread(const QString& userId, const QString& channelId) const;
+
+    // --- Presence shown in member lists ("online", "idle", "dnd", "offline") ---
+    void setPresence(const QString& userId, const QString& status);
+    QString presence(const QString& userId) const;
 
     // --- JSON forms ---
     QJsonObject serverJson(const CommunityServer& server, bool withCsUrl) const;
@@ -200,7 +207,8 @@ private:
     QHash<QString, Invite> m_invites;
     QHash<QString, QJsonArray> m_mentionTargets;
     QHash<QString, QPair<QString, QDateTime>> m_previewGrants;  // grant -> (server, expiry)
-    QHash<QString, QHash<QString, int>> m_unread;  // user -> channel -> count
+    QHash<QString, QHash<QString, int>> m_unread;  // user -> channel -> starting count
+    QHash<QString, QString> m_presence;  // user -> status
 };
 
 } // namespace ch::devservice

@@ -59,11 +59,13 @@ private slots:
         }
 
         Http http;
+        // Every address but the one the demo world keeps out of reach answers.
         for (const QString& base : QStringList{global.captured(1)} + csUrls)
-            QCOMPARE(http.get(QUrl(base + QStringLiteral("/api/v1/health"))).status, 200);
+            if (QUrl(base).port() != 0)
+                QCOMPARE(http.get(QUrl(base + QStringLiteral("/api/v1/health"))).status, 200);
         const auto world = http.get(QUrl(global.captured(1) + QStringLiteral("/_control/world")));
         const QJsonArray servers = world.json().value(QLatin1String("community_servers")).toArray();
-        QCOMPARE(servers.size(), 2);
+        QCOMPARE(servers.size(), 5);  // the demo account's two and the three of its circle
         QCOMPARE(servers.at(0).toObject().value(QLatin1String("cs_url")).toString(), csUrls.at(0));
         QCOMPARE(world.json().value(QLatin1String("users")).toArray().at(0).toObject().value(QLatin1String("email")).toString(),
                  QStringLiteral("demo@corvidhall.test"));

@@ -1,13 +1,17 @@
 #include "support/DevServiceFixture.h"
 
+#include "devservice/world/DemoCommunities.h"
+
 #include <QtGlobal>
 
 namespace ch::test {
 
 DevServiceFixture::DevServiceFixture(Seed seed) : m_service(std::make_unique<devservice::DevService>())
 {
-    if (seed == Seed::Demo)
+    if (seed != Seed::Empty)
         m_service->world().seedDemo();
+    if (seed == Seed::Communities)
+        devservice::seedCommunities(m_service->world());
     if (!m_service->start(0))
         qFatal("the local service did not start: %s", qPrintable(m_service->errorString()));
 }

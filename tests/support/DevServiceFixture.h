@@ -14,7 +14,9 @@ namespace ch::test {
 // told otherwise, and stops it when destroyed. A failure to start ends the test run.
 class DevServiceFixture {
 public:
-    enum class Seed { Demo, Empty };
+    // Demo: the demo account and its two servers; Communities: with the servers of others where
+    // it is a member (devservice/world/DemoCommunities.h); Empty: nothing.
+    enum class Seed { Demo, Communities, Empty };
 
     explicit DevServiceFixture(Seed seed = Seed::Demo);
     ~DevServiceFixture();

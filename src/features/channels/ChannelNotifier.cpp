@@ -114,7 +114,8 @@ void ChannelNotifier::attach(const CsGatewayClientsPtr& clients)
             client->events().listen([this, url = url](const GatewayEvent& event) { onEvent(url, event); }));
     }
     seedUnreadCounts(clients, attachment_);
-    if (const std::optional<QString> loaded = state().loadedServerId())
+    // The shown server's channels again, on the new clients (unless it has left the list).
+    if (const std::optional<QString> loaded = state().loadedServerId(); loaded && ref_.read(serverProvider).find(*loaded))
         loadChannels(*loaded);
 }
 
@@ -173,8 +174,6 @@ QCoro::Task<void> ChannelNotifier::loadChannels(QString serverId)
 
 QCoro::Task<void> ChannelNotifier::subscribeAll(QList<Channel> channels, std::shared_ptr<CsGatewayClient> client)
 {
-    const AliveToken alive = aliveToken();
-    const quint64 attachment = attachment_;
     // The bookkeeping and the counts first, in one write, so that no event arriving while the
     // cache is read can be overwritten by it.
     QHash<QString, int> counts = state().unreadCounts;
@@ -194,33 +193,40 @@ QCoro::Task<void> ChannelNotifier::subscribeAll(QList<Channel> channels, std::sh
     }
     if (fresh.isEmpty())
         co_return;
-    updateState([&](const ChannelState& old) {
-        ChannelState next = old;
-        next.unreadCounts = std::move(counts);
-        next.channelServerMap = std::move(servers);
-        return next;
-    });
-    for (const QString& channelId : fresh) {
+    writeCounts(std::move(counts), std::move(servers));
+    co_await subscribeOn(std::move(client), std::move(fresh), attachment_);
+}
+
+QCoro::Task<void> ChannelNotifier::subscribeOn(std::shared_ptr<CsGatewayClient> client, QStringList channelIds,
+                                               quint64 attachment)
+{
+    const AliveToken alive = aliveToken();
+    // Subscribed at once, so that live counting never waits for the cache; a channel whose last
+    // message the cache knows is then subscribed again with it, which replays what was missed.
+    for (const QString& channelId : channelIds)
+        client->subscribe(channelId, std::nullopt);
+    for (const QString& channelId : channelIds) {
         const std::optional<QString> lastId = co_await lastKnownMessageId(channelId);
         if (!alive || attachment != attachment_)
             co_return;
-        client->subscribe(channelId, lastId);
+        if (lastId)
+            client->subscribe(channelId, lastId);
     }
 }
 
 QCoro::Task<void> ChannelNotifier::subscribeChannel(QString channelId)
 {
-    const AliveToken alive = aliveToken();
     if (!subscribedChannelIds_.contains(channelId)) {
         subscribedChannelIds_.insert(channelId);
         subscribedAtMs_.insert(channelId, clock_.nowMs());
     }
+    // Without a client the channel still counts as subscribed; nothing is sent.
     std::shared_ptr<CsGatewayClient> client = ref_.read(activeCsGatewayClientProvider);
     if (!client)
         co_return;
-    const std::optional<QString> lastId = co_await lastKnownMessageId(channelId);
-    if (alive)
-        client->subscribe(channelId, lastId);
+    QStringList ids;
+    ids.append(channelId);
+    co_await subscribeOn(std::move(client), std::move(ids), attachment_);
 }
 
 QCoro::Task<std::optional<QString>> ChannelNotifier::lastKnownMessageId(QString channelId)
@@ -234,9 +240,8 @@ QCoro::Task<std::optional<QString>> ChannelNotifier::lastKnownMessageId(QString 
     co_return std::nullopt;
 }
 
-QCoro::Task<void> ChannelNotifier::seedUnreadCounts(CsGatewayClientsPtr clients, quint64 attachment)
+void ChannelNotifier::seedUnreadCounts(const CsGatewayClientsPtr& clients, quint64 attachment)
 {
-    const AliveToken alive = aliveToken();
     const ServerState& servers = ref_.read(serverProvider);
     QStringList urls;
     for (const Server& server : servers.servers)
@@ -244,24 +249,27 @@ QCoro::Task<void> ChannelNotifier::seedUnreadCounts(CsGatewayClientsPtr clients,
             urls.append(server.csUrl());
     // Every backend at once; each one's counts are written as soon as they arrive, so a slow or
     // silent backend holds up nobody else.
-    std::shared_ptr<ApiClient> api = ref_.read(apiClientProvider);
     for (const QString& url : urls) {
-        [](ChannelNotifier* self, AliveToken alive, std::shared_ptr<ApiClient> api, CsGatewayClientsPtr clients,
-           QString url, quint64 attachment) -> QCoro::Task<void> {
-            UnreadCounts counts;
-            try {
-                std::unique_ptr<ChannelApi> channels = api->channels();
-                counts = co_await channels->getAllUnreadCounts(url);
-            } catch (...) {
-                qCDebug(lcUnread).noquote() << "[unread] seed failed for " + url + ": " + describe(std::current_exception());
-                co_return;
-            }
-            if (!alive || attachment != self->attachment_)
-                co_return;
-            co_await self->applySeed(url, counts, clients ? clients->find(url) : nullptr);
-        }(this, alive, api, clients, url, attachment);
+        const QString target = url;
+        seedFrom(target, clients, attachment);
     }
-    co_return;
+}
+
+QCoro::Task<void> ChannelNotifier::seedFrom(QString url, CsGatewayClientsPtr clients, quint64 attachment)
+{
+    const AliveToken alive = aliveToken();
+    UnreadCounts counts;
+    try {
+        std::unique_ptr<ChannelApi> channels = ref_.read(apiClientProvider)->channels();
+        counts = co_await channels->getAllUnreadCounts(url);
+    } catch (...) {
+        qCDebug(lcUnread).noquote() << "[unread] seed failed for " + url + ": " + describe(std::current_exception());
+        co_return;
+    }
+    if (!alive || attachment != attachment_)
+        co_return;
+    std::shared_ptr<CsGatewayClient> client = clients ? clients->find(url) : nullptr;
+    co_await applySeed(url, std::move(counts), std::move(client));
 }
 
 QCoro::Task<void> ChannelNotifier::applySeed(QString url, UnreadCounts counts, std::shared_ptr<CsGatewayClient> client)
@@ -288,21 +296,10 @@ QCoro::Task<void> ChannelNotifier::applySeed(QString url, UnreadCounts counts, s
             fresh.append(it.key());
         }
     }
-    if (map == state().channelServerMap && next == state().unreadCounts && fresh.isEmpty())
-        co_return;
-    updateState([&](const ChannelState& old) {
-        ChannelState s = old;
-        s.unreadCounts = std::move(next);
-        s.channelServerMap = std::move(map);
-        return s;
-    });
+    if (map != state().channelServerMap || next != state().unreadCounts)
+        writeCounts(std::move(next), std::move(map));
     // Each channel on its own server's gateway, with the last message this client has seen.
-    for (const QString& channelId : fresh) {
-        const std::optional<QString> lastId = co_await lastKnownMessageId(channelId);
-        if (!alive || attachment != attachment_)
-            co_return;
-        client->subscribe(channelId, lastId);
-    }
+    co_await subscribeOn(std::move(client), std::move(fresh), attachment);
 }
 
 // --- Events ---------------------------------------------------------------------------------
@@ -424,6 +421,16 @@ void ChannelNotifier::onForumPost(const QString& csUrl, const QJsonObject& raw)
     if (ref_.read(channelMuteTestProvider)(channelId, serverId))
         return;
     newMessages_->add({channelId, std::nullopt, raw.value(QLatin1String("title")).toString(), false});
+}
+
+void ChannelNotifier::writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers)
+{
+    updateState([&](const ChannelState& old) {
+        ChannelState next = old;
+        next.unreadCounts = std::move(counts);
+        next.channelServerMap = std::move(channelServers);
+        return next;
+    });
 }
 
 void ChannelNotifier::raise(const QString& channelId)

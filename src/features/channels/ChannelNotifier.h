@@ -95,11 +95,14 @@ private:
     bool servesServer(const QString& csUrl, const QString& serverId) const;
     bool deliveredByOwnServer(const QString& csUrl, const QString& channelId) const;
     void raise(const QString& channelId);
+    void writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers);
     void reloadShown(const QString& serverId);
     void dropServers(const QSet<QString>& serverIds);
-    QCoro::Task<void> seedUnreadCounts(CsGatewayClientsPtr clients, quint64 attachment);
+    void seedUnreadCounts(const CsGatewayClientsPtr& clients, quint64 attachment);
+    QCoro::Task<void> seedFrom(QString url, CsGatewayClientsPtr clients, quint64 attachment);
     QCoro::Task<void> applySeed(QString url, UnreadCounts counts, std::shared_ptr<CsGatewayClient> client);
     QCoro::Task<void> subscribeAll(QList<Channel> channels, std::shared_ptr<CsGatewayClient> client);
+    QCoro::Task<void> subscribeOn(std::shared_ptr<CsGatewayClient> client, QStringList channelIds, quint64 attachment);
     QCoro::Task<std::optional<QString>> lastKnownMessageId(QString channelId);
     std::optional<QString> onScreenChannel();
 

@@ -249,7 +249,12 @@ ServerLayout mergeIntoFolder(const ServerLayout& layout, const QString& droppedI
     return out;
 }
 
-ServerLayout extractFromFolder(const ServerLayout& layout, const QString& serverId, const QString& folderId)
+namespace {
+
+// The layout with `serverId` taken out of folder `folderId`; with `besideFolder`, it then stands
+// right after the folder's place.
+ServerLayout takeOutOfFolder(const ServerLayout& layout, const QString& serverId, const QString& folderId,
+                             bool besideFolder)
 {
     ServerLayout out;
     for (const LayoutItem& item : layout) {
@@ -261,25 +266,23 @@ ServerLayout extractFromFolder(const ServerLayout& layout, const QString& server
         QStringList members = folder->children;
         members.removeAll(serverId);
         appendFolderOrRest(out, *folder, std::move(members));
-        out.append(ServerItem{serverId});
+        if (besideFolder)
+            out.append(ServerItem{serverId});
     }
     return out;
+}
+
+} // namespace
+
+ServerLayout extractFromFolder(const ServerLayout& layout, const QString& serverId, const QString& folderId)
+{
+    return takeOutOfFolder(layout, serverId, folderId, true);
 }
 
 ServerLayout extractFromFolderToGap(const ServerLayout& layout, const QString& serverId, const QString& folderId,
                                     int gap)
 {
-    ServerLayout out;
-    for (const LayoutItem& item : layout) {
-        const auto* folder = std::get_if<FolderItem>(&item);
-        if (!folder || folder->id != folderId) {
-            out.append(item);
-            continue;
-        }
-        QStringList members = folder->children;
-        members.removeAll(serverId);
-        appendFolderOrRest(out, *folder, std::move(members));
-    }
+    ServerLayout out = takeOutOfFolder(layout, serverId, folderId, false);
     out.insert(std::clamp<qsizetype>(gap, 0, out.size()), ServerItem{serverId});
     return out;
 }

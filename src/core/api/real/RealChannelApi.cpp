@@ -1,5 +1,6 @@
 #include "core/api/real/RealChannelApi.h"
 
+#include "core/api/ApiLog.h"
 #include "core/api/ApiPath.h"
 #include "core/api/real/AnswerReading.h"
 
@@ -53,8 +54,20 @@ RealChannelApi::RealChannelApi(GuardedHttpClient cs)
 QCoro::Task<QList<Channel>> RealChannelApi::getChannels(QString serverId)
 {
     const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("channels")));
-    co_return answers::readEach<Channel>(answers::array(response, op("getChannels")), op("getChannels"),
-                                         QStringLiteral("channels"));
+    const QString what = op("getChannels");
+    const QJsonArray list = answers::array(response, what);
+    // A channel this client cannot read (a kind it does not know yet, say) is left out rather
+    // than taking the whole sidebar with it.
+    QList<Channel> channels;
+    channels.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        try {
+            channels.append(answers::readEach<Channel>(QJsonArray{list[i]}, what, QStringLiteral("channels")).first());
+        } catch (const DataError& error) {
+            qCDebug(lcApi).noquote() << "[api] skipping an unreadable channel:" << error.what();
+        }
+    }
+    co_return channels;
 }
 
 QCoro::Task<UnreadCounts> RealChannelApi::getAllUnreadCounts(QString csUrl)
