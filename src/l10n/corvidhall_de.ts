@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AdminPlace</name>
+    <message>
+        <source>Admin Panel</source>
+        <translation>Admin-Panel</translation>
+    </message>
+    <message>
+        <source>The admin console arrives in a later version</source>
+        <translation>Die Admin-Konsole kommt in einer späteren Version</translation>
+    </message>
+</context>
+<context>
     <name>AppDateFormatter</name>
     <message>
         <source>just now</source>
@@ -38,6 +49,59 @@
     <message>
         <source>Yesterday</source>
         <translation>Gestern</translation>
+    </message>
+</context>
+<context>
+    <name>AppShellWrapper</name>
+    <message>
+        <source>Admin Panel</source>
+        <translation>Admin-Panel</translation>
+    </message>
+</context>
+<context>
+    <name>AvatarCropScreen</name>
+    <message>
+        <source>Crop image</source>
+        <translation>Bild zuschneiden</translation>
+    </message>
+    <message>
+        <source>This file is not an image</source>
+        <translation>Diese Datei ist kein Bild</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Crop</source>
+        <translation>Zuschneiden</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelView</name>
+    <message>
+        <source>Voice channel</source>
+        <translation>Sprachkanal</translation>
+    </message>
+    <message>
+        <source>Forum channel</source>
+        <translation>Forumkanal</translation>
+    </message>
+    <message>
+        <source>Text channel</source>
+        <translation>Textkanal</translation>
+    </message>
+    <message>
+        <source>Voice arrives in a later version</source>
+        <translation>Sprachchat kommt in einer späteren Version</translation>
+    </message>
+    <message>
+        <source>Forum posts arrive in a later version</source>
+        <translation>Forenbeiträge kommen in einer späteren Version</translation>
+    </message>
+    <message>
+        <source>Messages arrive in a later version</source>
+        <translation>Nachrichten kommen in einer späteren Version</translation>
     </message>
 </context>
 <context>
@@ -90,6 +154,29 @@
     <message>
         <source>Press a key…</source>
         <translation>Taste drücken…</translation>
+    <name>ImagePickSheet</name>
+    <message>
+        <source>From Gallery</source>
+        <translation>Aus Galerie</translation>
+    </message>
+    <message>
+        <source>Camera</source>
+        <translation>Kamera</translation>
+    </message>
+</context>
+<context>
+    <name>ImagePicking</name>
+    <message>
+        <source>Choose a picture</source>
+        <translation>Bild auswählen</translation>
+    </message>
+    <message>
+        <source>Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)</source>
+        <translation>Bilder (*.png *.jpg *.jpeg *.webp *.gif *.bmp)</translation>
+    </message>
+    <message>
+        <source>No camera is available on this computer</source>
+        <translation>An diesem Computer ist keine Kamera verfügbar</translation>
     </message>
 </context>
 <context>
@@ -160,6 +247,17 @@
     <message>
         <source>Don&apos;t have an account? Register</source>
         <translation>Don&apos;t have an account? Register</translation>
+    </message>
+</context>
+<context>
+    <name>MemberPanelPlace</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>No members to show</source>
+        <translation>Keine Mitglieder anzuzeigen</translation>
     </message>
 </context>
 <context>
@@ -351,6 +449,14 @@
         <source>Already have an account? Log In</source>
         <translation>Bereits ein Konto? Anmelden</translation>
     </message>
+    <message>
+        <source>Show password</source>
+        <translation>Passwort anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Passwort verbergen</translation>
+    </message>
 </context>
 <context>
     <name>RegisterValidator</name>
@@ -415,6 +521,32 @@
     </message>
 </context>
 <context>
+    <name>ServerRail</name>
+    <message>
+        <source>Home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>Mentions</source>
+        <translation>Erwähnungen</translation>
+    </message>
+    <message>
+        <source>Admin Panel</source>
+        <translation>Admin-Panel</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingsRouteView</name>
+    <message>
+        <source>Server settings</source>
+        <translation>Servereinstellungen</translation>
+    </message>
+    <message>
+        <source>Server settings arrive in a later version</source>
+        <translation>Die Servereinstellungen kommen in einer späteren Version</translation>
+    </message>
+</context>
+<context>
     <name>Texts</name>
     <message>
         <source>%1 attachment</source>
@@ -429,7 +561,7 @@
     <name>UpdateBanner</name>
     <message>
         <source>An update is ready — restart to apply it</source>
-        <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
+        <translation type="vanished">Ein Update ist bereit — starte neu, um es anzuwenden</translation>
     </message>
 </context>
 <context>
@@ -630,6 +762,21 @@
     <message>
         <source>Could not send the reset link — please try again</source>
         <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ImageFiles</name>
+    <message>
+        <source>The file could not be read</source>
+        <translation>Die Datei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>This image is too large (at most 20 MB)</source>
+        <translation>Dieses Bild ist zu groß (höchstens 20 MB)</translation>
+    </message>
+    <message>
+        <source>This file is not an image</source>
+        <translation>Diese Datei ist kein Bild</translation>
     </message>
 </context>
 <context>

@@ -21,7 +21,11 @@ struct PageUrl {
 constexpr PageUrl kPageUrls[] = {
     {Pages::Splash, "qrc:/CorvidHall/Layout/SplashPage.qml"},
     {Pages::NotFound, "qrc:/CorvidHall/Layout/NotFoundPage.qml"},
-    {Pages::AppShellWrapper, "qrc:/CorvidHall/Router/ShellPage.qml"},
+    {Pages::AppShellWrapper, "qrc:/CorvidHall/Shell/AppShellWrapper.qml"},
+    {Pages::ServerView, "qrc:/CorvidHall/Shell/ServerView.qml"},
+    {Pages::ChannelView, "qrc:/CorvidHall/Shell/ChannelView.qml"},
+    {Pages::ServerSettingsRouteView, "qrc:/CorvidHall/Shell/ServerSettingsRouteView.qml"},
+    {Pages::DmView, "qrc:/CorvidHall/Shell/DmView.qml"},
     {Pages::LoginScreen, "qrc:/CorvidHall/Auth/LoginScreen.qml"},
     {Pages::RegisterScreen, "qrc:/CorvidHall/Auth/RegisterScreen.qml"},
     {Pages::ForgotPasswordScreen, "qrc:/CorvidHall/Auth/ForgotPasswordScreen.qml"},

@@ -6,6 +6,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "core/theme/AppTheme.h"
+#include "core/theme/IconFont.h"
 #include "core/theme/TextStyle.h"
 
 namespace ch {
@@ -20,6 +21,8 @@ class ThemeObject : public QObject {
     // "Inter" when installed, else the platform's general family.
     Q_PROPERTY(QString fontFamily READ fontFamily CONSTANT)
     Q_PROPERTY(bool preferredFontInstalled READ preferredFontInstalled CONSTANT)
+    // The family of the icon font (see Icon).
+    Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
     // The font for ordinary text (body medium), for a window's `font`.
     Q_PROPERTY(QFont font READ font CONSTANT)
     Q_PROPERTY(QColor appBar READ appBar CONSTANT)
@@ -85,6 +88,7 @@ public:
 
     static QString fontFamily() { return AppTheme::fontFamily(); }
     static bool preferredFontInstalled() { return AppTheme::preferredFontInstalled(); }
+    static QString iconFontFamily() { return ch::iconFontFamily(); }
     static QFont font() { return AppTheme::font(AppTheme::bodyMedium); }
     static QColor appBar() { return QColor::fromRgba(AppTheme::appBar); }
     static QColor surface() { return QColor::fromRgba(AppTheme::surface); }

@@ -41,14 +41,13 @@ AuthPage {
         color: Theme.muted
     }
 
-    Label {
+    // The error line keeps its room while empty, so the form below does not move.
+    FieldError {
         objectName: "forgotError"
-        width: parent.width
-        visible: vm.formError.length > 0
+        leftPadding: 0
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        font.pixelSize: 14
         text: vm.formError
-        color: Theme.error
     }
 
     AppTextField {
@@ -56,7 +55,7 @@ AuthPage {
         objectName: "email_field"
         visible: !vm.sent
         width: parent.width
-        placeholderText: qsTr("Email")
+        label: qsTr("Email")
         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
         enabled: !vm.busy
         focus: true
@@ -89,11 +88,11 @@ AuthPage {
         visible: vm.sent
         width: parent.width
         spacing: 8
-        Label {
+        Icon {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: "\u2709"
+            codePoint: Icons.mailCheck
+            size: 64
             color: Theme.primary
-            font.pixelSize: 64
         }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
@@ -112,11 +111,9 @@ AuthPage {
         }
     }
 
-    Button {
+    AppTextButton {
         objectName: "backToLogin"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         text: qsTr("Back to Log In")
         onClicked: Navigation.router.go("/login")
     }

@@ -21,6 +21,9 @@ AuthPage {
 
     Component.onCompleted: vm.pageReady(screen)
 
+    transientHeight: (rateLimitPanel.visible ? rateLimitPanel.height + contentSpacing : 0)
+                     + (banPanel.visible ? banPanel.height + contentSpacing : 0)
+
     Label {
         objectName: "loginHeading"
         width: parent.width
@@ -31,17 +34,17 @@ AuthPage {
         font.weight: Font.Bold
     }
 
-    Label {
+    // The error line keeps its room while empty, so the form below does not move.
+    FieldError {
         objectName: "loginError"
-        width: parent.width
-        visible: vm.errorMessage.length > 0
+        leftPadding: 0
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        font.pixelSize: 14
         text: vm.errorMessage
-        color: Theme.error
     }
 
     Rectangle {
+        id: rateLimitPanel
         objectName: "rateLimitPanel"
         visible: vm.rateLimited
         width: parent.width
@@ -57,10 +60,20 @@ AuthPage {
             y: 12
             width: parent.width - 24
             spacing: 4
-            Label {
-                text: "\u23F3  " + qsTr("Too many login attempts")
-                color: Theme.text
-                font.weight: Font.Bold
+            Row {
+                spacing: 8
+                Icon {
+                    objectName: "rateLimitIcon"
+                    anchors.verticalCenter: parent.verticalCenter
+                    codePoint: Icons.hourglass
+                    size: 16
+                    color: Theme.text
+                }
+                Label {
+                    text: qsTr("Too many login attempts")
+                    color: Theme.text
+                    font.weight: Font.Bold
+                }
             }
             Label {
                 width: parent.width
@@ -79,6 +92,7 @@ AuthPage {
     }
 
     Rectangle {
+        id: banPanel
         objectName: "banPanel"
         visible: vm.banned
         width: parent.width
@@ -132,7 +146,8 @@ AuthPage {
             id: loginField
             objectName: "login_field"
             width: parent.width
-            placeholderText: qsTr("Email")
+            label: qsTr("Email")
+            hasError: loginFieldError.text.length > 0
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: vm.formEnabled
             focus: true
@@ -141,6 +156,7 @@ AuthPage {
             onAccepted: passwordField.forceActiveFocus()
         }
         FieldError {
+            id: loginFieldError
             objectName: "loginFieldError"
             text: vm.fieldErrors.login || vm.fieldErrors.email || ""
         }
@@ -154,7 +170,8 @@ AuthPage {
             id: passwordField
             objectName: "password_field"
             width: parent.width
-            placeholderText: qsTr("Password")
+            label: qsTr("Password")
+            hasError: passwordFieldError.text.length > 0
             echoMode: TextInput.Password
             passwordCharacter: "\u2022"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText | Qt.ImhNoAutoUppercase
@@ -164,6 +181,7 @@ AuthPage {
             onAccepted: vm.submit(loginField.text, passwordField.text)
         }
         FieldError {
+            id: passwordFieldError
             objectName: "passwordFieldError"
             text: vm.fieldErrors.password || ""
         }
@@ -172,12 +190,10 @@ AuthPage {
     Item {
         width: parent.width
         height: forgotButton.implicitHeight
-        Button {
+        AppTextButton {
             id: forgotButton
             objectName: "forgotPasswordButton"
             anchors.right: parent.right
-            flat: true
-            font.capitalization: Font.MixedCase
             text: qsTr("Forgot Password?")
             enabled: vm.formEnabled
             onClicked: Navigation.router.go("/forgot-password")
@@ -205,11 +221,9 @@ AuthPage {
         }
     }
 
-    Button {
+    AppTextButton {
         objectName: "registerLink"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         focusPolicy: Qt.NoFocus
         text: qsTr("Don't have an account? Register")
         enabled: vm.formEnabled

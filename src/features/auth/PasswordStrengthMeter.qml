@@ -49,14 +49,14 @@ Item {
         font.weight: Font.Bold
     }
 
-    ToolButton {
+    AppIconButton {
         id: infoButton
         objectName: "strengthInfo"
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         focusPolicy: Qt.NoFocus
-        text: "\u24D8"
-        font.pixelSize: 14
+        codePoint: Icons.info
+        iconSize: 14
         implicitWidth: 28
         implicitHeight: 28
         onClicked: tip.visible = !tip.visible

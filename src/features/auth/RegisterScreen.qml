@@ -29,14 +29,13 @@ AuthPage {
         font.weight: Font.Bold
     }
 
-    Label {
+    // The error line keeps its room while empty, so the form below does not move.
+    FieldError {
         objectName: "registerError"
-        width: parent.width
-        visible: vm.formError.length > 0
+        leftPadding: 0
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        font.pixelSize: 14
         text: vm.formError
-        color: Theme.error
     }
 
     Column {
@@ -46,7 +45,8 @@ AuthPage {
             id: displayNameField
             objectName: "display_name_field"
             width: parent.width
-            placeholderText: qsTr("Display Name")
+            label: qsTr("Display Name")
+            hasError: vm.displayNameError.length > 0
             enabled: !vm.loading
             focus: true
             onTextChanged: vm.displayName = text
@@ -65,7 +65,8 @@ AuthPage {
             id: emailField
             objectName: "email_field"
             width: parent.width
-            placeholderText: qsTr("Email")
+            label: qsTr("Email")
+            hasError: vm.emailError.length > 0
             inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase
             enabled: !vm.loading
             onTextChanged: vm.email = text
@@ -92,20 +93,23 @@ AuthPage {
             id: passwordField
             objectName: "password_field"
             width: parent.width
-            rightPadding: 48
-            placeholderText: qsTr("Password")
+            trailingWidth: 36
+            label: qsTr("Password")
+            hasError: vm.passwordError.length > 0
             echoMode: screen.passwordHidden ? TextInput.Password : TextInput.Normal
             passwordCharacter: "\u2022"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             enabled: !vm.loading
             onTextChanged: vm.password = text
             KeyNavigation.tab: confirmField
-            ToolButton {
+            AppIconButton {
                 objectName: "passwordEye"
                 anchors.right: parent.right
+                anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
-                text: screen.passwordHidden ? "\u25C9" : "\u25CB"
+                codePoint: screen.passwordHidden ? Icons.eye : Icons.eyeOff
+                toolTip: screen.passwordHidden ? qsTr("Show password") : qsTr("Hide password")
                 onClicked: screen.passwordHidden = !screen.passwordHidden
             }
         }
@@ -127,20 +131,23 @@ AuthPage {
             id: confirmField
             objectName: "confirm_password_field"
             width: parent.width
-            rightPadding: 48
-            placeholderText: qsTr("Confirm Password")
+            trailingWidth: 36
+            label: qsTr("Confirm Password")
+            hasError: vm.confirmPasswordError.length > 0
             echoMode: screen.confirmHidden ? TextInput.Password : TextInput.Normal
             passwordCharacter: "\u2022"
             inputMethodHints: Qt.ImhSensitiveData | Qt.ImhNoPredictiveText
             enabled: !vm.loading
             onTextChanged: vm.confirmPassword = text
             onAccepted: vm.submit()
-            ToolButton {
+            AppIconButton {
                 objectName: "confirmEye"
                 anchors.right: parent.right
+                anchors.rightMargin: 8
                 anchors.verticalCenter: parent.verticalCenter
                 focusPolicy: Qt.NoFocus
-                text: screen.confirmHidden ? "\u25C9" : "\u25CB"
+                codePoint: screen.confirmHidden ? Icons.eye : Icons.eyeOff
+                toolTip: screen.confirmHidden ? qsTr("Show password") : qsTr("Hide password")
                 onClicked: screen.confirmHidden = !screen.confirmHidden
             }
         }
@@ -169,11 +176,9 @@ AuthPage {
         }
     }
 
-    Button {
+    AppTextButton {
         objectName: "loginLink"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         text: qsTr("Already have an account? Log In")
         enabled: !vm.loading
         onClicked: Navigation.router.go("/login")

@@ -26,14 +26,13 @@ AuthPage {
         font.weight: Font.Bold
     }
 
-    Label {
+    // The error line keeps its room while empty, so the form below does not move.
+    FieldError {
         objectName: "resetError"
-        width: parent.width
-        visible: vm.errorMessage.length > 0
+        leftPadding: 0
         horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
+        font.pixelSize: 14
         text: vm.errorMessage
-        color: Theme.error
     }
 
     Label {
@@ -50,7 +49,7 @@ AuthPage {
         id: passwordField
         objectName: "password_field"
         width: parent.width
-        placeholderText: qsTr("Password")
+        label: qsTr("Password")
         echoMode: TextInput.Password
         passwordCharacter: "\u2022"
         enabled: !vm.loading
@@ -64,7 +63,7 @@ AuthPage {
         id: confirmField
         objectName: "confirm_password_field"
         width: parent.width
-        placeholderText: qsTr("Confirm Password")
+        label: qsTr("Confirm Password")
         echoMode: TextInput.Password
         passwordCharacter: "\u2022"
         enabled: !vm.loading
@@ -90,11 +89,9 @@ AuthPage {
         }
     }
 
-    Button {
+    AppTextButton {
         objectName: "backToLogin"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         text: qsTr("Back to Log In")
         enabled: !vm.loading
         onClicked: Navigation.router.go("/login")

@@ -20,14 +20,13 @@ AuthPage {
     wordmarkGap: 48
     contentSpacing: 0
 
-    Label {
+    Icon {
         objectName: "verifyIcon"
         anchors.horizontalCenter: parent.horizontalCenter
-        height: 80
-        verticalAlignment: Text.AlignVCenter
-        text: screen.view === "success" ? "\u2714" : screen.view === "error" ? "\u2716" : "\u26A0"
+        size: 80
+        codePoint: screen.view === "success" ? Icons.circleCheckBig
+                 : screen.view === "error" ? Icons.circleX : Icons.triangleAlert
         color: screen.viewColor
-        font.pixelSize: 64
     }
     Item { width: 1; height: 24 }
     Label {
@@ -76,12 +75,10 @@ AuthPage {
         onClicked: Navigation.router.go("/verify-inbox")
     }
     Item { width: 1; height: screen.view !== "success" ? 16 : 0 }
-    Button {
+    AppTextButton {
         objectName: "backToLogin"
         visible: screen.view !== "success"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         text: qsTr("Back to Login")
         onClicked: Navigation.router.go("/login")
     }

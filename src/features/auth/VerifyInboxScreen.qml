@@ -26,11 +26,11 @@ AuthPage {
 
     Component.onCompleted: vm.pageReady(screen)
 
-    Label {
+    Icon {
         anchors.horizontalCenter: parent.horizontalCenter
-        text: "\u2709"
+        codePoint: Icons.mail
+        size: 64
         color: Theme.primary
-        font.pixelSize: 64
     }
     Label {
         width: parent.width
@@ -45,28 +45,40 @@ AuthPage {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: screen.address.length > 0 ? qsTr("We've sent a verification link to ") + screen.address
                                         : qsTr("We've sent a verification link to your email address.")
         color: Theme.muted
     }
 
-    Label {
-        objectName: "resendSuccess"
+    // The outcome of a resend; its line keeps its room while empty, so the button does not move.
+    Item {
         width: parent.width
-        visible: vm.successMessage.length > 0
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: vm.successMessage
-        color: Theme.primary
-    }
-    Label {
-        objectName: "resendError"
-        width: parent.width
-        visible: vm.resendError.length > 0
-        horizontalAlignment: Text.AlignHCenter
-        wrapMode: Text.Wrap
-        text: vm.resendError
-        color: Theme.error
+        height: Math.max(resendSuccess.visible ? resendSuccess.implicitHeight : 0,
+                         resendError.visible ? resendError.implicitHeight : 0, outcomeMetrics.height)
+        FontMetrics { id: outcomeMetrics; font: resendSuccess.font }
+        Label {
+            id: resendSuccess
+            objectName: "resendSuccess"
+            width: parent.width
+            visible: vm.successMessage.length > 0
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: vm.successMessage
+            color: Theme.primary
+        }
+        Label {
+            id: resendError
+            objectName: "resendError"
+            width: parent.width
+            visible: vm.resendError.length > 0
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.Wrap
+            textFormat: Text.PlainText
+            text: vm.resendError
+            color: Theme.error
+        }
     }
 
     Item {
@@ -89,11 +101,9 @@ AuthPage {
         }
     }
 
-    Button {
+    AppTextButton {
         objectName: "backToLogin"
         anchors.horizontalCenter: parent.horizontalCenter
-        flat: true
-        font.capitalization: Font.MixedCase
         text: qsTr("Back to Login")
         onClicked: Navigation.router.go("/login")
     }

@@ -1,22 +1,39 @@
 import QtQuick
-import QtQuick.Controls
 import CorvidHall.Widgets
 
-// The build this window runs, in small muted text at the bottom-right corner; it never takes
-// pointer input, so it cannot hide what lies under it.
+// The build this window runs, in the window's bottom-right corner: white 9 px monospace text
+// (its figures all of one width) on a black box at 70 %, corners 4, 4 px from the right and bottom
+// edges.
+// It takes no pointer input, so clicks reach what lies under it; pages keep their controls out
+// of its corner (see `reservedHeight`).
 Item {
     id: badge
     anchors.fill: parent
     enabled: false
 
-    Label {
-        objectName: "buildInfoBadgeText"
+    // The room a page keeps free at its bottom so that the badge never lies over a control.
+    readonly property real reservedHeight: box.height + 8
+
+    Rectangle {
+        id: box
+        objectName: "buildInfoBadge"
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         anchors.margins: 4
-        text: AppBuildInfo.fullDisplayString
-        color: "#72767D"
-        opacity: 0.7
-        font.pixelSize: 10
+        width: label.implicitWidth + 8
+        height: label.implicitHeight + 4
+        radius: 4
+        color: Qt.rgba(0, 0, 0, 0.7)
+
+        Text {
+            id: label
+            objectName: "buildInfoBadgeText"
+            anchors.centerIn: parent
+            text: AppBuildInfo.fullDisplayString
+            textFormat: Text.PlainText
+            color: "white"
+            font.family: "monospace"
+            font.pixelSize: 9
+        }
     }
 }

@@ -375,7 +375,7 @@ private slots:
         QCOMPARE(page.value("url").toUrl(), Router::placeholderUrl());
         QCOMPARE(page.value("placeholder").toBool(), true);
         QCOMPARE(router.rootPage().value("shell").toBool(), true);
-        QCOMPARE(router.rootPage().value("url").toUrl(), QUrl(QStringLiteral("qrc:/CorvidHall/Router/ShellPage.qml")));
+        QCOMPARE(router.rootPage().value("url").toUrl(), QUrl(QStringLiteral("qrc:/CorvidHall/Shell/AppShellWrapper.qml")));
 
         const QUrl url(QStringLiteral("qrc:/CorvidHall/Mentions/MentionsScreen.qml"));
         router.registerPage(QStringLiteral("MentionsScreen"), url);

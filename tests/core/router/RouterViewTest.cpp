@@ -57,6 +57,8 @@ private slots:
     void showsSplashThenShellPagesKeyedByRoute()
     {
         ch::Router router;
+        // The navigators alone: the plain shell frame instead of the signed-in shell.
+        router.registerPage(ch::Pages::AppShellWrapper, QUrl(QStringLiteral("qrc:/CorvidHall/Router/ShellPage.qml")));
         bool settled = false;
         router.setRedirect([&](const QString& path) -> std::optional<QString> {
             if (!settled)
@@ -117,7 +119,7 @@ private slots:
         QPointer<QQuickItem> channel2 = stackItemAt(shellStack, 1);
         QCOMPARE(pageNameOf(server), QStringLiteral("_ServerView"));
         QCOMPARE(pageNameOf(channel2), QStringLiteral("_ChannelView"));
-        QCOMPARE(itemProperty(channel2, "page")->property("args").toMap().value("channelId"), QVariant("2"));
+        QCOMPARE(channel2->property("args").toMap().value("channelId"), QVariant("2"));
 
         // The same location again keeps every page.
         router.go(QStringLiteral("/servers/1/channels/2"));
@@ -131,7 +133,7 @@ private slots:
         QCOMPARE(stackItemAt(shellStack, 0), server.data());
         QQuickItem* channel3 = stackItemAt(shellStack, 1);
         QVERIFY(channel3 != channel2.data());
-        QCOMPARE(itemProperty(channel3, "page")->property("args").toMap().value("channelId"), QVariant("3"));
+        QCOMPARE(channel3->property("args").toMap().value("channelId"), QVariant("3"));
         QTRY_VERIFY(channel2.isNull());
         QCOMPARE(itemProperty(shell, "page")->property("location").toString(), QStringLiteral("/servers/1/channels/3"));
 

@@ -172,10 +172,14 @@ public:
         return i ? i->property("text").toString() : QStringLiteral("<no %1>").arg(name);
     }
 
+    // Visible, and for a text line holding text (message lines keep their room while empty).
     bool shown(const QString& name)
     {
         QQuickItem* i = item(name);
-        return i && i->isVisible();
+        if (!i || !i->isVisible())
+            return false;
+        const QVariant text = i->property("text");
+        return !text.isValid() || !text.toString().isEmpty();
     }
 
     bool enabled(const QString& name)

@@ -341,8 +341,8 @@ private slots:
         if (QCoreApplication::translate("LoginScreen", "Log In") == QLatin1String("Log In"))
             QSKIP("the German catalogue has no sign-in texts yet");
         QTRY_COMPARE(h.text(QStringLiteral("login_button")), QStringLiteral("Anmelden"));
-        QCOMPARE(h.property(QStringLiteral("login_field"), "placeholderText").toString(), QStringLiteral("E-Mail"));
-        QCOMPARE(h.property(QStringLiteral("password_field"), "placeholderText").toString(), QStringLiteral("Passwort"));
+        QCOMPARE(h.property(QStringLiteral("login_field"), "label").toString(), QStringLiteral("E-Mail"));
+        QCOMPARE(h.property(QStringLiteral("password_field"), "label").toString(), QStringLiteral("Passwort"));
         QCOMPARE(h.text(QStringLiteral("forgotPasswordButton")), QStringLiteral("Passwort vergessen?"));
         // The texts that read the same in both languages stay.
         QCOMPARE(h.text(QStringLiteral("loginHeading")), QStringLiteral("Welcome back!"));

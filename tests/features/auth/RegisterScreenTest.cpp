@@ -306,9 +306,9 @@ private slots:
         if (QCoreApplication::translate("RegisterScreen", "Register") == QLatin1String("Register"))
             QSKIP("the German catalogue has no registration texts yet");
         QTRY_COMPARE(h.text(QStringLiteral("register_button")), QStringLiteral("Registrieren"));
-        QCOMPARE(h.property(QStringLiteral("display_name_field"), "placeholderText").toString(), QStringLiteral("Anzeigename"));
-        QCOMPARE(h.property(QStringLiteral("email_field"), "placeholderText").toString(), QStringLiteral("E-Mail"));
-        QCOMPARE(h.property(QStringLiteral("confirm_password_field"), "placeholderText").toString(),
+        QCOMPARE(h.property(QStringLiteral("display_name_field"), "label").toString(), QStringLiteral("Anzeigename"));
+        QCOMPARE(h.property(QStringLiteral("email_field"), "label").toString(), QStringLiteral("E-Mail"));
+        QCOMPARE(h.property(QStringLiteral("confirm_password_field"), "label").toString(),
                  QStringLiteral("Passwort bestätigen"));
         QCOMPARE(h.text(QStringLiteral("loginLink")), QStringLiteral("Bereits ein Konto? Anmelden"));
         QCOMPARE(h.text(QStringLiteral("registerHeading")), QStringLiteral("Create an account"));

@@ -1,0 +1,37 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+
+// A square button showing one icon (a code point, see Icons), with the same rounded hover and
+// focus look as the text button and an optional tooltip.
+AbstractButton {
+    id: control
+
+    property int codePoint: 0
+    property real iconSize: 18
+    property color iconColor: Theme.muted
+    property string toolTip
+
+    implicitWidth: 36
+    implicitHeight: 36
+    hoverEnabled: true
+    Accessible.name: toolTip
+
+    contentItem: Icon {
+        codePoint: control.codePoint
+        size: control.iconSize
+        color: control.hovered && control.enabled ? Theme.text : control.iconColor
+        opacity: control.enabled ? 1 : 0.38
+    }
+
+    background: Rectangle {
+        radius: Theme.brSm
+        color: Qt.rgba(1, 1, 1, !control.enabled ? 0 : control.down ? 0.12 : control.hovered ? 0.06 : 0)
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Theme.primary
+    }
+
+    ToolTip.visible: toolTip.length > 0 && hovered
+    ToolTip.delay: 500
+    ToolTip.text: toolTip
+}

@@ -1,0 +1,104 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Router
+import CorvidHall.Ui
+import CorvidHall.Layout
+import CorvidHall.Lifecycle
+import CorvidHall.Shell
+
+// The frame of every signed-in page: the three-pane shell with the server rail, the channel
+// sidebar (with the call bar under it), the member panel and the page of the matched child
+// route, and below it the bottom call bar. Around it the resume reaction (and, once presence is
+// there, the away detector).
+Item {
+    id: wrapper
+    objectName: "appShellWrapper"
+
+    // The location's path, without its query, and the nested navigator with the child page.
+    property string location
+    property Item child: null
+
+    readonly property ShellWrapperModel model: shellModel
+
+    ShellWrapperModel {
+        id: shellModel
+        location: wrapper.location
+        router: Navigation.router
+    }
+
+    AppResumeReactor {
+        window: wrapper.Window.window
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    AppShell {
+        id: shell
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: bottomCallBar.top
+        rail: ServerRail {
+            model: shellModel
+            onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
+        }
+        sidebar: shellModel.showChannelSidebar ? sidebarItem : null
+        memberPanel: shellModel.memberPanel !== "none" ? memberItem : null
+        content: contentHolder
+    }
+
+    // The panes wait here, unseen, until the shell places them.
+    Item {
+        visible: false
+        SidebarWithVoiceBar {
+            id: sidebarItem
+            model: shellModel
+        }
+        MemberPanelPlace {
+            id: memberItem
+            model: shellModel
+        }
+    }
+
+    Item {
+        id: contentHolder
+        objectName: "shellContent"
+        // Bottom sheets and menus opened from the page cover the content pane only.
+        ViewHost {
+            anchors.fill: parent
+            z: 1
+        }
+    }
+
+    // The bottom call bar: absent beside the channel sidebar (which has its own) and on the
+    // friends page (which places its own); the call bar itself takes no room while no call runs.
+    Rectangle {
+        id: bottomCallBar
+        objectName: "bottomCallBar"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        visible: shellModel.showBottomCallBar
+        height: visible ? callBar.height : 0
+        color: "#1E222A"
+        CallBarPlace {
+            id: callBar
+            width: 312
+            anchors.left: parent.left
+            anchors.bottom: parent.bottom
+        }
+    }
+
+    function attachChild() {
+        if (!child)
+            return
+        child.parent = contentHolder
+        child.anchors.fill = contentHolder
+    }
+    onChildChanged: attachChild()
+    Component.onCompleted: attachChild()
+}

@@ -1,0 +1,94 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Widgets
+import CorvidHall.Shell
+
+// The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
+// the chat otherwise. Those screens arrive with their features; until then the page names the
+// channel and what will show here. It selects its channel after the first frame when the
+// selection differs.
+Item {
+    id: page
+    objectName: "channelView"
+
+    property string serverId
+    property string channelId
+
+    readonly property ShellWrapperModel shell: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.model && p.model instanceof ShellWrapperModel)
+                return p.model
+        }
+        return null
+    }
+    readonly property var channel: {
+        const list = shell ? shell.channels : []
+        for (let i = 0; i < list.length; ++i) {
+            if (list[i].channelId === channelId)
+                return list[i]
+        }
+        return null
+    }
+    // A channel not (yet) in the list counts as a text channel named by its id.
+    readonly property string type: channel ? channel.type : "text"
+    readonly property string name: channel ? channel.name : channelId
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    // After the first frame the page makes its channel the selected one.
+    Connections {
+        id: firstFrame
+        target: page.Window.window
+        function onFrameSwapped() {
+            firstFrame.enabled = false
+            if (page.shell && page.channelId.length > 0)
+                page.shell.ensureChannelSelected(page.channelId)
+        }
+    }
+
+    Rectangle {
+        id: header
+        width: parent.width
+        height: 48
+        color: Theme.background
+        Row {
+            anchors.fill: parent
+            anchors.leftMargin: 16
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: page.type === "voice" ? Icons.volume2 : Icons.hash
+                size: 20
+            }
+            Label {
+                objectName: "channelTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: page.name
+                font: Theme.titleMedium.font
+                color: Theme.text
+            }
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+    }
+
+    EmptyState {
+        anchors.fill: parent
+        anchors.topMargin: header.height
+        codePoint: page.type === "voice" ? Icons.headset : page.type === "forum" || page.type === "board" ? Icons.layers3 : Icons.messageCircle
+        title: page.type === "voice" ? qsTr("Voice channel")
+             : page.type === "forum" || page.type === "board" ? qsTr("Forum channel") : qsTr("Text channel")
+        subtitle: page.type === "voice" ? qsTr("Voice arrives in a later version")
+                : page.type === "forum" || page.type === "board" ? qsTr("Forum posts arrive in a later version")
+                : qsTr("Messages arrive in a later version")
+    }
+}

@@ -1,0 +1,89 @@
+#include "features/shell/ShellSources.h"
+
+#include "core/servers/ServerState.h"
+#include "features/channels/ChannelNotifier.h"
+#include "features/channels/LastVisitedChannels.h"
+#include "shared/layout/LayoutPrefs.h"
+
+namespace ch {
+
+namespace {
+
+const auto memberPanelVisible = [](const LayoutPrefs& p) { return p.memberPanelVisible; };
+
+// A task that nobody waits for (it never fails: the notifiers swallow their failures). A task
+// runs from its start; dropping it lets it finish on its own.
+void start(QCoro::Task<void> task)
+{
+    Q_UNUSED(task);
+}
+
+} // namespace
+
+ShellInputs ShellSources::read(ProviderContainer& container)
+{
+    ShellInputs in;
+    const ServerState& servers = container.read(serverProvider);
+    in.selectedServerId = servers.selectedServerId;
+    in.selectedServerExists = container.read(selectedServerProvider).has_value();
+    for (const Server& server : servers.servers)
+        in.listedServerIds.append(server.serverId());
+    const ChannelState& channels = container.read(channelProvider);
+    for (const Channel& c : channels.channels)
+        in.channels.append(ShellChannel{c.channelId(), c.serverId(), c.name(), enumNameString(c.type())});
+    in.channelsLoading = channels.isLoading;
+    const LastVisitedChannels& visited = container.read(lastVisitedChannelProvider);
+    in.lastVisitedLoaded = visited.isHydrated;
+    for (auto it = visited.channels.cbegin(); it != visited.channels.cend(); ++it)
+        in.lastVisited.insert(it.key(), it.value());
+    in.memberPanelVisible = container.read(layoutPrefsProvider.select(memberPanelVisible));
+    return in;
+}
+
+std::vector<Subscription> ShellSources::watch(ProviderContainer& container, const std::function<void()>& changed)
+{
+    const auto onChange = [changed](const auto*, const auto&) { changed(); };
+    std::vector<Subscription> subs;
+    subs.push_back(container.listen(serverProvider, onChange));
+    subs.push_back(container.listen(channelProvider, onChange));
+    subs.push_back(container.listen(lastVisitedChannelProvider, onChange));
+    subs.push_back(container.listen(layoutPrefsProvider.select(memberPanelVisible), onChange));
+    return subs;
+}
+
+void ShellSources::selectServer(ProviderContainer& container, const QString& serverId)
+{
+    container.read(serverProvider.notifier()).selectServer(serverId);
+}
+
+void ShellSources::clearSelection(ProviderContainer& container)
+{
+    container.read(serverProvider.notifier()).clearSelection();
+}
+
+void ShellSources::loadChannels(ProviderContainer& container, const QString& serverId)
+{
+    start(container.read(channelProvider.notifier()).loadChannels(serverId));
+}
+
+void ShellSources::selectChannel(ProviderContainer& container, const QString& channelId)
+{
+    container.read(channelProvider.notifier()).selectChannel(channelId);
+}
+
+void ShellSources::subscribeChannel(ProviderContainer& container, const QString& channelId)
+{
+    start(container.read(channelProvider.notifier()).subscribeChannel(channelId));
+}
+
+void ShellSources::recordVisit(ProviderContainer& container, const QString& serverId, const QString& channelId)
+{
+    container.read(lastVisitedChannelProvider.notifier()).record(serverId, channelId);
+}
+
+void ShellSources::deselectDm(ProviderContainer&)
+{
+    // The direct-message list arrives with direct messages; until then nothing is selected there.
+}
+
+} // namespace ch

@@ -1,0 +1,97 @@
+#include "platform/SystemIdle.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusReply>
+#include <QGuiApplication>
+
+#include <X11/Xlib.h>
+#include <X11/extensions/scrnsaver.h>
+
+// On X11 the screen-saver extension reports the time since the last input of any client. Where
+// there is no X display (Wayland), the desktop's idle interface on the session bus answers:
+// GNOME's Mutter idle monitor, or the freedesktop screen saver's session idle time (KDE).
+
+namespace ch {
+
+namespace {
+
+enum class Source { Unavailable, X11, Mutter, FreedesktopScreenSaver };
+
+Display* x11Display()
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    return x11 ? x11->display() : nullptr;
+}
+
+std::optional<std::chrono::milliseconds> fromX11()
+{
+    Display* display = x11Display();
+    if (!display)
+        return std::nullopt;
+    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    if (!info)
+        return std::nullopt;
+    std::optional<std::chrono::milliseconds> idle;
+    if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), info))
+        idle = std::chrono::milliseconds(info->idle);
+    XFree(info);
+    return idle;
+}
+
+std::optional<std::chrono::milliseconds> fromBus(const QString& service, const QString& path, const QString& interface,
+                                                 const QString& method)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, method);
+    const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, 500);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const qulonglong ms = answer.arguments().constFirst().toULongLong(&ok);
+    if (!ok)
+        return std::nullopt;
+    return std::chrono::milliseconds(ms);
+}
+
+std::optional<std::chrono::milliseconds> read(Source source)
+{
+    switch (source) {
+    case Source::X11:
+        return fromX11();
+    case Source::Mutter:
+        return fromBus(QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("/org/gnome/Mutter/IdleMonitor/Core"),
+                       QStringLiteral("org.gnome.Mutter.IdleMonitor"), QStringLiteral("GetIdletime"));
+    case Source::FreedesktopScreenSaver:
+        return fromBus(QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
+                       QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("GetSessionIdleTime"));
+    case Source::Unavailable:
+        break;
+    }
+    return std::nullopt;
+}
+
+Source source()
+{
+    static const Source chosen = [] {
+        for (Source candidate : {Source::X11, Source::Mutter, Source::FreedesktopScreenSaver}) {
+            if (read(candidate))
+                return candidate;
+        }
+        return Source::Unavailable;
+    }();
+    return chosen;
+}
+
+} // namespace
+
+bool systemIdleSupported()
+{
+    return source() != Source::Unavailable;
+}
+
+std::optional<std::chrono::milliseconds> systemIdleDuration()
+{
+    return read(source());
+}
+
+} // namespace ch

@@ -1,0 +1,123 @@
+import QtQuick
+import CorvidHall.Layout
+
+// The main window inside the shell route: the server rail on the left, the channel sidebar, the
+// page content and the member panel on the right. Desktop (at least 1200 wide) shows all four
+// with draggable dividers; tablet shows the rail, a 240 wide sidebar and the content. The panes
+// are given as items and only moved, never rebuilt, when the layout changes, so the page keeps
+// its state. Only the two widths are read from the preferences here.
+Item {
+    id: shell
+    objectName: "appShell"
+
+    property Item rail: null
+    property Item sidebar: null
+    property Item memberPanel: null
+    property Item content: null
+
+    readonly property int breakpoint: LayoutPreferences.breakpointOf(width)
+    readonly property bool desktop: breakpoint === 2
+    // Live drag offsets of the two dividers; back to 0 at each drag end and layout change.
+    property real channelOffset: 0
+    property real memberOffset: 0
+    readonly property real channelWidthShown: desktop
+        ? LayoutPreferences.clampWidth(LayoutPreferences.channelWidth + channelOffset) : 240
+    readonly property real memberWidthShown: LayoutPreferences.clampWidth(LayoutPreferences.memberWidth + memberOffset)
+    readonly property bool showsSidebar: sidebar !== null
+    readonly property bool showsMemberPanel: desktop && memberPanel !== null
+
+    // The share sheet opens from here (see ShareWatcher).
+    signal openShare(string text, var files)
+
+    onDesktopChanged: {
+        channelOffset = 0
+        memberOffset = 0
+    }
+
+    ShareWatcher {
+        window: shell.Window.window
+        onOpenShare: function(text, files) { shell.openShare(text, files) }
+    }
+
+    function place(item, host) {
+        if (!item)
+            return
+        item.parent = host
+        item.anchors.fill = host
+    }
+    onRailChanged: place(rail, railPane)
+    onSidebarChanged: place(sidebar, sidebarPane)
+    onMemberPanelChanged: place(memberPanel, memberPane)
+    onContentChanged: place(content, contentPane)
+    Component.onCompleted: {
+        place(rail, railPane)
+        place(sidebar, sidebarPane)
+        place(memberPanel, memberPane)
+        place(content, contentPane)
+    }
+
+    Rectangle {
+        id: railPane
+        objectName: "railPane"
+        width: 72
+        height: parent.height
+        color: "#0F1117"
+    }
+
+    Rectangle {
+        id: sidebarPane
+        objectName: "sidebarPane"
+        visible: shell.showsSidebar
+        x: railPane.width
+        width: visible ? shell.channelWidthShown : 0
+        height: parent.height
+        color: "#171A21"
+        clip: true
+    }
+
+    ResizableDivider {
+        id: sidebarDivider
+        objectName: "sidebarDivider"
+        visible: shell.desktop && shell.showsSidebar
+        x: sidebarPane.x + sidebarPane.width
+        height: parent.height
+        onDragged: function(dx) { shell.channelOffset += dx }
+        onDragEnded: {
+            LayoutPreferences.setChannelWidth(shell.channelWidthShown)
+            shell.channelOffset = 0
+        }
+    }
+
+    Item {
+        id: contentPane
+        objectName: "contentPane"
+        x: sidebarDivider.visible ? sidebarDivider.x + sidebarDivider.width : sidebarPane.x + sidebarPane.width
+        width: (memberDivider.visible ? memberDivider.x : shell.width) - x
+        height: parent.height
+        clip: true
+    }
+
+    ResizableDivider {
+        id: memberDivider
+        objectName: "memberDivider"
+        visible: shell.showsMemberPanel
+        x: memberPane.x - width
+        height: parent.height
+        onDragged: function(dx) { shell.memberOffset -= dx }
+        onDragEnded: {
+            LayoutPreferences.setMemberWidth(shell.memberWidthShown)
+            shell.memberOffset = 0
+        }
+    }
+
+    Rectangle {
+        id: memberPane
+        objectName: "memberPane"
+        visible: shell.showsMemberPanel
+        width: visible ? shell.memberWidthShown : 0
+        x: shell.width - width
+        height: parent.height
+        color: "#171A21"
+        clip: true
+    }
+}

@@ -1,0 +1,155 @@
+#include <QBuffer>
+#include <QImage>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "shared/widgets/ImageFiles.h"
+#include "shared/widgets/ShapedImage.h"
+#include "shared/widgets/SuperellipsePath.h"
+#include "shared/widgets/WaveRing.h"
+
+using namespace ch;
+
+namespace {
+
+QByteArray imageBytes(QSize size, const char* format = "PNG")
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+} // namespace
+
+class SmallViewsTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir;
+    ProviderContainer container;
+
+    std::unique_ptr<QQuickView> show(const QByteArray& qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport CorvidHall.Widgets\n" + qml, QUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setObjectName(QStringLiteral("testRoot"));
+        root->setParent(view.get());
+        root->setParentItem(view->contentItem());
+        root->setSize(QSizeF(400, 300));
+        view->resize(400, 300);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("no window");
+        drainMicrotasks();
+        return view;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        ProviderContainer::setApp(&container);
+    }
+    void cleanupTestCase() { ProviderContainer::setApp(nullptr); }
+
+    void superellipseOfABox()
+    {
+        const QPainterPath path = superellipsePath(QSizeF(40, 40));
+        QCOMPARE(path.elementCount(), 74);  // 73 points and the closing line
+        QCOMPARE(QPointF(path.elementAt(0)), QPointF(40, 20));
+        const auto near = [](QPointF a, QPointF b) { return QLineF(a, b).length() < 1e-3; };
+        QVERIFY(near(path.elementAt(18), QPointF(20, 40)));
+        QVERIFY(near(path.elementAt(54), QPointF(20, 0)));
+        QCOMPARE(WaveRing::ringPath(QSizeF(40, 40), 0).elementCount(), 161);  // the 161st point closes the ring
+    }
+
+    void brokenOrHugeImagesDecodeToNothing()
+    {
+        QVERIFY(ShapedImage::decode(QByteArray("not an image"), 512).isNull());
+        QVERIFY(ShapedImage::decode(QByteArray(), 512).isNull());
+        const QImage big = ShapedImage::decode(imageBytes(QSize(2000, 1000)), 512);
+        QCOMPARE(big.size(), QSize(512, 256));
+
+        ImageFiles files;
+        QFile notImage(dir.filePath(QStringLiteral("notes.png")));
+        QVERIFY(notImage.open(QIODevice::WriteOnly));
+        notImage.write("plain text with an image name");
+        notImage.close();
+        QCOMPARE(files.readImage(QUrl::fromLocalFile(notImage.fileName())).value(QStringLiteral("error")).toString(),
+                 QStringLiteral("This file is not an image"));
+        QVERIFY(files.readImage(QUrl::fromLocalFile(dir.filePath(QStringLiteral("absent.png")))).contains(QStringLiteral("error")));
+
+        QFile photo(dir.filePath(QStringLiteral("photo.jpg")));
+        QVERIFY(photo.open(QIODevice::WriteOnly));
+        photo.write(imageBytes(QSize(800, 600), "JPEG"));
+        photo.close();
+        const QVariantMap read = files.readImage(QUrl::fromLocalFile(photo.fileName()));
+        QVERIFY(read.contains(QStringLiteral("bytes")));
+        const QByteArray cropped = files.cropSquare(read.value(QStringLiteral("bytes")).toByteArray(), QRectF(100, 50, 400, 400));
+        QImage out;
+        QVERIFY(out.loadFromData(cropped, "JPEG"));
+        QCOMPARE(out.size(), QSize(512, 512));
+    }
+
+    void avatarsFallBackToTheirInitial()
+    {
+        auto view = show(
+            "Item {\n"
+            "UserAvatar { objectName: \"u1\"; user: ({ userId: \"u1\", displayName: \"ada\", status: \"idle\" }); showPresence: true }\n"
+            "UserAvatar { objectName: \"u2\"; user: ({ userId: \"u2\", displayName: \"\", avatarThumbUrl: \"http://x/a.png\" }) }\n"
+            "ServerAvatar { objectName: \"s1\"; server: ({ serverId: \"s1\", name: \"ñandú\", iconThumbUrl: \"http://x/i.png\" }) }\n"
+            "}\n");
+        auto* root = view->findChild<QQuickItem*>(QStringLiteral("testRoot"));
+        const auto initialOf = [&](const char* avatar, const char* label) {
+            auto* a = root->findChild<QQuickItem*>(QString::fromLatin1(avatar));
+            auto* text = a ? a->findChild<QQuickItem*>(QString::fromLatin1(label)) : nullptr;
+            return text ? text->property("text").toString() : QString();
+        };
+        QCOMPARE(initialOf("u1", "avatarInitial"), QStringLiteral("A"));
+        QCOMPARE(initialOf("u2", "avatarInitial"), QStringLiteral("?"));  // a URL without a hash fetches nothing
+        QCOMPARE(initialOf("s1", "serverInitial"), QStringLiteral("Ñ"));
+        auto* dot = root->findChild<QQuickItem*>(QStringLiteral("u1"))->findChild<QQuickItem*>(QStringLiteral("presenceIndicator"));
+        QCOMPARE(dot->property("color").value<QColor>(), QColor(0xFF, 0xB7, 0x4D));
+        QCOMPARE(dot->width(), 40 * 0.36);
+    }
+
+    void badgeLetsClicksThroughAndBannerStaysClosed()
+    {
+        auto view = show(
+            "Item {\n"
+            "property int clicks: 0\n"
+            "MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }\n"
+            "BuildInfoBadge {}\n"
+            "UpdateBanner { id: banner; objectName: \"banner\" }\n"
+            "}\n");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(395, 295));
+        QCOMPARE(view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->property("clicks").toInt(), 1);
+
+        QObject* banner = view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->findChild<QObject*>(QStringLiteral("banner"));
+        QCOMPARE(banner->property("shown").toBool(), false);
+        banner->setProperty("desktopUpdateReady", true);
+        QCOMPARE(banner->property("shown").toBool(), true);
+        banner->setProperty("dismissed", true);
+        banner->setProperty("flatpakUpdateReady", true);
+        QCOMPARE(banner->property("shown").toBool(), false);
+    }
+};
+
+QTEST_MAIN(SmallViewsTest)
+#include "SmallViewsTest.moc"
