@@ -125,8 +125,8 @@
         <translation>Reset Password</translation>
     </message>
     <message>
-        <source>Enter your email and we&apos;ll send you a reset link</source>
-        <translation>Enter your email and we&apos;ll send you a reset link</translation>
+        <source>Enter your email and we'll send you a reset link</source>
+        <translation>Enter your email and we'll send you a reset link</translation>
     </message>
     <message>
         <source>Email</source>
@@ -146,14 +146,6 @@
     </message>
 </context>
 <context>
-    <name>KeybindCapture</name>
-    <message>
-        <source>Unbound</source>
-        <translation>Nicht belegt</translation>
-    </message>
-    <message>
-        <source>Press a key…</source>
-        <translation>Taste drücken…</translation>
     <name>ImagePickSheet</name>
     <message>
         <source>From Gallery</source>
@@ -245,8 +237,8 @@
         <translation>Anmelden</translation>
     </message>
     <message>
-        <source>Don&apos;t have an account? Register</source>
-        <translation>Don&apos;t have an account? Register</translation>
+        <source>Don't have an account? Register</source>
+        <translation>Don't have an account? Register</translation>
     </message>
 </context>
 <context>
@@ -309,61 +301,6 @@
     </message>
 </context>
 <context>
-    <name>NotificationService</name>
-    <message>
-        <source>%1 accepted your friend request</source>
-        <translation>%1 accepted your friend request</translation>
-    </message>
-    <message>
-        <source>%1 is calling…</source>
-        <translation>%1 ruft an…</translation>
-    </message>
-    <message>
-        <source>%1 sent you a friend request</source>
-        <translation>%1 sent you a friend request</translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation>Annehmen</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Call</translation>
-    </message>
-    <message>
-        <source>Call started</source>
-        <translation>Call started</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Ablehnen</translation>
-    </message>
-    <message>
-        <source>Friend Request</source>
-        <translation>Friend Request</translation>
-    </message>
-    <message>
-        <source>Friend Request Accepted</source>
-        <translation>Friend Request Accepted</translation>
-    </message>
-    <message>
-        <source>Incoming call</source>
-        <translation>Eingehender Anruf</translation>
-    </message>
-    <message>
-        <source>Mention</source>
-        <translation>Mention</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>Tap to join</source>
-        <translation>Tap to join</translation>
-    </message>
-</context>
-<context>
     <name>PasswordStrength</name>
     <message>
         <source>Weak</source>
@@ -394,29 +331,6 @@
     <message>
         <source>%1 arrives in a later version</source>
         <translation>%1 folgt in einer späteren Version</translation>
-    </message>
-</context>
-<context>
-    <name>Rarity</name>
-    <message>
-        <source>Uncommon</source>
-        <translation>Ungewöhnlich</translation>
-    </message>
-    <message>
-        <source>Rare</source>
-        <translation>Selten</translation>
-    </message>
-    <message>
-        <source>Epic</source>
-        <translation>Episch</translation>
-    </message>
-    <message>
-        <source>Legendary</source>
-        <translation>Legendär</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -561,7 +475,7 @@
     <name>UpdateBanner</name>
     <message>
         <source>An update is ready — restart to apply it</source>
-        <translation type="vanished">Ein Update ist bereit — starte neu, um es anzuwenden</translation>
+        <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
     </message>
 </context>
 <context>
@@ -610,12 +524,12 @@
         <translation>Check your email</translation>
     </message>
     <message>
-        <source>We&apos;ve sent a verification link to </source>
-        <translation>We&apos;ve sent a verification link to </translation>
+        <source>We've sent a verification link to </source>
+        <translation>We've sent a verification link to </translation>
     </message>
     <message>
-        <source>We&apos;ve sent a verification link to your email address.</source>
-        <translation>We&apos;ve sent a verification link to your email address.</translation>
+        <source>We've sent a verification link to your email address.</source>
+        <translation>We've sent a verification link to your email address.</translation>
     </message>
     <message>
         <source>Resend verification email</source>
@@ -635,6 +549,161 @@
     <message>
         <source>Wireframe</source>
         <translation>Drahtgitter</translation>
+    </message>
+</context>
+<context>
+    <name>ch::AuthNotifier</name>
+    <message>
+        <source>Login failed — please try again</source>
+        <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Invalid credentials</source>
+        <translation>Ungültige Anmeldedaten</translation>
+    </message>
+    <message>
+        <source>Registration failed — please try again</source>
+        <translation>Registrierung fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not resend the verification email — please try again</source>
+        <translation>Die Bestätigungs-E-Mail konnte nicht erneut gesendet werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Passwords do not match</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForgotPasswordViewModel</name>
+    <message>
+        <source>Could not send the reset link — please try again</source>
+        <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ImageFiles</name>
+    <message>
+        <source>The file could not be read</source>
+        <translation>Die Datei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>This image is too large (at most 20 MB)</source>
+        <translation>Dieses Bild ist zu groß (höchstens 20 MB)</translation>
+    </message>
+    <message>
+        <source>This file is not an image</source>
+        <translation>Diese Datei ist kein Bild</translation>
+    </message>
+</context>
+<context>
+    <name>ch::LoginViewModel</name>
+    <message>
+        <source>Email verified!</source>
+        <translation>E-Mail bestätigt!</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ResetPasswordViewModel</name>
+    <message>
+        <source>To set your new password, open the reset link in the email we sent you.</source>
+        <translation>Um dein neues Passwort festzulegen, öffne den Link zum Zurücksetzen in der E-Mail, die wir dir geschickt haben.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VerifyInboxViewModel</name>
+    <message>
+        <source>Email sent! Check your inbox.</source>
+        <translation>Email sent! Check your inbox.</translation>
+    </message>
+</context>
+<context>
+    <name>KeybindCapture</name>
+    <message>
+        <source>Unbound</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>Press a key…</source>
+        <translation>Taste drücken…</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationService</name>
+    <message>
+        <source>%1 accepted your friend request</source>
+        <translation>%1 accepted your friend request</translation>
+    </message>
+    <message>
+        <source>%1 is calling…</source>
+        <translation>%1 ruft an…</translation>
+    </message>
+    <message>
+        <source>%1 sent you a friend request</source>
+        <translation>%1 sent you a friend request</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Call started</source>
+        <translation>Call started</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Friend Request</source>
+        <translation>Friend Request</translation>
+    </message>
+    <message>
+        <source>Friend Request Accepted</source>
+        <translation>Friend Request Accepted</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>Mention</source>
+        <translation>Mention</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Tap to join</source>
+        <translation>Tap to join</translation>
+    </message>
+</context>
+<context>
+    <name>Rarity</name>
+    <message>
+        <source>Uncommon</source>
+        <translation>Ungewöhnlich</translation>
+    </message>
+    <message>
+        <source>Rare</source>
+        <translation>Selten</translation>
+    </message>
+    <message>
+        <source>Epic</source>
+        <translation>Episch</translation>
+    </message>
+    <message>
+        <source>Legendary</source>
+        <translation>Legendär</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -701,29 +770,6 @@
     </message>
 </context>
 <context>
-    <name>ch::AuthNotifier</name>
-    <message>
-        <source>Login failed — please try again</source>
-        <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Invalid credentials</source>
-        <translation>Ungültige Anmeldedaten</translation>
-    </message>
-    <message>
-        <source>Registration failed — please try again</source>
-        <translation>Registrierung fehlgeschlagen — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Could not resend the verification email — please try again</source>
-        <translation>Die Bestätigungs-E-Mail konnte nicht erneut gesendet werden — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Passwords do not match</source>
-        <translation>Passwords do not match</translation>
-    </message>
-</context>
-<context>
     <name>ch::DesktopShell</name>
     <message>
         <source>Öffnen</source>
@@ -755,49 +801,6 @@
     <message>
         <source>Could not delete the message — please try again</source>
         <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ForgotPasswordViewModel</name>
-    <message>
-        <source>Could not send the reset link — please try again</source>
-        <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ImageFiles</name>
-    <message>
-        <source>The file could not be read</source>
-        <translation>Die Datei konnte nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>This image is too large (at most 20 MB)</source>
-        <translation>Dieses Bild ist zu groß (höchstens 20 MB)</translation>
-    </message>
-    <message>
-        <source>This file is not an image</source>
-        <translation>Diese Datei ist kein Bild</translation>
-    </message>
-</context>
-<context>
-    <name>ch::LoginViewModel</name>
-    <message>
-        <source>Email verified!</source>
-        <translation>E-Mail bestätigt!</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ResetPasswordViewModel</name>
-    <message>
-        <source>To set your new password, open the reset link in the email we sent you.</source>
-        <translation>Um dein neues Passwort festzulegen, öffne den Link zum Zurücksetzen in der E-Mail, die wir dir geschickt haben.</translation>
-    </message>
-</context>
-<context>
-    <name>ch::VerifyInboxViewModel</name>
-    <message>
-        <source>Email sent! Check your inbox.</source>
-        <translation>Email sent! Check your inbox.</translation>
     </message>
 </context>
 </TS>
