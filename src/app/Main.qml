@@ -50,8 +50,8 @@ ApplicationWindow {
 
         BuildInfoBadge {}
         UpdateBanner {
-            updateReady: AppUpdater.ready
-            onApplyRequested: AppUpdater.apply()
+            desktopUpdateReady: AppUpdater.ready
+            onApplyUpdateRequested: AppUpdater.apply()
         }
     }
 }
