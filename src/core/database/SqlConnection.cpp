@@ -324,10 +324,33 @@ SqlConnection::SqlConnection(Options options)
     context_ = new QObject;
     context_->moveToThread(thread_);
     thread_->start();
+    // A connection still alive when the application object goes (one held past the end of main)
+    // is closed then: later, Qt's SQL registry is already destroyed and closing it would crash.
+    if (QCoreApplication* app = QCoreApplication::instance()) {
+        appGuard_ = new QObject(app);
+        QObject::connect(appGuard_, &QObject::destroyed, [this] {
+            appGuard_ = nullptr;
+            stopWorker();
+        });
+    }
 }
 
 SqlConnection::~SqlConnection()
 {
+    if (appGuard_) {
+        QObject::disconnect(appGuard_, nullptr, nullptr, nullptr);
+        delete appGuard_;
+    }
+    stopWorker();
+    delete context_;
+    delete thread_;
+}
+
+void SqlConnection::stopWorker()
+{
+    if (thread_->isFinished())
+        return;
+    closed_ = true;
     // Last in the worker's queue: everything issued before it has run when it quits the thread.
     QMetaObject::invokeMethod(
         context_,
@@ -337,8 +360,6 @@ SqlConnection::~SqlConnection()
         },
         Qt::QueuedConnection);
     thread_->wait();
-    delete context_;
-    delete thread_;
 }
 
 void SqlConnection::post(Job job)
