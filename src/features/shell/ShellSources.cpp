@@ -3,6 +3,7 @@
 #include "core/servers/ServerState.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/channels/LastVisitedChannels.h"
+#include "features/servers/ServerGatewayBridge.h"
 #include "shared/layout/LayoutPrefs.h"
 
 namespace ch {
@@ -48,6 +49,8 @@ std::vector<Subscription> ShellSources::watch(ProviderContainer& container, cons
     subs.push_back(container.listen(channelProvider, onChange));
     subs.push_back(container.listen(lastVisitedChannelProvider, onChange));
     subs.push_back(container.listen(layoutPrefsProvider.select(memberPanelVisible), onChange));
+    // Kept alive while the shell is shown: server events from the gateways reach the list.
+    subs.push_back(container.listen(serverGatewayBridgeProvider, [](const auto*, const auto&) {}));
     return subs;
 }
 

@@ -247,6 +247,41 @@ private slots:
         QCOMPARE(servers().selectedServerId, std::optional<QString>(owls.serverId));
         QCOMPARE(channels().unreadOfServer(parliament), 0);
     }
+
+    void eventsFollowTheClientsAfterARebuild()
+    {
+        // A new list object (the same servers) makes every gateway client anew while the server
+        // bridge and the channel state listen; the events then come only from the new clients.
+        loadServer("Night Owls");
+        devservice::CommunityServer& owls = serverNamed("Night Owls");
+        for (int round = 0; round < 2; ++round) {
+            const CsGatewayClientsPtr old = c().read(csGatewayClientsProvider);
+            QList<Server> copy;
+            for (const Server& server : servers().servers)
+                copy.append(server);
+            c().read(serverProvider.notifier()).setServers(std::move(copy));
+            QTRY_VERIFY_WITH_TIMEOUT(c().read(csGatewayClientsProvider) != old, waitMs);
+            for (const auto& [url, gateway] : old->entries)
+                QVERIFY(gateway->isDisposed());
+            QCOMPARE(c().read(csGatewayClientsProvider)->size(), 3);
+            for (const auto& [url, gateway] : c().read(csGatewayClientsProvider)->entries)
+                QTRY_COMPARE_WITH_TIMEOUT(gateway->state(), GatewayConnectionState::connected, waitMs);
+            QVERIFY(!c().read(activeCsGatewayClientProvider)->isDisposed());
+
+            const QString name = QStringLiteral("Owls round %1").arg(round);
+            QCOMPARE(as("magpie", "PATCH", owls.csUrl, "/api/v1/servers/" + owls.serverId, {{"name", name}}), 200);
+            QTRY_COMPARE_WITH_TIMEOUT(servers().find(owls.serverId)->name(), name, waitMs);
+            // The update is a new list object too: the clients are made anew once more.
+            for (const auto& [url, gateway] : c().read(csGatewayClientsProvider)->entries)
+                QTRY_COMPARE_WITH_TIMEOUT(gateway->state(), GatewayConnectionState::connected, waitMs);
+            QTest::qWait(1000);
+            const int before = unread("Corvid Commons", "announcements");
+            QCOMPARE(post("magpie", "Corvid Commons", "announcements", "after a rebuild"), 201);
+            QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), before + 1, waitMs);
+            QTest::qWait(300);
+            QCOMPARE(unread("Corvid Commons", "announcements"), before + 1);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(ChannelStateTest)
