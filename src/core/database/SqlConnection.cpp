@@ -12,6 +12,8 @@
 #include <QSqlQuery>
 #include <QThread>
 
+#include <set>
+
 #include <sqlite3.h>
 
 #include <atomic>
@@ -314,6 +316,22 @@ struct SqlConnection::Worker {
     }
 };
 
+namespace {
+// Connections on the UI thread that are still open. One held past the end of main is closed
+// while the application object goes: later, Qt's SQL registry is destroyed and closing crashes.
+std::set<SqlConnection*>& liveConnections()
+{
+    static std::set<SqlConnection*> connections;
+    return connections;
+}
+} // namespace
+
+void SqlConnection::stopLiveConnections()
+{
+    for (SqlConnection* connection : liveConnections())
+        connection->stopWorker();
+}
+
 SqlConnection::SqlConnection(Options options)
     : worker_(std::make_shared<Worker>())
 {
@@ -324,23 +342,17 @@ SqlConnection::SqlConnection(Options options)
     context_ = new QObject;
     context_->moveToThread(thread_);
     thread_->start();
-    // A connection still alive when the application object goes (one held past the end of main)
-    // is closed then: later, Qt's SQL registry is already destroyed and closing it would crash.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        appGuard_ = new QObject(app);
-        QObject::connect(appGuard_, &QObject::destroyed, [this] {
-            appGuard_ = nullptr;
-            stopWorker();
-        });
-    }
+    liveConnections().insert(this);
+    static const bool routineAdded = [] {
+        qAddPostRoutine(stopLiveConnections);
+        return true;
+    }();
+    Q_UNUSED(routineAdded);
 }
 
 SqlConnection::~SqlConnection()
 {
-    if (appGuard_) {
-        QObject::disconnect(appGuard_, nullptr, nullptr, nullptr);
-        delete appGuard_;
-    }
+    liveConnections().erase(this);
     stopWorker();
     delete context_;
     delete thread_;

@@ -140,10 +140,10 @@ private:
     std::shared_ptr<Worker> worker_;
     QThread* thread_ = nullptr;
     QObject* context_ = nullptr;  // lives on the worker thread
-    QObject* appGuard_ = nullptr;  // a child of the application object, see the constructor
     bool closed_ = false;
 
     void stopWorker();
+    static void stopLiveConnections();
 };
 
 // ---- helpers for jobs (worker thread) -------------------------------------------------------
