@@ -6,7 +6,7 @@
 
 namespace ch::logicalkeys {
 
-// The client's stable key identifiers, shaped as the spec's toolkit has them: printable keys are
+// The client's stable key identifiers, the same on every platform: printable keys are
 // their lower-case Unicode code point, other keys live in the plane 0x100000000 + code, and the
 // sided modifiers are 0x200000100 (Control left) to 0x200000107 (Meta right).
 inline constexpr qint64 controlLeft = 0x200000100;
