@@ -148,6 +148,14 @@ public:
         return *static_cast<T*>(slot.get());
     }
 
+    // What a restart of the standalone service keeps (see WorldFile): the accounts, the servers
+    // and the grants of the tokens issued (their digests), so that signed-in clients stay signed in.
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_users, m_servers, m_accessGrants, m_refreshGrants);
+    }
+
 private:
     struct Grant {
         QString userId;

@@ -1,11 +1,14 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
 #include "devservice/world/AccountData.h"
+#include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QSocketNotifier>
+#include <QStandardPaths>
+#include <QTimer>
 
 #include <csignal>
 #include <cstdio>
@@ -41,6 +44,34 @@ bool quitOnSignals(QCoreApplication& app)
     return ::sigaction(SIGINT, &action, nullptr) == 0 && ::sigaction(SIGTERM, &action, nullptr) == 0;
 }
 
+// Fills the world from its file; false when there is none to restore (then the demo world is
+// seeded). A file that cannot be read is set aside, not lost.
+bool restoreWorld(ch::devservice::World& world, ch::devservice::WorldFile* file, bool fresh)
+{
+    using Loaded = ch::devservice::WorldFile::Loaded;
+    if (!file)
+        return false;
+    if (fresh) {
+        file->remove();
+        return false;
+    }
+    switch (file->load(world)) {
+    case Loaded::Restored:
+        std::printf("devservice: world kept in %s (--fresh starts a new one)\n", qPrintable(file->path()));
+        return true;
+    case Loaded::NoFile:
+        return false;
+    case Loaded::Unreadable:
+    case Loaded::OtherVersion:
+        std::printf("devservice: the world in %s was written by another version or cannot be read; it is kept as "
+                    "%s.old and a new world starts\n",
+                    qPrintable(file->path()), qPrintable(file->path()));
+        file->setAside();
+        return false;
+    }
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -56,6 +87,17 @@ int main(int argc, char* argv[])
                                         QStringLiteral("Port of the global service on 127.0.0.1 (0: any free port)."),
                                         QStringLiteral("port"), QStringLiteral("0"));
     parser.addOption(portOption);
+    const QCommandLineOption persistOption(
+        QStringLiteral("persist"),
+        QStringLiteral("Keep the world across runs in world.sqlite in the user's data directory."));
+    parser.addOption(persistOption);
+    const QCommandLineOption worldFileOption(QStringLiteral("world-file"),
+                                             QStringLiteral("Keep the world across runs in this SQLite file."),
+                                             QStringLiteral("path"));
+    parser.addOption(worldFileOption);
+    const QCommandLineOption freshOption(QStringLiteral("fresh"),
+                                         QStringLiteral("Start with a new demo world, removing the kept one."));
+    parser.addOption(freshOption);
     parser.process(app);
 
     bool ok = false;
@@ -70,8 +112,15 @@ int main(int argc, char* argv[])
     }
 
     ch::devservice::DevService service;
-    service.world().seedDemo();
-    ch::devservice::seedCommunities(service.world());
+    std::optional<ch::devservice::WorldFile> file;
+    if (parser.isSet(worldFileOption))
+        file.emplace(parser.value(worldFileOption));
+    else if (parser.isSet(persistOption))
+        file.emplace(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/world.sqlite"));
+    if (!restoreWorld(service.world(), file ? &*file : nullptr, parser.isSet(freshOption))) {
+        service.world().seedDemo();
+        ch::devservice::seedCommunities(service.world());
+    }
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));
         return 1;
@@ -95,7 +144,22 @@ int main(int argc, char* argv[])
                     qPrintable(server.serverId), qPrintable(server.csUrl));
     std::fflush(stdout);
 
+    // The world is written when it changed, every two seconds and on the way out.
+    QTimer saver;
+    if (file) {
+        QObject::connect(&saver, &QTimer::timeout, [&] {
+            if (!file->save(service.world()))
+                std::fprintf(stderr, "devservice: cannot save the world to %s: %s\n", qPrintable(file->path()),
+                             qPrintable(file->errorString()));
+        });
+        saver.start(2000);
+    }
     const int code = QCoreApplication::exec();
     service.stop();
+    if (file && !file->save(service.world())) {
+        std::fprintf(stderr, "devservice: cannot save the world to %s: %s\n", qPrintable(file->path()),
+                     qPrintable(file->errorString()));
+        return 1;
+    }
     return code;
 }

@@ -114,6 +114,14 @@ public:
     QList<DataRequestRecord*> dataRequestsOf(const QString& userId);
     static QJsonObject dataRequestJson(const DataRequestRecord& request);
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_profiles, m_verificationTokens, m_outbox, m_sessions, m_dataRequests);
+    }
+
 private:
     struct Failures {
         int count = 0;

@@ -84,6 +84,15 @@ public:
     QList<BatteryReport>& batteryReports() { return m_battery; }
     QHash<QString, QList<QJsonObject>>& escalations() { return m_escalations; }  // report id -> authorities
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_clusters, m_nodes, m_audit, m_banned, m_banReasons, m_deactivated, m_inactiveServers, m_vanity,
+                     m_clientErrors, m_errorGroups, m_battery, m_escalations);
+    }
+
 private:
     QList<ClusterRecord> m_clusters;
     QList<NodeRecord> m_nodes;

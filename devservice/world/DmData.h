@@ -71,6 +71,14 @@ public:
 
     QJsonObject channelJson(const DmChannelRecord& channel, const MessageData& messages, const QString& viewerId) const;
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_channels, m_readAt);
+    }
+
 private:
     World& m_world;
     std::list<DmChannelRecord> m_channels;  // a list: references stay valid as channels are added

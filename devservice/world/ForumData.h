@@ -86,6 +86,14 @@ public:
     ForumCategoryData* category(const QString& channelId, const QString& categoryId);
     QList<ForumTagData>& tags() { return m_tags; }
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_posts, m_comments, m_categories, m_tags);
+    }
+
 private:
     QList<ForumPostData> m_posts;
     QList<ForumCommentData> m_comments;

@@ -134,6 +134,14 @@ public:
     QString lastRead(const QString& userId, const QString& channelId) const;
     void setLastRead(const QString& userId, const QString& channelId, const QString& messageId);
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_messages, m_channelOfMessage, m_attachments, m_mentions, m_embeds, m_avatars, m_lastRead);
+    }
+
 private:
     void seedDirectMessages(const User& demo);
     World& m_world;

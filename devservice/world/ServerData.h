@@ -190,6 +190,15 @@ public:
     static QJsonObject emojiJson(const ServerEmoji& emoji);
     static QJsonObject overrideJson(const PermissionOverride& entry);
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_initialised, m_deleted, m_roles, m_categories, m_profiles, m_channelOverrides, m_categoryOverrides,
+                     m_bans, m_emojis, m_staged, m_invites, m_mentionTargets, m_previewGrants, m_unread, m_presence);
+    }
+
 private:
     void ensureServer(const QString& serverId);
 

@@ -73,6 +73,14 @@ public:
     WhisperGroupData* whisperGroup(const QString& serverId, const QString& groupId);
     WhisperSwitches& whisperSwitches(const QString& serverId) { return m_switches[serverId]; }
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_relationships, m_reports, m_groups, m_switches);
+    }
+
 private:
     QList<Relationship> m_relationships;
     QList<ModerationReport> m_reports;

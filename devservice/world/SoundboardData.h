@@ -83,6 +83,14 @@ public:
     static qint64 durationOf(const QByteArray& clip);
     static QList<double> peaksOf(const QByteArray& clip);
 
+public:
+    // What a restart of the standalone service keeps (see WorldFile).
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_sounds, m_limits, m_entrances, m_favorites, m_staged);
+    }
+
 private:
     QList<SoundRecord> m_sounds;
     QHash<QString, SoundboardLimits> m_limits;

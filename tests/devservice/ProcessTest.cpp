@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <csignal>
@@ -74,6 +75,61 @@ private slots:
         QVERIFY(process.waitForFinished(10000));
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);
         QCOMPARE(process.exitCode(), 0);
+    }
+
+    // Started by `scripts/run`, the service keeps its world in a file: a client signed in before a
+    // restart stays signed in, and --fresh starts a new world.
+    void keepsItsWorldAcrossRestartsInAFile()
+    {
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("world.sqlite"));
+        Http http;
+        const auto run = [&](const QStringList& extra, const std::function<void(const QString&)>& use) {
+            QProcess process;
+            process.start(QStringLiteral(DEVSERVICE_EXE),
+                          QStringList{QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--world-file"), file} + extra);
+            QVERIFY(process.waitForStarted());
+            QString global;
+            for (const QString& line : readLines(process, 2)) {
+                const QRegularExpressionMatch m =
+                    QRegularExpression(QStringLiteral("^devservice listening on (http://\\S+)$")).match(line);
+                if (m.hasMatch())
+                    global = m.captured(1);
+            }
+            QVERIFY(!global.isEmpty());
+            use(global);
+            ::kill(pid_t(process.processId()), SIGTERM);
+            QVERIFY(process.waitForFinished(10000));
+            QCOMPARE(process.exitCode(), 0);
+        };
+        const auto demoId = [&](const QString& global) {
+            return http.get(QUrl(global + QStringLiteral("/_control/world")))
+                .json().value(QLatin1String("users")).toArray().at(0).toObject().value(QLatin1String("user_id")).toString();
+        };
+        const auto refresh = [&](const QString& global, const QString& token) {
+            return http.send("POST", QUrl(global + QStringLiteral("/api/v1/auth/refresh")),
+                             QJsonDocument(QJsonObject{{QStringLiteral("refresh_token"), token}}).toJson());
+        };
+
+        QString firstId, refreshToken;
+        run({}, [&](const QString& global) {
+            firstId = demoId(global);
+            const auto signIn = http.send("POST", QUrl(global + QStringLiteral("/api/v1/auth/login")),
+                                          R"({"login":"demo@corvidhall.test","password":"demo-password"})");
+            QCOMPARE(signIn.status, 200);
+            refreshToken = signIn.json().value(QLatin1String("refresh_token")).toString();
+        });
+        QVERIFY(!firstId.isEmpty());
+        run({}, [&](const QString& global) {
+            QCOMPARE(demoId(global), firstId);
+            const auto renewed = refresh(global, refreshToken);
+            QCOMPARE(renewed.status, 200);
+            refreshToken = renewed.json().value(QLatin1String("refresh_token")).toString();
+        });
+        run({QStringLiteral("--fresh")}, [&](const QString& global) {
+            QVERIFY(demoId(global) != firstId);
+            QCOMPARE(refresh(global, refreshToken).status, 401);
+        });
     }
 
     void refusesABadPort()
