@@ -167,6 +167,28 @@ private slots:
         QCOMPARE(frames->ops().first(), QStringLiteral("IDENTIFY"));
     }
 
+    // The client's refresh run ends with the client: what it holds is let go at once, and the
+    // refresh finishing later reaches nothing.
+    void theRefreshRunEndsWithTheClient()
+    {
+        auto held = std::make_shared<int>(0);
+        auto client = std::make_unique<QorGatewayClient>(
+            DevServiceFixture::gatewayUrl(fixture->globalUrl()).toString(), [this] { return token; },
+            [this, held] { return refresh->run(); }, clock.get());
+        std::optional<Recorder<QorGatewayClient>> recorder;
+        recorder.emplace(*client);
+        QVERIFY(connectReady(*client, *recorder));
+        control().invalidateGatewaySessions(devservice::GatewayTarget::global(), false);
+        QTRY_COMPARE(refresh->started, 1);
+        QCOMPARE(held.use_count(), 2);  // here and in the client's handler, not in the run
+        recorder.reset();
+        client.reset();
+        QCOMPARE(held.use_count(), 1);
+        refresh->finish();
+        QTest::qWait(20);
+        QCOMPARE(clock->activeTimerCount(), 0);
+    }
+
     void signedOutAfterTheRefreshNothingReconnects()
     {
         auto client = makeClient();
