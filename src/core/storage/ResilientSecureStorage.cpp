@@ -41,11 +41,15 @@ ResilientSecureStorage::ResilientSecureStorage(std::shared_ptr<SecureStore> secu
 {
 }
 
+// Each operation holds its own references to the two stores: a read of the keychain can take
+// seconds over D-Bus, and the storage that started it may be gone when the answer comes.
 QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) const
 {
+    const std::shared_ptr<SecureStore> secure = secure_;
+    const std::shared_ptr<PreferenceStore> preferences = preferences_;
     std::optional<QString> value;
     try {
-        value = co_await secure_->read(key);
+        value = co_await secure->read(key);
     } catch (const std::exception& e) {
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store read failed for" << key << ":" << e.what();
     }
@@ -54,7 +58,7 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
         co_return value;
     }
     const QString old = oldEntryKey(key);
-    const std::optional<QString> plain = preferences_->getString(old);
+    const std::optional<QString> plain = preferences->getString(old);
     if (!plain)
         co_return std::nullopt;
     notify(key, *plain);
@@ -62,8 +66,8 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
     // the secure store now rather than at the next refresh, and keep it where it is only when the
     // store does not take it (so the session survives).
     try {
-        co_await secure_->write(key, *plain);
-        preferences_->remove(old);
+        co_await secure->write(key, *plain);
+        preferences->remove(old);
         qCDebug(lcTokenStore).noquote() << "[tokens] moved the old entry of" << key << "into the secure store";
     } catch (const std::exception&) {
     }
@@ -72,25 +76,29 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
 
 QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) const
 {
+    const std::shared_ptr<SecureStore> secure = secure_;
+    const std::shared_ptr<PreferenceStore> preferences = preferences_;
     try {
-        co_await secure_->write(key, value);
+        co_await secure->write(key, value);
     } catch (const SecureStorageError&) {
         throw;
     } catch (const std::exception& e) {
         throw SecureStorageError(QString::fromUtf8(e.what()));
     }
-    preferences_->remove(oldEntryKey(key));
+    preferences->remove(oldEntryKey(key));
     notify(key, value);
 }
 
 QCoro::Task<void> ResilientSecureStorage::remove(QString key) const
 {
+    const std::shared_ptr<SecureStore> secure = secure_;
+    const std::shared_ptr<PreferenceStore> preferences = preferences_;
     try {
-        co_await secure_->remove(key);
+        co_await secure->remove(key);
     } catch (const std::exception& e) {
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store delete failed for" << key << ":" << e.what();
     }
-    preferences_->remove(oldEntryKey(key));
+    preferences->remove(oldEntryKey(key));
     notify(key, QString());
 }
 

@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QCoroTimer>
 #include <QTest>
 
 using namespace ch;
@@ -29,6 +31,36 @@ void run(QCoro::Task<void> task)
     if (const std::exception_ptr error = ch::test::finish(std::move(task)))
         std::rethrow_exception(error);
 }
+
+// A store whose every answer waits for a timer, as a keychain over D-Bus can take its time.
+class WaitingSecureStore final : public SecureStore {
+public:
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        co_await wait();
+        co_return co_await inner.read(key);
+    }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        co_await wait();
+        co_await inner.write(key, value);
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        co_await wait();
+        co_await inner.remove(key);
+    }
+    InMemorySecureStore inner;
+
+private:
+    static QCoro::Task<void> wait()
+    {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(30);
+        co_await timer;
+    }
+};
 
 const QString accessKey = ResilientSecureStorage::accessTokenKey;
 const QString refreshKey = ResilientSecureStorage::refreshTokenKey;
@@ -175,6 +207,24 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(SecureStorageError, run(store.write(refreshKey, QStringLiteral("refused-token"))));
         QVERIFY(fileHoldsNone({"refused-token"}));
         run(store.remove(accessKey));
+        QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
+    }
+
+    // The storage that started an operation may be gone before the store answers (a sign-out
+    // rebuilds it): the operation still ends, with the stores it began with.
+    void anOperationOutlivesTheStorageThatStartedIt()
+    {
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-outlived.ini")));
+        prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("old-token"));
+        auto waiting = std::make_shared<WaitingSecureStore>();
+        auto storage = std::make_unique<ResilientSecureStorage>(waiting, prefs);
+        QCoro::Task<std::optional<QString>> read = storage->read(accessKey);
+        QCoro::Task<void> write = storage->write(refreshKey, QStringLiteral("new-refresh"));
+        storage.reset();
+        QCOMPARE(run(std::move(read)), std::optional<QString>(QStringLiteral("old-token")));
+        run(std::move(write));
+        QCOMPARE(run(waiting->inner.read(accessKey)), std::optional<QString>(QStringLiteral("old-token")));
+        QCOMPARE(run(waiting->inner.read(refreshKey)), std::optional<QString>(QStringLiteral("new-refresh")));
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
     }
 
