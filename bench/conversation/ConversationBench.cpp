@@ -266,8 +266,20 @@ void uploads(int runs)
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
         t.restart();
-        finish(attachments->putPresigned(slot.uploadUrl, bytes, QStringLiteral("application/octet-stream")));
+        bool put = false;
+        auto putTask = attachments->putPresigned(slot.uploadUrl, bytes, QStringLiteral("application/octet-stream"));
+        auto runPut = [](QCoro::Task<void> task, bool& stored) -> QCoro::Task<void> {
+            try {
+                co_await std::move(task);
+                stored = true;
+            } catch (const std::exception& e) {
+                std::printf("bare PUT failed: %s\n", e.what());
+            }
+        }(std::move(putTask), put);
+        waitFor([&] { return runPut.isReady(); });
         bare.push_back(double(t.nsecsElapsed()) / 1e9);
+        if (!put)
+            std::printf("bare PUT to %s did not store the bytes\n", qPrintable(slot.uploadUrl));
     }
     const double mb = double(size) / 1e6;
     const Figures p = figures(pipeline);
