@@ -217,6 +217,24 @@ void parsing(int runs)
 
 // ---- upload throughput
 
+// Awaits `task` into `out` (left empty when it throws). A named coroutine: lambda coroutines with
+// by-value parameters are miscompiled by GCC 12.
+QCoro::Task<bool> succeeded(QCoro::Task<void> task)
+{
+    co_await std::move(task);
+    co_return true;
+}
+
+template <class T>
+QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& out)
+{
+    try {
+        out = co_await std::move(task);
+    } catch (const std::exception& e) {
+        std::printf("upload: %s\n", e.what());
+    }
+}
+
 void uploads(int runs)
 {
     devservice::DevService service;
@@ -237,7 +255,7 @@ void uploads(int runs)
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("payload.bin"));
-    const qint64 size = 32 * 1024 * 1024;
+    const qint64 size = 24 * 1024 * 1024;  // within the service's 25 MiB limit
     {
         QFile f(path);
         f.open(QIODevice::WriteOnly);
@@ -253,38 +271,37 @@ void uploads(int runs)
         finish(notifier.addFiles({path}));
         waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
         pipeline.push_back(double(t.nsecsElapsed()) / 1e9);
+        if (notifier.items().isEmpty() || (notifier.items().first().status() != PendingStatus::scanning
+                                           && notifier.items().first().status() != PendingStatus::available)) {
+            std::printf("upload: the pipeline did not store the file\n");
+            return;
+        }
 
-        bool ok = false;
-        auto slotTask = attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size);
-        InitUploadResult slot;
-        auto getSlot = [](QCoro::Task<InitUploadResult> task, InitUploadResult& out, bool& flag) -> QCoro::Task<void> {
-            out = co_await std::move(task);
-            flag = true;
-        }(std::move(slotTask), slot, ok);
-        waitFor([&] { return ok; });
+        std::optional<InitUploadResult> slot;
+        QCoro::Task<void> slotRun =
+            storeResult(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size),
+                        slot);
+        waitFor([&] { return slotRun.isReady(); });
+        if (!slot) {
+            std::printf("upload: no slot for the bare PUT\n");
+            return;
+        }
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         const QByteArray bytes = f.readAll();
         t.restart();
-        bool put = false;
-        auto putTask = attachments->putPresigned(slot.uploadUrl, bytes, QStringLiteral("application/octet-stream"));
-        auto runPut = [](QCoro::Task<void> task, bool& stored) -> QCoro::Task<void> {
-            try {
-                co_await std::move(task);
-                stored = true;
-            } catch (const std::exception& e) {
-                std::printf("bare PUT failed: %s\n", e.what());
-            }
-        }(std::move(putTask), put);
+        std::optional<bool> put;
+        QCoro::Task<void> runPut =
+            storeResult(succeeded(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream"))), put);
         waitFor([&] { return runPut.isReady(); });
         bare.push_back(double(t.nsecsElapsed()) / 1e9);
         if (!put)
-            std::printf("bare PUT to %s did not store the bytes\n", qPrintable(slot.uploadUrl));
+            std::printf("bare PUT to %s did not store the bytes\n", qPrintable(slot->uploadUrl));
     }
     const double mb = double(size) / 1e6;
     const Figures p = figures(pipeline);
     const Figures b = figures(bare);
-    std::printf("upload 32 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9)\n",
+    std::printf("upload 24 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9)\n",
                 mb / p.min, mb / p.median, mb / b.min, mb / b.median, b.median / p.median);
     service.stop();
 }
