@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <QtTest>
 
 #include <chrono>
@@ -424,6 +425,22 @@ private slots:
         QCOMPARE(frames->withOp(QStringLiteral("SUBSCRIBE")),
                  QStringList({QStringLiteral("{\"op\":\"SUBSCRIBE\",\"d\":{\"channel_id\":\"%1\",\"last_message_id\":\"m2\"}}").arg(channelId),
                               QStringLiteral("{\"op\":\"SUBSCRIBE\",\"d\":{\"channel_id\":\"%1\"}}").arg(otherChannelId)}));
+    }
+
+    // A socket whose connection is gone has no closing handshake to wait for: it is freed at
+    // once, not after the closing grace of a polite close (5 s), so quick losses in a row hold
+    // nothing.
+    void aLostConnectionFreesItsSocketAtOnce()
+    {
+        auto client = makeClient();
+        Recorder recorder(*client);
+        QVERIFY(connectReady(*client, recorder));
+        QCOMPARE(client->findChildren<QWebSocket*>().size(), 1);
+        control().dropGatewayConnections(devservice::GatewayTarget::server(serverId));
+        QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
+        QTRY_COMPARE_WITH_TIMEOUT(client->findChildren<QWebSocket*>().size(), 0, 1000);
+        QVERIFY(reconnect(recorder));
+        QCOMPARE(client->findChildren<QWebSocket*>().size(), 1);
     }
 
     void reconnectNowOnAHealthyLinkStartsAFreshSession()
