@@ -51,7 +51,7 @@ bool CorvidHallApp::run()
     auto usable = std::make_shared<QMetaObject::Connection>();
     *usable = connect(shown, &QQuickWindow::frameSwapped, this, [this, usable] {
         const QString path = router_->path();
-        if (path.isEmpty() || path == QLatin1String("/") || path == QLatin1String("/splash"))
+        if (path.isEmpty() || path == QLatin1String("/splash"))
             return;
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first usable frame: ") + router_->location();
         disconnect(*usable);

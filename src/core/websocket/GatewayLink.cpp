@@ -117,7 +117,7 @@ void GatewayLink::socketLost(QWebSocket* socket, const char* why)
     if (socket != m_socket)
         return;
     qCDebug(m_category).noquote() << m_tag << "connection" << why;
-    handleConnectionLoss(Retire::Abort);
+    handleConnectionLoss(Retire::Close);
 }
 
 void GatewayLink::reconnectNow()

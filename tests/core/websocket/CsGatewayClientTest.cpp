@@ -428,19 +428,22 @@ private slots:
     }
 
     // A socket whose connection is gone has no closing handshake to wait for: it is freed at
-    // once, not after the closing grace of a polite close (5 s), so quick losses in a row hold
-    // nothing.
+    // once, not after the closing grace of a polite close (5 s), so quick losses in a row (here
+    // with frames still on their way, as a busy channel has them) hold nothing.
     void aLostConnectionFreesItsSocketAtOnce()
     {
         auto client = makeClient();
         Recorder recorder(*client);
         QVERIFY(connectReady(*client, recorder));
-        QCOMPARE(client->findChildren<QWebSocket*>().size(), 1);
-        control().dropGatewayConnections(devservice::GatewayTarget::server(serverId));
-        QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
-        QTRY_COMPARE_WITH_TIMEOUT(client->findChildren<QWebSocket*>().size(), 0, 1000);
-        QVERIFY(reconnect(recorder));
-        QCOMPARE(client->findChildren<QWebSocket*>().size(), 1);
+        const QString frame = QStringLiteral("{\"t\":\"TYPING_START\",\"d\":{\"channel_id\":\"%1\"}}").arg(channelId);
+        for (int drop = 0; drop < 10; ++drop) {
+            for (int i = 0; i < 5; ++i)
+                control().pushFrame(frame, devservice::GatewayTarget::server(serverId));
+            control().dropGatewayConnections(devservice::GatewayTarget::server(serverId));
+            QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
+            QVERIFY(reconnect(recorder));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client->findChildren<QWebSocket*>().size(), 1, 1000);
     }
 
     void reconnectNowOnAHealthyLinkStartsAFreshSession()
