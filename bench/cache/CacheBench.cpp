@@ -125,6 +125,45 @@ std::optional<QString> columnOptional(sqlite3_stmt* s, int i)
     return columnText(s, i);
 }
 
+// The floor of the page read: the raw C API on the same file, the statement prepared once.
+class RawPageReader {
+public:
+    explicit RawPageReader(const QString& path)
+    {
+        check(sqlite3_open(path.toUtf8().constData(), &db_), db_, "open");
+        check(sqlite3_prepare_v2(db_,
+                                 "SELECT id, channel_id, sender_id, content, timestamp, type, attachments_json, "
+                                 "mentions_json, call_meta_json FROM messages WHERE channel_id = ? "
+                                 "ORDER BY timestamp DESC, id DESC LIMIT ?",
+                                 -1, &read_, nullptr),
+              db_, "prepare");
+    }
+    ~RawPageReader()
+    {
+        sqlite3_finalize(read_);
+        sqlite3_close(db_);
+    }
+    QList<CachedMessage> page()
+    {
+        bindText(read_, 1, channel);
+        sqlite3_bind_int(read_, 2, pageSize);
+        QList<CachedMessage> rows;
+        rows.reserve(pageSize);
+        while (sqlite3_step(read_) == SQLITE_ROW) {
+            rows.append(CachedMessage(columnText(read_, 0), columnText(read_, 1), columnText(read_, 2), columnText(read_, 3),
+                                      sqlite3_column_int64(read_, 4), columnText(read_, 5), columnOptional(read_, 6),
+                                      columnOptional(read_, 7), columnOptional(read_, 8)));
+        }
+        sqlite3_reset(read_);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
+};
+
 // The floor: the same schema, pragmas, statements and result rows, straight on the C API.
 Figures rawRun(const QString& path, const QList<CachedMessage>& rows)
 {
@@ -169,31 +208,16 @@ Figures rawRun(const QString& path, const QList<CachedMessage>& rows)
     exec(db, "COMMIT");
     const double writeMs = timer.nsecsElapsed() / 1e6;
 
-    // Prepared once, as the project keeps its statement.
-    sqlite3_stmt* read = nullptr;
-    check(sqlite3_prepare_v2(db,
-                             "SELECT id, channel_id, sender_id, content, timestamp, type, attachments_json, "
-                             "mentions_json, call_meta_json FROM messages WHERE channel_id = ? "
-                             "ORDER BY timestamp DESC, id DESC LIMIT ?",
-                             -1, &read, nullptr),
-          db, "prepare");
     std::vector<double> readTimes;
     QList<CachedMessage> page;
-    for (int r = 0; r < readRepeats; ++r) {
-        timer.restart();
-        bindText(read, 1, channel);
-        sqlite3_bind_int(read, 2, pageSize);
-        page.clear();
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            page.append(CachedMessage(columnText(read, 0), columnText(read, 1), columnText(read, 2), columnText(read, 3),
-                                      sqlite3_column_int64(read, 4), columnText(read, 5), columnOptional(read, 6),
-                                      columnOptional(read, 7), columnOptional(read, 8)));
+    {
+        RawPageReader reader(path);
+        for (int r = 0; r < readRepeats; ++r) {
+            timer.restart();
+            page = reader.page();
+            readTimes.push_back(timer.nsecsElapsed() / 1e6);
         }
-        sqlite3_reset(read);
-        std::reverse(page.begin(), page.end());
-        readTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
-    sqlite3_finalize(read);
     const double readMs = median(readTimes);
     sqlite3_close(db);
     if (page.size() != pageSize)
@@ -288,45 +312,6 @@ void fillCache(AppDatabase& db, int total)
         await(db.upsertMessages(rows));
     }
 }
-
-// The floor of the page read: the raw C API on the same file, the statement prepared once.
-class RawPageReader {
-public:
-    explicit RawPageReader(const QString& path)
-    {
-        check(sqlite3_open(path.toUtf8().constData(), &db_), db_, "open");
-        check(sqlite3_prepare_v2(db_,
-                                 "SELECT id, channel_id, sender_id, content, timestamp, type, attachments_json, "
-                                 "mentions_json, call_meta_json FROM messages WHERE channel_id = ? "
-                                 "ORDER BY timestamp DESC, id DESC LIMIT ?",
-                                 -1, &read_, nullptr),
-              db_, "prepare");
-    }
-    ~RawPageReader()
-    {
-        sqlite3_finalize(read_);
-        sqlite3_close(db_);
-    }
-    QList<CachedMessage> page()
-    {
-        bindText(read_, 1, channel);
-        sqlite3_bind_int(read_, 2, pageSize);
-        QList<CachedMessage> rows;
-        rows.reserve(pageSize);
-        while (sqlite3_step(read_) == SQLITE_ROW) {
-            rows.append(CachedMessage(columnText(read_, 0), columnText(read_, 1), columnText(read_, 2), columnText(read_, 3),
-                                      sqlite3_column_int64(read_, 4), columnText(read_, 5), columnOptional(read_, 6),
-                                      columnOptional(read_, 7), columnOptional(read_, 8)));
-        }
-        sqlite3_reset(read_);
-        std::reverse(rows.begin(), rows.end());
-        return rows;
-    }
-
-private:
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* read_ = nullptr;
-};
 
 // The newest page of 50 from a cache of `total` rows: the floor, the cache database and the
 // repository, in turn, `rounds` times.
