@@ -120,8 +120,10 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
         return true;
     };
     const float margin = float(thickness);
-    if (!clip(-dx, x0 + margin) || !clip(dx, float(r.width) + margin - x0) || !clip(-dy, y0 + margin)
-        || !clip(dy, float(r.height) + margin - y0))
+    const bool inside = std::min({x0, x1, y0, y1}) >= 0.f && std::max(x0, x1) < float(r.width) && std::max(y0, y1) < float(r.height);
+    if (!inside
+        && (!clip(-dx, x0 + margin) || !clip(dx, float(r.width) + margin - x0) || !clip(-dy, y0 + margin)
+            || !clip(dy, float(r.height) + margin - y0)))
         return;
     float ax = x0 + t0 * dx, ay = y0 + t0 * dy, bx = x0 + t1 * dx, by = y0 + t1 * dy;
     const bool xMajor = std::abs(dx) >= std::abs(dy);
@@ -139,15 +141,26 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
     const int first = std::max(0, ceilToInt(ax - 0.5f));
     const int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
     const int spread = (thickness - 1) / 2;
-    for (int major = first; major <= last; ++major) {
-        const float minor = ay + (float(major) + 0.5f - ax) * slope;
-        const int from = int(std::floor(minor)) - spread;
-        for (int k = std::max(0, from); k < std::min(minorSize, from + thickness); ++k) {
-            if (xMajor)
-                r.bits[std::ptrdiff_t(k) * r.stride + major] = colour;
-            else
-                r.bits[std::ptrdiff_t(major) * r.stride + k] = colour;
+    // After clipping the minor coordinate stays above -margin - 1, so the offset makes the
+    // truncation a floor.
+    constexpr float offset = 4096.f;
+    float minor = ay + (float(first) + 0.5f - ax) * slope + offset;
+    const std::ptrdiff_t majorStep = xMajor ? 1 : r.stride;
+    const std::ptrdiff_t minorStep = xMajor ? r.stride : 1;
+    std::uint32_t* const bits = r.bits;
+    if (thickness == 1) {
+        for (int major = first; major <= last; ++major, minor += slope) {
+            const int k = int(minor) - int(offset);
+            if (unsigned(k) < unsigned(minorSize))
+                bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
         }
+        return;
+    }
+    for (int major = first; major <= last; ++major, minor += slope) {
+        const int from = int(minor) - int(offset) - spread;
+        const int to = std::min(minorSize, from + thickness);
+        for (int k = std::max(0, from); k < to; ++k)
+            bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
     }
 }
 
