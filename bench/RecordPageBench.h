@@ -1,7 +1,8 @@
 #pragma once
 
 // The parts the record benchmarks share: the two bare parses of a page of records, the floor under
-// reading records from it, and reading the records through QJsonDocument.
+// reading records from it, reading the records through QJsonDocument, and the goal: records from
+// bytes at least twice as fast as a bare QJsonDocument parse, each side freeing what it made.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -9,6 +10,9 @@
 #include <QList>
 
 #include <benchmark/benchmark.h>
+#include "SideBySide.h"
+
+#include "models/Record.h"
 #include <simdjson.h>
 
 namespace chbench {
@@ -39,6 +43,19 @@ void recordsFromQJsonDocument(benchmark::State& state, const QByteArray& page) {
         benchmark::DoNotOptimize(records);
     }
     state.SetBytesProcessed(state.iterations() * page.size());
+}
+
+// Side by side: a bare QJsonDocument parse of the page against the records read from its bytes,
+// both freed inside the timed part. Returns the exit code (1 when the goal is missed).
+template <class R>
+int recordsGoal(const char* what, const QByteArray& page, int rounds = 21) {
+    SideBySide sides(std::string(what) + ": a page of " + std::to_string(page.size() / 1000) + " kB");
+    const Side& floor = sides.add("QJsonDocument::fromJson (floor)", [&page] { (void)QJsonDocument::fromJson(page); });
+    const Side& records = sides.add("records from bytes (simdjson)", [&page] { (void)ch::parseRecordList<R>(page); });
+    sides.run(rounds);
+    Goals goals;
+    goals.atLeast(std::string(what) + ": floor / records (speed-up)", floor.median() / records.median(), 2.0);
+    return goals.exitCode();
 }
 
 } // namespace chbench

@@ -39,11 +39,35 @@ QString textOf(const QList<R>& list)
     return parts.join(QLatin1Char('\n'));
 }
 
+// Reactors and emoji rolls are plain records, equal only to themselves, so two separate reads of
+// one document never compare equal through them. Records are compared without them, and their
+// contents through the text form, which prints every field of a plain record.
+ch::User withoutPlain(const ch::User& u) { return u; }
+ch::Message withoutPlain(const ch::Message& m)
+{
+    QList<ch::MessageReaction> reactions;
+    for (const ch::MessageReaction& r : m.reactions())
+        reactions.append(r.copyWith({.reactors = QList<ch::ReactorRef>()}));
+    return m.copyWith({.reactions = reactions, .emojiRolls = std::nullopt});
+}
+template <class R>
+bool same(const R& a, const R& b) { return withoutPlain(a) == withoutPlain(b) && textOf(a) == textOf(b); }
+template <class R>
+bool same(const QList<R>& a, const QList<R>& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (!same(a[i], b[i]))
+            return false;
+    return true;
+}
+
 // Shows both readings before stopping, so that a finding says what differs.
 template <class R>
 void agree(const std::optional<R>& simd, const std::optional<R>& qt)
 {
-    if (simd.has_value() == qt.has_value() && (!simd || *simd == *qt))
+    if (simd.has_value() == qt.has_value() && (!simd || same(*simd, *qt)))
         return;
     std::fprintf(stderr, "simdjson: %s\nQJsonObject: %s\n", simd ? qPrintable(textOf(*simd)) : "failed",
                  qt ? qPrintable(textOf(*qt)) : "failed");

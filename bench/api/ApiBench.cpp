@@ -1,8 +1,13 @@
 // Overhead of the REST frame: the same 200 concurrent GETs through HttpClient with the bearer
-// interceptor, and through a bare QNetworkAccessManager, alternating, median of the rounds.
+// interceptor, and through a bare QNetworkAccessManager, alternating, min and median of the rounds.
+// The local service runs on a thread of its own, so that its work is in neither side's time.
+// Goal: the chain's median at most 10 % above the bare one's; exits non-zero when it is missed.
 
 #include "core/api/HttpClientFactory.h"
 #include "devservice/DevService.h"
+
+#include "../ServiceThread.h"
+#include "../SideBySide.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,14 +30,14 @@ class StaticSession final : public AuthSession {
 public:
     QString token;
     int refreshes = 0;
-    devservice::DevService* service = nullptr;
+    chbench::ServiceThread* service = nullptr;
     QString userId;
     QString accessToken() const override { return token; }
     QString authStateName() const override { return QStringLiteral("AuthAuthenticated"); }
     QCoro::Task<QString> refreshToken() override
     {
         ++refreshes;
-        token = service->control().issueTokens(userId).accessToken;
+        service->with([this](devservice::DevService& s) { token = s.control().issueTokens(userId).accessToken; });
         co_return QString(token);
     }
     QCoro::Task<void> logout() override { co_return; }
@@ -88,12 +93,6 @@ double bareRound(QNetworkAccessManager& network, const QString& base, const QByt
     return timer.nsecsElapsed() / 1e6;
 }
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -102,55 +101,62 @@ int main(int argc, char** argv)
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
     qSetMessagePattern(QStringLiteral("%{if-warning}%{message}%{endif}%{if-critical}%{message}%{endif}"));
 
-    devservice::DevService service;
-    service.world().seedDemo();
-    service.router().add(devservice::Backend::Any, "GET", QStringLiteral("/api/v1/bench/private"),
-                         devservice::Access::SignedIn, [](devservice::RequestContext& c) {
-                             return devservice::Reply::json(QJsonObject{{QStringLiteral("user"), c.userId}});
-                         });
-    if (!service.start()) {
-        std::fprintf(stderr, "local service: %s\n", qPrintable(service.errorString()));
+    chbench::ServiceThread service;
+    bool started = false;
+    QString globalUrl, userId;
+    service.with([&](devservice::DevService& s) {
+        s.world().seedDemo();
+        s.router().add(devservice::Backend::Any, "GET", QStringLiteral("/api/v1/bench/private"), devservice::Access::SignedIn,
+                       [](devservice::RequestContext& c) {
+                           return devservice::Reply::json(QJsonObject{{QStringLiteral("user"), c.userId}});
+                       });
+        started = s.start();
+        if (!started)
+            std::fprintf(stderr, "local service: %s\n", qPrintable(s.errorString()));
+        globalUrl = s.globalUrl();
+        userId = s.world().users().front().userId;
+    });
+    if (!started)
         return 1;
-    }
-    const QString userId = service.world().users().front().userId;
     auto session = std::make_shared<StaticSession>();
     session->service = &service;
     session->userId = userId;
-    session->token = service.control().issueTokens(userId).accessToken;
+    service.with([&](devservice::DevService& s) { session->token = s.control().issueTokens(userId).accessToken; });
 
     ProviderContainer container({overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
-    auto client = HttpClientFactory::create(service.globalUrl(), container);
+    auto client = HttpClientFactory::create(globalUrl, container);
     QNetworkAccessManager bare;
+    const QByteArray token = session->token.toUtf8();
 
     int failed = 0;
-    chainRound(*client, failed);  // warm-up: connections open
-    bareRound(bare, service.globalUrl(), session->token.toUtf8(), failed);
-    std::vector<double> chainTimes, bareTimes;
-    // Alternating which goes first, so that neither always runs right after the other.
-    for (int i = 0; i < rounds; ++i) {
-        service.control().clearJournal();  // a long journal would slow both sides alike
-        if (i % 2) {
-            chainTimes.push_back(chainRound(*client, failed));
-            bareTimes.push_back(bareRound(bare, service.globalUrl(), session->token.toUtf8(), failed));
-        } else {
-            bareTimes.push_back(bareRound(bare, service.globalUrl(), session->token.toUtf8(), failed));
-            chainTimes.push_back(chainRound(*client, failed));
-        }
-    }
-    const double chain = median(chainTimes), plain = median(bareTimes);
-    std::printf("%d concurrent GETs, median of %d rounds\n", concurrent, rounds);
-    std::printf("  bare QNetworkAccessManager (+ JSON read): %8.2f ms\n", plain);
-    std::printf("  through the chain:                       %8.2f ms\n", chain);
-    std::printf("  overhead:                                %+7.1f %% (target at most 10 %%)\n", (chain / plain - 1) * 100);
+    chbench::SideBySide sides(std::to_string(concurrent) + " concurrent GETs against the local service on its own thread");
+    // A long journal would slow both sides alike: it is cleared before each.
+    const auto clearJournal = [&service] { service.with([](devservice::DevService& s) { s.control().clearJournal(); }); };
+    const chbench::Side& plain = sides.add("bare QNetworkAccessManager + JSON read", [&] {
+        clearJournal();
+        bareRound(bare, globalUrl, token, failed);
+    });
+    const chbench::Side& chain = sides.add("through the chain (HttpClient)", [&] {
+        clearJournal();
+        chainRound(*client, failed);
+    });
+    sides.run(rounds);
+    chbench::Goals goals;
+    goals.atMost("chain overhead at the median (%)", (chain.median() / plain.median() - 1) * 100, 10);
 
     // 50 requests refused at the same moment: one refresh, and all complete.
-    service.control().expireAccessTokens();
-    service.control().clearJournal();
+    service.with([](devservice::DevService& s) {
+        s.control().expireAccessTokens();
+        s.control().clearJournal();
+    });
     session->refreshes = 0;
     int burstFailed = 0;
     const double burst = chainRound(*client, burstFailed, 50);
     std::printf("50 simultaneous 401s: %d refresh(es), %d failed, %.2f ms\n", session->refreshes, burstFailed, burst);
     if (failed)
         std::printf("  (%d requests failed during the timing rounds)\n", failed);
-    return (failed || burstFailed || session->refreshes != 1) ? 1 : 0;
+    goals.atMost("failed requests", failed + burstFailed, 0);
+    goals.atMost("refreshes for 50 simultaneous 401s", session->refreshes, 1);
+    goals.atLeast("refreshes for 50 simultaneous 401s", session->refreshes, 1);
+    return goals.exitCode();
 }

@@ -1,10 +1,12 @@
-// Writing 10,000 messages of one channel in one batch and reading its newest page of 50, through
-// the cache database (worker thread, Qt Sql) and through the raw SQLite C API on the same schema,
-// the floor; and opening a file that holds them (the integrity check included) up to the first
-// answer. Each figure is the median of several runs on a fresh file (the page read: the median of
-// 51 reads per run).
+// Writing 10,000 messages of one channel in one batch, through the cache database (worker thread,
+// Qt Sql) and through the raw SQLite C API on the same schema, the floor; reading the newest page
+// of 50 of a channel from files of 10k, 100k and 1M cached rows, side by side with the floor (the
+// raw C API on the same file, its statement prepared once like the project's); and opening a file
+// up to the first answer (the integrity check included).
+// Goals: the page read at most 1.5x the floor (including the hop to the worker thread), and
+// through the repository the client uses at most 2x, at every size; exits non-zero when missed.
 //
-//   bench_cache [runs]      (CH_BENCH_HOP=1 also prints single round trips to the worker)
+//   bench_cache [rounds]      (CH_BENCH_HOP=1 also prints single round trips to the worker)
 
 #include "core/database/AppDatabase.h"
 #include "core/database/MessageCacheRepository.h"
@@ -17,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
+
+#include "../SideBySide.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -121,6 +125,45 @@ std::optional<QString> columnOptional(sqlite3_stmt* s, int i)
     return columnText(s, i);
 }
 
+// The floor of the page read: the raw C API on the same file, the statement prepared once.
+class RawPageReader {
+public:
+    explicit RawPageReader(const QString& path)
+    {
+        check(sqlite3_open(path.toUtf8().constData(), &db_), db_, "open");
+        check(sqlite3_prepare_v2(db_,
+                                 "SELECT id, channel_id, sender_id, content, timestamp, type, attachments_json, "
+                                 "mentions_json, call_meta_json FROM messages WHERE channel_id = ? "
+                                 "ORDER BY timestamp DESC, id DESC LIMIT ?",
+                                 -1, &read_, nullptr),
+              db_, "prepare");
+    }
+    ~RawPageReader()
+    {
+        sqlite3_finalize(read_);
+        sqlite3_close(db_);
+    }
+    QList<CachedMessage> page()
+    {
+        bindText(read_, 1, channel);
+        sqlite3_bind_int(read_, 2, pageSize);
+        QList<CachedMessage> rows;
+        rows.reserve(pageSize);
+        while (sqlite3_step(read_) == SQLITE_ROW) {
+            rows.append(CachedMessage(columnText(read_, 0), columnText(read_, 1), columnText(read_, 2), columnText(read_, 3),
+                                      sqlite3_column_int64(read_, 4), columnText(read_, 5), columnOptional(read_, 6),
+                                      columnOptional(read_, 7), columnOptional(read_, 8)));
+        }
+        sqlite3_reset(read_);
+        std::reverse(rows.begin(), rows.end());
+        return rows;
+    }
+
+private:
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* read_ = nullptr;
+};
+
 // The floor: the same schema, pragmas, statements and result rows, straight on the C API.
 Figures rawRun(const QString& path, const QList<CachedMessage>& rows)
 {
@@ -167,26 +210,13 @@ Figures rawRun(const QString& path, const QList<CachedMessage>& rows)
 
     std::vector<double> readTimes;
     QList<CachedMessage> page;
-    for (int r = 0; r < readRepeats; ++r) {
-        timer.restart();
-        sqlite3_stmt* read = nullptr;
-        check(sqlite3_prepare_v2(db,
-                                 "SELECT id, channel_id, sender_id, content, timestamp, type, attachments_json, "
-                                 "mentions_json, call_meta_json FROM messages WHERE channel_id = ? "
-                                 "ORDER BY timestamp DESC, id DESC LIMIT ?",
-                                 -1, &read, nullptr),
-              db, "prepare");
-        bindText(read, 1, channel);
-        sqlite3_bind_int(read, 2, pageSize);
-        page.clear();
-        while (sqlite3_step(read) == SQLITE_ROW) {
-            page.append(CachedMessage(columnText(read, 0), columnText(read, 1), columnText(read, 2), columnText(read, 3),
-                                      sqlite3_column_int64(read, 4), columnText(read, 5), columnOptional(read, 6),
-                                      columnOptional(read, 7), columnOptional(read, 8)));
+    {
+        RawPageReader reader(path);
+        for (int r = 0; r < readRepeats; ++r) {
+            timer.restart();
+            page = reader.page();
+            readTimes.push_back(timer.nsecsElapsed() / 1e6);
         }
-        std::reverse(page.begin(), page.end());
-        sqlite3_finalize(read);
-        readTimes.push_back(timer.nsecsElapsed() / 1e6);
     }
     const double readMs = median(readTimes);
     sqlite3_close(db);
@@ -266,6 +296,50 @@ Measured measure(const QList<CachedMessage>& rows, int runs)
     return {{median(w[0]), median(r[0])}, {median(w[1]), median(r[1])}, {median(w[2]), median(r[2])}};
 }
 
+// A cache of `total` rows as the client keeps them: channels of at most 1000 rows (the pruning
+// limit), written through the cache database in batches.
+void fillCache(AppDatabase& db, int total)
+{
+    constexpr int perChannel = 1000;
+    for (int first = 0; first < total; first += perChannel) {
+        QList<CachedMessage> rows;
+        const QString channelId = first == 0 ? channel : QStringLiteral("channel-%1").arg(first / perChannel + 1);
+        for (int i = first; i < std::min(total, first + perChannel); ++i)
+            rows.append(CachedMessage(QStringLiteral("msg-%1").arg(i, 8, 10, QLatin1Char('0')), channelId,
+                                      QStringLiteral("user-%1").arg(i % 17),
+                                      QStringLiteral("A message of ordinary length, number %1, with some words in it.").arg(i),
+                                      1'700'000'000'000 + qint64(i) * 1000, QStringLiteral("user"), std::nullopt));
+        await(db.upsertMessages(rows));
+    }
+}
+
+// The newest page of 50 from a cache of `total` rows: the floor, the cache database and the
+// repository, in turn, `rounds` times.
+void pageReads(int total, int rounds, chbench::Goals& goals)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bench.sqlite"));
+    auto db = std::make_shared<AppDatabase>(openConnection(path));
+    fillCache(*db, total);
+    MessageCacheRepository repository(db);
+    RawPageReader raw(path);
+    const auto mustBePage = [](const QList<CachedMessage>& rows) {
+        if (rows.size() != pageSize)
+            std::exit(2);
+    };
+    chbench::SideBySide sides("newest page of " + std::to_string(pageSize) + " from " + std::to_string(total) + " cached rows");
+    const chbench::Side& floor = sides.add("raw sqlite3, prepared once (floor)", [&] { mustBePage(raw.page()); });
+    const chbench::Side& cache = sides.add("AppDatabase::latestMessages (worker hop)", [&] {
+        mustBePage(await(db->latestMessages(channel, pageSize)));
+    });
+    const chbench::Side& repo = sides.add("MessageCacheRepository::getMessages", [&] {
+        mustBePage(await(repository.getMessages(channel)));
+    });
+    sides.run(rounds);
+    goals.atMost(std::to_string(total) + " rows: cache database / floor", cache.median() / floor.median(), 1.5);
+    goals.atMost(std::to_string(total) + " rows: repository / floor", repo.median() / floor.median(), 2.0);
+}
+
 // Opening an existing file of `rows` up to the first answer: the integrity check, the schema
 // check and one count. Median and minimum over `runs` opens of the same file.
 std::pair<double, double> openExisting(const QList<CachedMessage>& rows, int runs)
@@ -293,25 +367,29 @@ std::pair<double, double> openExisting(const QList<CachedMessage>& rows, int run
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 101;
+    const int runs = 5;
     const QList<CachedMessage> rows = makeRows();
+    chbench::Goals goals;
 
+    for (const int total : {10'000, 100'000, 1'000'000})
+        pageReads(total, rounds, goals);
+
+    const std::string load = chbench::loadAverages();
     const Measured m = measure(rows, runs);
     const Figures& raw = m.raw;
     const Figures& cache = m.cache;
     const Figures& repo = m.repository;
-
-    std::printf("%d rows in one batch, newest page of %d; median of %d runs\n", rowCount, pageSize, runs);
+    std::printf("%d rows in one batch, then the newest page of %d on that file; median of %d runs, load %s (no goal)\n",
+                rowCount, pageSize, runs, load.c_str());
     std::printf("%-34s %12s %12s\n", "", "write (ms)", "read (ms)");
     std::printf("%-34s %12.2f %12.3f\n", "raw sqlite3 (floor)", raw.writeMs, raw.readMs);
     std::printf("%-34s %12.2f %12.3f   (%.2fx / %.2fx of the floor)\n", "AppDatabase upsertMessages", cache.writeMs,
                 cache.readMs, cache.writeMs / raw.writeMs, cache.readMs / raw.readMs);
     std::printf("%-34s %12.2f %12.3f   (batch + last known id + pruning)\n", "MessageCacheRepository", repo.writeMs,
                 repo.readMs);
-    std::printf("write and read together: %.2fx of the floor\n",
-                (cache.writeMs + cache.readMs) / (raw.writeMs + raw.readMs));
     const auto [openMedian, openMin] = openExisting(rows, runs);
     std::printf("opening a file of %d rows to its first answer: median %.2f ms, min %.2f ms\n", rowCount, openMedian,
                 openMin);
-    return 0;
+    return goals.exitCode();
 }

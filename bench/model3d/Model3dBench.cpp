@@ -1,22 +1,30 @@
-// Run: bench_model3d                                (parse speed, frame time)
+// The model readers and the renderer against their floors, side by side in one run:
+//   binary STL (25 MB, 500,000 triangles): faster than Assimp in a fresh process and in a warm
+//     loop, and at most 3x a plain read of the file;
+//   3MF (75 MB of model XML): faster than Assimp in both, peak memory at most 2x the inflated
+//     model part;
+//   frames of 60,000 triangles at 800x600, solid and wireframe: at most 8 ms at the median.
+// Exits non-zero when a goal is missed.
+// Run: bench_model3d [rounds]
 //      bench_model3d --make <stl|obj|3mf> <file>     (a file at the 30 MiB download cap)
 //      bench_model3d --peak <stl|obj|3mf> <file>     (peak resident memory while parsing it)
+//      bench_model3d --once <ours|assimp> <file>     (one read in this process, in ms)
 
-#include <benchmark/benchmark.h>
+#include "../SideBySide.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QElapsedTimer>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QtEndian>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
-
-#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -158,76 +166,28 @@ QByteArray readAll(const QString& path)
     return f.readAll();
 }
 
-void setBytes(benchmark::State& state, qint64 bytes)
+std::optional<Mesh> parseFile(const QString& path)
 {
-    state.SetBytesProcessed(int64_t(state.iterations()) * bytes);
-}
-
-void plainRead(benchmark::State& state, const QString& path)
-{
-    qint64 size = 0;
-    for (auto _ : state) {
-        const QByteArray bytes = readAll(path);
-        benchmark::DoNotOptimize(bytes.constData());
-        size = bytes.size();
-    }
-    setBytes(state, size);
-}
-
-template<typename Parse> void ourParse(benchmark::State& state, const QString& path, Parse parse)
-{
-    qint64 size = 0;
-    for (auto _ : state) {
-        const QByteArray bytes = readAll(path);
-        auto mesh = parse(bytes, ParseLimits{});
-        if (!mesh)
-            state.SkipWithError("no mesh");
-        benchmark::DoNotOptimize(mesh);
-        size = bytes.size();
-    }
-    setBytes(state, size);
+    const QByteArray bytes = readAll(path);
+    return path.endsWith(QLatin1String(".stl")) ? parseStl(bytes) : path.endsWith(QLatin1String(".obj")) ? parseObj(bytes) : parse3mf(bytes);
 }
 
 #ifdef CH_BENCH_WITH_ASSIMP
-void assimpParse(benchmark::State& state, const QString& path)
+bool assimpRead(const QString& path)
 {
-    qint64 size = QFile(path).size();
-    for (auto _ : state) {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path.toStdString(), aiProcess_Triangulate);
-        if (!scene)
-            state.SkipWithError(importer.GetErrorString());
-        benchmark::DoNotOptimize(scene);
-    }
-    setBytes(state, size);
+    Assimp::Importer importer;
+    return importer.ReadFile(path.toStdString(), aiProcess_Triangulate) != nullptr;
 }
 #endif
 
-// The files are made on first use, so that running only the frame benchmarks makes none.
-QString pathOf(int which)
+// One read of the file in a fresh process: the time from before the read to the mesh.
+double freshProcessMs(const char* reader, const QString& path)
 {
-    return which == 0 ? files().stl : which == 1 ? files().obj : files().threeMf;
-}
-
-void registerParsers()
-{
-    struct Format {
-        const char* name;
-        int which;
-        std::optional<Mesh> (*parse)(const QByteArray&, const ParseLimits&);
-    };
-    for (const Format& f : {Format{"stl_binary", 0, &parseStl}, Format{"obj", 1, &parseObj}, Format{"3mf", 2, &parse3mf}}) {
-        const int w = f.which;
-        benchmark::RegisterBenchmark((std::string("read/") + f.name).c_str(), [w](benchmark::State& s) { plainRead(s, pathOf(w)); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark((std::string("ours/") + f.name).c_str(),
-                                     [w, parse = f.parse](benchmark::State& s) { ourParse(s, pathOf(w), parse); })
-            ->Unit(benchmark::kMillisecond);
-#ifdef CH_BENCH_WITH_ASSIMP
-        benchmark::RegisterBenchmark((std::string("assimp/") + f.name).c_str(), [w](benchmark::State& s) { assimpParse(s, pathOf(w)); })
-            ->Unit(benchmark::kMillisecond);
-#endif
-    }
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--once"), QLatin1String(reader), path});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return 1e9;
+    return child.readAllStandardOutput().trimmed().toDouble();
 }
 
 // 60,000 triangles of a closed, finely divided sphere: about half face the viewer.
@@ -252,26 +212,29 @@ MeshPtr sphere()
     return std::make_shared<const Mesh>(*Mesh::fromTriangles(std::move(p), n));
 }
 
-void frame(benchmark::State& state, bool wireframe)
+void frame(bool wireframe)
 {
     static const MeshPtr mesh = sphere();
+    static double yaw = 0;
     Model3dFrameInputs in;
     in.mesh = mesh;
     in.wireframe = wireframe;
-    QImage image(800, 600, QImage::Format_RGB32);
-    for (auto _ : state) {
-        in.yaw += 0.01;
-        Model3dPainter(in).paint(image);
-        benchmark::DoNotOptimize(image.constBits());
-    }
-    state.counters["triangles"] = mesh->triangleCount;
+    in.yaw = (yaw += 0.01);
+    static QImage image(800, 600, QImage::Format_RGB32);
+    Model3dPainter(in).paint(image);
 }
 
+// The high-water mark of this process's resident set (VmHWM: unlike ru_maxrss it starts anew
+// with exec, so a child of a large process measures itself).
 long maxRssKb()
 {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return -1;
 }
 
 QByteArray makeAtCap(const QString& format)
@@ -284,8 +247,20 @@ QByteArray makeAtCap(const QString& format)
     return make3mf(3 * cap); // compresses to a little under the cap
 }
 
+// The size of the model part inside a 3MF package.
+qint64 inflatedModelBytes(const QString& path)
+{
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdUnzip))
+        return -1;
+    for (const QuaZipFileInfo64& info : zip.getFileInfoList64())
+        if (info.name.endsWith(QLatin1String(".model")))
+            return qint64(info.uncompressedSize);
+    return -1;
+}
+
 // Peak growth of the resident set while one file is parsed, in a process that did nothing else
-// before: the file is made by an earlier run ("--make").
+// before: the file is made by an earlier run ("--make"). Prints the growth in MB last.
 int peak(const QString& format, const QString& path)
 {
     const QByteArray bytes = readAll(path);
@@ -295,7 +270,20 @@ int peak(const QString& format, const QString& path)
     std::printf("%s: file %.1f MB, %d triangles, peak growth while parsing %.1f MB (%.2f x file)\n", qPrintable(format),
                 bytes.size() / 1048576.0, mesh ? mesh->triangleCount : 0, (after - before) / 1024.0,
                 (after - before) * 1024.0 / double(bytes.size()));
-    return 0;
+    std::printf("%.3f\n", (after - before) / 1024.0);
+    return mesh ? 0 : 1;
+}
+
+// The peak growth of a fresh process parsing the file, in MB.
+double peakMb(const char* format, const QString& path)
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--peak"), QLatin1String(format), path});
+    if (!child.waitForFinished(120000) || child.exitCode() != 0)
+        return 1e9;
+    const QList<QByteArray> lines = child.readAllStandardOutput().trimmed().split('\n');
+    std::printf("  %s\n", lines.first().constData());
+    return lines.last().toDouble();
 }
 
 } // namespace
@@ -309,11 +297,85 @@ int main(int argc, char** argv)
     }
     if (argc == 4 && std::strcmp(argv[1], "--peak") == 0)
         return peak(QString::fromLatin1(argv[2]), QString::fromLocal8Bit(argv[3]));
-    registerParsers();
-    benchmark::RegisterBenchmark("frame/solid_60k_800x600", [](benchmark::State& s) { frame(s, false); })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("frame/wire_60k_800x600", [](benchmark::State& s) { frame(s, true); })->Unit(benchmark::kMillisecond);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    if (argc == 4 && std::strcmp(argv[1], "--once") == 0) {
+        const QString path = QString::fromLocal8Bit(argv[3]);
+        QElapsedTimer timer;
+        timer.start();
+        bool ok = false;
+        if (std::strcmp(argv[2], "ours") == 0)
+            ok = parseFile(path).has_value();
+#ifdef CH_BENCH_WITH_ASSIMP
+        else
+            ok = assimpRead(path);
+#endif
+        std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
+        return ok ? 0 : 1;
+    }
+    const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
+#ifndef CH_BENCH_WITH_ASSIMP
+    std::printf("Assimp is missing: the reader goals cannot be checked\n");
+    return 1;
+#else
+    chbench::Goals goals;
+    const QString stl = files().stl, obj = files().obj, threeMf = files().threeMf;
+    const auto mustParse = [](const QString& path) {
+        if (!parseFile(path))
+            std::printf("no mesh from %s\n", qPrintable(path));
+    };
+
+    chbench::SideBySide warmStl("binary STL, 25 MB, warm loop");
+    const auto& stlRead = warmStl.add("plain read", [&] { readAll(stl); });
+    const auto& stlOurs = warmStl.add("ours (read + parse)", [&] { mustParse(stl); });
+    const auto& stlAssimp = warmStl.add("assimp", [&] { assimpRead(stl); });
+    warmStl.run(rounds);
+    goals.atMost("stl warm: ours / assimp", stlOurs.median() / stlAssimp.median(), 0.999);
+    goals.atMost("stl warm: ours / plain read", stlOurs.median() / stlRead.median(), 3.0);
+
+    chbench::SideBySide freshStl("binary STL, 25 MB, fresh process (time inside it)");
+    std::vector<double> freshOurs, freshAssimp;
+    freshStl.add("ours", [&] { freshOurs.push_back(freshProcessMs("ours", stl)); });
+    freshStl.add("assimp", [&] { freshAssimp.push_back(freshProcessMs("assimp", stl)); });
+    freshStl.run(rounds);
+    std::printf("  in the child: ours min %.3f median %.3f ms, assimp min %.3f median %.3f ms\n", chbench::minOf(freshOurs),
+                chbench::medianOf(freshOurs), chbench::minOf(freshAssimp), chbench::medianOf(freshAssimp));
+    goals.atMost("stl fresh: ours / assimp", chbench::medianOf(freshOurs) / chbench::medianOf(freshAssimp), 0.999);
+
+    chbench::SideBySide warm3mf("3MF, 75 MB of model XML, warm loop");
+    warm3mf.add("plain read", [&] { readAll(threeMf); });
+    const auto& mfOurs = warm3mf.add("ours (read + parse)", [&] { mustParse(threeMf); });
+    const auto& mfAssimp = warm3mf.add("assimp", [&] { assimpRead(threeMf); });
+    warm3mf.run(rounds);
+    goals.atMost("3mf warm: ours / assimp", mfOurs.median() / mfAssimp.median(), 0.999);
+
+    chbench::SideBySide fresh3mf("3MF, fresh process (time inside it)");
+    std::vector<double> mfFreshOurs, mfFreshAssimp;
+    fresh3mf.add("ours", [&] { mfFreshOurs.push_back(freshProcessMs("ours", threeMf)); });
+    fresh3mf.add("assimp", [&] { mfFreshAssimp.push_back(freshProcessMs("assimp", threeMf)); });
+    fresh3mf.run(std::max(3, rounds / 2));
+    std::printf("  in the child: ours min %.3f median %.3f ms, assimp min %.3f median %.3f ms\n", chbench::minOf(mfFreshOurs),
+                chbench::medianOf(mfFreshOurs), chbench::minOf(mfFreshAssimp), chbench::medianOf(mfFreshAssimp));
+    goals.atMost("3mf fresh: ours / assimp", chbench::medianOf(mfFreshOurs) / chbench::medianOf(mfFreshAssimp), 0.999);
+
+    const double inflated = double(inflatedModelBytes(threeMf)) / 1048576.0;
+    std::vector<double> peaks;
+    for (int i = 0; i < 3; ++i)
+        peaks.push_back(peakMb("3mf", threeMf));
+    std::printf("  3MF peak growth: min %.1f median %.1f MB for a model part of %.1f MB\n", chbench::minOf(peaks),
+                chbench::medianOf(peaks), inflated);
+    goals.atMost("3mf peak memory / inflated model part", chbench::medianOf(peaks) / inflated, 2.0);
+
+    chbench::SideBySide others("OBJ, 25 MB (no goal)");
+    others.add("plain read", [&] { readAll(obj); });
+    others.add("ours (read + parse)", [&] { mustParse(obj); });
+    others.add("assimp", [&] { assimpRead(obj); });
+    others.run(std::max(3, rounds / 2));
+
+    chbench::SideBySide frames("frames of 60,000 triangles at 800x600");
+    const auto& solid = frames.add("solid", [] { frame(false); });
+    const auto& wire = frames.add("wireframe", [] { frame(true); });
+    frames.run(15 * rounds);
+    goals.atMost("solid frame median (ms)", solid.median(), 8.0);
+    goals.atMost("wireframe frame median (ms)", wire.median(), 8.0);
+    return goals.exitCode();
+#endif
 }

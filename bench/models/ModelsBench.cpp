@@ -1,5 +1,6 @@
 // Bytes to finished records: reading a page of users from simdjson, against a bare QJsonDocument
-// parse and a bare simdjson parse of the same bytes.
+// parse and a bare simdjson parse of the same bytes. Exits non-zero when the records are not read
+// at least twice as fast as the bare QJsonDocument parse.
 #include "models/Server.h"
 #include "models/User.h"
 
@@ -53,18 +54,6 @@ void BM_UsersFromSimdjson(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * page().size());
 }
 
-// The same without the destruction of the previous page inside the timed part.
-void BM_UsersFromSimdjsonKeep(benchmark::State& state) {
-    QList<ch::User> previous;
-    for (auto _ : state) {
-        QList<ch::User> users = ch::parseRecordList<ch::User>(page());
-        state.PauseTiming();
-        previous = std::move(users);
-        state.ResumeTiming();
-    }
-    state.SetBytesProcessed(state.iterations() * page().size());
-}
-
 void BM_UsersFromQJsonDocument(benchmark::State& state) {
     chbench::recordsFromQJsonDocument<ch::User>(state, page());
 }
@@ -81,7 +70,12 @@ void BM_CompareEqualUserLists(benchmark::State& state) {
 BENCHMARK(BM_QJsonDocumentParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SimdjsonParse)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersFromSimdjson)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UsersFromSimdjsonKeep)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UsersFromQJsonDocument)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CompareEqualUserLists)->Unit(benchmark::kMicrosecond);
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    (void)page(); // build the page before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return chbench::recordsGoal<ch::User>("users", page());
+}

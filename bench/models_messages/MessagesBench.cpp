@@ -1,6 +1,8 @@
 // Bytes to finished message records: a page of 10,000 messages with attachments, reactions,
 // mentions, embeds, replies and emoji rolls read from simdjson, against a bare QJsonDocument parse
 // and a bare simdjson parse of the same bytes; the memory of a message; comparing two equal lists.
+// Exits non-zero when the records are not read at least twice as fast as the bare QJsonDocument
+// parse.
 #include "models/Message.h"
 
 #include "../RecordPageBench.h"
@@ -85,14 +87,10 @@ void BM_QJsonDocumentParse(benchmark::State& state) { chbench::qJsonDocumentPars
 
 void BM_SimdjsonParse(benchmark::State& state) { chbench::simdjsonParse(state, page()); }
 
+// The page is freed inside the timed part, as the bare parses free theirs.
 void BM_MessagesFromSimdjson(benchmark::State& state) {
-    QList<ch::Message> previous;
-    for (auto _ : state) {
-        QList<ch::Message> messages = ch::parseRecordList<ch::Message>(page());
-        state.PauseTiming();
-        previous = std::move(messages); // the old page is freed outside the timed part
-        state.ResumeTiming();
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ch::parseRecordList<ch::Message>(page()));
     state.SetBytesProcessed(state.iterations() * page().size());
     state.counters["page_MB"] = double(page().size()) / 1e6;
 }
@@ -139,5 +137,5 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    return 0;
+    return chbench::recordsGoal<ch::Message>("messages", page());
 }

@@ -1,19 +1,24 @@
-// The floor of the start-up benchmark: the smallest Qt Quick window of the client's size that
-// prints the same first-frame line.
+// The floor of the start-up benchmark: the smallest client of the same kind, a QML window with the
+// sign-in page's controls in the Material style, loaded through the QML engine, printing the same
+// first-frame line as the client.
 #include <QGuiApplication>
-#include <QQuickView>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
 #include <cstdio>
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
-    QQuickView view;
-    view.resize(1280, 800);
-    view.setColor(QColor(0x1E, 0x22, 0x2A));
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &view, [] {
-        std::fprintf(stderr, "[startup] first frame\n");
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/floor/FloorWindow.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().constFirst());
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+        std::fprintf(stderr, "[startup] first usable frame\n");
         std::fflush(stderr);
     }, Qt::SingleShotConnection);
-    view.show();
     return app.exec();
 }

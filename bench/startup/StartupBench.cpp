@@ -1,19 +1,39 @@
-// Measures process start to first frame and resident memory at idle, for the client and for the
-// floor window, offscreen, and prints them side by side with their ratios.
+// Start-up against its floor, side by side in one run: from process start to the first frame of
+// the first page a person can use (the sign-in page when signed out, the shell when signed in),
+// and the resident memory at 2 s, for the client and for the floor (a Material window of the
+// same controls as the sign-in page, loaded through the QML engine). Offscreen. Goal: at most
+// 1.3x the floor's time and 1.5x its memory, signed out and signed in; exits non-zero when one is
+// missed.
+//
+// The signed-in runs need the Secret Service (run inside the private session bus of scripts/test)
+// and start the local service; their session is stored before each signed-in run and removed
+// before each signed-out one, outside the measured time.
+//   build/bench/startup/bench_startup [rounds]
+#include "core/storage/ResilientSecureStorage.h"
+#include "core/storage/SecureStore.h"
+
+#include "../SideBySide.h"
+
 #include <QCoreApplication>
+#include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
-#include <algorithm>
+
 #include <csignal>
 #include <cstdio>
-#include <vector>
 
 namespace {
+
 struct Sample {
-    double firstFrameMs = -1;
+    double firstUsableMs = -1;
     double rssMiB = -1;
 };
 
@@ -29,14 +49,25 @@ double residentMiB(qint64 pid)
     return -1;
 }
 
-Sample measure(const QString& exe, const QString& home)
+QProcessEnvironment environment(const QString& home, const QString& globalUrl)
 {
-    QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
+    env.insert(QStringLiteral("XDG_CACHE_HOME"), home + QStringLiteral("/cache"));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home);
+    env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.app.debug=true"));
+    env.insert(QStringLiteral("CORVIDHALL_GLOBAL_URL"), globalUrl);
+    env.remove(QStringLiteral("CORVIDHALL_MULTI"));
+    return env;
+}
+
+// One start: the time to the first usable frame, then the resident memory 2 s after the start.
+Sample measure(const QString& exe, const QProcessEnvironment& env, QByteArray* log = nullptr)
+{
+    QProcess process;
     process.setProcessEnvironment(env);
     process.setProcessChannelMode(QProcess::MergedChannels);
     QElapsedTimer timer;
@@ -45,49 +76,164 @@ Sample measure(const QString& exe, const QString& home)
     Sample sample;
     QByteArray output;
     while (timer.elapsed() < 30000 && process.state() != QProcess::NotRunning) {
-        process.waitForReadyRead(5);
+        process.waitForReadyRead(1);
         output += process.readAll();
-        if (output.contains("[startup] first frame")) {
-            sample.firstFrameMs = timer.nsecsElapsed() / 1e6;
+        if (output.contains("[startup] first usable frame")) {
+            sample.firstUsableMs = double(timer.nsecsElapsed()) / 1e6;
             break;
         }
     }
-    QThread::msleep(1000);
+    if (const qint64 left = 2000 - timer.elapsed(); left > 0)
+        QThread::msleep(static_cast<unsigned long>(left));
     sample.rssMiB = residentMiB(process.processId());
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     if (!process.waitForFinished(5000))
         process.kill();
+    output += process.readAll();
+    if (log)
+        *log = output;
     return sample;
 }
 
-double median(std::vector<double> values)
+template <class T>
+T await(QCoro::Task<T> task)
 {
-    std::sort(values.begin(), values.end());
-    return values.empty() ? -1 : values[values.size() / 2];
+    return QCoro::waitFor(std::move(task));
 }
+
+// The local service as its own process, with its demo world.
+class LocalService {
+public:
+    bool start(const QString& exe)
+    {
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(exe, {QStringLiteral("--port"), QString::number(port_)});
+        if (!process_.waitForStarted())
+            return false;
+        QNetworkAccessManager nam;
+        for (int i = 0; i < 100; ++i) {
+            QEventLoop loop;
+            QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url() + QStringLiteral("/api/v1/health"))));
+            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+            loop.exec();
+            const bool up = reply->error() != QNetworkReply::ConnectionRefusedError;
+            reply->deleteLater();
+            if (up)
+                return true;
+            QThread::msleep(50);
+        }
+        return false;
+    }
+    ~LocalService()
+    {
+        process_.terminate();
+        if (!process_.waitForFinished(3000))
+            process_.kill();
+    }
+    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+
+    // Signs the demo account in; the token pair, or none.
+    std::optional<std::pair<QString, QString>> signIn() const
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request(QUrl(url() + QStringLiteral("/api/v1/auth/login")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/json"));
+        const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("login"), QStringLiteral("demo@corvidhall.test")},
+                                                          {QStringLiteral("password"), QStringLiteral("demo-password")}})
+                                    .toJson();
+        QEventLoop loop;
+        QNetworkReply* reply = nam.post(request, body);
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+        const QJsonObject answer = QJsonDocument::fromJson(reply->readAll()).object();
+        reply->deleteLater();
+        const QString access = answer.value(QStringLiteral("access_token")).toString();
+        if (access.isEmpty())
+            return std::nullopt;
+        return std::make_pair(access, answer.value(QStringLiteral("refresh_token")).toString());
+    }
+
+private:
+    quint16 port_ = quint16(47000 + QCoreApplication::applicationPid() % 2000);
+    QProcess process_;
+};
+
 } // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
     QTemporaryDir home;
-    std::vector<double> clientMs, clientRss, floorMs, floorRss;
-    for (int i = 0; i < runs; ++i) {
-        const Sample floor = measure(QStringLiteral(FLOOR_EXE), home.path());
-        const Sample client = measure(QStringLiteral(CORVIDHALL_EXE), home.path());
-        floorMs.push_back(floor.firstFrameMs);
-        floorRss.push_back(floor.rssMiB);
-        clientMs.push_back(client.firstFrameMs);
-        clientRss.push_back(client.rssMiB);
+    chbench::Goals goals;
+
+    LocalService service;
+    if (!service.start(QStringLiteral(DEVSERVICE_EXE))) {
+        std::printf("the local service does not start\n");
+        return 1;
     }
-    const double cMs = median(clientMs), fMs = median(floorMs), cRss = median(clientRss), fRss = median(floorRss);
-    const auto least = [](const std::vector<double>& v) { return *std::min_element(v.begin(), v.end()); };
-    std::printf("median of %d runs      client     floor    ratio (goal)\n", runs);
-    std::printf("start to first frame  %7.1f ms %7.1f ms  %5.2f (<= 1.30)\n", cMs, fMs, cMs / fMs);
-    std::printf("resident at idle      %7.1f MiB%7.1f MiB %5.2f (<= 1.50)\n", cRss, fRss, cRss / fRss);
-    std::printf("min of %d runs\n", runs);
-    std::printf("start to first frame  %7.1f ms %7.1f ms\n", least(clientMs), least(floorMs));
-    std::printf("resident at idle      %7.1f MiB%7.1f MiB\n", least(clientRss), least(floorRss));
-    return 0;
+    const QProcessEnvironment env = environment(home.path(), service.url());
+    ch::KeychainSecureStore store;
+    const bool keychain = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
+    const auto tokens = keychain ? service.signIn() : std::nullopt;
+    if (!keychain)
+        std::printf("no Secret Service on this session bus: the signed-in runs cannot be made\n");
+    const auto signOut = [&] {
+        if (keychain) {
+            await(store.remove(ch::ResilientSecureStorage::accessTokenKey));
+            await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
+        }
+    };
+    const auto signInStored = [&] {
+        await(store.write(ch::ResilientSecureStorage::accessTokenKey, tokens->first));
+        await(store.write(ch::ResilientSecureStorage::refreshTokenKey, tokens->second));
+    };
+
+    std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
+    QByteArray lastOut, lastIn;
+    const auto keep = [](const Sample& s, std::vector<double>& ms, std::vector<double>& rss) {
+        ms.push_back(s.firstUsableMs);
+        rss.push_back(s.rssMiB);
+    };
+    const std::string loadBefore = chbench::loadAverages();
+    for (int round = -1; round < rounds; ++round) { // round -1 warms the caches and is not kept
+        const Sample floor = measure(QStringLiteral(FLOOR_EXE), env);
+        signOut();
+        const Sample out = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastOut);
+        if (round >= 0) {
+            keep(floor, floorMs, floorRss);
+            keep(out, outMs, outRss);
+        }
+        if (tokens) {
+            signInStored();
+            const Sample in = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastIn);
+            if (round >= 0)
+                keep(in, inMs, inRss);
+        }
+    }
+    signOut();
+    std::printf("start-up, %d rounds, load %s -> %s\n", rounds, loadBefore.c_str(), chbench::loadAverages().c_str());
+    const auto row = [](const char* name, const std::vector<double>& ms, const std::vector<double>& rss) {
+        std::printf("  %-26s first usable frame min %7.1f median %7.1f ms   resident at 2 s min %6.1f median %6.1f MiB\n", name,
+                    chbench::minOf(ms), chbench::medianOf(ms), chbench::minOf(rss), chbench::medianOf(rss));
+    };
+    row("floor", floorMs, floorRss);
+    row("client, signed out", outMs, outRss);
+    if (tokens)
+        row("client, signed in", inMs, inRss);
+    const auto check = [&](const char* what, const std::vector<double>& ms, const std::vector<double>& rss, const QByteArray& log) {
+        if (chbench::minOf(ms) < 0) {
+            std::printf("  %s: no usable page came; the last run said:\n%s\n", what, log.constData());
+            goals.atMost(std::string(what) + ": time / floor", 1e9, 1.3);
+            return;
+        }
+        goals.atMost(std::string(what) + ": time / floor", chbench::medianOf(ms) / chbench::medianOf(floorMs), 1.3);
+        goals.atMost(std::string(what) + ": memory / floor", chbench::medianOf(rss) / chbench::medianOf(floorRss), 1.5);
+    };
+    check("signed out", outMs, outRss, lastOut);
+    if (tokens)
+        check("signed in", inMs, inRss, lastIn);
+    else
+        goals.atMost("signed in: measured", 0, -1);
+    return goals.exitCode();
 }

@@ -4,6 +4,8 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 
+#include <memory>
+
 #include "core/diagnostics/ErrorLog.h"
 #include "app/RootServices.h"
 #include "core/auth/RouterBinding.h"
@@ -44,6 +46,16 @@ bool CorvidHallApp::run()
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first frame: ") + router_->location();
         emit firstFrameShown();
     }, Qt::SingleShotConnection);
+    // The first frame of a page a person can use (sign-in, or the shell), not the splash:
+    // start-up is measured to this line.
+    auto usable = std::make_shared<QMetaObject::Connection>();
+    *usable = connect(shown, &QQuickWindow::frameSwapped, this, [this, usable] {
+        const QString path = router_->path();
+        if (path.isEmpty() || path == QLatin1String("/splash"))
+            return;
+        qCDebug(lcApp).noquote() << QStringLiteral("[startup] first usable frame: ") + router_->location();
+        disconnect(*usable);
+    });
     return true;
 }
 

@@ -157,7 +157,7 @@
     </message>
 </context>
 <context>
-    <name>ImagePicking</name>
+    <name>ImageFileDialog</name>
     <message>
         <source>Choose a picture</source>
         <translation>Bild auswählen</translation>
@@ -166,6 +166,9 @@
         <source>Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)</source>
         <translation>Bilder (*.png *.jpg *.jpeg *.webp *.gif *.bmp)</translation>
     </message>
+</context>
+<context>
+    <name>ImagePicking</name>
     <message>
         <source>No camera is available on this computer</source>
         <translation>An diesem Computer ist keine Kamera verfügbar</translation>

@@ -28,6 +28,20 @@ Item {
         return object
     }
 
+    // Views seldom opened at all (menus, the settings overlay) are made from their own files on
+    // first use, so that start-up loads none of their types.
+    property var _lazyRoutes: ({})
+    function _lazy(file) {
+        let component = _lazyRoutes[file]
+        if (!component) {
+            component = Qt.createComponent(file)
+            if (component.status !== Component.Ready)
+                console.warn("ViewHost: cannot load", file + ":", component.errorString())
+            _lazyRoutes[file] = component
+        }
+        return component
+    }
+
     function _open(handle, route, properties) {
         const popup = route.createObject(host.overlay, Object.assign({ handle: handle }, properties))
         if (!popup) {
@@ -56,7 +70,8 @@ Item {
     function openMenu(handle, items, options, unused) {
         const o = options || {}
         const position = o.position || { left: 0, top: 0 }
-        _open(handle, menuRoute, {
+        _open(handle, _lazy("MenuRoute.qml"), {
+            host: host,
             items: items || [],
             menuColor: o.color !== undefined ? o.color : Theme.popupMenuColor,
             atX: position.left,
@@ -69,51 +84,7 @@ Item {
     }
 
     function openSettingsOverlay(handle, component, properties, title) {
-        _open(handle, settingsRoute, { body: component, bodyProperties: properties, title: title || "" })
-    }
-
-    // Closes the view with the value it was asked to close with, then reports it.
-    component RoutePopup: Popup {
-        id: route
-
-        property var handle
-        property Component body
-        property var bodyProperties
-        property var closeValue
-        property Item bodyItem: null
-
-        function start() {
-            // A content that cannot be built ends the view with none.
-            if (!bodyItem) {
-                const ended = handle
-                handle = null
-                ended.finish(undefined)
-                destroy()
-                return
-            }
-            open()
-        }
-
-        focus: true
-        padding: 0
-
-        Connections {
-            target: route.handle
-            function onCloseRequested(value) {
-                route.closeValue = value
-                route.close()
-            }
-        }
-
-        onClosed: {
-            if (handle)
-                handle.finish(closeValue)
-            destroy()
-        }
-        Component.onDestruction: {
-            if (handle)
-                handle.finish(undefined)
-        }
+        _open(handle, _lazy("SettingsRoute.qml"), { host: host, body: component, bodyProperties: properties, title: title || "" })
     }
 
     Component {
@@ -222,80 +193,6 @@ Item {
     }
 
     Component {
-        id: menuItemComponent
-
-        MenuItem {
-            id: menuItem
-            property var value
-            property color textColor: Theme.text
-            contentItem: Text {
-                text: menuItem.text
-                font: Theme.font
-                color: menuItem.textColor
-                opacity: menuItem.enabled ? 1 : 0.38
-                verticalAlignment: Text.AlignVCenter
-                elide: Text.ElideRight
-            }
-        }
-    }
-
-    Component {
-        id: menuRoute
-
-        Menu {
-            id: menu
-
-            property var handle
-            property var items: []
-            property color menuColor
-            property real atX: 0
-            property real atY: 0
-            property var closeValue
-
-            parent: host.overlay
-            focus: true
-            background: Rectangle {
-                implicitWidth: 200
-                color: menu.menuColor
-                radius: Theme.popupMenuRadius
-            }
-
-            function start() {
-                for (let i = 0; i < items.length; ++i) {
-                    const entry = items[i]
-                    const item = menuItemComponent.createObject(menu.contentItem, {
-                        text: entry.text !== undefined ? String(entry.text) : "",
-                        value: entry.value,
-                        enabled: entry.enabled !== false
-                    })
-                    if (entry.color !== undefined)
-                        item.textColor = entry.color
-                    item.triggered.connect(function() { menu.closeValue = item.value })
-                    menu.addItem(item)
-                }
-                menu.popup(atX, atY)
-            }
-
-            Connections {
-                target: menu.handle
-                function onCloseRequested(value) {
-                    menu.closeValue = value
-                    menu.close()
-                }
-            }
-            onClosed: {
-                if (handle)
-                    handle.finish(closeValue)
-                destroy()
-            }
-            Component.onDestruction: {
-                if (handle)
-                    handle.finish(undefined)
-            }
-        }
-    }
-
-    Component {
         id: fullscreenRoute
 
         RoutePopup {
@@ -332,42 +229,6 @@ Item {
                     page.bodyItem = host._create(page.body, pageContent, page.bodyProperties)
                     if (page.bodyItem)
                         page.bodyItem.anchors.fill = pageContent
-                }
-            }
-        }
-    }
-
-    Component {
-        id: settingsRoute
-
-        RoutePopup {
-            id: overlayRoute
-
-            property string title
-
-            parent: host.overlay
-            modal: true
-            dim: true
-            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
-            margins: 0
-            // 24 on the left and right, 5 % of the window height above and below, 1100 at most.
-            readonly property real areaWidth: parent ? parent.width : 0
-            readonly property real areaHeight: parent ? parent.height : 0
-            width: Math.max(0, Math.min(1100, areaWidth - 48))
-            height: Math.max(0, areaHeight * 0.9)
-            x: (areaWidth - width) / 2
-            y: areaHeight * 0.05
-            background: null
-            Overlay.modal: Rectangle { color: Theme.settingsBarrierColor }
-
-            contentItem: SettingsOverlayShell {
-                id: shell
-                property QtObject chRoute: overlayRoute.handle
-                title: overlayRoute.title
-                Component.onCompleted: {
-                    overlayRoute.bodyItem = host._create(overlayRoute.body, shell.childArea, overlayRoute.bodyProperties)
-                    if (overlayRoute.bodyItem)
-                        overlayRoute.bodyItem.anchors.fill = shell.childArea
                 }
             }
         }

@@ -117,7 +117,7 @@ void GatewayLink::socketLost(QWebSocket* socket, const char* why)
     if (socket != m_socket)
         return;
     qCDebug(m_category).noquote() << m_tag << "connection" << why;
-    handleConnectionLoss();
+    handleConnectionLoss(Retire::Close);
 }
 
 void GatewayLink::reconnectNow()
@@ -164,7 +164,7 @@ void GatewayLink::dispose()
     m_pingStream = freshStream<std::optional<std::int64_t>>();
 }
 
-void GatewayLink::closeSocket()
+void GatewayLink::closeSocket(Retire how)
 {
     cancel(m_heartbeatTimer);
     QWebSocket* socket = m_socket;
@@ -174,13 +174,15 @@ void GatewayLink::closeSocket()
         return;
     // Stop listening first, so that closing never reports a loss.
     QObject::disconnect(socket, nullptr, this, nullptr);
-    retire(socket);
+    retire(socket, how);
 }
 
-void GatewayLink::retire(QWebSocket* socket)
+void GatewayLink::retire(QWebSocket* socket, Retire how)
 {
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
-    if (socket->state() == QAbstractSocket::ConnectedState) {
+    // A socket that reported its connection gone has no closing handshake to wait for: kept for
+    // the grace period, every quick loss in a row would hold one more socket and its buffers.
+    if (how == Retire::Close && socket->state() == QAbstractSocket::ConnectedState) {
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
         QTimer::singleShot(closeGraceMs, socket, [socket] {
             socket->abort();
@@ -383,14 +385,14 @@ void GatewayLink::applyResumed(const ResumedEvent& event)
     m_disconnectedAtMs.reset();
 }
 
-void GatewayLink::handleConnectionLoss()
+void GatewayLink::handleConnectionLoss(Retire how)
 {
     if (m_disposed)
         return;
     clearLatency();
     if (!m_disconnectedAtMs)
         m_disconnectedAtMs = m_clock.nowMs();
-    closeSocket();
+    closeSocket(how);
     setState(GatewayConnectionState::reconnecting);
     scheduleReconnect();
 }

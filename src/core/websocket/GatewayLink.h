@@ -64,8 +64,11 @@ public:
 
     // Building blocks of the session reactions the clients compose.
     void startHeartbeat();
-    void handleConnectionLoss();
-    void closeSocket();
+    // How an old socket goes: closing politely (its peer may still be there), or at once when it
+    // reported its connection gone.
+    enum class Retire { Close, Abort };
+    void handleConnectionLoss(Retire how = Retire::Close);
+    void closeSocket(Retire how = Retire::Close);
     void setState(GatewayConnectionState state);
     void scheduleReconnect();
     // Session id none, sequence 0, no loss time: the next connection identifies.
@@ -106,7 +109,7 @@ private:
     bool canResumeSession() const;
     void heartbeatTick();
     void writeHeartbeat();
-    static void retire(QWebSocket* socket);
+    static void retire(QWebSocket* socket, Retire how = Retire::Close);
 
     QString m_url;
     TokenProvider m_tokenProvider;

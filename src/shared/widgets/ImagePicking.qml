@@ -1,6 +1,5 @@
 pragma Singleton
 import QtQuick
-import QtQuick.Dialogs
 import CorvidHall.Ui
 import CorvidHall.Widgets
 
@@ -14,10 +13,8 @@ import CorvidHall.Widgets
 QtObject {
     id: picking
 
-    property Component fileDialog: FileDialog {
-        title: qsTr("Choose a picture")
-        nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)")]
-    }
+    // Made from its own file on the first pick.
+    property Component fileDialog: null
 
     function showImagePickerAndCrop(context, callback, title) {
         Ui.showAppModalBottomSheet(context, Qt.resolvedUrl("ImagePickSheet.qml"), { title: title })
@@ -34,7 +31,13 @@ QtObject {
     }
 
     function pickFile(context, callback) {
+        if (!fileDialog)
+            fileDialog = Qt.createComponent("ImageFileDialog.qml")
         const dialog = fileDialog.createObject(picking)
+        if (!dialog) {
+            console.warn("ImagePicking: cannot open the file dialog:", fileDialog.errorString())
+            return
+        }
         dialog.accepted.connect(function() {
             const file = dialog.selectedFile
             dialog.destroy()

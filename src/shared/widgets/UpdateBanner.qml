@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 import CorvidHall.Widgets
 
@@ -33,13 +32,11 @@ Item {
             applyUpdateRequested()
     }
 
-    RectangularGlow {
+    Loader {
         anchors.fill: box
-        visible: box.visible
-        glowRadius: 10
-        spread: 0.1
-        color: Qt.rgba(0, 0, 0, 0.45)
-        cornerRadius: box.radius + glowRadius
+        active: box.visible
+        source: "UpdateBannerGlow.qml"
+        onLoaded: item.boxRadius = Qt.binding(function() { return box.radius })
     }
 
     Rectangle {

@@ -11,6 +11,7 @@
 
 #include <QSignalSpy>
 #include <QTcpServer>
+#include <QWebSocket>
 #include <QtTest>
 
 #include <chrono>
@@ -424,6 +425,25 @@ private slots:
         QCOMPARE(frames->withOp(QStringLiteral("SUBSCRIBE")),
                  QStringList({QStringLiteral("{\"op\":\"SUBSCRIBE\",\"d\":{\"channel_id\":\"%1\",\"last_message_id\":\"m2\"}}").arg(channelId),
                               QStringLiteral("{\"op\":\"SUBSCRIBE\",\"d\":{\"channel_id\":\"%1\"}}").arg(otherChannelId)}));
+    }
+
+    // A socket whose connection is gone has no closing handshake to wait for: it is freed at
+    // once, not after the closing grace of a polite close (5 s), so quick losses in a row (here
+    // with frames still on their way, as a busy channel has them) hold nothing.
+    void aLostConnectionFreesItsSocketAtOnce()
+    {
+        auto client = makeClient();
+        Recorder recorder(*client);
+        QVERIFY(connectReady(*client, recorder));
+        const QString frame = QStringLiteral("{\"t\":\"TYPING_START\",\"d\":{\"channel_id\":\"%1\"}}").arg(channelId);
+        for (int drop = 0; drop < 10; ++drop) {
+            for (int i = 0; i < 5; ++i)
+                control().pushFrame(frame, devservice::GatewayTarget::server(serverId));
+            control().dropGatewayConnections(devservice::GatewayTarget::server(serverId));
+            QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
+            QVERIFY(reconnect(recorder));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(client->findChildren<QWebSocket*>().size(), 1, 1000);
     }
 
     void reconnectNowOnAHealthyLinkStartsAFreshSession()

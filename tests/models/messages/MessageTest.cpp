@@ -13,12 +13,20 @@ constexpr const char* kReaction = R"({"emoji": "👍"})";
 
 using testing::keysOf;
 
-// Both readers; messages holding plain records are never equal across reads, so their text forms
-// are compared instead.
+// Reactors and emoji rolls are plain records, equal only to themselves: without them a message
+// compares by value, and what they hold shows in the text form.
+Message withoutPlain(const Message& m) {
+    QList<MessageReaction> reactions;
+    for (const MessageReaction& r : m.reactions())
+        reactions.append(r.copyWith({.reactors = QList<ReactorRef>()}));
+    return m.copyWith({.reactions = reactions, .emojiRolls = std::nullopt});
+}
+
+// Both readers must give the same message: equal without its plain records, and the same text.
 Message readBoth(const QByteArray& json) {
     const Message simd = parseRecord<Message>(json);
     const Message qt = Message::fromJson(QJsonDocument::fromJson(json).object());
-    if (simd.toString() != qt.toString())
+    if (simd.toString() != qt.toString() || !(withoutPlain(simd) == withoutPlain(qt)))
         qFatal("the readers disagree:\n%s\n%s", qPrintable(simd.toString()), qPrintable(qt.toString()));
     return simd;
 }
@@ -265,10 +273,7 @@ void MessageTest::roundTrip() {
     for (const Message& m : messages) {
         // Rolls are never written and reactors are compared by identity: without them the
         // written message reads back equal.
-        QList<MessageReaction> reactions;
-        for (const MessageReaction& r : m.reactions())
-            reactions.append(r.copyWith({.reactors = QList<ReactorRef>()}));
-        const Message plain = m.copyWith({.reactions = reactions, .emojiRolls = std::nullopt});
+        const Message plain = withoutPlain(m);
         QCOMPARE(parseRecord<Message>(testing::dump(plain.toJson())), plain);
         QCOMPARE(Message::fromJson(QJsonDocument::fromJson(testing::dump(plain.toJson())).object()), plain);
     }
@@ -361,10 +366,14 @@ void MessageTest::realPage() {
     const QByteArray page = testing::fixture("message_page.json");
     const QList<Message> messages = parseRecordList<Message>(page);
     QCOMPARE(messages.size(), 5);
-    // The QJsonObject reader reads the same page to the same texts.
+    // The QJsonObject reader reads the same page to the same messages (the plain records, equal
+    // only to themselves, compared through the texts).
     const QJsonArray viaQt = QJsonDocument::fromJson(page).array();
-    for (qsizetype i = 0; i < messages.size(); ++i)
-        QCOMPARE(Message::fromJson(viaQt[i].toObject()).toString(), messages[i].toString());
+    for (qsizetype i = 0; i < messages.size(); ++i) {
+        const Message qt = Message::fromJson(viaQt[i].toObject());
+        QCOMPARE(qt.toString(), messages[i].toString());
+        QCOMPARE(withoutPlain(qt), withoutPlain(messages[i]));
+    }
 
     const Message& first = messages[0];
     QCOMPARE(first.author()->displayName(), QStringLiteral("Mara Quill"));

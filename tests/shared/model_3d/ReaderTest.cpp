@@ -333,6 +333,28 @@ private slots:
             << package(model(triObject("1", " name=\"part \xff one\""), "<build><item objectid=\"1\"/></build>")) << tri << none;
         QTest::newRow("malformed UTF-8 split by the stream")
             << package(model(triObject("1", " name=\"" + QByteArray(5000, 'a') + "\xe2\x82\xff\xc3\""), "<build><item objectid=\"1\"/></build>")) << tri << none;
+        // What the XML scanner must read as an XML parser would.
+        QTest::newRow("references in attribute values")
+            << package(model(triObject("a&amp;b&#x41;") + "<!-- a comment --><?pi x?>",
+                             "<build><item objectid='a&amp;bA'/></build>"))
+            << tri << none;
+        QTest::newRow("prefixed names, white space in tags")
+            << package("<?xml version=\"1.0\"?><m:model xmlns:m=\"urn:x\"><m:resources><m:object id=\"1\"><m:mesh><m:vertices>"
+                       "<m:vertex x=\" 0\" y=\"0\" z=\"0\" /><m:vertex\n x=\"1\"\ty=\"0\" z=\"0\"/><m:vertex x=\"0\" y=\"1\" z=\"0\"/>"
+                       "</m:vertices><m:triangles><m:triangle v1=\"0\" v2=\"1\" v3=\"2\"/></m:triangles></m:mesh></m:object>"
+                       "</m:resources><m:build><m:item objectid=\"1\"/></m:build></m:model >")
+            << tri << none;
+        QTest::newRow("mismatched end tag keeps what came before")
+            << package(model(triObject("1"), "<build><item objectid=\"1\"/></build>").replace("</resources>", "</resource>"))
+            << tri << none; // the object ended before the error; no build, so root meshes are drawn
+        QTest::newRow("duplicate attribute ends the part")
+            << package(model(triObject("1", " id=\"2\""), "<build><item objectid=\"1\"/></build>")) << std::vector<float>{} << none;
+        QTest::newRow("markup in an attribute value ends the part")
+            << package(model(triObject("1", " name=\"a<b\""), "<build><item objectid=\"1\"/></build>")) << std::vector<float>{} << none;
+        QTest::newRow("undefined entity in text")
+            << package(model("&nbsp;" + triObject("1"), "<build><item objectid=\"1\"/></build>")) << std::vector<float>{} << none;
+        QTest::newRow("second root element")
+            << package(model(triObject("1"), "<build><item objectid=\"1\"/></build>") + "<model/>") << tri << none;
         QTest::newRow("undeclared entity")
             << package(model(triObject("1", " name=\"&lol;\""), "<build><item objectid=\"1\"/></build>")) << std::vector<float>{} << none;
     }

@@ -11,41 +11,39 @@ std::optional<Mesh> Mesh::fromTriangles(std::vector<float> positions, int count,
 {
     if (count < 1 || positions.size() < std::size_t(count) * 9)
         return std::nullopt;
+    MeshBox box;
+    const float* p = positions.data();
+    for (std::size_t i = 0, corners = std::size_t(count) * 3; i < corners; ++i)
+        box.add(p + i * 3);
+    return fromTriangles(std::move(positions), count, box, std::move(triColors));
+}
+
+std::optional<Mesh> Mesh::fromTriangles(std::vector<float> positions, int count, const MeshBox& box,
+                                        std::optional<std::vector<std::uint32_t>> triColors)
+{
+    if (count < 1 || positions.size() < std::size_t(count) * 9)
+        return std::nullopt;
     Mesh mesh;
     mesh.triangleCount = count;
     if (triColors && triColors->size() == std::size_t(count))
         mesh.triColors = std::move(triColors);
 
-    constexpr double inf = std::numeric_limits<double>::infinity();
-    double lo[3] = {inf, inf, inf};
-    double hi[3] = {-inf, -inf, -inf};
-    const std::size_t values = std::size_t(count) * 9;
-    // Non-finite coordinates (a binary STL can carry them) stay out of the box, so that one bad
-    // corner cannot move the centre to infinity or NaN.
-    for (std::size_t i = 0; i < values; i += 3) {
-        for (std::size_t axis = 0; axis < 3; ++axis) {
-            const double v = positions[i + axis];
-            if (!std::isfinite(v))
-                continue;
-            lo[axis] = std::min(lo[axis], v);
-            hi[axis] = std::max(hi[axis], v);
-        }
-    }
     double center[3];
     for (int a = 0; a < 3; ++a)
-        center[a] = lo[a] <= hi[a] ? (lo[a] + hi[a]) / 2 : 0.0;
+        center[a] = box.lo[a] <= box.hi[a] ? (double(box.lo[a]) + double(box.hi[a])) / 2 : 0.0;
     mesh.centerX = center[0];
     mesh.centerY = center[1];
     mesh.centerZ = center[2];
 
+    const std::size_t values = std::size_t(count) * 9;
+    const float* p = positions.data();
     double best = 0;
     for (std::size_t i = 0; i < values; i += 3) {
-        const double dx = positions[i] - center[0];
-        const double dy = positions[i + 1] - center[1];
-        const double dz = positions[i + 2] - center[2];
+        const double dx = p[i] - center[0];
+        const double dy = p[i + 1] - center[1];
+        const double dz = p[i + 2] - center[2];
         const double d = dx * dx + dy * dy + dz * dz;
-        if (std::isfinite(d) && d > best)
-            best = d;
+        best = std::max(best, d - d == 0 ? d : 0.0); // non-finite distances do not count
     }
     const double radius = std::sqrt(best);
     mesh.radius = (radius > 0 && std::isfinite(radius)) ? radius : 1.0;

@@ -2,7 +2,9 @@
 
 #include <QMetaType>
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -11,6 +13,27 @@ namespace ch {
 
 // The flat triangle mesh every model reader produces and the renderer draws. Triangle i occupies
 // positions[9i .. 9i+8] (x, y, z of its three corners). Built once, then shared read-only.
+// The box around the finite corners of a mesh, grown corner by corner (readers grow it while they
+// copy). Non-finite coordinates (a binary STL can carry them) stay out of the box, so that one bad
+// corner cannot move the centre to infinity or NaN.
+struct MeshBox {
+    float lo[3] = {kInf, kInf, kInf};
+    float hi[3] = {-kInf, -kInf, -kInf};
+
+    void add(const float* corner)
+    {
+        for (int a = 0; a < 3; ++a) {
+            const float v = corner[a];
+            const bool finite = v - v == 0.f; // false for infinities and NaN
+            lo[a] = std::min(lo[a], finite ? v : kInf);
+            hi[a] = std::max(hi[a], finite ? v : -kInf);
+        }
+    }
+
+private:
+    static constexpr float kInf = std::numeric_limits<float>::infinity();
+};
+
 struct Mesh {
     std::vector<float> positions;
     int triangleCount = 0;
@@ -24,6 +47,9 @@ struct Mesh {
     // None when `count` is below 1 or `positions` holds fewer than 9 × count values. Colours are
     // kept only when there is exactly one per triangle.
     static std::optional<Mesh> fromTriangles(std::vector<float> positions, int count,
+                                             std::optional<std::vector<std::uint32_t>> triColors = {});
+    // The same with the box of exactly those corners already known.
+    static std::optional<Mesh> fromTriangles(std::vector<float> positions, int count, const MeshBox& box,
                                              std::optional<std::vector<std::uint32_t>> triColors = {});
 
     bool operator==(const Mesh&) const = default;

@@ -1,8 +1,5 @@
 #include "shared/widgets/model_3d/Model3dPainter.h"
 
-#include <QLineF>
-#include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <cmath>
@@ -99,22 +96,128 @@ void fillFlatTriangle(QImage& image, float x0, float y0, float x1, float y1, flo
 
 namespace {
 
-// Farthest first: the slots of the kept triangles ordered by ascending depth. Depths are turned
-// into unsigned keys that order like the floats and sorted together with their slot as one 64-bit
-// word, which is much faster than sorting through a comparator that looks the depths up.
-void sortByDepth(std::vector<std::uint32_t>& order, const std::vector<float>& depth)
+// One pixel-wide (or `thickness` wide) aliased line: for each column (or row) of the major axis
+// whose centre lies on the segment, the pixel the line crosses there. The segment is clipped to
+// the image first, so that far-off corners cost nothing and cannot overflow an int.
+void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness, std::uint32_t colour)
 {
-    std::vector<std::uint64_t> keys(depth.size());
-    for (std::size_t i = 0; i < depth.size(); ++i) {
-        std::uint32_t bits;
-        std::memcpy(&bits, &depth[i], sizeof bits);
-        bits = (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
-        keys[i] = (std::uint64_t(bits) << 32) | i;
+    float t0 = 0, t1 = 1;
+    const float dx = x1 - x0, dy = y1 - y0;
+    // Liang-Barsky against the image grown by the line's thickness.
+    const auto clip = [&t0, &t1](float p, float q) {
+        if (p == 0)
+            return q >= 0;
+        const float t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    const float margin = float(thickness);
+    const bool inside = std::min({x0, x1, y0, y1}) >= 0.f && std::max(x0, x1) < float(r.width) && std::max(y0, y1) < float(r.height);
+    if (!inside
+        && (!clip(-dx, x0 + margin) || !clip(dx, float(r.width) + margin - x0) || !clip(-dy, y0 + margin)
+            || !clip(dy, float(r.height) + margin - y0)))
+        return;
+    float ax = x0 + t0 * dx, ay = y0 + t0 * dy, bx = x0 + t1 * dx, by = y0 + t1 * dy;
+    const bool xMajor = std::abs(dx) >= std::abs(dy);
+    if (!xMajor) {
+        std::swap(ax, ay);
+        std::swap(bx, by);
     }
-    std::sort(keys.begin(), keys.end());
-    order.resize(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        order[i] = std::uint32_t(keys[i]);
+    if (bx < ax) {
+        std::swap(ax, bx);
+        std::swap(ay, by);
+    }
+    const float slope = bx > ax ? (by - ay) / (bx - ax) : 0.f;
+    const int majorSize = xMajor ? r.width : r.height;
+    const int minorSize = xMajor ? r.height : r.width;
+    const int first = std::max(0, ceilToInt(ax - 0.5f));
+    const int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
+    const int spread = (thickness - 1) / 2;
+    // After clipping the minor coordinate stays above -margin - 1, so the offset makes the
+    // truncation a floor.
+    constexpr float offset = 4096.f;
+    float minor = ay + (float(first) + 0.5f - ax) * slope + offset;
+    const std::ptrdiff_t majorStep = xMajor ? 1 : r.stride;
+    const std::ptrdiff_t minorStep = xMajor ? r.stride : 1;
+    std::uint32_t* const bits = r.bits;
+    if (thickness == 1) {
+        for (int major = first; major <= last; ++major, minor += slope) {
+            const int k = int(minor) - int(offset);
+            if (unsigned(k) < unsigned(minorSize))
+                bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
+        }
+        return;
+    }
+    for (int major = first; major <= last; ++major, minor += slope) {
+        const int from = int(minor) - int(offset) - spread;
+        const int to = std::min(minorSize, from + thickness);
+        for (int k = std::max(0, from); k < to; ++k)
+            bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
+    }
+}
+
+// The working arrays of one frame, kept between frames of the same thread so that a turning model
+// allocates nothing per frame.
+struct FrameScratch {
+    std::vector<float> screen;         // 6 per kept triangle
+    std::vector<std::uint32_t> keys;   // depth key per kept triangle (solid)
+    std::vector<std::uint32_t> shaded; // colour per kept triangle (solid)
+    std::vector<std::uint32_t> order, spareKeys, spareOrder;
+
+    void reserve(std::size_t n)
+    {
+        for (auto* v : {&keys, &shaded, &order, &spareKeys, &spareOrder})
+            if (v->size() < n)
+                v->resize(n);
+        if (screen.size() < n * 6)
+            screen.resize(n * 6);
+    }
+};
+
+// A depth as an unsigned key that orders like the float.
+inline std::uint32_t depthKey(float depth)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &depth, sizeof bits);
+    return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
+}
+
+// Farthest first: the slots 0..n ordered by ascending key, equal keys in slot order (a stable radix
+// sort, four passes of eight bits). Leaves the order in scratch.order.
+void sortByDepth(FrameScratch& scratch, std::size_t n)
+{
+    std::uint32_t* keys = scratch.keys.data();
+    std::uint32_t* order = scratch.order.data();
+    std::uint32_t* otherKeys = scratch.spareKeys.data();
+    std::uint32_t* otherOrder = scratch.spareOrder.data();
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = std::uint32_t(i);
+    for (int shift = 0; shift < 32; shift += 8) {
+        std::size_t offsets[257] = {};
+        for (std::size_t i = 0; i < n; ++i)
+            ++offsets[((keys[i] >> shift) & 0xFF) + 1];
+        if (offsets[((keys[0] >> shift) & 0xFF) + 1] == n)
+            continue; // every key has the same byte here
+        for (int b = 0; b < 256; ++b)
+            offsets[b + 1] += offsets[b];
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = offsets[(keys[i] >> shift) & 0xFF]++;
+            otherKeys[to] = keys[i];
+            otherOrder[to] = order[i];
+        }
+        std::swap(keys, otherKeys);
+        std::swap(order, otherOrder);
+    }
+    if (order != scratch.order.data())
+        std::memcpy(scratch.order.data(), order, n * sizeof *order);
 }
 
 } // namespace
@@ -142,13 +245,10 @@ void Model3dPainter::paint(QImage& image) const
     // The working arrays hold the kept triangles only, one slot each in mesh order, so that the
     // draw pass in depth order touches as little memory as possible.
     const int n = mesh->triangleCount;
-    std::vector<float> screen;
-    std::vector<float> depth;
-    std::vector<std::uint32_t> shaded;
-    screen.reserve(std::size_t(n) * 6);
-    depth.reserve(std::size_t(n));
-    if (solid)
-        shaded.reserve(std::size_t(n));
+    thread_local FrameScratch scratch;
+    scratch.reserve(std::size_t(n));
+    float* screen = scratch.screen.data();
+    std::size_t kept = 0;
 
     const float* p = mesh->positions.data();
     for (int j = 0; j < n; ++j, p += 9) {
@@ -177,48 +277,44 @@ void Model3dPainter::paint(QImage& image) const
         }
         if (solid && !(nz > 0))
             continue;
+        float* sc = screen + kept * 6;
         for (int c = 0; c < 3; ++c) {
-            screen.push_back(float(t[c][0] * s + halfW));
-            screen.push_back(float(halfH - t[c][1] * s));
+            sc[c * 2] = float(t[c][0] * s + halfW);
+            sc[c * 2 + 1] = float(halfH - t[c][1] * s);
         }
-        depth.push_back(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
         if (solid) {
+            scratch.keys[kept] = depthKey(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
             const double f = std::max(0.0, nx * lx + ny * ly + nz * lz) * 0.75 + 0.25;
             std::uint32_t colour = base;
             if (colours && (*mesh->triColors)[std::size_t(j)] != 0)
                 colour = (*mesh->triColors)[std::size_t(j)];
-            shaded.push_back(shade(colour, f));
+            scratch.shaded[kept] = shade(colour, f);
         }
+        ++kept;
     }
-    if (depth.empty())
+    if (kept == 0)
         return;
-    std::vector<std::uint32_t> kept;
-    sortByDepth(kept, depth);
+    const Raster raster = rasterOf(image);
 
     if (solid) {
-        const Raster raster = rasterOf(image);
-        for (const std::uint32_t j : kept) {
-            const float* sc = screen.data() + std::size_t(j) * 6;
-            fill(raster, sc[0], sc[1], sc[2], sc[3], sc[4], sc[5], shaded[j]);
+        sortByDepth(scratch, kept);
+        for (std::size_t i = 0; i < kept; ++i) {
+            const std::uint32_t j = scratch.order[i];
+            const float* sc = screen + std::size_t(j) * 6;
+            fill(raster, sc[0], sc[1], sc[2], sc[3], sc[4], sc[5], scratch.shaded[j]);
         }
         return;
     }
-    std::vector<QLineF> lines;
-    lines.reserve(kept.size() * 3);
-    for (const std::uint32_t j : kept) {
-        const float* sc = screen.data() + std::size_t(j) * 6;
-        const QPointF a(sc[0], sc[1]), b(sc[2], sc[3]), c(sc[4], sc[5]);
-        lines.emplace_back(a, b);
-        lines.emplace_back(b, c);
-        lines.emplace_back(c, a);
+    // Every edge has the same colour, so the order of drawing does not matter. The corners are in
+    // device pixels; the wire is one logical pixel wide.
+    const int thickness = std::max(1, int(std::lround(image.devicePixelRatio())));
+    const std::uint32_t wire = 0xFF000000u | (in_.wireColor & 0x00FFFFFFu);
+    for (std::size_t j = 0; j < kept; ++j) {
+        const float* sc = screen + j * 6;
+        line(raster, sc[0], sc[1], sc[2], sc[3], thickness, wire);
+        line(raster, sc[2], sc[3], sc[4], sc[5], thickness, wire);
+        line(raster, sc[4], sc[5], sc[0], sc[1], thickness, wire);
     }
-    // The corners are in device pixels; the wire is one logical pixel wide.
-    const qreal dpr = image.devicePixelRatio();
-    QPainter painter(&image);
-    painter.scale(1 / dpr, 1 / dpr);
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    painter.setPen(QPen(QColor::fromRgba(in_.wireColor), dpr));
-    painter.drawLines(lines.data(), int(lines.size()));
 }
 
 } // namespace ch

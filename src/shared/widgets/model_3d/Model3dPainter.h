@@ -23,8 +23,8 @@ struct Model3dFrameInputs {
 
 // Draws a mesh with no GPU and no depth buffer: rotate by yaw and pitch, project orthographically,
 // drop back faces (solid mode), sort by mean depth (farthest first) and fill every kept triangle
-// flat with its Lambert-shaded colour in one pass of our own rasteriser; wireframe mode draws all
-// edges in one line batch instead.
+// flat with its Lambert-shaded colour in one pass of our own rasteriser; wireframe mode draws every
+// edge as an aliased line of one logical pixel instead, in any order (the wire is opaque).
 class Model3dPainter {
 public:
     explicit Model3dPainter(Model3dFrameInputs inputs) : in_(std::move(inputs)) {}

@@ -16,22 +16,28 @@ std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count,
 {
     if (std::int64_t(count) > limits.maxTriangles)
         return std::nullopt;
-    std::vector<float> positions(std::size_t(count) * 9);
+    // Filled by appending into reserved room (no zero fill first), the box grown on the way.
+    std::vector<float> positions;
+    positions.reserve(std::size_t(count) * 9);
+    MeshBox box;
     const char* base = bytes.constData() + 84;
-    float* out = positions.data();
     for (std::uint32_t i = 0; i < count; ++i) {
         const char* corners = base + std::size_t(i) * 50 + 12;
+        float xyz[9];
         if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(out, corners, 9 * sizeof(float));
-            out += 9;
+            std::memcpy(xyz, corners, sizeof xyz);
         } else {
             for (int v = 0; v < 9; ++v) {
                 const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(corners + v * 4);
-                std::memcpy(out++, &raw, sizeof(float));
+                std::memcpy(xyz + v, &raw, sizeof(float));
             }
         }
+        box.add(xyz);
+        box.add(xyz + 3);
+        box.add(xyz + 6);
+        positions.insert(positions.end(), xyz, xyz + 9);
     }
-    return Mesh::fromTriangles(std::move(positions), int(count));
+    return Mesh::fromTriangles(std::move(positions), int(count), box);
 }
 
 bool looksLikeAsciiStl(const QByteArray& bytes)

@@ -1,12 +1,12 @@
 #include "shared/widgets/model_3d/ModelReaders.h"
 #include "shared/widgets/model_3d/ReaderText.h"
+#include "shared/widgets/model_3d/XmlScanner.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
-#include <QXmlStreamReader>
 
 #include <quazip/quazip.h>
 #include <quazip/quazipfile.h>
@@ -57,11 +57,6 @@ bool toDouble(QStringView text, double& out)
     return withAscii(text, [&out](const char* b, const char* e) { return parseDouble(b, e, out); });
 }
 
-bool toInt(QStringView text, int& out)
-{
-    return withAscii(text, [&out](const char* b, const char* e) { return parseInt(b, e, out); });
-}
-
 Transform parseTf(const std::optional<QString>& attribute)
 {
     if (!attribute)
@@ -109,22 +104,6 @@ std::uint32_t hexToArgb(const std::optional<QString>& value)
     return 0xFF000000u | rgb;
 }
 
-std::optional<QString> attr(const QXmlStreamAttributes& attributes, QLatin1StringView localName)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == localName)
-            return a.value().toString();
-    return std::nullopt;
-}
-
-std::optional<QStringView> attrView(const QXmlStreamAttributes& attributes, QLatin1StringView localName)
-{
-    for (const QXmlStreamAttribute& a : attributes)
-        if (a.name() == localName)
-            return a.value();
-    return std::nullopt;
-}
-
 // Corner indices are read at once (-1 for absent or unreadable); the group id is an index into the
 // part's list of "pid" texts, so a triangle stays a few bytes.
 struct Triangle {
@@ -165,188 +144,215 @@ struct ModelFile {
     std::vector<QString> pidNames;
 };
 
-// Streams one model part. A DOCTYPE ends the parse as an error: entities and DTDs from a
-// stranger's file are never expanded or resolved.
-class ModelFileParser {
-public:
-    explicit ModelFileParser(QIODevice* device) : xml_(device) {}
+using Attributes = std::vector<XmlAttribute>;
 
-    ModelFile parse()
+// One attribute of an element by its local name (the first of that name, whatever its prefix).
+const XmlAttribute* attr(const Attributes& attributes, std::string_view localName)
+{
+    for (const XmlAttribute& a : attributes)
+        if (a.name == localName)
+            return &a;
+    return nullptr;
+}
+
+std::optional<QString> attrText(const Attributes& attributes, std::string_view localName)
+{
+    const XmlAttribute* a = attr(attributes, localName);
+    return a ? std::optional<QString>(QString::fromUtf8(a->value.data(), qsizetype(a->value.size()))) : std::nullopt;
+}
+
+// Numbers are ASCII; a value with other characters goes through the QString path, which trims
+// every kind of white space.
+template<typename Fn> bool withTrimmed(std::string_view value, Fn fn)
+{
+    const char* b = value.data();
+    const char* e = b + value.size();
+    for (const char* p = b; p < e; ++p)
+        if (static_cast<unsigned char>(*p) >= 0x80)
+            return withAscii(QString::fromUtf8(b, e - b), fn);
+    while (b < e && isSpace(*b))
+        ++b;
+    while (e > b && isSpace(e[-1]))
+        --e;
+    return fn(b, e);
+}
+
+bool toDouble(std::string_view value, double& out)
+{
+    return withTrimmed(value, [&out](const char* b, const char* e) { return parseDouble(b, e, out); });
+}
+
+bool toInt(std::string_view value, int& out)
+{
+    return withTrimmed(value, [&out](const char* b, const char* e) { return parseInt(b, e, out); });
+}
+
+// Streams one model part through the XML scanner (which refuses a DOCTYPE: entities and DTDs
+// from a stranger's file are never expanded or resolved). What was read before an error is kept;
+// an object or colour group is kept only when its end was reached.
+class ModelFileParser final : public XmlHandler {
+public:
+    // Feeds the next piece of the part; false once the parse has stopped.
+    bool feed(const char* data, qsizetype size, bool last) { return scanner_.feed(data, std::size_t(size), last); }
+
+    ModelFile finish()
     {
-        QHash<QString, std::vector<std::uint32_t>> baseMaterials;
-        QHash<QString, std::vector<std::uint32_t>> colorGroups;
-        if (nextStart()) { // the root
-            bool seenResources = false;
-            bool seenBuild = false;
-            while (nextStart()) {
-                if (xml_.name() == QLatin1StringView("resources") && !seenResources) {
-                    seenResources = true;
-                    readResources(baseMaterials, colorGroups);
-                } else if (xml_.name() == QLatin1StringView("build") && !seenBuild) {
-                    seenBuild = true;
-                    readBuild();
-                } else {
-                    skip();
-                }
-            }
-        }
         // A colour group wins over base materials of the same id.
-        file_.colorGroups = std::move(baseMaterials);
-        for (auto it = colorGroups.begin(); it != colorGroups.end(); ++it)
+        file_.colorGroups = std::move(baseMaterials_);
+        for (auto it = colorGroups_.begin(); it != colorGroups_.end(); ++it)
             file_.colorGroups.insert(it.key(), std::move(it.value()));
         return std::move(file_);
     }
 
 private:
-    bool failed() const { return xml_.hasError() || refused_; }
+    // What an open element is to the reader; its children are read by this.
+    enum class Context : std::uint8_t {
+        Document, Root, Resources, BaseMaterials, ColorGroup, Object, Components, Mesh, Vertices, Triangles, Build, Skip
+    };
+    struct Open {
+        Context context;
+        std::optional<QString> id; // of a colour group or an object
+    };
 
-    // The next start element among the current element's children; false at its end or on error.
-    bool nextStart()
+    Context parentContext() const { return open_.empty() ? Context::Document : open_.back().context; }
+
+    void startElement(std::string_view name, const Attributes& attributes) override
     {
-        while (!failed()) {
-            const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference) {
-                refused_ = true;
-                return false;
+        Open next{Context::Skip, std::nullopt};
+        switch (parentContext()) {
+        case Context::Document:
+            next.context = Context::Root;
+            break;
+        case Context::Root:
+            if (name == "resources" && !seenResources_) {
+                seenResources_ = true;
+                next.context = Context::Resources;
+            } else if (name == "build" && !seenBuild_) {
+                seenBuild_ = true;
+                next.context = Context::Build;
             }
-            if (token == QXmlStreamReader::StartElement)
-                return true;
-            if (token == QXmlStreamReader::EndElement || token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
-                return false;
-        }
-        return false;
-    }
-
-    void skip()
-    {
-        int depth = 1;
-        while (depth > 0 && !failed()) {
-            const auto token = xml_.readNext();
-            if (token == QXmlStreamReader::DTD || token == QXmlStreamReader::EntityReference)
-                refused_ = true;
-            else if (token == QXmlStreamReader::StartElement)
-                ++depth;
-            else if (token == QXmlStreamReader::EndElement)
-                --depth;
-            else if (token == QXmlStreamReader::EndDocument || token == QXmlStreamReader::Invalid)
-                return;
-        }
-    }
-
-    void readColorList(const char* childName, const char* colourAttr, std::vector<std::uint32_t>& out)
-    {
-        while (nextStart()) {
-            if (xml_.name() == QLatin1StringView(childName))
-                out.push_back(hexToArgb(attr(xml_.attributes(), QLatin1StringView(colourAttr))));
-            skip();
-        }
-    }
-
-    void readResources(QHash<QString, std::vector<std::uint32_t>>& baseMaterials,
-                       QHash<QString, std::vector<std::uint32_t>>& colorGroups)
-    {
-        while (nextStart()) {
-            const auto name = xml_.name();
-            const auto id = attr(xml_.attributes(), QLatin1StringView("id"));
-            if (name == QLatin1StringView("basematerials") || name == QLatin1StringView("colorgroup")) {
-                const bool base = name == QLatin1StringView("basematerials");
-                std::vector<std::uint32_t> colours;
-                readColorList(base ? "base" : "color", base ? "displaycolor" : "color", colours);
-                if (id && !failed())
-                    (base ? baseMaterials : colorGroups).insert(*id, std::move(colours));
-            } else if (name == QLatin1StringView("object")) {
-                auto object = std::make_shared<Object>();
-                object->pid = attr(xml_.attributes(), QLatin1StringView("pid"));
+            break;
+        case Context::Resources:
+            next.id = attrText(attributes, "id");
+            if (name == "basematerials" || name == "colorgroup") {
+                next.context = name == "basematerials" ? Context::BaseMaterials : Context::ColorGroup;
+                colours_.clear();
+            } else if (name == "object") {
+                next.context = Context::Object;
+                object_ = std::make_shared<Object>();
+                object_->pid = attrText(attributes, "pid");
                 int pindex = 0;
-                if (const auto text = attr(xml_.attributes(), QLatin1StringView("pindex")); text && toInt(*text, pindex))
-                    object->pindex = pindex;
-                readObject(*object);
-                if (id && !failed()) {
-                    if (!file_.objects.count(*id))
-                        file_.objectOrder.push_back(*id);
-                    file_.objects[*id] = std::move(object);
-                }
-            } else {
-                skip();
+                if (const XmlAttribute* text = attr(attributes, "pindex"); text && toInt(text->value, pindex))
+                    object_->pindex = pindex;
             }
+            break;
+        case Context::BaseMaterials:
+            if (name == "base")
+                colours_.push_back(hexToArgb(attrText(attributes, "displaycolor")));
+            break;
+        case Context::ColorGroup:
+            if (name == "color")
+                colours_.push_back(hexToArgb(attrText(attributes, "color")));
+            break;
+        case Context::Object:
+            if (name == "mesh" && !object_->hasMesh) {
+                object_->hasMesh = true;
+                seenVertices_ = seenTriangles_ = false;
+                next.context = Context::Mesh;
+            } else if (name == "components" && !object_->hasComponents) {
+                object_->hasComponents = true;
+                next.context = Context::Components;
+            }
+            break;
+        case Context::Components:
+            if (name == "component")
+                object_->components.push_back({attrText(attributes, "objectid"), attrText(attributes, "path"),
+                                               parseTf(attrText(attributes, "transform"))});
+            break;
+        case Context::Mesh:
+            if (name == "vertices" && !seenVertices_) {
+                seenVertices_ = true;
+                next.context = Context::Vertices;
+            } else if (name == "triangles" && !seenTriangles_) {
+                seenTriangles_ = true;
+                next.context = Context::Triangles;
+            }
+            break;
+        case Context::Vertices:
+            if (name == "vertex")
+                readVertex(attributes);
+            break;
+        case Context::Triangles:
+            if (name == "triangle")
+                readTriangle(attributes);
+            break;
+        case Context::Build:
+            if (name == "item")
+                file_.items.push_back({attrText(attributes, "objectid"), attrText(attributes, "path"),
+                                       parseTf(attrText(attributes, "transform"))});
+            break;
+        case Context::Skip:
+            break;
+        }
+        open_.push_back(std::move(next));
+    }
+
+    void endElement() override
+    {
+        Open closed = std::move(open_.back());
+        open_.pop_back();
+        switch (closed.context) {
+        case Context::BaseMaterials:
+        case Context::ColorGroup:
+            if (closed.id)
+                (closed.context == Context::BaseMaterials ? baseMaterials_ : colorGroups_).insert(*closed.id, std::move(colours_));
+            break;
+        case Context::Mesh:
+            object_->hasGeometry = seenVertices_ && seenTriangles_;
+            break;
+        case Context::Object:
+            if (closed.id) {
+                if (!file_.objects.count(*closed.id))
+                    file_.objectOrder.push_back(*closed.id);
+                file_.objects[*closed.id] = std::move(object_);
+            }
+            object_.reset();
+            break;
+        default:
+            break;
         }
     }
 
-    void readObject(Object& object)
+    void readVertex(const Attributes& attributes)
     {
-        while (nextStart()) {
-            if (xml_.name() == QLatin1StringView("mesh") && !object.hasMesh) {
-                object.hasMesh = true;
-                readMesh(object);
-            } else if (xml_.name() == QLatin1StringView("components") && !object.hasComponents) {
-                object.hasComponents = true;
-                while (nextStart()) {
-                    if (xml_.name() == QLatin1StringView("component"))
-                        object.components.push_back({attr(xml_.attributes(), QLatin1StringView("objectid")), attr(xml_.attributes(), QLatin1StringView("path")),
-                                                     parseTf(attr(xml_.attributes(), QLatin1StringView("transform")))});
-                    skip();
-                }
-            } else {
-                skip();
+        double xyz[3] = {0, 0, 0};
+        int seen = 0;
+        for (const XmlAttribute& a : attributes) {
+            const int axis = a.name == "x" ? 0 : a.name == "y" ? 1 : a.name == "z" ? 2 : -1;
+            // The first attribute of a name counts; an unreadable number is 0.
+            if (axis >= 0 && !(seen & (1 << axis))) {
+                seen |= 1 << axis;
+                if (!toDouble(a.value, xyz[axis]))
+                    xyz[axis] = 0;
             }
         }
+        object_->vertices.insert(object_->vertices.end(), xyz, xyz + 3);
     }
 
-    void readMesh(Object& object)
+    void readTriangle(const Attributes& attributes)
     {
-        bool seenVertices = false;
-        bool seenTriangles = false;
-        while (nextStart()) {
-            if (xml_.name() == QLatin1StringView("vertices") && !seenVertices) {
-                seenVertices = true;
-                while (nextStart()) {
-                    if (xml_.name() == QLatin1StringView("vertex")) {
-                        const QXmlStreamAttributes attributes = xml_.attributes();
-                        for (const char* axis : {"x", "y", "z"}) {
-                            double v = 0;
-                            const auto text = attrView(attributes, QLatin1StringView(axis));
-                            if (!text || !toDouble(*text, v))
-                                v = 0;
-                            object.vertices.push_back(v);
-                        }
-                    }
-                    skip();
-                }
-            } else if (xml_.name() == QLatin1StringView("triangles") && !seenTriangles) {
-                seenTriangles = true;
-                while (nextStart()) {
-                    if (xml_.name() == QLatin1StringView("triangle")) {
-                        Triangle t;
-                        const QXmlStreamAttributes attributes = xml_.attributes();
-                        const char* names[3] = {"v1", "v2", "v3"};
-                        for (int c = 0; c < 3; ++c) {
-                            const auto text = attrView(attributes, QLatin1StringView(names[c]));
-                            if (!text || !toInt(*text, t.v[c]))
-                                t.v[c] = -1;
-                        }
-                        if (const auto pid = attr(attributes, QLatin1StringView("pid")))
-                            t.pid = internPid(*pid);
-                        if (const auto p1 = attrView(attributes, QLatin1StringView("p1")))
-                            t.hasP1 = toInt(*p1, t.p1);
-                        object.triangles.push_back(t);
-                    }
-                    skip();
-                }
-            } else {
-                skip();
-            }
+        Triangle t;
+        static constexpr std::string_view corners[3] = {"v1", "v2", "v3"};
+        for (int c = 0; c < 3; ++c) {
+            const XmlAttribute* text = attr(attributes, corners[c]);
+            if (!text || !toInt(text->value, t.v[c]))
+                t.v[c] = -1;
         }
-        object.hasGeometry = seenVertices && seenTriangles;
-    }
-
-    void readBuild()
-    {
-        while (nextStart()) {
-            if (xml_.name() == QLatin1StringView("item"))
-                file_.items.push_back({attr(xml_.attributes(), QLatin1StringView("objectid")), attr(xml_.attributes(), QLatin1StringView("path")),
-                                       parseTf(attr(xml_.attributes(), QLatin1StringView("transform")))});
-            skip();
-        }
+        if (const XmlAttribute* pid = attr(attributes, "pid"))
+            t.pid = internPid(QString::fromUtf8(pid->value.data(), qsizetype(pid->value.size())));
+        if (const XmlAttribute* p1 = attr(attributes, "p1"))
+            t.hasP1 = toInt(p1->value, t.p1);
+        object_->triangles.push_back(t);
     }
 
     int internPid(const QString& pid)
@@ -358,16 +364,24 @@ private:
         return *pidIndex_.insert(pid, int(file_.pidNames.size()) - 1);
     }
 
-    QXmlStreamReader xml_;
+    XmlScanner scanner_{*this};
+    std::vector<Open> open_;
+    bool seenResources_ = false;
+    bool seenBuild_ = false;
+    bool seenVertices_ = false;
+    bool seenTriangles_ = false;
+    std::shared_ptr<Object> object_;
+    std::vector<std::uint32_t> colours_;
+    QHash<QString, std::vector<std::uint32_t>> baseMaterials_;
+    QHash<QString, std::vector<std::uint32_t>> colorGroups_;
     QHash<QString, int> pidIndex_;
-    bool refused_ = false;
     ModelFile file_;
 };
 
 // Hands one zip entry to the XML reader as UTF-8 with every malformed sequence replaced (so one
-// bad byte in a name does not end the part), and stops it (as a read error) once the package has
-// inflated past its ceiling or the entry past the allowed compression ratio.
-class CappedEntry : public QIODevice {
+// bad byte in a name does not end the part), and stops it once the package has inflated past its
+// ceiling or the entry past the allowed compression ratio.
+class CappedEntry {
 public:
     CappedEntry(QIODevice* source, std::int64_t compressed, std::int64_t& total, const ParseLimits& limits)
         : source_(source), compressed_(std::max<std::int64_t>(1, compressed)), total_(total), limits_(limits)
@@ -375,30 +389,12 @@ public:
     }
     bool refused() const { return refused_; }
     bool broken() const { return broken_; }
-    bool isSequential() const override { return true; }
+    bool ended() const { return ended_; }
 
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
+    // The next piece of repaired text (empty at the end); false when the entry is broken or refused.
+    bool next(QByteArrayView& text)
     {
-        if (refused_ || broken_)
-            return -1;
-        while (pending_.size() - served_ == 0 && !ended_) {
-            if (!inflateChunk())
-                return -1;
-        }
-        const qint64 n = std::min<qint64>(maxSize, pending_.size() - served_);
-        std::memcpy(data, pending_.constData() + served_, std::size_t(n));
-        served_ += n;
-        return n;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    // Inflates one chunk into the repaired text; false when the entry is broken or refused.
-    bool inflateChunk()
-    {
-        QByteArray raw(64 * 1024, Qt::Uninitialized);
-        const qint64 got = source_->read(raw.data(), raw.size());
+        const qint64 got = source_->read(raw_.data(), raw_.size());
         if (got < 0) {
             broken_ = true;
             return false;
@@ -411,11 +407,26 @@ private:
             return false;
         }
         ended_ = got == 0;
-        // The decoder keeps a sequence cut by the chunk's end for the next chunk.
-        const QString text = decoder_.decode(QByteArrayView(raw.constData(), got));
-        pending_ = encoder_.encode(text);
-        served_ = 0;
+        const QByteArrayView chunk(raw_.constData(), got);
+        // Plain ASCII needs no repair, unless the decoder still holds a sequence cut by the last
+        // chunk's end (it can only when that chunk ended on a byte above 0x7F).
+        if (!midSequence_ && isAscii(chunk)) {
+            text = chunk;
+            return true;
+        }
+        pending_ = encoder_.encode(decoder_.decode(chunk));
+        midSequence_ = got > 0 && static_cast<unsigned char>(chunk.back()) >= 0x80;
+        text = pending_;
         return true;
+    }
+
+private:
+    static bool isAscii(QByteArrayView bytes)
+    {
+        unsigned char any = 0;
+        for (const char c : bytes)
+            any |= static_cast<unsigned char>(c);
+        return any < 0x80;
     }
 
     QIODevice* source_;
@@ -423,14 +434,31 @@ private:
     std::int64_t& total_;
     const ParseLimits& limits_;
     std::int64_t read_ = 0;
+    QByteArray raw_{64 * 1024, Qt::Uninitialized};
     QStringDecoder decoder_{QStringDecoder::Utf8};
     QStringEncoder encoder_{QStringEncoder::Utf8};
     QByteArray pending_;
-    qsizetype served_ = 0;
+    bool midSequence_ = false;
     bool ended_ = false;
     bool refused_ = false;
     bool broken_ = false;
 };
+
+// Parses one entry as it streams out of the archive, so that no inflated text is held whole.
+// None when the entry was refused or broken.
+std::optional<ModelFile> parseEntry(QIODevice* entry, std::int64_t compressed, std::int64_t& total, const ParseLimits& limits)
+{
+    CappedEntry capped(entry, compressed, total, limits);
+    ModelFileParser parser;
+    QByteArrayView text;
+    bool parsing = true;
+    while (parsing && !capped.ended()) {
+        if (!capped.next(text))
+            return std::nullopt;
+        parsing = parser.feed(text.data(), text.size(), capped.ended());
+    }
+    return parser.finish();
+}
 
 class Builder {
 public:
@@ -600,11 +628,10 @@ std::optional<Mesh> parse3mf(const QByteArray& bytes, const ParseLimits& limits)
         ModelFile file;
         QuaZipFile entry(&zip);
         if (entry.open(QIODevice::ReadOnly)) {
-            CappedEntry capped(&entry, std::int64_t(info.compressedSize), inflatedTotal, limits);
-            capped.open(QIODevice::ReadOnly);
-            file = ModelFileParser(&capped).parse();
-            if (capped.refused() || capped.broken())
+            auto parsed = parseEntry(&entry, std::int64_t(info.compressedSize), inflatedTotal, limits);
+            if (!parsed)
                 return std::nullopt;
+            file = std::move(*parsed);
             entry.close();
         }
         const QString path = normPath(info.name);

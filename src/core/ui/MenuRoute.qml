@@ -1,0 +1,63 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+
+// A popup menu as a view of a ViewHost (`host`): one item per entry, closing with the value of the
+// item chosen. Made from its file on first use.
+Menu {
+    id: menu
+
+    required property Item host
+    property var handle
+    property var items: []
+    property color menuColor
+    property real atX: 0
+    property real atY: 0
+    property var closeValue
+
+    parent: host.overlay
+    focus: true
+    background: Rectangle {
+        implicitWidth: 200
+        color: menu.menuColor
+        radius: Theme.popupMenuRadius
+    }
+
+    Component {
+        id: menuItemComponent
+        MenuRouteItem {}
+    }
+
+    function start() {
+        for (let i = 0; i < items.length; ++i) {
+            const entry = items[i]
+            const item = menuItemComponent.createObject(menu.contentItem, {
+                text: entry.text !== undefined ? String(entry.text) : "",
+                value: entry.value,
+                enabled: entry.enabled !== false
+            })
+            if (entry.color !== undefined)
+                item.textColor = entry.color
+            item.triggered.connect(function() { menu.closeValue = item.value })
+            menu.addItem(item)
+        }
+        menu.popup(atX, atY)
+    }
+
+    Connections {
+        target: menu.handle
+        function onCloseRequested(value) {
+            menu.closeValue = value
+            menu.close()
+        }
+    }
+    onClosed: {
+        if (handle)
+            handle.finish(closeValue)
+        destroy()
+    }
+    Component.onDestruction: {
+        if (handle)
+            handle.finish(undefined)
+    }
+}

@@ -1,0 +1,8 @@
+import QtQuick.Dialogs
+
+// The file dialog of picture picking, in its own file: ImagePicking is a singleton, loaded with
+// every import of this module, and the dialog module is needed only once a person picks a file.
+FileDialog {
+    title: qsTr("Choose a picture")
+    nameFilters: [qsTr("Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)")]
+}
