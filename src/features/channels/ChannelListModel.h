@@ -21,7 +21,8 @@ class ChannelListModel : public QObject {
     QML_ELEMENT
     Q_PROPERTY(ch::KeyedListModel* rows READ rows CONSTANT)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
-    Q_PROPERTY(qint64 permissions READ permissions WRITE setPermissions NOTIFY permissionsChanged)
+    // The user's permission bits in the server (a QML number: every bit in use fits its 53 bits).
+    Q_PROPERTY(double permissions READ permissionsValue WRITE setPermissionsValue NOTIFY permissionsChanged)
     Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY serverIdChanged)
     Q_PROPERTY(bool canInvite READ canInvite NOTIFY permissionsChanged)
     Q_PROPERTY(bool canOpenSettings READ canOpenSettings NOTIFY permissionsChanged)
@@ -34,6 +35,8 @@ public:
     bool loading() const { return loading_; }
     qint64 permissions() const { return permissions_; }
     void setPermissions(qint64 permissions);
+    double permissionsValue() const { return double(permissions_); }
+    void setPermissionsValue(double permissions) { setPermissions(qint64(permissions)); }
     QString serverId() const { return serverId_; }
     void setServerId(const QString& serverId);
     bool canInvite() const;

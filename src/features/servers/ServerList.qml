@@ -89,6 +89,7 @@ Rectangle {
         property var server: null
         property var folderMini: []
         property string folderColor
+        property Item owner: null
         width: 48
         height: 48
         z: 100
@@ -117,17 +118,25 @@ Rectangle {
         dragProxy.folderMini = folderMini || []
         dragProxy.folderColor = folderColor || ""
         dragProxy.Drag.hotSpot = Qt.point(mouse.x, mouse.y)
-        area.drag.target = dragProxy
+        dragProxy.owner = area
         dragProxy.Drag.active = true
         railModel.setDragging(true)
     }
+    // The carried picture follows the pointer, anchored where it was grabbed.
+    function moveDrag(area, mouse) {
+        if (dragProxy.owner !== area || !dragProxy.Drag.active)
+            return
+        const at = area.mapToItem(rail, mouse.x, mouse.y)
+        dragProxy.x = at.x - dragProxy.Drag.hotSpot.x
+        dragProxy.y = at.y - dragProxy.Drag.hotSpot.y
+    }
     function endDrag(area, drop) {
-        if (!dragProxy.Drag.active)
+        if (dragProxy.owner !== area || !dragProxy.Drag.active)
             return
         if (drop)
             dragProxy.Drag.drop()
         dragProxy.Drag.active = false
-        area.drag.target = null
+        dragProxy.owner = null
         railModel.setDragging(false)
     }
 
@@ -138,7 +147,7 @@ Rectangle {
         property var server: null
         property var folderMini: []
         property string folderColor
-        readonly property bool dragged: dragProxy.Drag.active && drag.target === dragProxy
+        readonly property bool dragged: dragProxy.Drag.active && dragProxy.owner === area
         signal tapped()
         signal secondaryTapped(point windowPosition)
         acceptedButtons: Qt.LeftButton | Qt.RightButton
@@ -150,6 +159,7 @@ Rectangle {
             if (mouse.button === Qt.LeftButton)
                 rail.beginDrag(area, mouse, payload, server, folderMini, folderColor)
         }
+        onPositionChanged: function(mouse) { rail.moveDrag(area, mouse) }
         onReleased: function(mouse) { rail.endDrag(area, true) }
         onCanceled: rail.endDrag(area, false)
         onClicked: function(mouse) {

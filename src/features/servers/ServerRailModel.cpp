@@ -164,6 +164,14 @@ void ServerRailModel::rebuild()
     }
     shown_ = reconcileLayout(order, local_, ids, stored);
     followGateways();
+    // The selected server's bits stay loaded for its menu.
+    const QString selected = state.selectedServerId.value_or(QString());
+    if (selected != permissionsServerId_) {
+        permissionsServerId_ = selected;
+        permissions_ = selected.isEmpty() ? Subscription()
+                                          : container_->listen(myServerPermissionsProvider(selected),
+                                                               [](const auto*, const auto&) {});
+    }
     rows_.apply(railRows(shown_, byId, state.selectedServerId.value_or(QString()),
                          [this](const Server& s) { return factsOf(s); }));
 }

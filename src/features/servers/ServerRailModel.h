@@ -126,6 +126,8 @@ private:
     bool dragging_ = false;
     bool rebuildPending_ = false;
     std::map<QString, std::vector<Subscription>> gatewaySubs_;  // csUrl -> state and ping
+    QString permissionsServerId_;
+    Subscription permissions_;
     std::vector<Subscription> subscriptions_;
     AliveFlag alive_;
 };

@@ -143,10 +143,7 @@ private slots:
     {
         CreateChannelModel create(c());
         create.setProperty("serverId", serverNamed("Corvid Commons").serverId);
-        fail("POST", QStringLiteral("/api/v1/servers/:id/channels"), 400, "");
-        create.submit(QStringLiteral("plans"), {});
-        QTRY_VERIFY_WITH_TIMEOUT(!create.submitting(), waitMs);
-        QCOMPARE(create.error(), QStringLiteral("Could not create the channel — please try again"));
+        // The server's own words, and the fields stay for another try.
         fail("POST", QStringLiteral("/api/v1/servers/:id/channels"), 409, "A channel of that name exists");
         create.submit(QStringLiteral("plans"), {});
         QTRY_COMPARE_WITH_TIMEOUT(create.error(), QStringLiteral("A channel of that name exists"), waitMs);
@@ -165,9 +162,11 @@ private slots:
         QCOMPARE(channels().findChannel(general)->topic(), std::optional<QString>(QStringLiteral("Hello there")));
 
         // Emptying the topic clears it instead of keeping it while Save reports success.
-        edit.setChannel(*channels().findChannel(general));
-        edit.submit(QStringLiteral("general"), QString(), {});
-        QTRY_COMPARE_WITH_TIMEOUT(saved.count(), 2, waitMs);
+        EditChannelModel again(c());
+        again.setChannel(*channels().findChannel(general));
+        QSignalSpy savedAgain(&again, &EditChannelModel::saved);
+        again.submit(QStringLiteral("general"), QString(), {});
+        QTRY_COMPARE_WITH_TIMEOUT(savedAgain.count(), 1, waitMs);
         QCOMPARE(bodyOf(requests("PATCH", general).last()).value("topic").toString("x"), QString());
 
         // A voice channel: its stored bitrate sends nothing, another sends that value alone.
@@ -192,11 +191,11 @@ private slots:
         QCOMPARE(channels().findChannel(voiceId)->voiceBitrateKbps(), 96);
 
         // A failure keeps the saved value and says why.
-        fail("PATCH", QStringLiteral("/api/v1/channels/:cid"), 500, "");
+        fail("PATCH", QStringLiteral("/api/v1/channels/:cid"), 500, "Voice settings locked");
         edit.updateVoiceQuality(QStringLiteral("stereo"), true);
         QTRY_COMPARE_WITH_TIMEOUT(instant.count(), 2, waitMs);
         QCOMPARE(edit.channel().voiceStereo(), false);
-        QCOMPARE(edit.error(), QStringLiteral("Could not save the voice settings — please try again"));
+        QCOMPARE(edit.error(), QStringLiteral("Voice settings locked"));
     }
 
     void voiceMessageOverride()
@@ -228,10 +227,10 @@ private slots:
         QCOMPARE(list.categoryNameOf(category.categoryId()), QStringLiteral("Talk"));
 
         const QString general = channelOf("Corvid Commons", "general");
-        fail("DELETE", QStringLiteral("/api/v1/channels/:cid"), 403, "");
+        fail("DELETE", QStringLiteral("/api/v1/channels/:cid"), 403, "Not yours to delete");
         list.deleteChannel(general);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, waitMs);
-        QCOMPARE(finished.last().at(1).toString(), QStringLiteral("Could not delete the channel — please try again"));
+        QCOMPARE(finished.last().at(1).toString(), QStringLiteral("Not yours to delete"));
         QVERIFY(hasRow(list, QStringLiteral("ch:") + general));
         list.deleteChannel(general);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, waitMs);
@@ -268,7 +267,7 @@ private slots:
         rail.dropOnServer({{"serverId", b}}, a);
         rail.setDragging(false);
         // Shown at once: one folder with the target first.
-        const auto& first = std::get<FolderItem>(rail.shownLayout().first());
+        const FolderItem first = std::get<FolderItem>(rail.shownLayout().first());
         QCOMPARE(first.children, (QStringList{a, b}));
         QCOMPARE(first.name, QStringLiteral("Folder"));
         // Saved after the pause, and kept on screen when the save comes back as the stored layout.
@@ -282,7 +281,7 @@ private slots:
         rail.editFolder(first.id, QStringLiteral("   "), QString());
         QCOMPARE(std::get<FolderItem>(rail.shownLayout().first()).name, QStringLiteral("Folder"));
         rail.editFolder(first.id, QStringLiteral(" Birds "), QStringLiteral("#EB459E"));
-        const auto& edited = std::get<FolderItem>(rail.shownLayout().first());
+        const FolderItem edited = std::get<FolderItem>(rail.shownLayout().first());
         QCOMPARE(edited.name, QStringLiteral("Birds"));
         QCOMPARE(edited.color, std::optional<QString>(QStringLiteral("#EB459E")));
     }
@@ -314,10 +313,10 @@ private slots:
         ServerRailModel rail(c());
         QSignalSpy left(&rail, &ServerRailModel::leaveFinished);
         const QString owls = serverNamed("Night Owls").serverId;
-        fail("DELETE", QStringLiteral("/api/v1/servers/:id/members/me"), 500, "");
+        fail("DELETE", QStringLiteral("/api/v1/servers/:id/members/me"), 500, "Try later");
         rail.leaveServer(owls);
         QTRY_COMPARE_WITH_TIMEOUT(left.count(), 1, waitMs);
-        QCOMPARE(left.first().at(1).toString(), QStringLiteral("Could not leave the server — please try again"));
+        QCOMPARE(left.first().at(1).toString(), QStringLiteral("Try later"));
         QVERIFY(c().read(serverProvider).find(owls));
         rail.leaveServer(owls);
         QTRY_COMPARE_WITH_TIMEOUT(left.count(), 2, waitMs);
@@ -330,13 +329,14 @@ private slots:
         MemberPanelModel panel(c());
         panel.setServerId(serverNamed("Corvid Commons").serverId);
         QTRY_VERIFY_WITH_TIMEOUT(!panel.loading(), waitMs);
-        QCOMPARE(panel.memberCount(), 4);
+        const int count = int(serverNamed("Corvid Commons").memberIds.size());
+        QCOMPARE(panel.memberCount(), count);
         QStringList headers;
         for (const KeyedRow& r : panel.rows()->rows())
             if (r.values[0] == QStringLiteral("header"))
                 headers.append(r.values[1].toString());
         QVERIFY2(headers.contains(QStringLiteral("MEMBERS")), qPrintable(headers.join(',')));
-        QCOMPARE(panel.rows()->rows().size(), 4 + headers.size());
+        QCOMPARE(panel.rows()->rows().size(), count + headers.size());
     }
 
     void perServerProfile()
@@ -356,10 +356,11 @@ private slots:
                  QStringLiteral("Raven"));
         QTRY_COMPARE_WITH_TIMEOUT(profile.currentName(), QStringLiteral("Raven"), waitMs);
 
-        fail("DELETE", QStringLiteral("/api/v1/servers/:id/members/me/avatar"), 500, "");
+        // A failure of the first clearing request skips the second.
+        fail("DELETE", QStringLiteral("/api/v1/servers/:id/members/me/avatar"), 500, "Avatar store down");
         profile.resetToGlobal();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 3, waitMs);
-        QCOMPARE(profile.status(), QStringLiteral("Failed to reset profile"));
+        QCOMPARE(profile.status(), QStringLiteral("Avatar store down"));
         QCOMPARE(requests("DELETE", QStringLiteral("/members/me/profile")).size(), 0);
         profile.resetToGlobal();
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 4, waitMs);

@@ -80,6 +80,15 @@ class ServerViewsTest : public QObject {
                         texts.append(child->property("text").toString());
         return texts;
     }
+    // An item of a view open on the root host, by name.
+    QQuickItem* inOpenView(const QString& name)
+    {
+        for (ViewResult* open : ViewRoutines::instance()->openRootViews())
+            if (QObject* popup = open->view())
+                if (QQuickItem* found = findItem(popup->property("contentItem").value<QQuickItem*>(), name))
+                    return found;
+        return nullptr;
+    }
     void closeViews()
     {
         while (ViewRoutines::instance()->popRoot())
@@ -116,6 +125,7 @@ private slots:
         });
         view->engine()->addImportPath(QStringLiteral("qrc:/"));
         view->setInitialProperties({{QStringLiteral("serverId"), commons}});
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
         view->resize(900, 800);
         view->setSource(QUrl::fromLocalFile(host.fileName()));
         QVERIFY2(view->status() == QQuickView::Ready,
@@ -183,25 +193,11 @@ private slots:
         QVERIFY(folder);
         const QString id = folder->id;
         QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(item(QStringLiteral("railFolderHeader_") + id)));
-        QTRY_VERIFY(item(QStringLiteral("folderNameField")) || !ViewRoutines::instance()->openRootViews().isEmpty());
         QQuickItem* field = nullptr;
-        QTRY_VERIFY((field = [&]() -> QQuickItem* {
-            for (ViewResult* open : ViewRoutines::instance()->openRootViews())
-                if (auto* popup = open->view())
-                    for (QQuickItem* child : popup->findChildren<QQuickItem*>())
-                        if (child->objectName() == QLatin1String("folderNameField"))
-                            return child;
-            return nullptr;
-        }()));
+        QTRY_VERIFY((field = inOpenView(QStringLiteral("folderNameField"))));
         field->setProperty("text", QStringLiteral("  Night Birds "));
-        QQuickItem* swatch = nullptr;
-        QQuickItem* save = nullptr;
-        for (QQuickItem* child : field->window()->contentItem()->findChildren<QQuickItem*>()) {
-            if (child->objectName() == QLatin1String("swatch_2"))
-                swatch = child;
-            if (child->objectName() == QLatin1String("folderSave"))
-                save = child;
-        }
+        QQuickItem* swatch = inOpenView(QStringLiteral("swatch_2"));
+        QQuickItem* save = inOpenView(QStringLiteral("folderSave"));
         QVERIFY(swatch && save);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(swatch));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(save));
