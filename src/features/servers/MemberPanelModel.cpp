@@ -76,6 +76,14 @@ int MemberPanelModel::rankOf(const QString& userId) const
     return rank ? int(*rank) : -1;
 }
 
+QVariant MemberPanelModel::memberOf(const QString& userId) const
+{
+    if (serverId_.isEmpty())
+        return {};
+    const Member* member = container_->read(serverSettingsProvider(serverId_)).findMember(userId);
+    return member ? QVariant::fromValue(*member) : QVariant();
+}
+
 int MemberPanelModel::viewerRank() const
 {
     const std::optional<QString> viewer = container_->read(currentUserIdProvider);

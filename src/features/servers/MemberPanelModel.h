@@ -33,6 +33,8 @@ public:
     bool loading() const { return loading_; }
     int memberCount() const { return memberCount_; }
 
+    // The member record of a user (for the user menu and the hover card); none when unknown.
+    Q_INVOKABLE QVariant memberOf(const QString& userId) const;
     // The role ranks the user menu is built from (-1: none).
     Q_INVOKABLE int rankOf(const QString& userId) const;
     Q_INVOKABLE int viewerRank() const;

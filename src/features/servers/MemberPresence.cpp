@@ -1,24 +1,24 @@
 #include "features/servers/MemberPresence.h"
 
+#include "features/presence/PresenceNotifier.h"
+
 namespace ch {
 
-PresenceMap MemberPresence::map(ProviderContainer&, const QList<Member>& members)
+PresenceMap MemberPresence::map(ProviderContainer& container, const QList<Member>&)
 {
-    PresenceMap presence;
-    presence.reserve(members.size());
-    for (const Member& m : members)
-        presence.insert(m.userId(), m.status());
-    return presence;
+    return container.read(presenceNotifierProvider).statuses;
 }
 
-QString MemberPresence::statusOf(ProviderContainer&, const QString&, UserStatus recorded)
+QString MemberPresence::statusOf(ProviderContainer& container, const QString& userId, UserStatus)
 {
-    return enumNameString(recorded);
+    return enumNameString(container.read(presenceNotifierProvider).getPresence(userId));
 }
 
-std::vector<Subscription> MemberPresence::watch(ProviderContainer&, const std::function<void()>&)
+std::vector<Subscription> MemberPresence::watch(ProviderContainer& container, const std::function<void()>& changed)
 {
-    return {};
+    std::vector<Subscription> subs;
+    subs.push_back(container.listen(presenceNotifierProvider, [changed](const auto*, const auto&) { changed(); }));
+    return subs;
 }
 
 } // namespace ch

@@ -1,7 +1,7 @@
 #pragma once
 
-// Where the member views read live presence: the presence map, with the statuses the member
-// records carry for users it does not know yet.
+// Where the member views read live presence: the presence map (offline for users it does not
+// know), and the seeding of that map from the loaded member lists.
 
 #include "features/servers/MemberGrouping.h"
 

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Servers
+import CorvidHall.Users
 
 // The member panel of a server: its members under their highest role while online, the other
 // online members, then the offline ones.
@@ -17,7 +18,7 @@ Item {
 
     // The user menu of a member at a window position.
     function showUnifiedMenu(userId, windowPosition) {
-        MemberMenus.showUnifiedMenu(panel, panel.serverId, userId, panel.permissions,
+        MemberMenus.showUnifiedMenu(panel, panel.serverId, members.memberOf(userId), panel.permissions,
                                     members.rankOf(userId), members.viewerRank(), windowPosition)
     }
 
@@ -126,15 +127,26 @@ Item {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 8
-                MemberAvatar {
+                UserTarget {
                     anchors.verticalCenter: parent.verticalCenter
+                    width: 42
+                    height: 42
+                    identity: People.fromMember(members.memberOf(tile.row.userId))
                     serverId: panel.serverId
-                    userId: tile.row.userId
-                    fallbackName: tile.row.name
-                    fallbackAvatarUrl: tile.row.avatarUrl
-                    fallbackAvatarHash: tile.row.avatarHash
-                    size: 42
-                    showPresence: true
+                    viewerPermissions: panel.permissions
+                    targetRank: members.rankOf(tile.row.userId) >= 0 ? members.rankOf(tile.row.userId) : null
+                    viewerRank: members.viewerRank() >= 0 ? members.viewerRank() : null
+                    hoverCard: true
+                    contextMenu: false
+                    MemberAvatar {
+                        serverId: panel.serverId
+                        userId: tile.row.userId
+                        fallbackName: tile.row.name
+                        fallbackAvatarUrl: tile.row.avatarUrl
+                        fallbackAvatarHash: tile.row.avatarHash
+                        size: 42
+                        showPresence: true
+                    }
                 }
                 Label {
                     anchors.verticalCenter: parent.verticalCenter

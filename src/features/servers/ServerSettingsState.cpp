@@ -1,5 +1,7 @@
 #include "features/servers/ServerSettingsState.h"
 
+#include "features/presence/PresenceNotifier.h"
+
 #include "core/api/real/RealApiClient.h"
 #include "core/api/ServerApi.h"
 #include "core/state/Microtask.h"
@@ -112,7 +114,12 @@ QCoro::Task<void> ServerSettingsNotifier::load()
         co_return;
     loading_ = false;
     next.isLoading = false;
+    // The members' statuses seed the presence map (live updates then keep it current).
+    QHash<QString, UserStatus> statuses;
+    for (const Member& m : next.members)
+        statuses.insert(m.userId(), m.status());
     setState(std::move(next));
+    container.read(presenceNotifierProvider.notifier()).seedFrom(statuses);
     if (std::exchange(loadAgain_, false))
         load();
 }
