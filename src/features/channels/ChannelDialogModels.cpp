@@ -43,12 +43,12 @@ CreateChannelModel::CreateChannelModel(ProviderContainer& container, QObject* pa
 QString CreateChannelModel::title() const
 {
     if (type_ == QLatin1String("voice"))
-        return dialogTr("New Voice Channel");
+        return dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "New Voice Channel"));
     if (type_ == QLatin1String("forum"))
         return QStringLiteral("Forum");
     if (type_ == QLatin1String("board"))
         return QStringLiteral("Board");
-    return dialogTr("New Text Channel");
+    return dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "New Text Channel"));
 }
 
 void CreateChannelModel::submit(const QString& name, const QString& limitText)
@@ -78,7 +78,7 @@ QCoro::Task<void> CreateChannelModel::create(QString name, int limit)
         if (alive)
             emit created();  // submitting stays set while the dialog closes
     } catch (...) {
-        const QString text = errorTextFor(std::current_exception(), dialogTr("Could not create the channel — please try again"));
+        const QString text = errorTextFor(std::current_exception(), dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not create the channel — please try again")));
         if (!alive)
             co_return;
         submitting_ = false;
@@ -165,7 +165,7 @@ QCoro::Task<void> EditChannelModel::save(QString name, std::optional<QString> to
         if (alive)
             emit saved();
     } catch (...) {
-        const QString text = errorTextFor(std::current_exception(), dialogTr("Could not save the channel — please try again"));
+        const QString text = errorTextFor(std::current_exception(), dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the channel — please try again")));
         if (!alive)
             co_return;
         saving_ = false;
@@ -190,14 +190,14 @@ void EditChannelModel::updateVoiceQuality(const QString& key, const QVariant& va
     } else {
         return;
     }
-    start(saveOne(update, dialogTr("Could not save the voice settings — please try again")));
+    start(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice settings — please try again"))));
 }
 
 void EditChannelModel::updateAllowVoiceMessages(bool allow)
 {
     ChannelUpdate update;
     update.allowVoiceMessagesOverride = allow;
-    start(saveOne(update, dialogTr("Could not save the voice-message setting — please try again")));
+    start(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice-message setting — please try again"))));
 }
 
 QCoro::Task<void> EditChannelModel::saveOne(ChannelUpdate update, QString fallback)

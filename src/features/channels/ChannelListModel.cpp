@@ -128,7 +128,7 @@ void ChannelListModel::copyChannelId(const QString& channelId)
         clipboard->setText(channelId);
     SnackBarOptions options;
     options.duration = std::chrono::milliseconds(1000);
-    ViewRoutines::instance()->showAppSnackBar(listTr("Channel ID copied"), options);
+    ViewRoutines::instance()->showAppSnackBar(listTr(QT_TRANSLATE_NOOP("ChannelList", "Channel ID copied")), options);
 }
 
 QCoro::Task<void> ChannelListModel::run(QString action, QString fallback, std::function<QCoro::Task<void>()> request)
@@ -152,7 +152,7 @@ void ChannelListModel::renameCategory(const QString& categoryId, const QString& 
     if (trimmed.isEmpty())
         return;
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("rename"), listTr("Could not rename the category — please try again"),
+    start(run(QStringLiteral("rename"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not rename the category — please try again")),
               [c, categoryId, trimmed]() -> QCoro::Task<void> {
                   CategoryUpdate update;
                   update.name = trimmed;
@@ -165,7 +165,7 @@ void ChannelListModel::renameCategory(const QString& categoryId, const QString& 
 void ChannelListModel::deleteCategory(const QString& categoryId)
 {
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("deleteCategory"), listTr("Could not delete the category — please try again"),
+    start(run(QStringLiteral("deleteCategory"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the category — please try again")),
               [c, categoryId]() -> QCoro::Task<void> {
                   std::unique_ptr<ServerApi> api = c->read(apiClientProvider)->servers();
                   co_await api->deleteCategory(categoryId);
@@ -176,7 +176,7 @@ void ChannelListModel::deleteCategory(const QString& categoryId)
 void ChannelListModel::deleteChannel(const QString& channelId)
 {
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("deleteChannel"), listTr("Could not delete the channel — please try again"),
+    start(run(QStringLiteral("deleteChannel"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the channel — please try again")),
               [c, channelId]() -> QCoro::Task<void> {
                   std::unique_ptr<ChannelApi> api = c->read(apiClientProvider)->channels();
                   co_await api->deleteChannel(channelId);

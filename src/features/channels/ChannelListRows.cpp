@@ -101,20 +101,20 @@ QVariantList categoryMenuEntries(qint64 permissions)
 {
     if (!PermissionChecker::canManageChannels(permissions))
         return {};
-    return {entry(listTr("Edit Category Name"), "edit", "pencil"),
-            entry(listTr("Category Permissions"), "permissions", "shield"),
-            entry(listTr("Delete Category"), "delete", "trash2", true)};
+    return {entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Edit Category Name")), "edit", "pencil"),
+            entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Category Permissions")), "permissions", "shield"),
+            entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Delete Category")), "delete", "trash2", true)};
 }
 
 QVariantList channelMenuEntries(qint64 permissions, bool muted)
 {
-    QVariantList items{entry(listTr("Copy Channel ID"), "copy_id", "copy"), divider,
-                       entry(muted ? listTr("Unmute Channel") : listTr("Mute Channel"), "mute",
+    QVariantList items{entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Copy Channel ID")), "copy_id", "copy"), divider,
+                       entry(muted ? listTr(QT_TRANSLATE_NOOP("ChannelList", "Unmute Channel")) : listTr(QT_TRANSLATE_NOOP("ChannelList", "Mute Channel")), "mute",
                              muted ? "bell" : "bellOff")};
     if (PermissionChecker::canManageChannels(permissions))
-        items << divider << entry(listTr("Channel Permissions"), "permissions", "shield")
-              << entry(listTr("Edit Channel"), "edit", "pencil")
-              << entry(listTr("Delete Channel"), "delete", "trash2", true);
+        items << divider << entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Channel Permissions")), "permissions", "shield")
+              << entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Edit Channel")), "edit", "pencil")
+              << entry(listTr(QT_TRANSLATE_NOOP("ChannelList", "Delete Channel")), "delete", "trash2", true);
     return items;
 }
 

@@ -114,7 +114,7 @@ QCoro::Task<void> ServerProfileModel::runSave(QString name)
         if (alive)
             co_await reload();
     } catch (...) {
-        error = errorTextFor(std::current_exception(), profileTr("Failed to save profile"));
+        error = errorTextFor(std::current_exception(), profileTr(QT_TRANSLATE_NOOP("ServerProfile", "Failed to save profile")));
     }
     if (!alive)
         co_return;
@@ -158,12 +158,12 @@ QCoro::Task<void> ServerProfileModel::runReset()
         if (alive)
             co_await reload();
     } catch (...) {
-        error = errorTextFor(std::current_exception(), profileTr("Failed to reset profile"));
+        error = errorTextFor(std::current_exception(), profileTr(QT_TRANSLATE_NOOP("ServerProfile", "Failed to reset profile")));
     }
     if (!alive)
         co_return;
     busy_ = false;
-    status_ = error.isEmpty() ? profileTr("Reset to global") : error;
+    status_ = error.isEmpty() ? profileTr(QT_TRANSLATE_NOOP("ServerProfile", "Reset to global")) : error;
     emit stateChanged();
     if (error.isEmpty())
         emit resetDone();
@@ -194,7 +194,7 @@ QCoro::Task<void> ServerProfileModel::runUpload(QByteArray bytes)
         if (alive)
             co_await reload();
     } catch (...) {
-        error = errorTextFor(std::current_exception(), profileTr("Failed to upload avatar"));
+        error = errorTextFor(std::current_exception(), profileTr(QT_TRANSLATE_NOOP("ServerProfile", "Failed to upload avatar")));
     }
     if (!alive)
         co_return;

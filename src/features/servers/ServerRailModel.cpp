@@ -291,7 +291,7 @@ void ServerRailModel::editFolder(const QString& folderId, const QString& name, c
 
 QString ServerRailModel::defaultFolderName()
 {
-    return railTr("Folder");
+    return railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Folder"));
 }
 
 QVariantList ServerRailModel::serverMenu(const QString& serverId) const
@@ -310,13 +310,13 @@ QVariantList ServerRailModel::serverMenu(const QString& serverId) const
     const QVariantMap divider{{QStringLiteral("divider"), true}};
     QVariantList items;
     if (PermissionChecker::hasAnyAdminPermission(bits))
-        items << entry(railTr("Server Einstellungen"), QStringLiteral("settings")) << divider;
+        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server Einstellungen")), QStringLiteral("settings")) << divider;
     if ((bits & createInviteBit) != 0)
-        items << entry(railTr("Invite People"), QStringLiteral("invite")) << divider;
-    items << entry(railTr("Edit Server Profile"), QStringLiteral("edit_profile")) << divider;
-    items << entry(muted ? railTr("Unmute Server") : railTr("Mute Server"), QStringLiteral("mute")) << divider;
-    items << entry(railTr("Report server"), QStringLiteral("report")) << divider;
-    QVariantMap leave = entry(railTr("Server verlassen"), QStringLiteral("leave"));
+        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Invite People")), QStringLiteral("invite")) << divider;
+    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Edit Server Profile")), QStringLiteral("edit_profile")) << divider;
+    items << entry(muted ? railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Unmute Server")) : railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Mute Server")), QStringLiteral("mute")) << divider;
+    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Report server")), QStringLiteral("report")) << divider;
+    QVariantMap leave = entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server verlassen")), QStringLiteral("leave"));
     leave.insert(QStringLiteral("color"), QStringLiteral("#ED4245"));
     items << leave;
     return items;
@@ -330,10 +330,10 @@ QVariantList ServerRailModel::statusMenu() const
         QString text;
         const char* dot;
     };
-    const QList<Entry> entries{{"online", railTr("Online"), "#00E676"},
-                               {"idle", railTr("Idle"), "#FFB74D"},
-                               {"dnd", railTr("Do Not Disturb"), "#ED4245"},
-                               {"invisible", railTr("Invisible"), "#747F8D"}};
+    const QList<Entry> entries{{"online", railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Online")), "#00E676"},
+                               {"idle", railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Idle")), "#FFB74D"},
+                               {"dnd", railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Do Not Disturb")), "#ED4245"},
+                               {"invisible", railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Invisible")), "#747F8D"}};
     for (const Entry& e : entries)
         items << QVariantMap{{QStringLiteral("text"), e.text}, {QStringLiteral("value"), QLatin1String(e.status)},
                              {QStringLiteral("dotColor"), QLatin1String(e.dot)}};
@@ -378,7 +378,7 @@ QCoro::Task<void> ServerRailModel::runLeave(QString serverId)
     try {
         co_await container.read(serverProvider.notifier()).leaveServer(serverId);
     } catch (...) {
-        error = errorTextFor(std::current_exception(), railTr("Could not leave the server — please try again"));
+        error = errorTextFor(std::current_exception(), railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Could not leave the server — please try again")));
     }
     if (alive)
         emit leaveFinished(serverId, error);
