@@ -2,6 +2,7 @@
 
 #include "features/channels/ChannelNotifier.h"
 
+#include "core/state/DetachedTask.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/permissions/PermissionChecker.h"
 #include "core/ui/ErrorText.h"
@@ -24,10 +25,6 @@ int wholeNumberOr0(const QString& text)
     return ok ? value : 0;
 }
 
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 } // namespace
 
@@ -61,7 +58,7 @@ void CreateChannelModel::submit(const QString& name, const QString& limitText)
     submitting_ = true;
     error_.clear();
     emit stateChanged();
-    start(create(trimmed, isVoice() ? wholeNumberOr0(limitText) : 0));
+    startDetached(create(trimmed, isVoice() ? wholeNumberOr0(limitText) : 0));
 }
 
 QCoro::Task<void> CreateChannelModel::create(QString name, int limit)
@@ -146,7 +143,7 @@ void EditChannelModel::submit(const QString& name, const QString& topic, const Q
         else if (channel_.topic().has_value() && !channel_.topic()->isEmpty())
             topicValue = QString();  // emptied: cleared, rather than kept while Save reports success
     }
-    start(save(trimmed, topicValue, limit));
+    startDetached(save(trimmed, topicValue, limit));
 }
 
 QCoro::Task<void> EditChannelModel::save(QString name, std::optional<QString> topic, std::optional<int> limit)
@@ -190,14 +187,14 @@ void EditChannelModel::updateVoiceQuality(const QString& key, const QVariant& va
     } else {
         return;
     }
-    start(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice settings — please try again"))));
+    startDetached(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice settings — please try again"))));
 }
 
 void EditChannelModel::updateAllowVoiceMessages(bool allow)
 {
     ChannelUpdate update;
     update.allowVoiceMessagesOverride = allow;
-    start(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice-message setting — please try again"))));
+    startDetached(saveOne(update, dialogTr(QT_TRANSLATE_NOOP("ChannelDialogs", "Could not save the voice-message setting — please try again"))));
 }
 
 QCoro::Task<void> EditChannelModel::saveOne(ChannelUpdate update, QString fallback)

@@ -3,6 +3,7 @@
 #include "features/channels/ChannelListRows.h"
 #include "features/channels/ChannelNotifier.h"
 
+#include "core/state/DetachedTask.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/api/ServerApi.h"
 #include "core/notifications/MutePreferences.h"
@@ -23,10 +24,6 @@ QString listTr(const char* text)
     return QCoreApplication::translate("ChannelList", text);
 }
 
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 // The move shows through the rosters' own updates; a refusal is only logged.
 QCoro::Task<void> sendVoiceMove(ProviderContainer* c, QString serverId, QString source, QString target, QString user)
@@ -152,7 +149,7 @@ void ChannelListModel::renameCategory(const QString& categoryId, const QString& 
     if (trimmed.isEmpty())
         return;
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("rename"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not rename the category — please try again")),
+    startDetached(run(QStringLiteral("rename"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not rename the category — please try again")),
               [c, categoryId, trimmed]() -> QCoro::Task<void> {
                   CategoryUpdate update;
                   update.name = trimmed;
@@ -165,7 +162,7 @@ void ChannelListModel::renameCategory(const QString& categoryId, const QString& 
 void ChannelListModel::deleteCategory(const QString& categoryId)
 {
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("deleteCategory"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the category — please try again")),
+    startDetached(run(QStringLiteral("deleteCategory"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the category — please try again")),
               [c, categoryId]() -> QCoro::Task<void> {
                   std::unique_ptr<ServerApi> api = c->read(apiClientProvider)->servers();
                   co_await api->deleteCategory(categoryId);
@@ -176,7 +173,7 @@ void ChannelListModel::deleteCategory(const QString& categoryId)
 void ChannelListModel::deleteChannel(const QString& channelId)
 {
     ProviderContainer* c = container_;
-    start(run(QStringLiteral("deleteChannel"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the channel — please try again")),
+    startDetached(run(QStringLiteral("deleteChannel"), listTr(QT_TRANSLATE_NOOP("ChannelList", "Could not delete the channel — please try again")),
               [c, channelId]() -> QCoro::Task<void> {
                   std::unique_ptr<ChannelApi> api = c->read(apiClientProvider)->channels();
                   co_await api->deleteChannel(channelId);
@@ -194,7 +191,7 @@ void ChannelListModel::moveVoiceParticipant(const QString& userId, const QString
 {
     if (!acceptsVoiceMove(sourceChannelId, targetChannelId) || userId.isEmpty())
         return;
-    start(sendVoiceMove(container_, serverId_, sourceChannelId, targetChannelId, userId));
+    startDetached(sendVoiceMove(container_, serverId_, sourceChannelId, targetChannelId, userId));
 }
 
 } // namespace ch

@@ -2,6 +2,7 @@
 
 #include "features/servers/ServerSettingsState.h"
 
+#include "core/state/DetachedTask.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/api/ServerApi.h"
 #include "core/auth/AuthNotifier.h"
@@ -20,10 +21,6 @@ QString profileTr(const char* text)
     return QCoreApplication::translate("ServerProfile", text);
 }
 
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 } // namespace
 
@@ -97,7 +94,7 @@ void ServerProfileModel::save(const QString& name)
     saved_ = false;
     status_.clear();
     emit stateChanged();
-    start(runSave(name.trimmed()));
+    startDetached(runSave(name.trimmed()));
 }
 
 QCoro::Task<void> ServerProfileModel::runSave(QString name)
@@ -140,7 +137,7 @@ void ServerProfileModel::resetToGlobal()
     busy_ = true;
     status_.clear();
     emit stateChanged();
-    start(runReset());
+    startDetached(runReset());
 }
 
 QCoro::Task<void> ServerProfileModel::runReset()
@@ -176,7 +173,7 @@ void ServerProfileModel::uploadAvatar(const QByteArray& jpegBytes)
         return;
     busy_ = true;
     emit stateChanged();
-    start(runUpload(jpegBytes));
+    startDetached(runUpload(jpegBytes));
 }
 
 QCoro::Task<void> ServerProfileModel::runUpload(QByteArray bytes)

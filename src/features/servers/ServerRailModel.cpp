@@ -3,6 +3,7 @@
 #include "features/servers/RailPeople.h"
 #include "features/servers/ServerPermissions.h"
 
+#include "core/state/DetachedTask.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/notifications/MutePreferences.h"
 #include "core/permissions/PermissionChecker.h"
@@ -38,11 +39,6 @@ QString railTr(const char* text)
     return QCoreApplication::translate("ServerRailModel", text);
 }
 
-// A task nobody waits for; it catches its own failures.
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 } // namespace
 
@@ -367,7 +363,7 @@ QString ServerRailModel::inviteKeyOf(const QString& serverId) const
 
 void ServerRailModel::leaveServer(const QString& serverId)
 {
-    start(runLeave(serverId));
+    startDetached(runLeave(serverId));
 }
 
 QCoro::Task<void> ServerRailModel::runLeave(QString serverId)
