@@ -3,6 +3,7 @@
 #include "devservice/world/AccountData.h"
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
+#include "devservice/world/RailDemo.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -120,6 +121,7 @@ int main(int argc, char* argv[])
     if (!restoreWorld(service.world(), file ? &*file : nullptr, parser.isSet(freshOption))) {
         service.world().seedDemo();
         ch::devservice::seedCommunities(service.world());
+        ch::devservice::seedRailDemo(service.world());
     }
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));

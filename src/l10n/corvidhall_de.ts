@@ -482,6 +482,104 @@
     </message>
 </context>
 <context>
+    <name>UserActionConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>UserActions</name>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>View Profile</source>
+        <translation>Profil ansehen</translation>
+    </message>
+    <message>
+        <source>Copy Handle</source>
+        <translation>Handle kopieren</translation>
+    </message>
+    <message>
+        <source>Handle copied</source>
+        <translation>Handle kopiert</translation>
+    </message>
+    <message>
+        <source>Add Friend</source>
+        <translation>Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Accept Friend</source>
+        <translation>Anfrage annehmen</translation>
+    </message>
+    <message>
+        <source>Remove Friend</source>
+        <translation>Freund entfernen</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Blockieren</translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Ignore soundboard</source>
+        <translation>Soundboard ignorieren</translation>
+    </message>
+    <message>
+        <source>Unignore soundboard</source>
+        <translation>Soundboard nicht mehr ignorieren</translation>
+    </message>
+    <message>
+        <source>Copy User ID</source>
+        <translation>Benutzer-ID kopieren</translation>
+    </message>
+    <message>
+        <source>User ID copied</source>
+        <translation>Benutzer-ID kopiert</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kicken</translation>
+    </message>
+    <message>
+        <source>Ban</source>
+        <translation>Bannen</translation>
+    </message>
+    <message>
+        <source>Manage Roles</source>
+        <translation>Rollen verwalten</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Melden</translation>
+    </message>
+    <message>
+        <source>Could not open DM</source>
+        <translation>DM konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Bist du sicher?</translation>
+    </message>
+    <message>
+        <source>Kick %1 from the server?</source>
+        <translation>%1 vom Server kicken?</translation>
+    </message>
+    <message>
+        <source>Ban %1? They won&apos;t be able to rejoin.</source>
+        <translation>%1 bannen? Sie können nicht erneut beitreten.</translation>
+    </message>
+</context>
+<context>
     <name>VerifyEmailScreen</name>
     <message>
         <source>Email Verified!</source>
@@ -804,6 +902,399 @@
     <message>
         <source>Could not delete the message — please try again</source>
         <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>AddServerSheet</name>
+    <message>
+        <source>Add a Server</source>
+        <translation>Server hinzufügen</translation>
+    </message>
+    <message>
+        <source>Create a Server</source>
+        <translation>Server erstellen</translation>
+    </message>
+    <message>
+        <source>Join a Server</source>
+        <translation>Server beitreten</translation>
+    </message>
+    <message>
+        <source>Import from Discord</source>
+        <translation>Von Discord importieren</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryNameDialog</name>
+    <message>
+        <source>Edit Category Name</source>
+        <translation>Kategoriename bearbeiten</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelDialogs</name>
+    <message>
+        <source>New Voice Channel</source>
+        <translation>Neuer Sprachkanal</translation>
+    </message>
+    <message>
+        <source>New Text Channel</source>
+        <translation>Neuer Textkanal</translation>
+    </message>
+    <message>
+        <source>Could not create the channel — please try again</source>
+        <translation>Der Kanal konnte nicht erstellt werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not save the channel — please try again</source>
+        <translation>Der Kanal konnte nicht gespeichert werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not save the voice settings — please try again</source>
+        <translation>Die Spracheinstellungen konnten nicht gespeichert werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not save the voice-message setting — please try again</source>
+        <translation>Die Sprachnachrichten-Einstellung konnte nicht gespeichert werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelList</name>
+    <message>
+        <source>Category Permissions</source>
+        <translation>Kategorie-Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Delete Category</source>
+        <translation>Kategorie löschen</translation>
+    </message>
+    <message>
+        <source>Delete category &quot;%1&quot;? Channels inside will become uncategorized.</source>
+        <translation>Kategorie &quot;%1&quot; löschen? Kanäle darin werden ohne Kategorie.</translation>
+    </message>
+    <message>
+        <source>Channel Permissions</source>
+        <translation>Kanal-Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Delete Channel</source>
+        <translation>Kanal löschen</translation>
+    </message>
+    <message>
+        <source>Delete #%1? This cannot be undone.</source>
+        <translation>#%1 löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Invite People</source>
+        <translation>Leute einladen</translation>
+    </message>
+    <message>
+        <source>Channel ID copied</source>
+        <translation>Channel ID copied</translation>
+    </message>
+    <message>
+        <source>Could not rename the category — please try again</source>
+        <translation>Die Kategorie konnte nicht umbenannt werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not delete the category — please try again</source>
+        <translation>Die Kategorie konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not delete the channel — please try again</source>
+        <translation>Der Kanal konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Edit Category Name</source>
+        <translation>Kategoriename bearbeiten</translation>
+    </message>
+    <message>
+        <source>Copy Channel ID</source>
+        <translation>Copy Channel ID</translation>
+    </message>
+    <message>
+        <source>Unmute Channel</source>
+        <translation>Kanal Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute Channel</source>
+        <translation>Kanal stummschalten</translation>
+    </message>
+    <message>
+        <source>Edit Channel</source>
+        <translation>Kanal bearbeiten</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDeleteDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>CreateChannelDialog</name>
+    <message>
+        <source>Channel Name</source>
+        <translation>Kanalname</translation>
+    </message>
+    <message>
+        <source>Max Users (0 = unlimited)</source>
+        <translation>Max. Nutzer (0 = unbegrenzt)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>EditChannelDialog</name>
+    <message>
+        <source>Edit Channel</source>
+        <translation>Kanal bearbeiten</translation>
+    </message>
+    <message>
+        <source>Channel Name</source>
+        <translation>Kanalname</translation>
+    </message>
+    <message>
+        <source>Topic (optional)</source>
+        <translation>Thema (optional)</translation>
+    </message>
+    <message>
+        <source>Max Users (0 = unlimited)</source>
+        <translation>Max. Nutzer (0 = unbegrenzt)</translation>
+    </message>
+    <message>
+        <source>Voice Quality</source>
+        <translation>Sprachqualität</translation>
+    </message>
+    <message>
+        <source>Voice quality</source>
+        <translation>Sprachqualität</translation>
+    </message>
+    <message>
+        <source>Higher bitrate means clearer audio but uses more bandwidth.</source>
+        <translation>Eine höhere Bitrate bedeutet klareren Klang, verbraucht aber mehr Bandbreite.</translation>
+    </message>
+    <message>
+        <source>Stereo</source>
+        <translation>Stereo</translation>
+    </message>
+    <message>
+        <source>Two-channel (left/right) audio. Doubles bandwidth — useful for music, unnecessary for talking.</source>
+        <translation>Zweikanal-Audio (links/rechts). Verdoppelt die Bandbreite — nützlich für Musik, für Gespräche unnötig.</translation>
+    </message>
+    <message>
+        <source>Silence suppression (DTX)</source>
+        <translation>Stilleunterdrückung (DTX)</translation>
+    </message>
+    <message>
+        <source>Discontinuous Transmission — stops sending audio during silence to save bandwidth. Off keeps a constant stream.</source>
+        <translation>Diskontinuierliche Übertragung — stoppt das Senden bei Stille, um Bandbreite zu sparen. Aus hält einen konstanten Stream.</translation>
+    </message>
+    <message>
+        <source>Packet-loss protection (RED)</source>
+        <translation>Paketverlustschutz (RED)</translation>
+    </message>
+    <message>
+        <source>Redundant Encoding — sends duplicate audio packets so brief packet loss isn&apos;t heard, at the cost of more bandwidth.</source>
+        <translation>Redundante Kodierung — sendet doppelte Audiopakete, sodass kurzer Paketverlust nicht hörbar ist, auf Kosten von mehr Bandbreite.</translation>
+    </message>
+    <message>
+        <source>Allow voice messages</source>
+        <translation>Sprachnachrichten erlauben</translation>
+    </message>
+    <message>
+        <source>Inheriting from server default</source>
+        <translation>Übernimmt die Server-Voreinstellung</translation>
+    </message>
+    <message>
+        <source>Overriding the server default for this channel</source>
+        <translation>Überschreibt die Server-Voreinstellung für diesen Kanal</translation>
+    </message>
+    <message>
+        <source>Channel Permissions</source>
+        <translation>Kanal-Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>FolderEditDialog</name>
+    <message>
+        <source>Edit folder</source>
+        <translation>Ordner bearbeiten</translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation>Ordnername</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>MemberPanel</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+</context>
+<context>
+    <name>MemberSidebarPanel</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+</context>
+<context>
+    <name>ServerDialogs</name>
+    <message>
+        <source>Server Profile</source>
+        <translation>Server-Profil</translation>
+    </message>
+</context>
+<context>
+    <name>ServerList</name>
+    <message>
+        <source>Mentions</source>
+        <translation>Erwähnungen</translation>
+    </message>
+    <message>
+        <source>Add a Server</source>
+        <translation>Server hinzufügen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerProfile</name>
+    <message>
+        <source>Failed to save profile</source>
+        <translation>Profil konnte nicht gespeichert werden</translation>
+    </message>
+    <message>
+        <source>Failed to reset profile</source>
+        <translation>Profil konnte nicht zurückgesetzt werden</translation>
+    </message>
+    <message>
+        <source>Reset to global</source>
+        <translation>Auf globales Profil zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Failed to upload avatar</source>
+        <translation>Avatar-Upload fehlgeschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerProfileDialog</name>
+    <message>
+        <source>Profile</source>
+        <translation>Profil</translation>
+    </message>
+    <message>
+        <source>Whisper</source>
+        <translation>Flüstern</translation>
+    </message>
+    <message>
+        <source>Server Avatar</source>
+        <translation>Server-Avatar</translation>
+    </message>
+    <message>
+        <source>Display name on this server</source>
+        <translation>Anzeigename auf diesem Server</translation>
+    </message>
+    <message>
+        <source>Reset to global</source>
+        <translation>Auf globales Profil zurücksetzen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>ServerRailModel</name>
+    <message>
+        <source>Folder</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Server Einstellungen</source>
+        <translation>Server Einstellungen</translation>
+    </message>
+    <message>
+        <source>Invite People</source>
+        <translation>Leute einladen</translation>
+    </message>
+    <message>
+        <source>Edit Server Profile</source>
+        <translation>Server-Profil bearbeiten</translation>
+    </message>
+    <message>
+        <source>Unmute Server</source>
+        <translation>Server Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute Server</source>
+        <translation>Server stummschalten</translation>
+    </message>
+    <message>
+        <source>Report server</source>
+        <translation>Server melden</translation>
+    </message>
+    <message>
+        <source>Server verlassen</source>
+        <translation>Server verlassen</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Abwesend</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Bitte nicht stören</translation>
+    </message>
+    <message>
+        <source>Invisible</source>
+        <translation>Unsichtbar</translation>
+    </message>
+    <message>
+        <source>Could not leave the server — please try again</source>
+        <translation>Der Server konnte nicht verlassen werden — bitte versuche es erneut</translation>
     </message>
 </context>
 </TS>

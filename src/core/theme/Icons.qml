@@ -8,18 +8,25 @@ QtObject {
     readonly property int alertCircle: 57463
     readonly property int arrowDownToLine: 58453
     readonly property int atSign: 57422
+    readonly property int ban: 57425
     readonly property int bell: 57433
+    readonly property int bellOff: 57434
     readonly property int camera: 57444
     readonly property int check: 57452
+    readonly property int chevronDown: 57453
     readonly property int chevronRight: 57455
     readonly property int circleCheckBig: 57468
     readonly property int circleX: 57476
     readonly property int clock: 57479
+    readonly property int compass: 57499
+    readonly property int copy: 57502
     readonly property int crop: 57515
     readonly property int download: 57522
     readonly property int eighthNote: 58186
     readonly property int eye: 57530
     readonly property int eyeOff: 57531
+    readonly property int flag: 57553
+    readonly property int folder: 57559
     readonly property int globe: 57576
     readonly property int hash: 57583
     readonly property int headset: 58813
@@ -29,21 +36,30 @@ QtObject {
     readonly property int inbox: 57591
     readonly property int info: 57593
     readonly property int layers3: 58665
+    readonly property int layoutGrid: 57599
     readonly property int lock: 57611
     readonly property int logOut: 57614
     readonly property int mail: 57615
     readonly property int mailCheck: 58209
+    readonly property int megaphone: 57909
     readonly property int messageCircle: 57622
+    readonly property int messagesSquare: 58381
     readonly property int monitor: 57629
     readonly property int monitorSmartphone: 58274
+    readonly property int palette: 57821
+    readonly property int pencil: 57849
     readonly property int plus: 57661
     readonly property int refreshCw: 57669
+    readonly property int settings: 57684
     readonly property int shield: 57688
     readonly property int smartphone: 57699
+    readonly property int trash2: 57742
     readonly property int triangleAlert: 57747
     readonly property int user: 57759
+    readonly property int userPlus: 57762
     readonly property int users: 57764
     readonly property int volume2: 57771
+    readonly property int volumeX: 57772
     readonly property int x: 57778
     readonly property int zoomIn: 57782
 }

@@ -28,9 +28,24 @@ Menu {
         MenuRouteItem {}
     }
 
+    Component {
+        id: menuDividerComponent
+        MenuSeparator {
+            implicitHeight: 16
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: Theme.border
+            }
+        }
+    }
+
     function start() {
         for (let i = 0; i < items.length; ++i) {
             const entry = items[i]
+            if (entry.divider === true) {
+                menu.addItem(menuDividerComponent.createObject(menu.contentItem))
+                continue
+            }
             const item = menuItemComponent.createObject(menu.contentItem, {
                 text: entry.text !== undefined ? String(entry.text) : "",
                 value: entry.value,
@@ -38,6 +53,10 @@ Menu {
             })
             if (entry.color !== undefined)
                 item.textColor = entry.color
+            if (entry.icon !== undefined)
+                item.iconCodePoint = entry.icon
+            if (entry.dotColor !== undefined)
+                item.dotColor = entry.dotColor
             item.triggered.connect(function() { menu.closeValue = item.value })
             menu.addItem(item)
         }

@@ -2,17 +2,43 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 
-// One entry of a MenuRoute.
+// One entry of a MenuRoute: an optional status dot and icon before the text.
 MenuItem {
     id: menuItem
     property var value
     property color textColor: Theme.text
-    contentItem: Text {
-        text: menuItem.text
-        font: Theme.font
-        color: menuItem.textColor
+    // A code point of the icon font shown before the text; 0: none.
+    property int iconCodePoint: 0
+    // A status dot shown before the text (12 px, in this colour); transparent: none.
+    property color dotColor: "transparent"
+    implicitHeight: 48
+    contentItem: Row {
+        spacing: 8
         opacity: menuItem.enabled ? 1 : 0.38
-        verticalAlignment: Text.AlignVCenter
-        elide: Text.ElideRight
+        Rectangle {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: menuItem.dotColor.a > 0
+            width: 12
+            height: 12
+            radius: 6
+            color: menuItem.dotColor
+            border.width: 2
+            border.color: "#0F1117"
+        }
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            visible: menuItem.iconCodePoint !== 0
+            codePoint: menuItem.iconCodePoint
+            size: 18
+            color: menuItem.textColor
+        }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width - (menuItem.iconCodePoint !== 0 ? 26 : 0) - (menuItem.dotColor.a > 0 ? 20 : 0)
+            text: menuItem.text
+            font: Theme.font
+            color: menuItem.textColor
+            elide: Text.ElideRight
+        }
     }
 }

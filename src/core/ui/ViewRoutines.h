@@ -70,7 +70,9 @@ public:
                                                         const QVariantMap& properties = {},
                                                         const QVariantMap& options = {});
 
-    // A popup menu on the host nearest to `context`. `items`: { text, value, enabled?, color? }.
+    // A popup menu on the host nearest to `context`. `items`: { text, value, enabled?, color?,
+    // icon? (a code point of the icon font), dotColor? (a status dot) }, or { divider: true } for a
+    // 16 px divider.
     // Options: color (0xFF262B36), and either position (a relativeRect or { left, top, right,
     // bottom } within the host) or globalPosition (a point in window coordinates). Finishes with
     // the chosen item's value, none when dismissed.

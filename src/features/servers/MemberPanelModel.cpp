@@ -1,0 +1,93 @@
+#include "features/servers/MemberPanelModel.h"
+
+#include "features/servers/MemberPresence.h"
+#include "features/servers/ServerSettingsState.h"
+
+#include "core/auth/AuthNotifier.h"
+#include "core/state/Microtask.h"
+
+#include <QCoreApplication>
+
+namespace ch {
+
+MemberPanelModel::MemberPanelModel(QObject* parent) : MemberPanelModel(ProviderContainer::app(), parent) {}
+
+MemberPanelModel::MemberPanelModel(ProviderContainer& container, QObject* parent)
+    : QObject(parent), container_(&container), rows_(memberPanelRoleNames())
+{
+    subscriptions_.push_back(container.listen(currentUserIdProvider, [this](const auto*, const auto&) { scheduleRebuild(); }));
+    for (Subscription& s : MemberPresence::watch(container, [this] { scheduleRebuild(); }))
+        subscriptions_.push_back(std::move(s));
+}
+
+MemberPanelModel::~MemberPanelModel() = default;
+
+void MemberPanelModel::setServerId(const QString& serverId)
+{
+    if (serverId == serverId_)
+        return;
+    serverId_ = serverId;
+    emit serverIdChanged();
+    settings_ = {};
+    if (!serverId.isEmpty())
+        settings_ = container_->listen(serverSettingsProvider(serverId), [this](const auto*, const auto&) { scheduleRebuild(); });
+    rebuild();
+}
+
+void MemberPanelModel::scheduleRebuild()
+{
+    if (pending_)
+        return;
+    pending_ = true;
+    scheduleMicrotask([this, guard = QPointer<MemberPanelModel>(this)] {
+        if (!guard)
+            return;
+        pending_ = false;
+        rebuild();
+    });
+}
+
+void MemberPanelModel::rebuild()
+{
+    if (serverId_.isEmpty()) {
+        rows_.apply({});
+        loading_ = false;
+        memberCount_ = 0;
+        emit changed();
+        return;
+    }
+    const ServerSettingsState& state = container_->read(serverSettingsProvider(serverId_));
+    const QString viewer = container_->read(currentUserIdProvider).value_or(QString());
+    const QString label = QCoreApplication::translate("MemberPanel", "Members");
+    const PresenceMap presence = MemberPresence::map(*container_, state.members);
+    rows_.apply(memberPanelRows(groupMembersByPresence(state.members, label, presence, state.roles), viewer));
+    loading_ = state.isLoading;
+    memberCount_ = int(state.members.size());
+    emit changed();
+}
+
+int MemberPanelModel::rankOf(const QString& userId) const
+{
+    if (serverId_.isEmpty())
+        return -1;
+    const ServerSettingsState& state = container_->read(serverSettingsProvider(serverId_));
+    const Member* member = state.findMember(userId);
+    const std::optional<qint64> rank = member ? memberRoleRank(member->roleIds(), state.roles) : std::nullopt;
+    return rank ? int(*rank) : -1;
+}
+
+QVariant MemberPanelModel::memberOf(const QString& userId) const
+{
+    if (serverId_.isEmpty())
+        return {};
+    const Member* member = container_->read(serverSettingsProvider(serverId_)).findMember(userId);
+    return member ? QVariant::fromValue(*member) : QVariant();
+}
+
+int MemberPanelModel::viewerRank() const
+{
+    const std::optional<QString> viewer = container_->read(currentUserIdProvider);
+    return viewer ? rankOf(*viewer) : -1;
+}
+
+} // namespace ch

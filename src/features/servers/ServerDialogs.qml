@@ -1,0 +1,50 @@
+pragma Singleton
+import QtQuick
+import CorvidHall.Router
+import CorvidHall.Ui
+
+// How the rail and the channel sidebar open the views of other parts of the client, one
+// function each, so that each is pointed at its view in one place: the invite, join,
+// create-server and template-import dialogs, the server settings, the report sheet and the user
+// settings.
+QtObject {
+    // The invite dialog of a server; `slug` is its vanity slug, else its handle ("" for none).
+    function showInviteDialog(serverId, slug) {
+        return Ui.showAppDialog(Qt.resolvedUrl("InviteDialog.qml"), { serverId: serverId, slug: slug })
+    }
+
+    function showCreateServerDialog() {
+        return Ui.showAppDialog(Qt.resolvedUrl("CreateServerDialog.qml"), {})
+    }
+
+    function showJoinServerDialog() {
+        return Ui.showAppDialog(Qt.resolvedUrl("JoinServerDialog.qml"), {})
+    }
+
+    function showImportDiscordDialog() {
+        return Ui.showAppDialog(Qt.resolvedUrl("ServerTemplateImportDialog.qml"), {})
+    }
+
+    // The server's settings: the shell's server settings location.
+    function showServerSettings(serverId, serverName) {
+        if (Navigation.router)
+            Navigation.router.go("/servers/" + serverId + "/settings")
+    }
+
+    // The report sheet for a server (entity type "guild").
+    function showReportSheet(context, serverId) {
+        return Ui.showAppModalBottomSheet(context, Qt.resolvedUrl("ReportSheet.qml"),
+                                          { entityType: "guild", entityId: serverId })
+    }
+
+    // The user settings, in the settings overlay.
+    function showUserSettings() {
+        if (Navigation.router)
+            Navigation.router.go("/settings")
+    }
+
+    function showServerProfileDialog(serverId) {
+        return Ui.showSettingsOverlay(Qt.resolvedUrl("ServerProfileDialog.qml"), qsTr("Server Profile"),
+                                      { serverId: serverId })
+    }
+}

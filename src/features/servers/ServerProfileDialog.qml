@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Widgets
+import CorvidHall.Servers
+
+// The per-server profile, shown in the settings overlay: the profile tab (name and avatar on
+// this server) and the server's whisper groups.
+Item {
+    id: modal
+    objectName: "serverProfileDialog"
+
+    property string serverId
+    property string selected: "profile"
+
+    implicitWidth: 760
+    implicitHeight: 520
+
+    Column {
+        id: nav
+        width: 200
+        padding: 12
+        spacing: 4
+        Repeater {
+            model: [
+                { id: "profile", label: qsTr("Profile"), icon: Icons.user },
+                { id: "whisper", label: qsTr("Whisper"), icon: Icons.headset }
+            ]
+            ItemDelegate {
+                required property var modelData
+                objectName: "profileCategory_" + modelData.id
+                width: 176
+                height: 40
+                highlighted: modal.selected === modelData.id
+                background: Rectangle {
+                    radius: Theme.brSm
+                    color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : parent.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+                }
+                contentItem: Row {
+                    spacing: 10
+                    Icon { anchors.verticalCenter: parent.verticalCenter; codePoint: parent.parent.modelData.icon; size: 18; color: Theme.text }
+                    Label { anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.label; color: Theme.text }
+                }
+                onClicked: modal.selected = modelData.id
+            }
+        }
+    }
+
+    Loader {
+        anchors.left: nav.right
+        anchors.right: parent.right
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        sourceComponent: modal.selected === "whisper" ? whisperTab : profileTab
+    }
+
+    Component {
+        id: whisperTab
+        Loader { source: Qt.resolvedUrl("WhisperGroupsPanel.qml"); onLoaded: item.serverId = modal.serverId }
+    }
+
+    Component {
+        id: profileTab
+        Item {
+            id: tab
+            ServerProfileModel {
+                id: profile
+                serverId: modal.serverId
+                onResetDone: nameField.text = ""
+            }
+            Column {
+                x: 24
+                y: 24
+                width: Math.min(420, tab.width - 48)
+                spacing: 12
+
+                Item {
+                    width: parent.width
+                    height: 80
+                    MemberAvatar {
+                        id: avatar
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        serverId: modal.serverId
+                        userId: profile.userId
+                        size: 80
+                        showPresence: true
+                    }
+                    RoundButton {
+                        objectName: "uploadAvatarButton"
+                        x: avatar.x + avatar.width - width + 4
+                        y: avatar.height - height + 4
+                        width: 30
+                        height: 30
+                        enabled: !profile.busy
+                        background: Rectangle { radius: 15; color: "#7C4DFF" }
+                        contentItem: Icon { codePoint: Icons.camera; size: 16; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
+                        onClicked: ImagePicking.showImagePickerAndCrop(tab, function(bytes) {
+                            if (tab)
+                                profile.uploadAvatar(bytes)
+                        }, qsTr("Server Avatar"))
+                    }
+                }
+                Label { text: qsTr("Display name on this server"); color: Theme.muted }
+                AppTextField {
+                    id: nameField
+                    objectName: "serverNameField"
+                    width: parent.width
+                    enabled: !profile.busy
+                    placeholderText: profile.nameHint
+                    Component.onCompleted: text = profile.currentName
+                }
+                Item {
+                    width: parent.width
+                    height: 40
+                    AppTextButton {
+                        objectName: "resetToGlobalButton"
+                        anchors.left: parent.left
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: !profile.busy
+                        text: qsTr("Reset to global")
+                        onClicked: profile.resetToGlobal()
+                    }
+                    AppButton {
+                        objectName: "saveProfileButton"
+                        anchors.right: parent.right
+                        anchors.verticalCenter: parent.verticalCenter
+                        enabled: !profile.busy
+                        color: profile.saved ? "#00E676" : "#7C4DFF"
+                        text: profile.busy ? "" : profile.saved ? "✓ Saved" : qsTr("Save")
+                        onClicked: profile.save(nameField.text)
+                        BusyIndicator { anchors.centerIn: parent; width: 20; height: 20; running: profile.busy; visible: running }
+                    }
+                }
+                Label {
+                    objectName: "profileStatus"
+                    visible: profile.status.length > 0
+                    width: parent.width
+                    wrapMode: Text.Wrap
+                    text: profile.status
+                    color: Theme.muted
+                    font.pixelSize: 12
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,221 @@
+// The rail, the channel sidebar and the member panel as QML views in an offscreen window, signed
+// in against the local service: they build without QML errors, a long-press drag of one server
+// onto another makes a folder, the context menus offer the entries of the rights, and the
+// folder dialog renames and recolours.
+#include "support/ClientHarness.h"
+
+#include "features/channels/ChannelNotifier.h"
+#include "features/servers/ServerRailModel.h"
+
+#include "core/servers/ServerState.h"
+#include "core/state/Microtask.h"
+#include "core/ui/ViewRoutines.h"
+
+#include <QFile>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTest>
+
+#include <QtQml/qqmlextensionplugin.h>
+#include "QmlModules.h"
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+
+constexpr int waitMs = 10000;
+
+QQuickItem* findItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem* child : root->childItems())
+        if (QQuickItem* found = findItem(child, name))
+            return found;
+    return nullptr;
+}
+
+QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+} // namespace
+
+class ServerViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> service;
+    std::unique_ptr<ClientHarness> client;
+    std::unique_ptr<QQuickView> view;
+    QTemporaryDir dir;
+    QStringList warnings;
+
+    ProviderContainer& c() { return client->c(); }
+    QString serverId(const QString& name)
+    {
+        for (const devservice::CommunityServer& s : service->world().servers())
+            if (s.name == name)
+                return s.serverId;
+        return {};
+    }
+    QQuickItem* item(const QString& name) { return findItem(view->rootObject(), name); }
+    ServerRailModel* rail()
+    {
+        QQuickItem* list = item(QStringLiteral("serverList"));
+        return list ? list->property("model").value<ServerRailModel*>() : nullptr;
+    }
+    // The texts of the entries of the open menu.
+    QStringList openMenuTexts()
+    {
+        QStringList texts;
+        for (ViewResult* open : ViewRoutines::instance()->openRootViews())
+            if (open->kind() == QLatin1String("menu") && open->view())
+                for (QObject* child : open->view()->findChildren<QObject*>())
+                    if (child->inherits("QQuickMenuItem"))
+                        texts.append(child->property("text").toString());
+        return texts;
+    }
+    // An item of a view open on the root host, by name.
+    QQuickItem* inOpenView(const QString& name)
+    {
+        for (ViewResult* open : ViewRoutines::instance()->openRootViews())
+            if (QObject* popup = open->view())
+                if (QQuickItem* found = findItem(popup->property("contentItem").value<QQuickItem*>(), name))
+                    return found;
+        return nullptr;
+    }
+    void closeViews()
+    {
+        while (ViewRoutines::instance()->popRoot())
+            QTest::qWait(50);
+        QTest::qWait(300);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        client = std::make_unique<ClientHarness>(*service);
+        ProviderContainer::setApp(&client->c());
+        QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
+        QTRY_COMPARE_WITH_TIMEOUT(c().read(serverProvider).servers.size(), 5, waitMs);
+        const QString commons = serverId(QStringLiteral("Corvid Commons"));
+        c().read(serverProvider.notifier()).selectServer(commons);
+        QVERIFY(!finish(c().read(channelProvider.notifier()).loadChannels(commons)));
+
+        QFile host(dir.filePath(QStringLiteral("Host.qml")));
+        QVERIFY(host.open(QIODevice::WriteOnly));
+        host.write("import QtQuick\nimport CorvidHall.Ui\nimport CorvidHall.Servers\nimport CorvidHall.Channels\n"
+                   "Item {\n  id: host\n  property string serverId\n"
+                   "  ServerList { id: rail; height: parent.height }\n"
+                   "  ChannelList { x: 72; width: 240; height: parent.height; serverId: host.serverId;\n"
+                   "                serverName: \"Corvid Commons\"; permissions: 1023 }\n"
+                   "  MemberSidebarPanel { x: 312; width: 240; height: parent.height; serverId: host.serverId }\n"
+                   "  ViewHost { root: true; anchors.fill: parent }\n}\n");
+        host.close();
+        view = std::make_unique<QQuickView>();
+        connect(view->engine(), &QQmlEngine::warnings, this, [this](const QList<QQmlError>& list) {
+            for (const QQmlError& e : list)
+                warnings.append(e.toString());
+        });
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->setInitialProperties({{QStringLiteral("serverId"), commons}});
+        view->setResizeMode(QQuickView::SizeRootObjectToView);
+        view->resize(900, 800);
+        view->setSource(QUrl::fromLocalFile(host.fileName()));
+        QVERIFY2(view->status() == QQuickView::Ready,
+                 qPrintable(view->errors().isEmpty() ? QString() : view->errors().first().toString()));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("railServer_") + commons), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("member_") + service->demoUser()->userId), waitMs);
+    }
+
+    void cleanupTestCase()
+    {
+        view.reset();
+        drainMicrotasks();
+        ProviderContainer::setApp(nullptr);
+        client.reset();
+        service.reset();
+    }
+
+    void viewsBuildWithoutErrors()
+    {
+        for (const devservice::Channel& ch : service->world().server(serverId(QStringLiteral("Corvid Commons")))->channels)
+            QVERIFY2(item(QStringLiteral("row_") + ch.channelId), qPrintable(ch.name));
+        // 1023 holds Create Invite (128) and the admin bits: both shortcuts show.
+        QVERIFY(item(QStringLiteral("invite_people_button"))->isVisible());
+        QVERIFY(item(QStringLiteral("server_settings_button"))->isVisible());
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void dragOntoAServerMakesAFolder()
+    {
+        QQuickItem* from = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Night Owls")));
+        QQuickItem* onto = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")));
+        QVERIFY(from && onto);
+        const QPoint start = centreOf(from);
+        const QPoint end = centreOf(onto);
+        QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
+        QTest::qWait(200);  // past the 90 ms hold
+        QTRY_VERIFY(rail()->dragging());
+        for (int i = 1; i <= 20; ++i) {
+            QTest::mouseMove(view.get(), start + (end - start) * i / 20);
+            QTest::qWait(15);
+        }
+        QTest::mouseRelease(view.get(), Qt::LeftButton, {}, end);
+        QTRY_VERIFY(!rail()->dragging());
+        QVERIFY(!rail()->shownLayout().isEmpty());
+        const auto* folder = std::get_if<FolderItem>(&rail()->shownLayout().first());
+        QVERIFY2(folder, "the drop made no folder");
+        QCOMPARE(folder->children,
+                 (QStringList{serverId(QStringLiteral("Corvid Commons")), serverId(QStringLiteral("Night Owls"))}));
+        QTRY_VERIFY(item(QStringLiteral("railFolderHeader_") + folder->id));
+    }
+
+    void serverMenuOffersTheEntriesOfTheRights()
+    {
+        QQuickItem* other = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Rookery Workshop")));
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(other));
+        QTRY_COMPARE(openMenuTexts(), (QStringList{"Edit Server Profile", "Mute Server", "Report server", "Server verlassen"}));
+        closeViews();
+    }
+
+    void folderDialogRenames()
+    {
+        const auto* folder = std::get_if<FolderItem>(&rail()->shownLayout().first());
+        QVERIFY(folder);
+        const QString id = folder->id;
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(item(QStringLiteral("railFolderHeader_") + id)));
+        QQuickItem* field = nullptr;
+        QTRY_VERIFY((field = inOpenView(QStringLiteral("folderNameField"))));
+        field->setProperty("text", QStringLiteral("  Night Birds "));
+        QQuickItem* swatch = inOpenView(QStringLiteral("swatch_2"));
+        QQuickItem* save = inOpenView(QStringLiteral("folderSave"));
+        QVERIFY(swatch && save);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(swatch));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(save));
+        QTRY_COMPARE(std::get<FolderItem>(rail()->shownLayout().first()).name, QStringLiteral("Night Birds"));
+        QCOMPARE(std::get<FolderItem>(rail()->shownLayout().first()).color, std::optional<QString>(QStringLiteral("#3BA55D")));
+        closeViews();
+    }
+
+    void channelMenuByRights()
+    {
+        QQuickItem* row = item(QStringLiteral("row_") + c().read(channelProvider).channels.first().channelId());
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(row));
+        QTRY_COMPARE(openMenuTexts(), (QStringList{"Copy Channel ID", "Mute Channel", "Channel Permissions",
+                                                    "Edit Channel", "Delete Channel"}));
+        closeViews();
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+};
+
+QTEST_MAIN(ServerViewsTest)
+#include "ServerViewsTest.moc"
