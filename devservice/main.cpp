@@ -2,6 +2,7 @@
 #include "devservice/DevService.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/world/DemoCommunities.h"
+#include "devservice/world/VoiceData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
     ch::devservice::DevService service;
     service.world().seedDemo();
     ch::devservice::seedCommunities(service.world());
+    ch::devservice::seedDemoVoice(service.world());
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));
         return 1;

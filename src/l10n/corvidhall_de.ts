@@ -803,4 +803,73 @@
         <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
     </message>
 </context>
+<context>
+    <name>ch::VoiceStateMachine</name>
+    <message>
+        <source>Could not connect to voice — please try again</source>
+        <translation>Verbindung zum Sprachkanal fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>The voice connection was lost — join the channel again</source>
+        <translation>Die Sprachverbindung wurde unterbrochen — tritt dem Kanal erneut bei</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VoiceSessionWiring</name>
+    <message>
+        <source>This voice channel no longer exists</source>
+        <translation>Dieser Sprachkanal existiert nicht mehr</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceControls</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde…</translation>
+    </message>
+    <message>
+        <source>Voice disconnected</source>
+        <translation>Sprachverbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Voice connection: good</source>
+        <translation>Sprachverbindung: gut</translation>
+    </message>
+    <message>
+        <source>Voice connection: fair</source>
+        <translation>Sprachverbindung: mäßig</translation>
+    </message>
+    <message>
+        <source>Voice connection: poor</source>
+        <translation>Sprachverbindung: schlecht</translation>
+    </message>
+    <message>
+        <source>Voice connection</source>
+        <translation>Sprachverbindung</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Undeafen</source>
+        <translation>Ton an</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
 </TS>

@@ -4,6 +4,7 @@
 #include "features/channels/ChannelNotifier.h"
 #include "features/channels/LastVisitedChannels.h"
 #include "features/servers/ServerGatewayBridge.h"
+#include "features/voice/VoiceProviders.h"
 #include "shared/layout/LayoutPrefs.h"
 
 namespace ch {
@@ -82,6 +83,17 @@ void ShellSources::subscribeChannel(ProviderContainer& container, const QString&
 void ShellSources::recordVisit(ProviderContainer& container, const QString& serverId, const QString& channelId)
 {
     container.read(lastVisitedChannelProvider.notifier()).record(serverId, channelId);
+}
+
+void ShellSources::joinVoice(ProviderContainer& container, const QString& serverId, const QString& channelId)
+{
+    // A failed join shows its error in the voice state; nothing reaches here.
+    [](QCoro::Task<void> join) -> QCoro::Task<void> {
+        try {
+            co_await std::move(join);
+        } catch (...) {
+        }
+    }(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId));
 }
 
 void ShellSources::deselectDm(ProviderContainer&)
