@@ -73,7 +73,10 @@ int main(int argc, char** argv)
         return 1;
     }
     ProviderContainer& c = client.c();
-    QTest::qWaitFor([&] { return c.read(serverProvider).find(serverId) != nullptr; }, 10000);
+    if (!QTest::qWaitFor([&] { return c.read(serverProvider).find(serverId) != nullptr; }, 10000)) {
+        std::fprintf(stderr, "the server list did not load\n");
+        return 1;
+    }
     c.read(serverProvider.notifier()).selectServer(serverId);
     finish(c.read(channelProvider.notifier()).loadChannels(serverId));
     const Subscription keep = c.listen(voiceNotifierProvider, [](const auto*, const auto&) {});

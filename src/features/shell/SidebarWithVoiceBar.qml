@@ -3,6 +3,7 @@ import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Shell
+import CorvidHall.VoiceWidgets
 
 // The channel sidebar's frame: the sidebar taking the free height and the call bar under it.
 // The sidebar here is the channel list's place: the selected server's name and its channels by
@@ -49,9 +50,14 @@ Item {
             topMargin: 8
             boundsBehavior: Flickable.StopAtBounds
             model: frame.model ? frame.model.channels : []
-            delegate: ItemDelegate {
-                id: row
+            delegate: Column {
+                id: entry
                 required property var modelData
+                width: channels.width
+
+            ItemDelegate {
+                id: row
+                readonly property var modelData: entry.modelData
                 objectName: "channel_" + modelData.channelId
                 x: 8
                 width: channels.width - 16
@@ -83,6 +89,14 @@ Item {
                     }
                 }
                 onClicked: frame.model.tapChannel(modelData.channelId)
+            }
+
+            // Who is in a voice channel, under its row.
+            VoiceRoster {
+                width: parent.width
+                channelId: entry.modelData.type === "voice" ? entry.modelData.channelId : ""
+                serverId: frame.model ? frame.model.selectedServerId : ""
+            }
             }
         }
 

@@ -31,26 +31,33 @@ Rectangle {
     Column {
         anchors.verticalCenter: parent.verticalCenter
         anchors.left: parent.left
-        anchors.leftMargin: 12
+        anchors.leftMargin: 10
         anchors.right: buttons.left
-        anchors.rightMargin: 8
+        anchors.rightMargin: 4
         spacing: 2
 
         Label {
+            id: status
             objectName: "voiceStatus"
             width: parent.width
             elide: Text.ElideRight
             textFormat: Text.PlainText
-            text: call.connecting ? qsTr("Connecting…")
-                  : !call.connected ? qsTr("Voice disconnected")
-                  : call.quality === "excellent" || call.quality === "good" ? qsTr("Voice connection: good")
-                  : call.quality === "poor" ? qsTr("Voice connection: fair")
-                  : call.quality === "lost" ? qsTr("Voice connection: poor")
-                  : qsTr("Voice connection")
-            color: call.connecting || call.quality === "poor" ? "#FFB74D"
+            text: call.connecting ? qsTr("Connecting…") : call.connected ? qsTr("Voice connection") : qsTr("Voice disconnected")
+            // The quality in words, on hover.
+            readonly property string detail: call.quality === "excellent" || call.quality === "good" ? qsTr("Voice connection: good")
+                                             : call.quality === "poor" ? qsTr("Voice connection: fair")
+                                             : call.quality === "lost" ? qsTr("Voice connection: poor")
+                                             : qsTr("Voice connection")
+            color: call.connecting || (call.connected && call.quality === "poor") ? "#FFB74D"
                    : !call.connected || call.quality === "lost" ? "#ED4245" : "#00E676"
-            font.pixelSize: 13
+            font.pixelSize: 12
             font.weight: Font.DemiBold
+            HoverHandler {
+                id: statusHover
+            }
+            ToolTip.visible: call.connected && statusHover.hovered
+            ToolTip.text: detail
+            ToolTip.delay: 500
         }
         Label {
             objectName: "voiceDetail"
@@ -66,11 +73,12 @@ Rectangle {
     Row {
         id: buttons
         anchors.right: parent.right
-        anchors.rightMargin: 8
+        anchors.rightMargin: 6
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 2
+        spacing: 0
 
         AppIconButton {
+            implicitWidth: 30
             objectName: "voiceMute"
             visible: call.connected || call.connecting
             codePoint: call.selfMuted ? Icons.micOff : Icons.mic
@@ -79,6 +87,7 @@ Rectangle {
             onClicked: call.toggleMute()
         }
         AppIconButton {
+            implicitWidth: 30
             objectName: "voiceDeafen"
             visible: call.connected || call.connecting
             codePoint: call.selfDeafened ? Icons.headphoneOff : Icons.headphones
@@ -87,6 +96,7 @@ Rectangle {
             onClicked: call.toggleDeafen()
         }
         AppIconButton {
+            implicitWidth: 30
             objectName: "voiceLeave"
             visible: call.connected || call.connecting
             codePoint: Icons.phoneOff
@@ -95,6 +105,7 @@ Rectangle {
             onClicked: call.leave()
         }
         AppIconButton {
+            implicitWidth: 30
             objectName: "voiceDismiss"
             visible: !call.connected && !call.connecting
             codePoint: Icons.x
