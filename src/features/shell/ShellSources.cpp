@@ -5,6 +5,7 @@
 #include "features/channels/LastVisitedChannels.h"
 #include "features/servers/ServerGatewayBridge.h"
 #include "features/voice/VoiceProviders.h"
+#include "features/voice/VoiceTask.h"
 #include "shared/layout/LayoutPrefs.h"
 
 namespace ch {
@@ -87,13 +88,8 @@ void ShellSources::recordVisit(ProviderContainer& container, const QString& serv
 
 void ShellSources::joinVoice(ProviderContainer& container, const QString& serverId, const QString& channelId)
 {
-    // A failed join shows its error in the voice state; nothing reaches here.
-    [](QCoro::Task<void> join) -> QCoro::Task<void> {
-        try {
-            co_await std::move(join);
-        } catch (...) {
-        }
-    }(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId));
+    // A failed join shows its error in the voice state.
+    runVoiceTask(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
 }
 
 void ShellSources::deselectDm(ProviderContainer&)

@@ -5,6 +5,7 @@
 #include "features/channels/ChannelNotifier.h"
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoiceProviders.h"
+#include "features/voice/VoiceTask.h"
 #include "features/voice/VoiceTokenCache.h"
 #include "features/voice/settings/VoicePreferences.h"
 #include "features/voice/settings/VoiceSettingsNotifier.h"
@@ -95,13 +96,7 @@ ChannelVoiceConfig VoiceSessionWiring::config() const
 
 void VoiceSessionWiring::run(QCoro::Task<void> task, const char* what)
 {
-    [](QCoro::Task<void> t, const char* name) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            qCDebug(lcVoiceSession) << "[voice]" << name << "failed:" << e.what();
-        }
-    }(std::move(task), what);
+    runVoiceTask(std::move(task), what);
 }
 
 // ---- state ----

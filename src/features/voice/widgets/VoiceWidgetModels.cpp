@@ -7,6 +7,7 @@
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
+#include "features/voice/VoiceTask.h"
 #include "features/voice/widgets/VoiceMemberNames.h"
 
 #include <QVariantMap>
@@ -14,17 +15,6 @@
 namespace ch {
 
 namespace {
-
-void runDetached(QCoro::Task<void> task, const char* what)
-{
-    [](QCoro::Task<void> t, const char* name) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (const std::exception& e) {
-            qCWarning(lcVoiceSession) << "[voice]" << name << "failed:" << e.what();
-        }
-    }(std::move(task), what);
-}
 
 // "User " and at most the first six characters of the id.
 QString fallbackName(const QString& userId)
@@ -147,22 +137,22 @@ QString VoiceCallModel::channelName() const
 
 void VoiceCallModel::join(const QString& serverId, const QString& channelId)
 {
-    runDetached(container_->read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
 }
 
 void VoiceCallModel::leave()
 {
-    runDetached(container_->read(voiceNotifierProvider.notifier()).leave(), "leave");
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).leave(), "leave");
 }
 
 void VoiceCallModel::toggleMute()
 {
-    runDetached(container_->read(voiceNotifierProvider.notifier()).toggleMute(), "toggle mute");
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).toggleMute(), "toggle mute");
 }
 
 void VoiceCallModel::toggleDeafen()
 {
-    runDetached(container_->read(voiceNotifierProvider.notifier()).toggleDeafen(), "toggle deafen");
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).toggleDeafen(), "toggle deafen");
 }
 
 void VoiceCallModel::dismissError()
