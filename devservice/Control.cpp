@@ -1,6 +1,7 @@
 #include "devservice/Control.h"
 
 #include "devservice/world/GatewayData.h"
+#include "devservice/world/VoiceData.h"
 
 #include <QJsonArray>
 
@@ -38,6 +39,7 @@ Control::Control(World& world, GatewayHub& gateway) : m_world(world), m_gateway(
 {
     // The session commands (IDENTIFY, RESUME, HEARTBEAT, subscriptions) of every listener.
     m_world.part<GatewayData>().install(gateway);
+    m_world.part<VoiceData>().install(gateway);
 }
 
 void Control::setHeartbeatAcks(bool answer)

@@ -4,6 +4,7 @@
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
 #include "devservice/world/RailDemo.h"
+#include "devservice/world/VoiceData.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -123,6 +124,8 @@ int main(int argc, char* argv[])
         ch::devservice::seedCommunities(service.world());
         ch::devservice::seedRailDemo(service.world());
     }
+    // Who is in voice lives only as long as the service: seeded on every start.
+    ch::devservice::seedDemoVoice(service.world());
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));
         return 1;

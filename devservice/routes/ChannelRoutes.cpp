@@ -5,6 +5,7 @@
 #include "devservice/Router.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/VoiceData.h"
 #include "devservice/world/ServerEvents.h"
 
 #include <QRandomGenerator>
@@ -138,6 +139,7 @@ Reply deleteChannel(RequestContext& c)
     if (!channelOf(server, c.param(QStringLiteral("cid"))))
         return channelNotFound();
     CH_REQUIRE(server, perm::manageChannels);
+    c.world().part<VoiceData>().channelDeleted(c.param(QStringLiteral("cid")));
     data(c).removeChannel(c.param(QStringLiteral("cid")));
     announce(c, server, QStringLiteral("CHANNEL_DELETE"), c.param(QStringLiteral("cid")));
     return Reply::empty();
@@ -331,22 +333,6 @@ Channel* voiceChannel(CommunityServer& server, const QString& channelId)
     return channel && channel->type == QLatin1String("voice") ? channel : nullptr;
 }
 
-Reply voiceToken(RequestContext& c)
-{
-    CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
-    if (!voiceChannel(server, c.param(QStringLiteral("cid"))))
-        return Reply::notFound(QStringLiteral("Voice channel not found"), QStringLiteral("channel_not_found"));
-    CH_REQUIRE(server, perm::connect);
-    QByteArray token(24, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(token.begin(), token.end());
-    QString media = server.csUrl;
-    media.replace(0, 4, QStringLiteral("ws"));  // "http…" -> "ws…"
-    return Reply::json(QJsonObject{
-        {QStringLiteral("url"), media + QStringLiteral("/media")},
-        {QStringLiteral("token"), QString::fromLatin1(token.toBase64(QByteArray::Base64UrlEncoding |
-                                                                     QByteArray::OmitTrailingEquals))}});
-}
-
 // Moderation of someone in the voice channel `cid`: the action's bit, a member as "user_id", and
 // for a move a voice channel of the same server as "target_channel_id".
 Reply voiceModeration(RequestContext& c, qint64 bit, const char* flagKey, bool move)
@@ -369,6 +355,18 @@ Reply voiceModeration(RequestContext& c, qint64 bit, const char* flagKey, bool m
     }
     if (const auto failed = in.failure())
         return *failed;
+    // What the people in voice see of it.
+    VoiceData& voice = c.world().part<VoiceData>();
+    const QString from = c.param(QStringLiteral("cid"));
+    const QString userId = body.value(QLatin1String("user_id")).toString();
+    if (move)
+        voice.requestMove(from, body.value(QLatin1String("target_channel_id")).toString(), userId);
+    else if (flagKey)
+        voice.setServerFlags(from, userId,
+                             bit == perm::muteMembers ? std::optional(body.value(QLatin1String(flagKey)).toBool()) : std::nullopt,
+                             bit == perm::deafenMembers ? std::optional(body.value(QLatin1String(flagKey)).toBool()) : std::nullopt);
+    else
+        voice.leave(from, userId);
     return Reply::empty();
 }
 
@@ -396,7 +394,6 @@ void registerChannelRoutes(Router& router)
     router.add(C, "GET", QStringLiteral("/api/v1/categories/:cid/overrides"), in, getCategoryOverrides);
     router.add(C, "PUT", QStringLiteral("/api/v1/categories/:cid/overrides"), in, putCategoryOverrides);
 
-    router.add(C, "GET", QStringLiteral("/api/v1/servers/:id/channels/:cid/voice/token"), in, voiceToken);
     router.add(C, "POST", QStringLiteral("/api/v1/servers/:id/channels/:cid/voice/move"), in,
                [](RequestContext& c) { return voiceModeration(c, perm::moveMembers, nullptr, true); });
     router.add(C, "POST", QStringLiteral("/api/v1/servers/:id/channels/:cid/voice/mute"), in,

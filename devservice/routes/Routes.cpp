@@ -10,6 +10,7 @@ void registerRoutes(Router& router)
     registerAccountRoutes(router);
     registerServerRoutes(router);
     registerChannelRoutes(router);
+    registerVoiceRoutes(router);
     registerMessageRoutes(router);
     registerDmRoutes(router);
     registerSocialRoutes(router);

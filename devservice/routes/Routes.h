@@ -13,6 +13,7 @@ void registerAuthRoutes(Router& router);
 void registerAccountRoutes(Router& router);
 void registerServerRoutes(Router& router);
 void registerChannelRoutes(Router& router);
+void registerVoiceRoutes(Router& router);
 void registerMessageRoutes(Router& router);
 void registerDmRoutes(Router& router);
 void registerSocialRoutes(Router& router);

@@ -13,6 +13,8 @@
 #include "features/chat/AttachmentUploads.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
+#include "features/voice/VoicePresence.h"
+#include "features/voice/VoiceProviders.h"
 
 namespace ch {
 namespace {
@@ -41,6 +43,12 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
         pc.invalidate(unreadCountsProvider);
         pc.invalidate(attachmentUploadProvider);
     });
+    // Server voice ends with the user's session (its room is disconnected), and the rosters of the
+    // previous user's servers are forgotten.
+    registry->registerPerUserProvider(45, QStringLiteral("voice"), [](ProviderContainer& pc) {
+        pc.invalidate(voiceNotifierProvider);
+        pc.invalidate(voicePresenceProvider);
+    });
     registry->addGatewayDisconnector([c] {
         c->read(qorGatewayClientProvider)->disconnect();
         if (const CsGatewayClientsPtr clients = c->read(csGatewayClientsProvider)) {
@@ -58,6 +66,9 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     kept.push_back(keep(container, notificationServiceProvider));
     kept.push_back(keep(container, backgroundServiceControllerProvider));
     kept.push_back(keep(container, gatewayNotificationSourceProvider));
+    // Rosters are collected from the first gateway session on, also while no roster is shown.
+    kept.push_back(keep(container, voicePresenceProvider));
+    kept.push_back(keep(container, voiceNotifierProvider));
     return kept;
 }
 

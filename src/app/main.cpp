@@ -11,6 +11,7 @@
 #include "core/diagnostics/GuardedApplication.h"
 #include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
+#include "app/MediaEngineChoice.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/update/Updater.h"
@@ -39,6 +40,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
 
         container = std::make_unique<ch::ProviderContainer>();
         ch::ProviderContainer::setApp(container.get());
+        ch::chooseMediaEngine(*container);
 
         QQuickStyle::setStyle(QStringLiteral("Material"));
         ch::AppTheme::applyDark();

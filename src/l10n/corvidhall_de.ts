@@ -575,7 +575,7 @@
         <translation>%1 vom Server kicken?</translation>
     </message>
     <message>
-        <source>Ban %1? They won&apos;t be able to rejoin.</source>
+        <source>Ban %1? They won't be able to rejoin.</source>
         <translation>%1 bannen? Sie können nicht erneut beitreten.</translation>
     </message>
 </context>
@@ -976,8 +976,8 @@
         <translation>Kategorie löschen</translation>
     </message>
     <message>
-        <source>Delete category &quot;%1&quot;? Channels inside will become uncategorized.</source>
-        <translation>Kategorie &quot;%1&quot; löschen? Kanäle darin werden ohne Kategorie.</translation>
+        <source>Delete category "%1"? Channels inside will become uncategorized.</source>
+        <translation>Kategorie "%1" löschen? Kanäle darin werden ohne Kategorie.</translation>
     </message>
     <message>
         <source>Channel Permissions</source>
@@ -1113,7 +1113,7 @@
         <translation>Paketverlustschutz (RED)</translation>
     </message>
     <message>
-        <source>Redundant Encoding — sends duplicate audio packets so brief packet loss isn&apos;t heard, at the cost of more bandwidth.</source>
+        <source>Redundant Encoding — sends duplicate audio packets so brief packet loss isn't heard, at the cost of more bandwidth.</source>
         <translation>Redundante Kodierung — sendet doppelte Audiopakete, sodass kurzer Paketverlust nicht hörbar ist, auf Kosten von mehr Bandbreite.</translation>
     </message>
     <message>
@@ -1295,6 +1295,75 @@
     <message>
         <source>Could not leave the server — please try again</source>
         <translation>Der Server konnte nicht verlassen werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VoiceStateMachine</name>
+    <message>
+        <source>Could not connect to voice — please try again</source>
+        <translation>Verbindung zum Sprachkanal fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>The voice connection was lost — join the channel again</source>
+        <translation>Die Sprachverbindung wurde unterbrochen — tritt dem Kanal erneut bei</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VoiceSessionWiring</name>
+    <message>
+        <source>This voice channel no longer exists</source>
+        <translation>Dieser Sprachkanal existiert nicht mehr</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceControls</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde…</translation>
+    </message>
+    <message>
+        <source>Voice disconnected</source>
+        <translation>Sprachverbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Voice connection: good</source>
+        <translation>Sprachverbindung: gut</translation>
+    </message>
+    <message>
+        <source>Voice connection: fair</source>
+        <translation>Sprachverbindung: mäßig</translation>
+    </message>
+    <message>
+        <source>Voice connection: poor</source>
+        <translation>Sprachverbindung: schlecht</translation>
+    </message>
+    <message>
+        <source>Voice connection</source>
+        <translation>Sprachverbindung</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Undeafen</source>
+        <translation>Ton an</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
     </message>
 </context>
 </TS>

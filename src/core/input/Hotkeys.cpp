@@ -1,5 +1,7 @@
 #include "core/input/Hotkeys.h"
 
+#include "core/voice/LogicalKeys.h"
+
 #include <QGuiApplication>
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
@@ -11,7 +13,7 @@ bool isPttAction(HotkeyAction action)
     return action != HotkeyAction::muteMic && action != HotkeyAction::muteHeadset;
 }
 
-std::optional<HotkeyEvent> matchHotkey(const HotkeyBindings& bindings, int keyId, bool isDown, bool ctrl, bool shift,
+std::optional<HotkeyEvent> matchHotkey(const HotkeyBindings& bindings, qint64 keyId, bool isDown, bool ctrl, bool shift,
                                        bool alt, bool meta)
 {
     for (const auto& [action, binding] : bindings) {
@@ -73,9 +75,12 @@ bool InAppHotkeyService::handleKeyEvent(const QKeyEvent& event)
         return false;
     if (textFocused_ && textFocused_())
         return false;
+    const std::optional<qint64> keyId = logicalkeys::fromQtKey(event.key(), event.nativeScanCode());
+    if (!keyId)
+        return false;
     const HotkeyModifiers m = modifiers_ ? modifiers_() : HotkeyModifiers{};
     const std::optional<HotkeyEvent> match =
-        matchHotkey(bindings_, event.key(), event.type() == QEvent::KeyPress, m.ctrl, m.shift, m.alt, m.meta);
+        matchHotkey(bindings_, *keyId, event.type() == QEvent::KeyPress, m.ctrl, m.shift, m.alt, m.meta);
     if (!match)
         return false;
     if (isPttAction(match->action)) {

@@ -2,6 +2,7 @@
 
 #include "core/state/EventStream.h"
 #include "core/state/Providers.h"
+#include "core/voice/HotkeyBinding.h"
 
 #include <QObject>
 
@@ -26,15 +27,6 @@ struct HotkeyEvent {
     bool operator==(const HotkeyEvent&) const = default;
 };
 
-// A key (the toolkit's logical key id, Qt::Key) with the modifiers it needs.
-struct HotkeyBinding {
-    int keyId = 0;
-    bool ctrl = false;
-    bool shift = false;
-    bool alt = false;
-    bool meta = false;
-    bool operator==(const HotkeyBinding&) const = default;
-};
 
 // The bindings in their order; an unbound action maps to nothing.
 using HotkeyBindings = std::vector<std::pair<HotkeyAction, std::optional<HotkeyBinding>>>;
@@ -46,9 +38,10 @@ struct HotkeyModifiers {
     bool meta = false;
 };
 
-// The first binding with the event's key decides. A press needs exactly the binding's
+// Bindings hold the stored key ids of LogicalKeys.h (as the voice settings keep them). The first
+// binding with the event's key decides. A press needs exactly the binding's
 // modifiers; a release matches only push-to-talk actions, whatever modifiers are down.
-std::optional<HotkeyEvent> matchHotkey(const HotkeyBindings& bindings, int keyId, bool isDown, bool ctrl, bool shift,
+std::optional<HotkeyEvent> matchHotkey(const HotkeyBindings& bindings, qint64 keyId, bool isDown, bool ctrl, bool shift,
                                        bool alt, bool meta);
 
 // What the voice session uses.

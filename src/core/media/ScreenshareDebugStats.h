@@ -39,6 +39,7 @@ struct ScreenShareRequest {
     qint64 maxBitrate = 2'500'000;
     std::optional<QString> sourceId;
     bool captureAudio = false;
+    bool operator==(const ScreenShareRequest&) const = default;
 };
 
 // The camera to switch to next: none with fewer than two; otherwise the one after the current

@@ -29,6 +29,8 @@ QtObject {
     readonly property int folder: 57559
     readonly property int globe: 57576
     readonly property int hash: 57583
+    readonly property int headphoneOff: 58921
+    readonly property int headphones: 57585
     readonly property int headset: 58813
     readonly property int hourglass: 58006
     readonly property int house: 57589
@@ -44,10 +46,13 @@ QtObject {
     readonly property int megaphone: 57909
     readonly property int messageCircle: 57622
     readonly property int messagesSquare: 58381
+    readonly property int mic: 57624
+    readonly property int micOff: 57625
     readonly property int monitor: 57629
     readonly property int monitorSmartphone: 58274
     readonly property int palette: 57821
     readonly property int pencil: 57849
+    readonly property int phoneOff: 57656
     readonly property int plus: 57661
     readonly property int refreshCw: 57669
     readonly property int settings: 57684

@@ -17,6 +17,9 @@ Item {
     property alias permissions: listModel.permissions
     // The Server record (for the invite link key); may be undefined.
     property var server
+    // The voice roster shown under each voice channel (a component with `channelId` and
+    // `serverId`), given by the host.
+    property Component voiceRoster
 
     signal channelSelected(string channelId)
 
@@ -346,6 +349,7 @@ Item {
                 width: parent.width
                 channelId: entry.row.channelId
                 serverId: sidebar.serverId
+                roster: sidebar.voiceRoster
             }
         }
     }

@@ -1,10 +1,25 @@
 import QtQuick
 
-// Where the voice roster of a voice channel stands, under its row in the sidebar; it takes no
-// room until the roster is placed in it.
+// Where the voice roster of a voice channel stands, under its row in the sidebar: the host of
+// the sidebar gives the roster as a component (the voice views are not the channels' own); it
+// takes no room while the roster is empty.
 Item {
+    id: place
     property string channelId
     property string serverId
-    implicitHeight: childrenRect.height
+    property Component roster
+    implicitHeight: loader.item ? loader.item.height : 0
     height: implicitHeight
+
+    Loader {
+        id: loader
+        width: parent.width
+        active: place.roster !== null && place.channelId !== ""
+        sourceComponent: place.roster
+        onLoaded: {
+            item.width = Qt.binding(function() { return loader.width })
+            item.channelId = Qt.binding(function() { return place.channelId })
+            item.serverId = Qt.binding(function() { return place.serverId })
+        }
+    }
 }

@@ -1,8 +1,15 @@
 import QtQuick
+import CorvidHall.VoiceWidgets
 
-// Where the call bar of a running server voice or direct-message call stands. No call can run
-// yet in this client, so it takes no room.
+// Where the call bar of a running server voice or direct-message call stands: for now the small
+// control of the own server voice session, which takes no room while there is none.
 Item {
     objectName: "callBar"
-    height: 0
+    implicitHeight: voice.implicitHeight
+    height: implicitHeight
+
+    VoiceControls {
+        id: voice
+        width: parent.width
+    }
 }

@@ -4,6 +4,8 @@
 #include "features/channels/ChannelNotifier.h"
 #include "features/channels/LastVisitedChannels.h"
 #include "features/servers/ServerGatewayBridge.h"
+#include "features/voice/VoiceProviders.h"
+#include "features/voice/VoiceTask.h"
 #include "shared/layout/LayoutPrefs.h"
 
 namespace ch {
@@ -82,6 +84,12 @@ void ShellSources::subscribeChannel(ProviderContainer& container, const QString&
 void ShellSources::recordVisit(ProviderContainer& container, const QString& serverId, const QString& channelId)
 {
     container.read(lastVisitedChannelProvider.notifier()).record(serverId, channelId);
+}
+
+void ShellSources::joinVoice(ProviderContainer& container, const QString& serverId, const QString& channelId)
+{
+    // A failed join shows its error in the voice state.
+    runVoiceTask(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
 }
 
 void ShellSources::deselectDm(ProviderContainer&)

@@ -20,6 +20,8 @@ struct ShellSources {
     static void loadChannels(ProviderContainer& container, const QString& serverId);
     static void selectChannel(ProviderContainer& container, const QString& channelId);
     static void subscribeChannel(ProviderContainer& container, const QString& channelId);
+    // Joins the server's voice channel (nothing when already in or joining it).
+    static void joinVoice(ProviderContainer& container, const QString& serverId, const QString& channelId);
     static void recordVisit(ProviderContainer& container, const QString& serverId, const QString& channelId);
     static void deselectDm(ProviderContainer& container);
 };

@@ -216,8 +216,8 @@ void ShellWrapperModel::tapChannel(const QString& channelId)
     const bool voice = std::any_of(inputs_.channels.cbegin(), inputs_.channels.cend(),
                                    [&](const ShellChannel& c) { return c.channelId == channelId && c.isVoice(); });
     if (voice) {
-        // Joining arrives with the voice feature; the stage shows the channel meanwhile.
         ShellSources::subscribeChannel(container(), channelId);
+        ShellSources::joinVoice(container(), serverId, channelId);
         ShellSources::recordVisit(container(), serverId, channelId);
     } else {
         ShellSources::recordVisit(container(), serverId, channelId);

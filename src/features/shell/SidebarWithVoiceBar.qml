@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Channels
 import CorvidHall.Servers
 import CorvidHall.Shell
+import CorvidHall.VoiceWidgets
 
 // The channel sidebar's frame: the selected server's channel list taking the free height and
 // the call bar under it.
@@ -29,6 +30,9 @@ Item {
             serverId: frame.model ? frame.model.selectedServerId : ""
             permissions: permissions.bits
             onChannelSelected: function(channelId) { frame.model.tapChannel(channelId) }
+            voiceRoster: Component {
+                VoiceRoster {}
+            }
         }
 
         CallBarPlace {

@@ -2,6 +2,7 @@
 // its keys in a real window.
 #include "core/input/Hotkeys.h"
 #include "core/state/Microtask.h"
+#include "core/voice/LogicalKeys.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -17,14 +18,20 @@ Q_DECLARE_METATYPE(std::optional<HotkeyEvent>)
 
 namespace {
 
+// The stored key id of a Qt key, which bindings hold.
+qint64 lk(int qtKey)
+{
+    return *logicalkeys::fromQtKey(qtKey);
+}
+
 HotkeyBindings defaultBindings()
 {
     return {
-        {A::pushToTalk, HotkeyBinding{Qt::Key_V}},
-        {A::muteMic, HotkeyBinding{Qt::Key_M, true}},
+        {A::pushToTalk, HotkeyBinding{lk(Qt::Key_V)}},
+        {A::muteMic, HotkeyBinding{lk(Qt::Key_M), true}},
         {A::muteHeadset, std::nullopt},
-        {A::whisperPtt1, HotkeyBinding{Qt::Key_1, false, true}},
-        {A::whisperPtt2, HotkeyBinding{Qt::Key_M}},  // shares the mute key: never reached
+        {A::whisperPtt1, HotkeyBinding{lk(Qt::Key_1), false, true}},
+        {A::whisperPtt2, HotkeyBinding{lk(Qt::Key_M)}},  // shares the mute key: never reached
     };
 }
 
@@ -62,31 +69,31 @@ private slots:
 
     void match_data()
     {
-        QTest::addColumn<int>("key");
+        QTest::addColumn<qint64>("key");
         QTest::addColumn<bool>("down");
         QTest::addColumn<bool>("ctrl");
         QTest::addColumn<bool>("shift");
         QTest::addColumn<std::optional<HotkeyEvent>>("expected");
         const auto none = std::optional<HotkeyEvent>();
-        QTest::newRow("ptt press") << int(Qt::Key_V) << true << false << false << std::optional(HotkeyEvent{A::pushToTalk, true});
-        QTest::newRow("ptt release") << int(Qt::Key_V) << false << false << false << std::optional(HotkeyEvent{A::pushToTalk, false});
-        QTest::newRow("ptt press with ctrl") << int(Qt::Key_V) << true << true << false << none;
+        QTest::newRow("ptt press") << lk(Qt::Key_V) << true << false << false << std::optional(HotkeyEvent{A::pushToTalk, true});
+        QTest::newRow("ptt release") << lk(Qt::Key_V) << false << false << false << std::optional(HotkeyEvent{A::pushToTalk, false});
+        QTest::newRow("ptt press with ctrl") << lk(Qt::Key_V) << true << true << false << none;
         QTest::newRow("ptt release with ctrl still down")
-            << int(Qt::Key_V) << false << true << false << std::optional(HotkeyEvent{A::pushToTalk, false});
-        QTest::newRow("Ctrl+M mutes") << int(Qt::Key_M) << true << true << false << std::optional(HotkeyEvent{A::muteMic, true});
-        QTest::newRow("M alone: the first binding of M decides, and it needs Ctrl") << int(Qt::Key_M) << true << false << false << none;
-        QTest::newRow("Ctrl+Shift+M") << int(Qt::Key_M) << true << true << true << none;
-        QTest::newRow("releasing a toggle") << int(Qt::Key_M) << false << true << false << none;
-        QTest::newRow("whisper with shift") << int(Qt::Key_1) << true << false << true
+            << lk(Qt::Key_V) << false << true << false << std::optional(HotkeyEvent{A::pushToTalk, false});
+        QTest::newRow("Ctrl+M mutes") << lk(Qt::Key_M) << true << true << false << std::optional(HotkeyEvent{A::muteMic, true});
+        QTest::newRow("M alone: the first binding of M decides, and it needs Ctrl") << lk(Qt::Key_M) << true << false << false << none;
+        QTest::newRow("Ctrl+Shift+M") << lk(Qt::Key_M) << true << true << true << none;
+        QTest::newRow("releasing a toggle") << lk(Qt::Key_M) << false << true << false << none;
+        QTest::newRow("whisper with shift") << lk(Qt::Key_1) << true << false << true
                                             << std::optional(HotkeyEvent{A::whisperPtt1, true});
-        QTest::newRow("whisper released after shift") << int(Qt::Key_1) << false << false << false
+        QTest::newRow("whisper released after shift") << lk(Qt::Key_1) << false << false << false
                                                       << std::optional(HotkeyEvent{A::whisperPtt1, false});
-        QTest::newRow("unbound key") << int(Qt::Key_X) << true << false << false << none;
+        QTest::newRow("unbound key") << lk(Qt::Key_X) << true << false << false << none;
     }
 
     void match()
     {
-        QFETCH(int, key);
+        QFETCH(qint64, key);
         QFETCH(bool, down);
         QFETCH(bool, ctrl);
         QFETCH(bool, shift);

@@ -1,12 +1,32 @@
-#include "media/FakeMediaEngine.h"
+#include "core/media/fake/FakeMediaEngine.h"
+
+#include <QCoroTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTimer>
 
 #include <stdexcept>
 
-namespace ch::test {
+namespace ch::media::fake {
 
 using namespace media;
 
 namespace {
+
+// The "sub" claim of a token shaped like a JWT (header.payload.signature, base64url).
+std::optional<QString> subjectOf(const QString& token)
+{
+    const QStringList parts = token.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    const auto payload = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::Base64UrlEncoding);
+    if (!payload)
+        return std::nullopt;
+    const QJsonValue sub = QJsonDocument::fromJson(*payload).object().value(QLatin1String("sub"));
+    if (!sub.isString() || sub.toString().isEmpty())
+        return std::nullopt;
+    return sub.toString();
+}
 
 TrackKind kindOf(TrackSource source)
 {
@@ -178,9 +198,16 @@ QCoro::Task<void> FakeRoom::connect(QString url, QString token)
     ++connects;
     lastUrl = url;
     lastToken = token;
+    if (connectDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(connectDelay);
+        co_await timer;
+    }
     if (connectFailure)
         throw std::runtime_error(connectFailure->toStdString());
-    local_ = std::make_shared<FakeLocalParticipant>(this, localIdentity);
+    const std::optional<QString> subject = identityFromToken ? subjectOf(token) : std::nullopt;
+    local_ = std::make_shared<FakeLocalParticipant>(this, subject.value_or(localIdentity));
     remotes_.clear();
     if (onJoin)
         onJoin(*this);
@@ -311,6 +338,8 @@ void FakeRoom::dropRoom()
 std::unique_ptr<MediaRoomClient> FakeMediaEngine::createRoom(RoomOptions options)
 {
     auto room = std::make_unique<FakeRoom>(std::move(options));
+    room->identityFromToken = identityFromToken;
+    room->connectDelay = connectDelay;
     lastRoom = room.get();
     return room;
 }
@@ -325,4 +354,4 @@ QCoro::Task<std::shared_ptr<LocalMediaTrack>> FakeMediaEngine::createLocalAudioT
     co_return std::make_shared<FakeLocalTrack>(QStringLiteral("probe"), TrackKind::Audio, capture.deviceId);
 }
 
-} // namespace ch::test
+} // namespace ch::media::fake

@@ -1,0 +1,103 @@
+// Voice: the media-room credentials of a voice channel (checked like a real server: a member who
+// may connect, a channel with room), and the control operations that put an account into a voice
+// channel or take it out without a client, for scripts and tests.
+#include "devservice/Control.h"
+#include "devservice/DevService.h"
+#include "devservice/Router.h"
+#include "devservice/routes/Routes.h"
+#include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/VoiceData.h"
+
+#include <QCryptographicHash>
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QMessageAuthenticationCode>
+#include <QRandomGenerator>
+
+namespace ch::devservice {
+
+namespace {
+
+using namespace serverroutes;
+
+QByteArray base64Url(const QByteArray& bytes)
+{
+    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+}
+
+// A media access token in the media server's form: a JWT (HS256, signed with a key of this run)
+// naming the user ("sub") and the room it admits to, valid for ten minutes.
+QString mediaToken(const QString& userId, const QString& room)
+{
+    static const QByteArray key = [] {
+        QByteArray k(32, Qt::Uninitialized);
+        QRandomGenerator::system()->generate(k.begin(), k.end());
+        return k;
+    }();
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QByteArray header = base64Url(QJsonDocument(QJsonObject{{QStringLiteral("alg"), QStringLiteral("HS256")},
+                                                                  {QStringLiteral("typ"), QStringLiteral("JWT")}})
+                                            .toJson(QJsonDocument::Compact));
+    const QByteArray claims = base64Url(
+        QJsonDocument(QJsonObject{{QStringLiteral("sub"), userId},
+                                  {QStringLiteral("iat"), now},
+                                  {QStringLiteral("exp"), now + 600},
+                                  {QStringLiteral("video"), QJsonObject{{QStringLiteral("room"), room},
+                                                                        {QStringLiteral("roomJoin"), true}}}})
+            .toJson(QJsonDocument::Compact));
+    const QByteArray signature =
+        base64Url(QMessageAuthenticationCode::hash(header + '.' + claims, key, QCryptographicHash::Sha256));
+    return QString::fromLatin1(header + '.' + claims + '.' + signature);
+}
+
+Reply voiceToken(RequestContext& c)
+{
+    CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
+    const QString channelId = c.param(QStringLiteral("cid"));
+    const Channel* channel = c.world().channel(channelId);
+    if (!channel || channel->serverId != server.serverId || channel->type != QLatin1String("voice"))
+        return Reply::notFound(QStringLiteral("Voice channel not found"), QStringLiteral("channel_not_found"));
+    CH_REQUIRE(server, perm::connect);
+    if (!c.world().part<VoiceData>().mayJoin(channelId, c.userId))
+        return Reply::forbidden(QStringLiteral("This voice channel is full"), QStringLiteral("voice_channel_full"));
+    QString media = server.csUrl;
+    media.replace(0, 4, QStringLiteral("ws"));  // "http…" -> "ws…"
+    return Reply::json(QJsonObject{{QStringLiteral("url"), media + QStringLiteral("/media")},
+                                   {QStringLiteral("token"), mediaToken(c.userId, channelId)}});
+}
+
+// {"channel_id", "user_id", "muted"?, "deafened"?}: the account joins as if its client had.
+Reply controlJoin(RequestContext& c)
+{
+    const QJsonObject body = c.jsonObject();
+    const QString channelId = body.value(QLatin1String("channel_id")).toString();
+    const QString userId = body.value(QLatin1String("user_id")).toString();
+    VoiceData& voice = c.world().part<VoiceData>();
+    if (!voice.join(channelId, userId, body.value(QLatin1String("muted")).toBool(),
+                    body.value(QLatin1String("deafened")).toBool()))
+        return Reply::validation({{QStringLiteral("channel_id"), QStringLiteral("The user cannot join this voice channel")}});
+    return Reply::json(voice.rosterEvent(channelId));
+}
+
+// {"channel_id", "user_id"}
+Reply controlLeave(RequestContext& c)
+{
+    const QJsonObject body = c.jsonObject();
+    const QString channelId = body.value(QLatin1String("channel_id")).toString();
+    VoiceData& voice = c.world().part<VoiceData>();
+    if (!voice.leave(channelId, body.value(QLatin1String("user_id")).toString()))
+        return Reply::validation({{QStringLiteral("user_id"), QStringLiteral("Not in this voice channel")}});
+    return Reply::json(voice.rosterEvent(channelId));
+}
+
+}  // namespace
+
+void registerVoiceRoutes(Router& router)
+{
+    router.add(Backend::Community, "GET", QStringLiteral("/api/v1/servers/:id/channels/:cid/voice/token"),
+               Access::SignedIn, voiceToken);
+    router.add(Backend::Global, "POST", QStringLiteral("/_control/voice/join"), Access::Public, controlJoin);
+    router.add(Backend::Global, "POST", QStringLiteral("/_control/voice/leave"), Access::Public, controlLeave);
+}
+
+}  // namespace ch::devservice

@@ -1,0 +1,23 @@
+#include "app/MediaEngineChoice.h"
+
+#include "core/media/MediaEngineProvider.h"
+#include "core/media/MediaLog.h"
+#include "core/media/fake/FakeMediaEngine.h"
+#include "core/state/ProviderContainer.h"
+
+namespace ch {
+
+void chooseMediaEngine(ProviderContainer& container)
+{
+    if (qEnvironmentVariable("CORVIDHALL_MEDIA_ENGINE") != QLatin1String("fake"))
+        return;
+    qCWarning(lcVoice) << "[voice] media engine: the in-process fake (CORVIDHALL_MEDIA_ENGINE=fake); no audio leaves";
+    container.addOverride(overrideWith(mediaEngineProvider, [](Ref&) -> std::shared_ptr<media::MediaEngine> {
+        auto engine = std::make_shared<media::fake::FakeMediaEngine>();
+        engine->identityFromToken = true;
+        engine->connectDelay = std::chrono::milliseconds(150);
+        return engine;
+    }));
+}
+
+} // namespace ch

@@ -1,0 +1,96 @@
+#include "features/voice/VoiceNotifier.h"
+
+#include "features/voice/VoiceLog.h"
+
+namespace ch {
+
+VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* clock)
+    : Notifier(VoiceChannelState::initial()),
+      engine_(std::move(engine)),
+      room_(std::make_unique<LiveKitVoiceRoom>(*engine_)),
+      machine_(new VoiceStateMachine(*room_, clock, this))
+{
+    machine_->onStateChange = [this](const VoiceChannelState& s) { publish(s); };
+    machine_->onTrigger = [this](SoundboardTrigger trigger, std::optional<QString> joiningUserId) {
+        const VoiceChannelState& s = state();
+        if (s.serverId && s.channelId && onSoundboardTrigger)
+            onSoundboardTrigger(*s.serverId, *s.channelId, trigger, std::move(joiningUserId));
+    };
+    QObject::connect(this, &NotifierBase::disposed, this, [this] {
+        machine_->dispose();
+        [](LiveKitVoiceRoom& room) -> QCoro::Task<void> {
+            try {
+                co_await room.disconnect();
+            } catch (const std::exception& e) {
+                qCDebug(lcVoiceSession) << "[voice] disconnect at disposal failed:" << e.what();
+            }
+        }(*room_);
+    });
+}
+
+VoiceNotifier::~VoiceNotifier()
+{
+    machine_->dispose();
+}
+
+QCoro::Task<void> VoiceNotifier::leave(std::optional<QString> reason)
+{
+    cameraOn_ = false;
+    co_await machine_->leave(std::move(reason));
+}
+
+QCoro::Task<void> VoiceNotifier::toggleCamera()
+{
+    if (!state().connected)
+        co_return;
+    const bool on = !cameraOn_;
+    co_await room_->setCameraEnabled(on);
+    cameraOn_ = on;
+}
+
+QCoro::Task<void> VoiceNotifier::cycleCamera()
+{
+    if (state().connected && cameraOn_)
+        co_await room_->cycleCamera();
+}
+
+QCoro::Task<void> VoiceNotifier::switchCamera(QString deviceId)
+{
+    if (state().connected && cameraOn_)
+        co_await room_->switchCamera(std::move(deviceId));
+}
+
+void VoiceNotifier::dismissError()
+{
+    machine_->dismissError();
+}
+
+QList<VoiceSound> VoiceJoinLeaveDetector::onRoster(const std::optional<QString>& channelId, bool connected,
+                                                   const std::optional<QString>& selfId, const QSet<QString>& ids)
+{
+    if (!connected || !channelId) {
+        channelId_.reset();
+        ids_.reset();
+        return {};
+    }
+    if (channelId_ == channelId && ids_) {
+        QSet<QString> joined = ids - *ids_;
+        QSet<QString> left = *ids_ - ids;
+        if (selfId) {
+            joined.remove(*selfId);
+            left.remove(*selfId);
+        }
+        ids_ = ids;
+        QList<VoiceSound> out;
+        if (!joined.isEmpty())
+            out.append(VoiceSound::join);
+        if (!left.isEmpty())
+            out.append(VoiceSound::leave);
+        return out;
+    }
+    channelId_ = channelId;
+    ids_ = ids;
+    return {};
+}
+
+} // namespace ch

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "core/state/ProviderContainer.h"
+
+#include <QObject>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace ch {
+
+// The Move Members permission bit: who holds it may drag people between voice channels.
+inline constexpr qint64 kMoveMembersBit = 274877906944;
+
+// The people in one voice channel of a server, for the roster under its sidebar row. Each entry
+// of `participants` is {userId, name, muted, deafened, speaking, video, screenshare, serverMuted,
+// serverDeafened, draggable}; `draggable` marks someone the viewer may move (not the viewer).
+class VoiceRosterModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY inputsChanged)
+    Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY inputsChanged)
+    Q_PROPERTY(QVariantList participants READ participants NOTIFY participantsChanged)
+    Q_PROPERTY(bool canMove READ canMove NOTIFY participantsChanged)
+public:
+    explicit VoiceRosterModel(QObject* parent = nullptr);
+    VoiceRosterModel(ProviderContainer& container, QObject* parent = nullptr);
+
+    QString channelId() const { return channelId_; }
+    void setChannelId(const QString& id);
+    QString serverId() const { return serverId_; }
+    void setServerId(const QString& id);
+    QVariantList participants() const { return participants_; }
+    bool canMove() const { return canMove_; }
+
+signals:
+    void inputsChanged();
+    void participantsChanged();
+
+private:
+    void resubscribe();
+    void rebuild();
+
+    ProviderContainer* container_;
+    QString channelId_;
+    QString serverId_;
+    QVariantList participants_;
+    bool canMove_ = false;
+    std::vector<Subscription> subs_;
+};
+
+// The own server voice session for the small call control: where, how far, the own switches, and
+// the actions.
+class VoiceCallModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(bool active READ active NOTIFY changed)
+    Q_PROPERTY(bool connecting READ connecting NOTIFY changed)
+    Q_PROPERTY(bool connected READ connected NOTIFY changed)
+    Q_PROPERTY(bool selfMuted READ selfMuted NOTIFY changed)
+    Q_PROPERTY(bool selfDeafened READ selfDeafened NOTIFY changed)
+    Q_PROPERTY(QString channelId READ channelId NOTIFY changed)
+    Q_PROPERTY(QString serverId READ serverId NOTIFY changed)
+    Q_PROPERTY(QString channelName READ channelName NOTIFY changed)
+    Q_PROPERTY(QString error READ error NOTIFY changed)
+    Q_PROPERTY(QString quality READ quality NOTIFY changed)
+public:
+    explicit VoiceCallModel(QObject* parent = nullptr);
+    VoiceCallModel(ProviderContainer& container, QObject* parent = nullptr);
+
+    // Connecting, connected, or showing why the last join or call ended.
+    bool active() const;
+    bool connecting() const;
+    bool connected() const;
+    bool selfMuted() const;
+    bool selfDeafened() const;
+    QString channelId() const;
+    QString serverId() const;
+    QString channelName() const;
+    QString error() const;
+    QString quality() const;
+
+    Q_INVOKABLE void join(const QString& serverId, const QString& channelId);
+    Q_INVOKABLE void leave();
+    Q_INVOKABLE void toggleMute();
+    Q_INVOKABLE void toggleDeafen();
+    Q_INVOKABLE void dismissError();
+
+signals:
+    void changed();
+
+private:
+    ProviderContainer* container_;
+    std::vector<Subscription> subs_;
+    QString lastChannelName_;
+};
+
+} // namespace ch
