@@ -72,6 +72,8 @@ const QList<RequestCase>& requestCases()
          "global", "GET", "/api/v1/servers/lookup/corvid-commons", "", ""},
         {"getInvitePreview", [](S& s, C&, const Ids&) { return withoutValue(s.getInvitePreview("Code42")); },
          "cs", "GET", "/api/v1/invites/Code42", "", ""},
+        {"resolveInvite", [](S& s, C&, const Ids&) { return withoutValue(s.resolveInvite("Code42")); },
+         "global", "GET", "/api/v1/invites/Code42", "", ""},
         {"getMyPermissions", [](S& s, C&, const Ids& i) { return withoutValue(s.getMyPermissions(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}", "", ""},
         {"getMyRoles", [](S& s, C&, const Ids&) { return withoutValue(s.getMyRoles()); },

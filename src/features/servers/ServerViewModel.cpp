@@ -1,0 +1,40 @@
+#include "features/servers/ServerViewModel.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/router/RouterProvider.h"
+#include "core/servers/ServerState.h"
+
+namespace ch {
+
+ServerViewModel::ServerViewModel(QObject* parent) : QObject(parent) {}
+
+ServerViewModel::~ServerViewModel() = default;
+
+ProviderContainer& ServerViewModel::container() const
+{
+    return container_ ? *container_ : ProviderContainer::app();
+}
+
+std::shared_ptr<ApiClient> ServerViewModel::api() const
+{
+    return container().read(apiClientProvider);
+}
+
+void ServerViewModel::go(const QString& location)
+{
+    if (const std::shared_ptr<Router> router = container().read(routerProvider))
+        router->go(location);
+}
+
+QCoro::Task<void> ServerViewModel::reloadServers()
+{
+    // The notifier never fails a load; it keeps the old list instead.
+    co_await container().read(serverProvider.notifier()).loadServers();
+}
+
+void ServerViewModel::selectServer(const QString& serverId)
+{
+    container().read(serverProvider.notifier()).selectServer(serverId);
+}
+
+} // namespace ch
