@@ -94,7 +94,7 @@ int TemplateData::waitBeforeImport(const QString& userId, const QDateTime& now) 
             inWindow.append(at);
     if (inWindow.size() < m_perMinute)
         return 0;
-    return int(std::max<qint64>(1, 60 - inWindow.first().secsTo(now)));
+    return inWindow.isEmpty() ? 60 : int(std::max<qint64>(1, 60 - inWindow.first().secsTo(now)));
 }
 
 void TemplateData::recordImport(const QString& userId, const QDateTime& now)
