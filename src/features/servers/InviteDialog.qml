@@ -22,7 +22,7 @@ DialogFrame {
 
     title: qsTr("Share an invite")
     maxWidth: 480
-    implicitHeight: Math.min(Math.min(720, (parent && parent.Window.window ? parent.Window.window.height : 800) * 0.85),
+    implicitHeight: Math.min(Math.min(720, (Window.window ? Window.window.height : 800) * 0.85),
                              implicitContentHeight + topPadding + bottomPadding)
 
     Component.onCompleted: model.start()

@@ -56,12 +56,14 @@ private slots:
         QCOMPARE(h.textOf(QStringLiteral("joinResultHandle")), QStringLiteral("@rookery"));
         QVERIFY(!h.visible(QStringLiteral("joinOfflineWarning")));
         QCOMPARE(h.textOf(QStringLiteral("joinMainButton")), QStringLiteral("Join Server"));
+        h.shot(QStringLiteral("join-found-en"));
 
         // A refused join keeps the card; pressing again retries.
-        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/by-id/*/join"),
+        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/by-id/:id/join"),
                                            devservice::Reply::forbidden(QStringLiteral("Joining is paused"), QStringLiteral("paused"))));
         h.press(QStringLiteral("joinMainButton"));
         QTRY_COMPARE(h.textOf(QStringLiteral("joinErrorText")), QStringLiteral("Joining is paused"));
+        h.shot(QStringLiteral("join-refused-en"));
         QVERIFY(h.visible(QStringLiteral("joinResultCard")));
         h.press(QStringLiteral("joinMainButton"));
         h.waitForDialog(QStringLiteral("joinServerDialog"), false);
@@ -115,9 +117,10 @@ private slots:
 
     void givesUpALookupAfterTenSeconds()
     {
+        // Before the harness, so that no timer outlives the clock it was made on.
+        FakeClock clock;
         ServerEntryHarness h;
         h.signInAs(QStringLiteral("jackdaw"));
-        FakeClock clock;
         devservice::Fault slow;
         slow.method = "GET";
         slow.path = QStringLiteral("/api/v1/servers/lookup/rookery");
@@ -145,7 +148,7 @@ private slots:
         ServerEntryHarness h;
         h.signInAs(QStringLiteral("demo"));
         devservice::CommunityServer& rookery = h.serverByHandle(QStringLiteral("rookery"));
-        h.container->read(serverProvider.notifier()).selectServer(rookery.serverId);
+        h.openServer(rookery.serverId);
         h.control().clearJournal();
         showInviteDialog(rookery.serverId, QStringLiteral("rookery"));
         h.waitForDialog(QStringLiteral("inviteDialog"), true);
@@ -158,6 +161,7 @@ private slots:
         QTRY_COMPARE(h.requests("POST", QStringLiteral("/invites")).size(), 1);
         QCOMPARE(h.requests("POST", QStringLiteral("/invites")).first().body, QByteArray("{}"));
         QTRY_VERIFY(h.textOf(QStringLiteral("inviteLinkField")).startsWith(QLatin1String("https://corvidhall.app/invite/")));
+        h.shot(QStringLiteral("invite-code-en"));
         QCOMPARE(h.find(QStringLiteral("inviteMaxUsesDropdown"))->property("displayText").toString(), QStringLiteral("Unlimited"));
         QCOMPARE(h.find(QStringLiteral("inviteExpiryDropdown"))->property("displayText").toString(), QStringLiteral("Never"));
 
@@ -178,7 +182,7 @@ private slots:
         // Quick changes: only the code minted with the options shown is kept.
         devservice::Fault slow;
         slow.method = "POST";
-        slow.path = QStringLiteral("/api/v1/servers/*/invites");
+        slow.path = QStringLiteral("/api/v1/servers/:id/invites");
         slow.delayMs = 600;
         h.control().injectFault(slow);
         QMetaObject::invokeMethod(model, "setMaxUses", Q_ARG(QVariant, 5));
@@ -203,8 +207,8 @@ private slots:
         ServerEntryHarness h;
         h.signInAs(QStringLiteral("demo"));
         devservice::CommunityServer& rookery = h.serverByHandle(QStringLiteral("rookery"));
-        h.container->read(serverProvider.notifier()).selectServer(rookery.serverId);
-        devservice::Fault fail = answerWith("POST", QStringLiteral("/api/v1/servers/*/invites"),
+        h.openServer(rookery.serverId);
+        devservice::Fault fail = answerWith("POST", QStringLiteral("/api/v1/servers/:id/invites"),
                                             devservice::Reply::error(500, QStringLiteral("boom"), QStringLiteral("x")));
         fail.listener.clear();
         h.control().injectFault(fail);
@@ -220,11 +224,12 @@ private slots:
         ServerEntryHarness h;
         h.signInAs(QStringLiteral("demo"));
         devservice::CommunityServer& rookery = h.serverByHandle(QStringLiteral("rookery"));
-        h.container->read(serverProvider.notifier()).selectServer(rookery.serverId);
+        h.openServer(rookery.serverId);
         showInviteDialog(rookery.serverId, QStringLiteral("rookery"));
         h.waitForDialog(QStringLiteral("inviteDialog"), true);
         // Chough is a member of the rookery already: only Jackdaw is offered.
         QTRY_VERIFY(h.visible(QStringLiteral("inviteFriend_jackdaw")));
+        h.shot(QStringLiteral("invite-server-link-en"));
         QVERIFY(!h.find(QStringLiteral("inviteFriend_chough")));
         QVERIFY(!h.isEnabled(QStringLiteral("inviteSend")));
 
@@ -251,7 +256,7 @@ private slots:
         h.control().clearJournal();
         h.press(QStringLiteral("inviteFriend_jackdaw"));
         h.typeInto(QStringLiteral("inviteHandleField"), QStringLiteral("jackdaw"));
-        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/dms/*/messages"),
+        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/dms/:id/messages"),
                                            devservice::Reply::error(503, QStringLiteral("Messages are paused"), QStringLiteral("x"))));
         h.press(QStringLiteral("inviteSend"));
         QTRY_COMPARE(h.snackBarText(), QStringLiteral("Messages are paused"));
@@ -300,6 +305,7 @@ private slots:
             rookery.joinMode = QStringLiteral("closed");
         h.go(QStringLiteral("/invite/") + code);
         QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), view);
+        h.shot(QStringLiteral("landing-") + view);
         rookery.joinMode = QStringLiteral("open");
         if (view == QLatin1String("expired") || view == QLatin1String("invalid")) {
             QCOMPARE(h.textOf(QStringLiteral("landingMessageText")), line);
@@ -342,12 +348,13 @@ private slots:
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
         h.press(QStringLiteral("landingOpenInApp"));
         QTRY_VERIFY(h.visible(QStringLiteral("landingDownloadHint")));
+        h.shot(QStringLiteral("landing-download-hint-en"));
         h.press(QStringLiteral("landingDownload"));
         QTRY_COMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://corvidhall.app/#download"))});
         QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
 
         // A rate-limited join has its own text; the next press joins with the code.
-        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/by-id/*/join"),
+        h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/by-id/:id/join"),
                                            devservice::Reply::rateLimited(5, QStringLiteral("Too many"))));
         h.press(QStringLiteral("landingMainAction"));
         QTRY_COMPARE(h.textOf(QStringLiteral("landingAcceptErrorText")), QStringLiteral("Too many invite requests — try again shortly."));
@@ -367,7 +374,7 @@ private slots:
         h.signInAs(QStringLiteral("jackdaw"));
         devservice::CommunityServer& rookery = h.serverByHandle(QStringLiteral("rookery"));
         // A preview without an online count shows the members alone.
-        devservice::Fault preview = answerWith("GET", QStringLiteral("/api/v1/servers/*/preview"),
+        devservice::Fault preview = answerWith("GET", QStringLiteral("/api/v1/servers/:id/preview"),
             devservice::Reply::json(QJsonObject{{"server", QJsonObject{{"id", rookery.serverId}, {"name", rookery.name}}},
                                                 {"member_count", 7}, {"valid", true}, {"accepting", true}}));
         preview.listener.clear();
@@ -394,6 +401,46 @@ private slots:
         h.press(QStringLiteral("landingDeny"));
         QTRY_COMPARE(h.router->location(), QStringLiteral("/"));
         QVERIFY(h.requests("POST", QStringLiteral("/join")).isEmpty());
+    }
+
+    void speaksGerman()
+    {
+        ServerEntryHarness h;
+        h.signInAs(QStringLiteral("jackdaw"));
+        h.setLanguage(QStringLiteral("de"));
+        showJoinServerDialog();
+        h.waitForDialog(QStringLiteral("joinServerDialog"), true);
+        QCOMPARE(h.textOf(QStringLiteral("joinMainButton")), QStringLiteral("Nachschlagen"));
+        h.typeInto(QStringLiteral("joinHandleField"), QStringLiteral("corvid-commons"));
+        h.press(QStringLiteral("joinMainButton"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("joinErrorText")), QStringLiteral("Bereits beigetreten"));
+        QCOMPARE(h.textOf(QStringLiteral("joinMainButton")), QStringLiteral("Server beitreten"));
+        h.shot(QStringLiteral("join-de"));
+        h.press(QStringLiteral("joinCancel"));
+        h.waitForDialog(QStringLiteral("joinServerDialog"), false);
+
+        devservice::CommunityServer& commons = h.serverByHandle(QStringLiteral("corvid-commons"));
+        h.openServer(commons.serverId);
+        showInviteDialog(commons.serverId, QString());
+        h.waitForDialog(QStringLiteral("inviteDialog"), true);
+        QTRY_VERIFY(h.visible(QStringLiteral("inviteLinkField")));
+        QCOMPARE(h.find(QStringLiteral("inviteMaxUsesDropdown"))->property("displayText").toString(), QStringLiteral("Unbegrenzt"));
+        QCOMPARE(h.find(QStringLiteral("inviteExpiryDropdown"))->property("displayText").toString(), QStringLiteral("Nie"));
+        QCOMPARE(h.textOf(QStringLiteral("inviteSend")), QStringLiteral("Als DM senden"));
+        // Everyone jackdaw knows is in the commons already.
+        QTRY_VERIFY(h.visible(QStringLiteral("inviteNoFriends")));
+        h.shot(QStringLiteral("invite-de"));
+        h.press(QStringLiteral("inviteClose"));
+        h.waitForDialog(QStringLiteral("inviteDialog"), false);
+
+        const QString code = h.serverData().addInvite(h.serverByHandle(QStringLiteral("rookery")).serverId,
+                                                      h.userId(QStringLiteral("demo")), std::nullopt, std::nullopt).code;
+        h.go(QStringLiteral("/invite/") + code);
+        QTRY_COMPARE(h.textOf(QStringLiteral("landingMainAction")), QStringLiteral("Annehmen"));
+        QCOMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("Du wurdest eingeladen, Rookery Workshop beizutreten"));
+        h.press(QStringLiteral("landingOpenInApp"));
+        QTRY_VERIFY(h.visible(QStringLiteral("landingDownloadHint")));
+        h.shot(QStringLiteral("landing-de"));
     }
 };
 

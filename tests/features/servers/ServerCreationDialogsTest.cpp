@@ -61,6 +61,7 @@ private slots:
         h.typeInto(QStringLiteral("createServerName"), QStringLiteral("   "));
         h.press(QStringLiteral("createServerSubmit"));
         QTRY_COMPARE(h.textOf(QStringLiteral("createServerErrorText")), QStringLiteral("Server name is required."));
+        h.shot(QStringLiteral("create-server-en"));
         QVERIFY(h.requests("POST", QStringLiteral("/api/v1/community-servers")).isEmpty());
         QVERIFY(h.isEnabled(QStringLiteral("createServerName")));
 
@@ -201,6 +202,7 @@ private slots:
         h.typeInto(QStringLiteral("templateLinkField"), link);
         h.press(QStringLiteral("templateImportSubmit"));
         QTRY_COMPARE(h.textOf(QStringLiteral("templateImportErrorText")), shown);
+        h.shot(QStringLiteral("import-error-") + QString::fromLatin1(QTest::currentDataTag()).section(QLatin1Char(' '), 0, 0));
         QVERIFY(h.isEnabled(QStringLiteral("templateImportSubmit")));
         QVERIFY(h.visible(QStringLiteral("templateImportDialog")));
         // Nothing was made that the client could then list.
@@ -217,9 +219,35 @@ private slots:
         h.waitForDialog(QStringLiteral("templateImportDialog"), true);
         h.typeInto(QStringLiteral("templateLinkField"), QStringLiteral("x"));
         QTRY_VERIFY(h.visible(QStringLiteral("templateShapeWarning")));
+        h.shot(QStringLiteral("import-warning-en"));
         h.press(QStringLiteral("templateImportSubmit"));
         QTRY_COMPARE(h.requests("POST", QStringLiteral("/servers/import-discord")).size(), 1);
         QTRY_VERIFY(h.textOf(QStringLiteral("templateImportErrorText")).size() > 0);
+    }
+
+    void speaksGerman()
+    {
+        ServerEntryHarness h;
+        h.signInAs(QStringLiteral("demo"));
+        h.setLanguage(QStringLiteral("de"));
+        showCreateServerDialog();
+        h.waitForDialog(QStringLiteral("createServerDialog"), true);
+        QCOMPARE(h.textOf(QStringLiteral("dialogTitle")), QStringLiteral("Server erstellen"));
+        h.press(QStringLiteral("createServerSubmit"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("createServerErrorText")), QStringLiteral("Servername ist erforderlich."));
+        h.shot(QStringLiteral("create-server-de"));
+        h.press(QStringLiteral("createServerCancel"));
+        h.waitForDialog(QStringLiteral("createServerDialog"), false);
+
+        showServerTemplateImportDialog();
+        h.waitForDialog(QStringLiteral("templateImportDialog"), true);
+        QCOMPARE(h.textOf(QStringLiteral("dialogTitle")), QStringLiteral("Von Discord importieren"));
+        h.typeInto(QStringLiteral("templateLinkField"), QStringLiteral("nothing-like-a-link!"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("templateShapeWarning")),
+                     QStringLiteral("Sieht nicht wie ein Discord-Vorlagenlink aus — der Server entscheidet endgültig."));
+        h.press(QStringLiteral("templateImportSubmit"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("templateImportErrorText")), QStringLiteral("This is not a server template link"));
+        h.shot(QStringLiteral("import-de"));
     }
 };
 

@@ -32,6 +32,13 @@ public:
         settle();
     }
 
+    // Opens the server in the shell, as a click on the rail does, and waits for its selection.
+    void openServer(const QString& serverId)
+    {
+        go(QStringLiteral("/servers/") + serverId);
+        QTRY_COMPARE(container->read(serverProvider).selectedServerId.value_or(QString()), serverId);
+    }
+
     devservice::World& world() { return service.world(); }
     devservice::ServerData& serverData() { return world().part<devservice::ServerData>(); }
     devservice::TemplateData& templates() { return world().part<devservice::TemplateData>(); }
@@ -89,6 +96,16 @@ public:
     void waitForDialog(const QString& name, bool open)
     {
         QTRY_COMPARE(visible(name), open);
+    }
+
+    // With CH_SHOTS_DIR set, the window's picture as <name>.png there (for looking at the views).
+    void shot(const QString& name)
+    {
+        const QString dir = qEnvironmentVariable("CH_SHOTS_DIR");
+        if (dir.isEmpty())
+            return;
+        QTest::qWait(300);
+        view->grabWindow().save(dir + QLatin1Char('/') + name + QStringLiteral(".png"));
     }
 
     QJsonObject bodyOf(const devservice::JournalEntry& entry) { return QJsonDocument::fromJson(entry.body).object(); }
