@@ -11,6 +11,14 @@ CreateServerDialogModel::CreateServerDialogModel(QObject* parent) : ServerViewMo
 
 CreateServerDialogModel::~CreateServerDialogModel() = default;
 
+QString CreateServerDialogModel::textFor(const ApiError& error)
+{
+    const QString message = error.message().trimmed();
+    if (error.is<ApiRateLimited>())
+        return tr("You've reached your limit. Please try again later.");
+    return message.isEmpty() ? tr("Failed to create server. Please try again.") : message;
+}
+
 void CreateServerDialogModel::create(const QString& name, const QString& description)
 {
     if (creating_)
@@ -35,12 +43,8 @@ QCoro::Task<void> CreateServerDialogModel::runCreate(QString name, QString descr
         const std::optional<QString> sent = description.isEmpty() ? std::nullopt : std::optional<QString>(description);
         serverId = (co_await api()->servers()->createGuild(name, sent)).serverId;
     } catch (const ApiError& error) {
-        if (!alive)
-            co_return;
-        const QString message = error.message().trimmed();
-        errorText_ = error.is<ApiRateLimited>() ? tr("You've reached your limit. Please try again later.")
-                     : message.isEmpty()         ? tr("Failed to create server. Please try again.")
-                                                 : message;
+        if (alive)
+            errorText_ = textFor(error);
     } catch (...) {
         if (alive)
             errorText_ = tr("Failed to create server. Please try again.");

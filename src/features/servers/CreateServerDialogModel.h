@@ -6,6 +6,8 @@
 
 namespace ch {
 
+class ApiError;
+
 // The create-server dialog: a name and an optional description go to the global service, which
 // makes the server; the list is reloaded and the new server shown.
 class CreateServerDialogModel : public ServerViewModel {
@@ -23,6 +25,9 @@ public:
 
     bool creating() const { return creating_; }
     QString errorText() const { return errorText_; }
+
+    // The text of a refused create (rate limit, else the service's message).
+    static QString textFor(const ApiError& error);
 
     // "Create" and Enter in the name field.
     Q_INVOKABLE void create(const QString& name, const QString& description);

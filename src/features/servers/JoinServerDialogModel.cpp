@@ -3,7 +3,6 @@
 #include "core/api/ApiError.h"
 #include "core/api/ServerApi.h"
 #include "core/diagnostics/GuardedTask.h"
-#include "core/router/Routes.h"
 #include "core/servers/ServerState.h"
 #include "core/state/Clock.h"
 #include "core/ui/ErrorText.h"
@@ -80,23 +79,17 @@ QCoro::Task<void> JoinServerDialogModel::runJoin()
     joining_ = true;
     errorText_.clear();
     emit changed();
-    try {
-        co_await api()->servers()->joinByServerId(serverId, std::nullopt);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!alive)
-            co_return;
-        errorText_ = errorTextFor(error, tr("Error joining server"));
+    const std::exception_ptr refused = (co_await joinAndReload(serverId, std::nullopt)).refusal;
+    if (!alive)
+        co_return;
+    if (refused) {
+        errorText_ = errorTextFor(refused, tr("Error joining server"));
         joining_ = false;
         emit changed();
         co_return;
     }
-    co_await reloadServers();
-    if (!alive)
-        co_return;
-    selectServer(serverId);
     emit closeRequested();
-    go(Routes::serverPath(serverId));
+    enterServer(serverId);
 }
 
 } // namespace ch

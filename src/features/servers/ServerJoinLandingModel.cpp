@@ -5,7 +5,6 @@
 #include "core/api/Transport.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/diagnostics/GuardedTask.h"
-#include "core/router/Routes.h"
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
 #include "features/servers/InviteLinks.h"
@@ -167,24 +166,17 @@ QCoro::Task<void> ServerJoinLandingModel::runAccept()
     accepting_ = true;
     acceptError_.clear();
     emit changed();
-    try {
-        co_await api()->servers()->joinByServerId(serverId, code);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (!alive)
-            co_return;
-        acceptError_ = statusOf(error) == 429 ? tr("Too many invite requests — try again shortly.")
-                                              : errorTextFor(error, tr("Couldn't join the server."));
+    const std::exception_ptr refused = (co_await joinAndReload(serverId, code)).refusal;
+    if (!alive)
+        co_return;
+    if (refused) {
+        acceptError_ = statusOf(refused) == 429 ? tr("Too many invite requests — try again shortly.")
+                                                : errorTextFor(refused, tr("Couldn't join the server."));
         accepting_ = false;
         emit changed();
         co_return;
     }
-    co_await reloadServers();
-    if (!alive)
-        co_return;
-    // The shell loads the channels of the newly selected server.
-    selectServer(serverId);
-    go(Routes::serverPath(serverId));
+    enterServer(serverId);
 }
 
 void ServerJoinLandingModel::loginToJoin()
@@ -196,9 +188,7 @@ void ServerJoinLandingModel::openServer()
 {
     if (!preview_)
         return;
-    const QString serverId = preview_->serverId();
-    selectServer(serverId);
-    go(Routes::serverPath(serverId));
+    enterServer(preview_->serverId());
 }
 
 void ServerJoinLandingModel::close()

@@ -3,17 +3,13 @@
 #include "core/api/ApiError.h"
 #include "core/api/ServerApi.h"
 #include "core/diagnostics/GuardedTask.h"
-#include "core/router/Routes.h"
 #include "core/ui/ViewRoutines.h"
 
 #include <QRegularExpression>
 
 namespace ch {
 
-namespace {
-
-// The texts of the refusals the service gives a template it cannot take.
-QString textFor(const ApiError& error)
+QString ServerTemplateImportDialogModel::textFor(const ApiError& error)
 {
     const QString message = error.message().trimmed();
     if (error.is<ApiRateLimited>())
@@ -31,8 +27,6 @@ QString textFor(const ApiError& error)
     return message.isEmpty() ? ServerTemplateImportDialogModel::tr("Failed to import server. Please try again.")
                              : message;
 }
-
-} // namespace
 
 ServerTemplateImportDialogModel::ServerTemplateImportDialogModel(QObject* parent) : ServerViewModel(parent) {}
 
@@ -104,9 +98,8 @@ QCoro::Task<void> ServerTemplateImportDialogModel::runImport(QString link)
         co_return;
     if (!result->skipped().isEmpty())
         ViewRoutines::instance()->showAppSnackBar(skippedNote(result->skipped()));
-    selectServer(result->serverId());
     emit closeRequested();
-    go(Routes::serverPath(result->serverId()));
+    enterServer(result->serverId());
 }
 
 } // namespace ch

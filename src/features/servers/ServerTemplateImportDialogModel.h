@@ -6,6 +6,8 @@
 
 namespace ch {
 
+class ApiError;
+
 // The template import dialog: a Discord server template link (or its bare code) goes to the
 // global service, which fetches the template and creates a server from it; the list is reloaded
 // and the new server selected and shown, with a note of what the service skipped. The link's
@@ -33,6 +35,8 @@ public:
     // A short template link, a template page link or a bare code (2 to 40 letters and digits),
     // with surrounding blanks ignored; the empty text counts as one.
     static bool looksLikeTemplateLink(const QString& text);
+    // The text of a refused import (rate limit, 404, 400, 413, 502, others).
+    static QString textFor(const ApiError& error);
     // "Imported. 3 item(s) skipped: a, b, c".
     static QString skippedNote(const QStringList& skipped);
 

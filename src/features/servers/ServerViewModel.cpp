@@ -1,7 +1,9 @@
 #include "features/servers/ServerViewModel.h"
 
 #include "core/api/real/RealApiClient.h"
+#include "core/api/ServerApi.h"
 #include "core/router/RouterProvider.h"
+#include "core/router/Routes.h"
 #include "core/servers/ServerState.h"
 
 namespace ch {
@@ -35,6 +37,25 @@ QCoro::Task<void> ServerViewModel::reloadServers()
 void ServerViewModel::selectServer(const QString& serverId)
 {
     container().read(serverProvider.notifier()).selectServer(serverId);
+}
+
+QCoro::Task<ServerViewModel::JoinOutcome> ServerViewModel::joinAndReload(QString serverId, std::optional<QString> inviteCode)
+{
+    const AliveToken alive = this->alive();
+    try {
+        co_await api()->servers()->joinByServerId(serverId, inviteCode);
+    } catch (...) {
+        co_return JoinOutcome{std::current_exception()};
+    }
+    if (alive)
+        co_await reloadServers();
+    co_return JoinOutcome{};
+}
+
+void ServerViewModel::enterServer(const QString& serverId)
+{
+    selectServer(serverId);
+    go(Routes::serverPath(serverId));
 }
 
 } // namespace ch

@@ -7,7 +7,9 @@
 #include <QObject>
 #include <QString>
 
+#include <exception>
 #include <memory>
+#include <optional>
 
 namespace ch {
 
@@ -32,6 +34,14 @@ protected:
     // Reloads the user's server list and waits for it; a failed reload keeps the old list.
     QCoro::Task<void> reloadServers();
     void selectServer(const QString& serverId);
+    // Joins the server on the global service (with the invite code when given), then reloads the
+    // list. Gives the refusal of the join, or null; after the model is gone it only joins.
+    struct JoinOutcome {
+        std::exception_ptr refusal;
+    };
+    QCoro::Task<JoinOutcome> joinAndReload(QString serverId, std::optional<QString> inviteCode);
+    // Selects the server and shows it; the shell then loads its channels.
+    void enterServer(const QString& serverId);
 
 private:
     ProviderContainer* container_ = nullptr;

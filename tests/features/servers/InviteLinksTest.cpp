@@ -3,6 +3,8 @@
 // from counts.
 #include <QtTest>
 
+#include "core/api/ApiError.h"
+#include "features/servers/CreateServerDialogModel.h"
 #include "features/servers/InviteDialogModel.h"
 #include "features/servers/InviteLinks.h"
 #include "features/servers/ServerDialogs.h"
@@ -125,6 +127,40 @@ private slots:
         QCOMPARE(InviteDialogModel::maxUsesLabel(25), QStringLiteral("25 uses"));
         QCOMPARE(InviteDialogModel::expiryLabel(QVariant::fromValue(nullptr)), QStringLiteral("Never"));
         QCOMPARE(InviteDialogModel::expiryLabel(21600), QStringLiteral("6 hours"));
+    }
+
+    void wordsRefusals_data()
+    {
+        QTest::addColumn<int>("status");  // 0: rate limited, -1: no answer
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("import");
+        QTest::addColumn<QString>("create");
+        const QString invalid = QStringLiteral("That template link looks invalid or has expired.");
+        const QString importFailed = QStringLiteral("Failed to import server. Please try again.");
+        const QString createFailed = QStringLiteral("Failed to create server. Please try again.");
+        const QString limit = QStringLiteral("You've reached your limit. Please try again later.");
+        QTest::newRow("rate limited") << 0 << "" << limit << limit;
+        QTest::newRow("404") << 404 << "Template not found" << invalid << "Template not found";
+        QTest::newRow("400 with message") << 400 << " Bad template " << "Bad template" << "Bad template";
+        QTest::newRow("400 blank") << 400 << "  " << invalid << createFailed;
+        QTest::newRow("413") << 413 << "x" << "That template is too large to import." << "x";
+        QTest::newRow("502") << 502 << "x" << "Couldn't reach Discord. Please try again." << "x";
+        QTest::newRow("500 blank") << 500 << "" << importFailed << createFailed;
+        QTest::newRow("409 with message") << 409 << "Busy" << "Busy" << "Busy";
+        QTest::newRow("no answer") << -1 << "Connection failed" << "Connection failed" << "Connection failed";
+        QTest::newRow("no answer, blank") << -1 << "" << importFailed << createFailed;
+    }
+    void wordsRefusals()
+    {
+        QFETCH(int, status);
+        QFETCH(QString, message);
+        QFETCH(QString, import);
+        QFETCH(QString, create);
+        const ApiError error = status == 0    ? ApiError(ApiRateLimited{})
+                               : status == -1 ? ApiError(ApiNetworkError{message})
+                                              : ApiError(ApiHttpError{status, message, std::nullopt, std::nullopt});
+        QCOMPARE(ServerTemplateImportDialogModel::textFor(error), import);
+        QCOMPARE(CreateServerDialogModel::textFor(error), create);
     }
 
     void slugIsTheVanitySlugElseTheHandle()

@@ -1,6 +1,7 @@
 // Joining servers through the views against the local service: the join-by-handle dialog with
 // its time-out, the invite dialog's links, options, friends and sends, and every row of the
 // landing page that an invite or server link opens.
+#include <QClipboard>
 #include <QDesktopServices>
 #include <QQuickStyle>
 #include <QtTest>

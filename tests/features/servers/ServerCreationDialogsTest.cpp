@@ -85,7 +85,6 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("rate limit") << 429 << "Slow down" << "You've reached your limit. Please try again later.";
         QTest::newRow("service message") << 403 << "  Server quota reached  " << "Server quota reached";
-        QTest::newRow("blank message") << 500 << "  " << "Failed to create server. Please try again.";
     }
     void showsWhyACreateFailed()
     {
@@ -162,8 +161,6 @@ private slots:
         QTest::newRow("400 not a template link") << "" << "https://example.com/x"
                                                  << "This is not a server template link";
         QTest::newRow("400 not JSON") << "notJson" << "notJson" << "The template could not be read";
-        QTest::newRow("400 without a message") << "blank400" << "corvidstudy"
-                                               << "That template link looks invalid or has expired.";
         QTest::newRow("413 thousands of channels") << "crowded" << "crowded" << "That template is too large to import.";
         QTest::newRow("413 huge file") << "huge" << "huge" << "That template is too large to import.";
         QTest::newRow("502 template host down") << "unreachable" << "corvidstudy"
@@ -189,9 +186,6 @@ private slots:
             host.setUpstreamReachable(false);
         else if (setup == QLatin1String("limit"))
             host.setImportsPerMinute(0);
-        else if (setup == QLatin1String("blank400"))
-            h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/import-discord"),
-                                               devservice::Reply::error(400, QStringLiteral(" "), QStringLiteral("x"))));
         else if (setup == QLatin1String("409"))
             h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/servers/import-discord"),
                                                devservice::Reply::error(409, QStringLiteral("Busy importing"), QStringLiteral("x"))));
