@@ -479,6 +479,104 @@
     </message>
 </context>
 <context>
+    <name>UserActionConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>UserActions</name>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>View Profile</source>
+        <translation>Profil ansehen</translation>
+    </message>
+    <message>
+        <source>Copy Handle</source>
+        <translation>Handle kopieren</translation>
+    </message>
+    <message>
+        <source>Handle copied</source>
+        <translation>Handle kopiert</translation>
+    </message>
+    <message>
+        <source>Add Friend</source>
+        <translation>Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Accept Friend</source>
+        <translation>Anfrage annehmen</translation>
+    </message>
+    <message>
+        <source>Remove Friend</source>
+        <translation>Freund entfernen</translation>
+    </message>
+    <message>
+        <source>Block</source>
+        <translation>Blockieren</translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Ignore soundboard</source>
+        <translation>Soundboard ignorieren</translation>
+    </message>
+    <message>
+        <source>Unignore soundboard</source>
+        <translation>Soundboard nicht mehr ignorieren</translation>
+    </message>
+    <message>
+        <source>Copy User ID</source>
+        <translation>Benutzer-ID kopieren</translation>
+    </message>
+    <message>
+        <source>User ID copied</source>
+        <translation>Benutzer-ID kopiert</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kicken</translation>
+    </message>
+    <message>
+        <source>Ban</source>
+        <translation>Bannen</translation>
+    </message>
+    <message>
+        <source>Manage Roles</source>
+        <translation>Rollen verwalten</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Melden</translation>
+    </message>
+    <message>
+        <source>Could not open DM</source>
+        <translation>DM konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Are you sure?</source>
+        <translation>Bist du sicher?</translation>
+    </message>
+    <message>
+        <source>Kick %1 from the server?</source>
+        <translation>%1 vom Server kicken?</translation>
+    </message>
+    <message>
+        <source>Ban %1? They won&apos;t be able to rejoin.</source>
+        <translation>%1 bannen? Sie können nicht erneut beitreten.</translation>
+    </message>
+</context>
+<context>
     <name>VerifyEmailScreen</name>
     <message>
         <source>Email Verified!</source>

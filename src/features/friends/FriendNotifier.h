@@ -1,0 +1,50 @@
+#pragma once
+
+#include "features/friends/FriendState.h"
+
+#include "core/state/ProviderContainer.h"
+#include "core/websocket/GatewayEvent.h"
+
+#include <QCoroTask>
+#include <QString>
+
+namespace ch {
+
+// The friends store (Part 8.114): friendships and pending requests from the global service, kept
+// current from the global gateway, with every friend operation.
+class FriendNotifier final : public Notifier<FriendState> {
+    Q_OBJECT
+public:
+    explicit FriendNotifier(Ref& ref);
+
+    QCoro::Task<void> loadFriends();
+    // The handle trimmed and in lower case (the caller's business).
+    QCoro::Task<AddFriendResult> addFriendByHandle(QString handle);
+    // These three propagate the REST failure to the caller.
+    QCoro::Task<void> sendRequest(QString userId);
+    QCoro::Task<void> acceptRequest(QString userId);
+    QCoro::Task<void> rejectRequest(QString userId);
+    // These three store their failure and show it in a snack bar; they never throw.
+    QCoro::Task<void> cancelRequest(QString userId);
+    QCoro::Task<void> removeFriend(QString userId);
+    QCoro::Task<void> blockUser(QString userId);
+    void clearUnreadCount();
+
+private:
+    void follow();
+    void onEvent(const GatewayEvent& event);
+    QCoro::Task<void> removeOrBlock(QString userId, bool block);
+
+    Ref& ref_;
+    Subscription events_;
+};
+
+namespace detail {
+std::unique_ptr<FriendNotifier> buildFriendNotifier(Ref& ref);
+}
+
+// Kept for the life of the container; rebuilt when the signed-in user id changes; the per-user
+// session reset invalidates it.
+inline const NotifierProvider<FriendNotifier> friendProvider{"friendProvider", &detail::buildFriendNotifier};
+
+} // namespace ch

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvidHall.Theme
+import CorvidHall.Ui
+
+// The confirmation of remove_friend, block, kick and ban: Cancel closes with false, Confirm with
+// true (red when destructive, else the accent purple); any other dismissal counts as false.
+AppDialog {
+    id: dialog
+    objectName: "userActionConfirm"
+
+    property string message
+    property bool destructive: false
+
+    background: Rectangle {
+        color: "#262B36"
+        radius: 12
+    }
+
+    Label {
+        width: Math.min(420, implicitWidth)
+        text: dialog.message
+        wrapMode: Text.Wrap
+        color: "#DCDDDE"
+    }
+
+    actions: [
+        Button {
+            objectName: "confirmCancel"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: ViewRoute.close(false)
+        },
+        Button {
+            objectName: "confirmConfirm"
+            text: qsTr("Confirm")
+            highlighted: true
+            Material.accent: dialog.destructive ? "#ED4245" : "#7C4DFF"
+            Material.foreground: "white"
+            onClicked: ViewRoute.close(true)
+        }
+    ]
+}

@@ -1,0 +1,185 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Users
+
+// Wraps an avatar or name that stands for a person (Part 8.117). Hovering it for 600 ms opens
+// the hover card (with `hoverCard`), a tap opens it at once, a secondary tap opens the person's
+// context menu (with `contextMenu`). The card stays while the pointer is over the target or the
+// card, and closes 200 ms after it has left both, on a tap anywhere, or by the card's own close.
+//
+//   UserTarget {
+//       identity: People.fromMember(member)
+//       serverId: server.serverId
+//       viewerPermissions: myPermissions
+//       targetRank: null; viewerRank: null
+//       UserAvatar { user: parent.identity; size: 32 }
+//   }
+Item {
+    id: target
+    objectName: "userTarget"
+
+    // A UserIdentity (or any record People.identityOf understands).
+    property var identity
+    property var serverId: null
+    property real viewerPermissions: 0
+    property var targetRank: null
+    property var viewerRank: null
+    // Extra menu actions of the creating view, after the built-in ones (not yet offered).
+    property var extraActions: []
+    property bool hoverCard: true
+    property bool contextMenu: true
+
+    default property alias content: holder.data
+
+    readonly property bool cardShowing: card.opened
+    readonly property alias hoverCardPopup: card
+    property bool _overTarget: false
+    property bool _overCard: false
+    property rect _targetRect: Qt.rect(0, 0, 0, 0)
+
+    implicitWidth: holder.childrenRect.width
+    implicitHeight: holder.childrenRect.height
+
+    function actionContext() {
+        return People.context(identity, serverId, viewerPermissions, targetRank, viewerRank)
+    }
+
+    function show() {
+        openTimer.stop()
+        closeTimer.stop()
+        if (target.width > 0 || target.height > 0) {
+            const p = target.mapToItem(null, 0, 0)
+            target._targetRect = Qt.rect(p.x, p.y, target.width, target.height)
+        }
+        if (!card.opened)
+            card.open()
+    }
+
+    function hide() {
+        openTimer.stop()
+        closeTimer.stop()
+        if (card.opened)
+            card.close()
+    }
+
+    function _scheduleClose() {
+        closeTimer.restart()
+    }
+
+    function openMenu(globalX, globalY) {
+        hide()
+        People.openContextMenu(target, actionContext(), Qt.point(globalX, globalY))
+    }
+
+    Item {
+        id: holder
+        anchors.fill: parent
+    }
+
+    MouseArea {
+        id: area
+        anchors.fill: parent
+        hoverEnabled: target.hoverCard
+        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        cursorShape: Qt.PointingHandCursor
+        onEntered: {
+            target._overTarget = true
+            closeTimer.stop()
+            if (card.opened)
+                return
+            openTimer.restart()
+        }
+        onExited: {
+            target._overTarget = false
+            openTimer.stop()
+            target._scheduleClose()
+        }
+        onPressed: function(mouse) {
+            if (mouse.button === Qt.RightButton && target.contextMenu) {
+                const g = area.mapToItem(null, mouse.x, mouse.y)
+                target.openMenu(g.x, g.y)
+            }
+        }
+        onClicked: function(mouse) {
+            if (mouse.button === Qt.LeftButton)
+                target.show()
+        }
+    }
+
+    Timer {
+        id: openTimer
+        interval: 600
+        onTriggered: target.show()
+    }
+    Timer {
+        id: closeTimer
+        interval: 200
+        onTriggered: {
+            if (!target._overTarget && !target._overCard)
+                target.hide()
+        }
+    }
+
+    Popup {
+        id: card
+        objectName: "userHoverCard"
+        parent: Overlay.overlay
+        modal: false
+        focus: false
+        padding: 0
+        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+
+        readonly property real areaW: parent ? parent.width : 0
+        readonly property real areaH: parent ? parent.height : 0
+        readonly property real maxW: Math.min(320, Math.max(areaW - 16, 0))
+        readonly property real maxH: Math.max(areaH - 16, 0)
+        readonly property real w: Math.min(maxW, cardContent.implicitWidth)
+        readonly property real h: Math.min(maxH, cardContent.implicitHeight)
+
+        width: w
+        height: h
+        x: Math.max(8, Math.min(target._targetRect.x, areaW - w - 8))
+        y: {
+            const below = target._targetRect.y + target._targetRect.height + 6
+            if (below + h <= areaH - 8)
+                return below
+            const above = target._targetRect.y - 6 - h
+            if (above >= 8)
+                return above
+            return Math.max(8, areaH - h - 8)
+        }
+
+        onClosed: target._overCard = false
+
+        background: Rectangle {
+            color: "#262B36"
+            radius: 12
+            Behavior on radius { NumberAnimation { duration: 200 } }
+        }
+
+        contentItem: Item {
+            HoverHandler {
+                onHoveredChanged: {
+                    target._overCard = hovered
+                    if (hovered)
+                        closeTimer.stop()
+                    else
+                        target._scheduleClose()
+                }
+            }
+            UserProfileCardContent {
+                id: cardContent
+                anchors.fill: parent
+                actionContext: card.opened ? target.actionContext() : People.strangerContext(target.identity)
+                originContext: target
+                onCloseRequested: target.hide()
+            }
+        }
+    }
+
+    Component.onDestruction: {
+        openTimer.stop()
+        closeTimer.stop()
+    }
+}

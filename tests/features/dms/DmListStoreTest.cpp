@@ -1,0 +1,177 @@
+// The direct-message list store (Part 8.101) without a service: recency order, the unread
+// counting of new messages, member and channel events, selection, and the mirror of the counts
+// in the conversation engine's unread counts.
+#include "features/dms/DmListNotifier.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/state/Microtask.h"
+#include "core/websocket/GatewayProviders.h"
+#include "features/conversation/ConversationUnread.h"
+
+#include <QJsonArray>
+#include <QTest>
+
+using namespace ch;
+
+namespace {
+
+QJsonObject member(const QString& id, const QString& name)
+{
+    return QJsonObject{{"user_id", id}, {"global_handle", name.toLower()}, {"display_name", name}};
+}
+
+QJsonObject dmJson(const QString& id, qint64 createdSecs, std::optional<qint64> lastSecs = std::nullopt, bool group = false)
+{
+    QJsonObject o{{"dm_channel_id", id},
+                  {"is_group", group},
+                  {"created_at", DateTime::utc(createdSecs * 1000000).toIsoString()},
+                  {"members", QJsonArray{member("me", "Me"), member("u-" + id, "Friend " + id)}}};
+    if (lastSecs)
+        o.insert("last_message_at", DateTime::utc(*lastSecs * 1000000).toIsoString());
+    return o;
+}
+
+DmChannel dm(const QString& id, qint64 createdSecs, std::optional<qint64> lastSecs = std::nullopt, bool group = false)
+{
+    return DmChannel::fromJson(dmJson(id, createdSecs, lastSecs, group));
+}
+
+GatewayEvent messageIn(const QString& channelId, const QString& author, qint64 secs)
+{
+    DmMessageCreateEvent e;
+    e.data = QJsonObject{{"message_id", "m" + QString::number(secs)},
+                         {"channel_id", channelId},
+                         {"author_id", author},
+                         {"content", "hi"},
+                         {"created_at", DateTime::utc(secs * 1000000).toIsoString()}};
+    return e;
+}
+
+QStringList order(const DmListState& s)
+{
+    QStringList out;
+    for (const DmChannel& d : s.dmChannels)
+        out.append(d.dmChannelId());
+    return out;
+}
+
+} // namespace
+
+class DmListStoreTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProviderContainer> c;
+    DmListNotifier* n = nullptr;
+    const DmListState& s() { return c->read(dmListProvider); }
+
+private slots:
+    void init()
+    {
+        c = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
+            overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
+            overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+        });
+        n = &c->read(dmListProvider.notifier());
+        drainMicrotasks();
+    }
+
+    void recencyOrderUsesLastMessageThenCreationThenTheGreaterId()
+    {
+        const QList<DmChannel> input{dm("a", 10), dm("b", 5, 50), dm("c", 20), dm("d", 20)};
+        DmListState sorted;
+        sorted.dmChannels = sortDmsByRecency(input);
+        QCOMPARE(order(sorted), QStringList({"b", "d", "c", "a"}));
+        QCOMPARE(input.first().dmChannelId(), QStringLiteral("a"));  // not changed
+    }
+
+    void aNewMessageMovesItsChannelUpAndCountsIt()
+    {
+        n->applyDmList({dm("a", 10), dm("b", 5, 50), dm("c", 20)}, false);
+        QCOMPARE(order(s()), QStringList({"b", "c", "a"}));
+        QCOMPARE(n->subscribedIds(), QStringList({"a", "b", "c"}));
+        n->handleEvent(messageIn("a", "u-a", 100));
+        QCOMPARE(order(s()), QStringList({"a", "b", "c"}));
+        QCOMPARE(s().unreadFor("a"), 1);
+        n->handleEvent(messageIn("a", "u-a", 101));
+        QCOMPARE(s().unreadFor("a"), 2);
+        // The own message (from another device) raises nothing but still reorders.
+        n->handleEvent(messageIn("c", "me", 102));
+        QCOMPARE(order(s()), QStringList({"c", "a", "b"}));
+        QCOMPARE(s().unreadFor("c"), 0);
+        // Mirrored in the engine's counts, and cleared from there.
+        drainMicrotasks();
+        QCOMPARE(c->read(unreadCountsProvider).dms.value("a"), 2);
+        c->read(unreadCountsProvider.notifier()).clearDmUnread("a");
+        drainMicrotasks();
+        QCOMPARE(s().unreadFor("a"), 0);
+        QVERIFY(!s().unreadCounts.contains("a"));
+    }
+
+    void theActiveConversationCountsNothing()
+    {
+        n->applyDmList({dm("a", 10), dm("b", 20)}, false);
+        c->read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{"a"}});
+        n->handleEvent(messageIn("a", "u-a", 100));
+        QCOMPARE(s().unreadFor("a"), 0);
+        QCOMPARE(order(s()).first(), QStringLiteral("a"));
+    }
+
+    void membersComeAndGoAndDeletedChannelsAreForgotten()
+    {
+        n->applyDmList({dm("g", 10, std::nullopt, true), dm("b", 20)}, false);
+        DmMemberAddEvent add;
+        add.dmChannelId = "g";
+        add.member = member("u-new", "Newcomer");
+        n->handleEvent(add);
+        QCOMPARE(s().find("g")->members().size(), 3);
+        n->handleEvent(add);  // already a member
+        QCOMPARE(s().find("g")->members().size(), 3);
+        DmMemberRemoveEvent remove;
+        remove.dmChannelId = "g";
+        remove.userId = "u-new";
+        n->handleEvent(remove);
+        QCOMPARE(s().find("g")->members().size(), 2);
+        n->handleEvent(messageIn("b", "u-b", 100));
+        n->selectDm("b");
+        DmChannelDeleteEvent del;
+        del.dmChannelId = "b";
+        n->handleEvent(del);
+        QVERIFY(!s().find("b"));
+        QVERIFY(!s().unreadCounts.contains("b"));
+        QCOMPARE(s().selectedDmId, std::optional<QString>("b"));  // the selection is not touched
+        QVERIFY(!n->subscribedIds().contains("b"));
+        // Removing the signed-in user forgets the group.
+        remove.userId = "me";
+        n->handleEvent(remove);
+        QVERIFY(!s().find("g"));
+    }
+
+    void aChannelUpdateReplacesTheRecordButKeepsItsLastMessage()
+    {
+        n->applyDmList({dm("g", 10, std::nullopt, true)}, false);
+        DmChannelUpdateEvent up;
+        up.dmChannel = dmJson("g", 10, 30, true);
+        up.dmChannel.insert("name", "Rookery");
+        n->handleEvent(up);
+        QCOMPARE(s().find("g")->name(), std::optional<QString>("Rookery"));
+        DmChannelUpdateEvent unknown;
+        unknown.dmChannel = dmJson("zzz", 1);
+        n->handleEvent(unknown);
+        QVERIFY(!s().find("zzz"));
+    }
+
+    void selectionAndClear()
+    {
+        n->selectDm("x");
+        QCOMPARE(s().selectedDmId, std::optional<QString>("x"));
+        n->deselectDm();
+        QVERIFY(!s().selectedDmId);
+        const DmListState copy = s().copyWith({.selectedDmId = QStringLiteral("y"), .clearSelectedDm = true});
+        QVERIFY(!copy.selectedDmId);
+    }
+};
+
+QTEST_GUILESS_MAIN(DmListStoreTest)
+#include "DmListStoreTest.moc"

@@ -1,0 +1,140 @@
+// The user target (Part 8.117) in a window: a tap opens the hover card at once with the
+// person's name and the actions a stranger is offered, hovering opens it after 600 ms, leaving
+// closes it 200 ms later, and a target at the bottom edge shows its card above itself.
+#include "QmlModules.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "core/websocket/GatewayProviders.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+using namespace ch;
+
+class UserTargetTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProviderContainer> container;
+
+    std::unique_ptr<QQuickView> show(const QByteArray& qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport CorvidHall.Ui\nimport CorvidHall.Users\n" + qml,
+                          QUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setParent(view.get());
+        root->setParentItem(view->contentItem());
+        root->setSize(QSizeF(800, 600));
+        view->resize(800, 600);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("no window");
+        drainMicrotasks();
+        return view;
+    }
+
+    static QObject* card(QQuickView& view)
+    {
+        QObject* target = view.findChild<QObject*>(QStringLiteral("userTarget"));
+        return target ? target->property("hoverCardPopup").value<QObject*>() : nullptr;
+    }
+    static bool opened(QQuickView& view) { return card(view) && card(view)->property("opened").toBool(); }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
+            overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
+            overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
+            overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+        });
+        ProviderContainer::setApp(container.get());
+    }
+    void cleanupTestCase()
+    {
+        ProviderContainer::setApp(nullptr);
+        container.reset();
+    }
+
+    void aTapOpensTheCardWithTheStrangersActions()
+    {
+        auto view = show(R"(
+Item {
+    UserTarget {
+        x: 20; y: 20; width: 40; height: 40
+        identity: People.fromId("u-rook", "Rook")
+        Rectangle { width: 40; height: 40; color: "teal" }
+    }
+})");
+        QVERIFY(card(*view));
+        QVERIFY(!opened(*view));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_VERIFY(opened(*view));
+        auto* name = view->findChild<QObject*>("profileName");
+        QVERIFY(name);
+        QCOMPARE(name->property("text").toString(), QStringLiteral("Rook"));
+        QStringList actions;
+        std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName().startsWith("profileAction_"))
+                actions.append(item->objectName().mid(14));
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(card(*view)->property("contentItem").value<QQuickItem*>());
+        QCOMPARE(actions, QStringList({"message", "add_friend", "block", "copy_user_id"}));
+        // Placed below the target, 6 px under it.
+        QCOMPARE(card(*view)->property("y").toReal(), 66.0);
+    }
+
+    void hoverOpensAfterTheDelayAndLeavingClosesIt()
+    {
+        auto view = show(R"(
+Item {
+    UserTarget {
+        x: 20; y: 20; width: 40; height: 40
+        identity: People.fromId("u-rook", "Rook")
+        Rectangle { width: 40; height: 40; color: "teal" }
+    }
+})");
+        QTest::mouseMove(view.get(), QPoint(300, 300));
+        QTest::mouseMove(view.get(), QPoint(40, 40));
+        QTest::qWait(300);
+        QVERIFY(!opened(*view));
+        QTRY_VERIFY_WITH_TIMEOUT(opened(*view), 2000);
+        QTest::mouseMove(view.get(), QPoint(700, 20));
+        QTRY_VERIFY_WITH_TIMEOUT(!opened(*view), 2000);
+    }
+
+    void aTargetAtTheBottomShowsItsCardAbove()
+    {
+        auto view = show(R"(
+Item {
+    UserTarget {
+        x: 20; y: 540; width: 40; height: 40
+        identity: People.fromId("u-rook", "Rook")
+        Rectangle { width: 40; height: 40; color: "teal" }
+    }
+})");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 560));
+        QTRY_VERIFY(opened(*view));
+        const qreal y = card(*view)->property("y").toReal();
+        const qreal h = card(*view)->property("height").toReal();
+        QVERIFY2(y + h <= 540 - 6 + 0.5, qPrintable(QString("y %1 h %2").arg(y).arg(h)));
+    }
+};
+
+QTEST_MAIN(UserTargetTest)
+#include "UserTargetTest.moc"
