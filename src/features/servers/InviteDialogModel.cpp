@@ -7,6 +7,7 @@
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
+#include "features/friends/FriendNotifier.h"
 #include "features/servers/InviteLinks.h"
 
 #include <QClipboard>
@@ -245,31 +246,28 @@ QCoro::Task<void> InviteDialogModel::loadPickerData()
     const AliveToken alive = this->alive();
     pickerState_ = QStringLiteral("loading");
     emit friendsChanged();
-    const std::shared_ptr<ApiClient> client = api();
     const QString serverId = serverId_;
-    // Both requests at once; the members only narrow the list, so their failure lists everyone.
-    QCoro::Task<QList<Member>> members = client->servers()->getMembers(serverId);
-    QCoro::Task<QList<Friendship>> friendships = client->friends()->getFriends();
+    // The friends store reloads while the members load; the members only narrow the list, so
+    // their failure lists every friend.
+    QCoro::Task<void> friendsLoaded = container().read(friendProvider.notifier()).loadFriends();
     QSet<QString> memberIds;
     try {
-        for (const Member& m : co_await std::move(members))
+        for (const Member& m : co_await api()->servers()->getMembers(serverId))
             memberIds.insert(m.userId());
     } catch (...) {
     }
-    QList<Friendship> loaded;
-    bool failed = false;
-    try {
-        loaded = co_await std::move(friendships);
-    } catch (...) {
-        failed = true;
-    }
+    co_await std::move(friendsLoaded);
     if (!alive)
         co_return;
+    const FriendState& store = container().read(friendProvider);
+    const QList<Friendship> accepted = store.accepted();
     friends_.clear();
-    for (const Friendship& f : loaded) {
-        if (f.status() == FriendshipStatus::accepted && !memberIds.contains(f.friendUser().userId()))
+    for (const Friendship& f : accepted) {
+        if (!memberIds.contains(f.friendUser().userId()))
             friends_.append(f);
     }
+    // A failed load with nothing loaded before shows no list; an older list is still offered.
+    const bool failed = store.errorMessage.has_value() && accepted.isEmpty();
     pickerState_ = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
     emit friendsChanged();
 }
