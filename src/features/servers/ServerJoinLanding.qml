@@ -141,6 +141,8 @@ Page {
             visible: page.view === "accept" || page.view === "signIn"
             text: qsTr("Open in app")
             flat: true
+            topInset: 0
+            bottomInset: 0
             onClicked: page.model.openInApp()
             contentItem: Text {
                 text: openInApp.text
@@ -167,6 +169,8 @@ Page {
             enabled: !page.model.accepting
             text: qsTr("Deny")
             flat: true
+            topInset: 0
+            bottomInset: 0
             onClicked: page.model.close()
             contentItem: Text {
                 text: deny.text
