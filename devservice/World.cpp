@@ -1,7 +1,6 @@
 #include "devservice/World.h"
 
 #include "devservice/world/MessageData.h"
-#include "devservice/world/SocialData.h"
 
 #include <QCryptographicHash>
 #include <QDateTime>
@@ -98,9 +97,6 @@ void World::seedDemo()
                         QStringLiteral("Jackdaw"));
     commons.memberIds.append({rook.userId, jay.userId});
     rookery.memberIds.append(rook.userId);
-    // Friends of the demo account, so that the invite dialog has people to send links to.
-    part<SocialData>().setRelationship(demo.userId, jay.userId, Relationship::Kind::Friends, demo.userId);
-    part<SocialData>().setRelationship(demo.userId, rook.userId, Relationship::Kind::Friends, demo.userId);
     // The demo messages and direct-message channels, made now so that every route sees them.
     part<MessageData>();
 }

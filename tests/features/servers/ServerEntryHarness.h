@@ -9,6 +9,7 @@
 
 #include "core/servers/ServerState.h"
 #include "devservice/world/ServerData.h"
+#include "devservice/world/SocialData.h"
 #include "devservice/world/TemplateData.h"
 
 #include <QJsonDocument>
@@ -20,6 +21,11 @@ public:
     explicit ServerEntryHarness(const QString& firstLocation = QStringLiteral("/login"))
         : AuthScreenHarness(firstLocation)
     {
+        // The demo account's friends: Jackdaw (not in the rookery) and Chough (in both servers).
+        auto& social = world().part<devservice::SocialData>();
+        for (const char* handle : {"jackdaw", "chough"})
+            social.setRelationship(userId(QStringLiteral("demo")), userId(QString::fromLatin1(handle)),
+                                   devservice::Relationship::Kind::Friends, userId(QStringLiteral("demo")));
     }
 
     // Signs in with the demo world's password of that person ("<handle>-password").

@@ -942,8 +942,12 @@ private slots:
         session->access = service->signIn(other.userId).accessToken;
         QVERIFY(!finish(servers->joinByServerId(ids.sid, *code.value)));
         QVERIFY(commons().memberIds.contains(other.userId));
+        // A spent code still names its server, marked no longer valid.
         const auto spent = runToEnd(servers->getInvitePreview(*code.value));
-        const auto error = spent.errorAs<ApiError>();
+        QVERIFY(spent.ok());
+        QVERIFY(!spent.value->valid());
+        const auto unknown = runToEnd(servers->getInvitePreview(QStringLiteral("NeverMinted")));
+        const auto error = unknown.errorAs<ApiError>();
         QVERIFY(error && error->as<ApiHttpError>() && error->as<ApiHttpError>()->statusCode == 404);
     }
 
