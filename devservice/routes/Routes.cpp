@@ -9,6 +9,7 @@ void registerRoutes(Router& router)
     registerAuthRoutes(router);
     registerAccountRoutes(router);
     registerServerRoutes(router);
+    registerTemplateRoutes(router);
     registerChannelRoutes(router);
     registerVoiceRoutes(router);
     registerMessageRoutes(router);

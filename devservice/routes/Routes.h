@@ -12,6 +12,7 @@ void registerControlRoutes(Router& router);
 void registerAuthRoutes(Router& router);
 void registerAccountRoutes(Router& router);
 void registerServerRoutes(Router& router);
+void registerTemplateRoutes(Router& router);
 void registerChannelRoutes(Router& router);
 void registerVoiceRoutes(Router& router);
 void registerMessageRoutes(Router& router);

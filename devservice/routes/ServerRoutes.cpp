@@ -1,5 +1,5 @@
 // Community servers: the registry of the global service (list, create, delete, icon, join, leave,
-// lookup, template import) and, on each community server, its settings, members, roles, bans,
+// lookup) and, on each community server, its settings, members, roles, bans,
 // custom emoji, invites, mention rules and the member's own profile.
 
 #include "devservice/Router.h"
@@ -181,53 +181,6 @@ Reply lookupServer(RequestContext& c)
     return Reply::notFound(QStringLiteral("Server not found"), QStringLiteral("server_not_found"));
 }
 
-// A template link "https://discord.new/<code>", "https://discord.com/template/<code>" or a bare code.
-std::optional<QString> templateCode(const QString& text)
-{
-    static const QRegularExpression bare(QStringLiteral("^[A-Za-z0-9]{2,40}$"));
-    const QString trimmed = text.trimmed();
-    if (bare.match(trimmed).hasMatch())
-        return trimmed;
-    const QUrl url(trimmed);
-    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
-        return std::nullopt;
-    const QString last = url.path().section(QLatin1Char('/'), -1);
-    const bool known = url.host() == QLatin1String("discord.new") ||
-                       (url.host().endsWith(QLatin1String("discord.com")) && url.path().startsWith(QLatin1String("/template/")));
-    if (!known || !bare.match(last).hasMatch())
-        return std::nullopt;
-    return last;
-}
-
-Reply importTemplate(RequestContext& c)
-{
-    const QJsonValue link = c.jsonObject().value(QLatin1String("template_url"));
-    if (!link.isString() || link.toString().trimmed().isEmpty())
-        return Reply::validation({{QStringLiteral("template_url"), QStringLiteral("A template link is required")}});
-    const std::optional<QString> code = templateCode(link.toString());
-    if (!code)
-        return Reply::error(400, QStringLiteral("This is not a server template link"), QStringLiteral("invalid_template"));
-    if (code->compare(QLatin1String("missing"), Qt::CaseInsensitive) == 0)
-        return Reply::notFound(QStringLiteral("Template not found"), QStringLiteral("template_not_found"));
-    CommunityServer& server = c.world().addCommunityServer(QStringLiteral("Imported ") + *code,
-                                                           QStringLiteral("import-") + World::newId().left(8), c.userId);
-    ServerData& d = data(c);
-    // Ids, not references: the category list may move as it grows.
-    const QString textId = d.addCategory(server.serverId, QStringLiteral("Text Channels"), 0).categoryId;
-    const QString voiceId = d.addCategory(server.serverId, QStringLiteral("Voice Channels"), 1).categoryId;
-    Channel& general = c.world().addChannel(server.serverId, QStringLiteral("general"), QStringLiteral("text"));
-    general.categoryId = textId;
-    Channel& lounge = c.world().addChannel(server.serverId, QStringLiteral("Lounge"), QStringLiteral("voice"));
-    lounge.categoryId = voiceId;
-    lounge.position = 0;
-    d.addRole(server.serverId, QStringLiteral("Moderator"), perm::kickMembers | perm::banMembers | perm::manageChannels);
-    d.addMember(server, c.userId);
-    if (c.service.startCommunityServer(server.serverId).isEmpty())
-        return Reply::error(502, QStringLiteral("The imported server could not be started"), QStringLiteral("unavailable"));
-    return Reply::json(QJsonObject{{QStringLiteral("server_id"), server.serverId},
-                                   {QStringLiteral("skipped"), QJsonArray{QStringLiteral("webhooks")}}});
-}
-
 // --- Community server: the server itself ---------------------------------------------------------
 
 Reply serverDetail(RequestContext& c)
@@ -304,14 +257,28 @@ Reply serverPreview(RequestContext& c)
     return Reply::json(previewJson(c, server));
 }
 
+// A code that was never minted (or whose server is gone) is not found; a used-up or expired one
+// still names its server, marked not valid.
+Reply invitePreviewOn(RequestContext& c, CommunityServer* server)
+{
+    Invite* invite = data(c).invite(c.param(QStringLiteral("code")));
+    if (!server || data(c).isDeleted(server->serverId) || !invite || invite->serverId != server->serverId)
+        return Reply::notFound(QStringLiteral("This invite is invalid or has expired"), QStringLiteral("invalid_invite"));
+    QJsonObject preview = previewJson(c, *server);
+    preview.insert(QStringLiteral("valid"), invite->usable(QDateTime::currentDateTimeUtc()));
+    return Reply::json(preview);
+}
+
 Reply invitePreview(RequestContext& c)
 {
-    CommunityServer* server = c.server();
-    Invite* invite = data(c).invite(c.param(QStringLiteral("code")));
-    if (!server || data(c).isDeleted(server->serverId) || !invite || invite->serverId != server->serverId ||
-        !invite->usable(QDateTime::currentDateTimeUtc()))
-        return Reply::notFound(QStringLiteral("This invite is invalid or has expired"), QStringLiteral("invalid_invite"));
-    return Reply::json(previewJson(c, *server));
+    return invitePreviewOn(c, c.server());
+}
+
+// The global service resolves a code of any community server, for anyone (signed in or not).
+Reply resolveInvite(RequestContext& c)
+{
+    const Invite* invite = data(c).invite(c.param(QStringLiteral("code")));
+    return invitePreviewOn(c, invite ? registered(c, invite->serverId) : nullptr);
 }
 
 Reply createInvite(RequestContext& c)
@@ -762,7 +729,7 @@ void registerServerRoutes(Router& router)
     router.add(G, "POST", QStringLiteral("/api/v1/servers/by-id/:id/join"), in, joinServer);
     router.add(G, "DELETE", QStringLiteral("/api/v1/servers/:id/membership"), in, leaveRegistry);
     router.add(G, "GET", QStringLiteral("/api/v1/servers/lookup/:handle"), in, lookupServer);
-    router.add(G, "POST", QStringLiteral("/api/v1/servers/import-discord"), in, importTemplate);
+    router.add(G, "GET", QStringLiteral("/api/v1/invites/:code"), Access::Public, resolveInvite);
 
     router.add(C, "GET", QStringLiteral("/api/v1/servers/:id"), in, serverDetail);
     router.add(C, "PATCH", QStringLiteral("/api/v1/servers/:id"), in, updateServer);

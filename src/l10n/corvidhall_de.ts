@@ -1366,4 +1366,342 @@
         <translation>Schließen</translation>
     </message>
 </context>
+<context>
+    <name>CreateServerDialog</name>
+    <message>
+        <source>Create Server</source>
+        <translation>Server erstellen</translation>
+    </message>
+    <message>
+        <source>SERVER NAME</source>
+        <translation>SERVERNAME</translation>
+    </message>
+    <message>
+        <source>Server Name</source>
+        <translation>Servername</translation>
+    </message>
+    <message>
+        <source>DESCRIPTION</source>
+        <translation>BESCHREIBUNG</translation>
+    </message>
+    <message>
+        <source>Description (optional)</source>
+        <translation>Beschreibung (optional)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+</context>
+<context>
+    <name>InviteDialog</name>
+    <message>
+        <source>Share an invite</source>
+        <translation>Einladung teilen</translation>
+    </message>
+    <message>
+        <source>Couldn't create an invite.</source>
+        <translation>Einladung konnte nicht erstellt werden.</translation>
+    </message>
+    <message>
+        <source>Server Link</source>
+        <translation>Server-Link</translation>
+    </message>
+    <message>
+        <source>Invite Code</source>
+        <translation>Einladungscode</translation>
+    </message>
+    <message>
+        <source>Permanent link — always works, never expires.</source>
+        <translation>Permanenter Link — funktioniert immer, läuft nie ab.</translation>
+    </message>
+    <message>
+        <source>Optionally limit how many times it can be used, or set it to expire.</source>
+        <translation>Kann optional auf eine Anzahl Nutzungen begrenzt werden oder ablaufen.</translation>
+    </message>
+    <message>
+        <source>Copy link</source>
+        <translation>Link kopieren</translation>
+    </message>
+    <message>
+        <source>Max uses</source>
+        <translation>Max. Nutzungen</translation>
+    </message>
+    <message>
+        <source>Expires</source>
+        <translation>Läuft ab</translation>
+    </message>
+    <message>
+        <source>Friends</source>
+        <translation>Freunde</translation>
+    </message>
+    <message>
+        <source>Invite by handle</source>
+        <translation>Per Handle einladen</translation>
+    </message>
+    <message>
+        <source>Send as DM</source>
+        <translation>Als DM senden</translation>
+    </message>
+</context>
+<context>
+    <name>JoinServerDialog</name>
+    <message>
+        <source>Join a Server</source>
+        <translation>Server beitreten</translation>
+    </message>
+    <message>
+        <source>Enter a handle to find and join a community.</source>
+        <translation>Gib ein Handle ein, um eine Community zu finden und beizutreten.</translation>
+    </message>
+    <message>
+        <source>SERVER HANDLE</source>
+        <translation>SERVER-HANDLE</translation>
+    </message>
+    <message>
+        <source>e.g. gaming-zone</source>
+        <translation>z. B. gaming-zone</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Join Server</source>
+        <translation>Server beitreten</translation>
+    </message>
+    <message>
+        <source>Look Up</source>
+        <translation>Nachschlagen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerJoinLanding</name>
+    <message>
+        <source>This invite has expired or is no longer valid.</source>
+        <translation>Diese Einladung ist abgelaufen oder ungültig.</translation>
+    </message>
+    <message>
+        <source>This invite link is invalid.</source>
+        <translation>Dieser Einladungslink ist ungültig.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Log in to join</source>
+        <translation>Zum Beitreten anmelden</translation>
+    </message>
+    <message>
+        <source>Open server</source>
+        <translation>Server öffnen</translation>
+    </message>
+    <message>
+        <source>Open in app</source>
+        <translation>In der App öffnen</translation>
+    </message>
+    <message>
+        <source>Deny</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Opening the app…</source>
+        <translation>App wird geöffnet …</translation>
+    </message>
+    <message>
+        <source>Don't have it yet?</source>
+        <translation>Noch nicht installiert?</translation>
+    </message>
+    <message>
+        <source>Download for desktop</source>
+        <translation>Für Desktop herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerTemplateImportDialog</name>
+    <message>
+        <source>Import from Discord</source>
+        <translation>Von Discord importieren</translation>
+    </message>
+    <message>
+        <source>In Discord: Server Settings → Template → Generate, then paste the link here.</source>
+        <translation>In Discord: Servereinstellungen → Vorlage → Generieren, dann den Link hier einfügen.</translation>
+    </message>
+    <message>
+        <source>TEMPLATE LINK</source>
+        <translation>VORLAGEN-LINK</translation>
+    </message>
+    <message>
+        <source>Doesn't look like a Discord template link — we'll let the server decide.</source>
+        <translation>Sieht nicht wie ein Discord-Vorlagenlink aus — der Server entscheidet endgültig.</translation>
+    </message>
+    <message>
+        <source>Importing…</source>
+        <translation>Wird importiert…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Import</source>
+        <translation>Importieren</translation>
+    </message>
+</context>
+<context>
+    <name>ch::CreateServerDialogModel</name>
+    <message>
+        <source>Server name is required.</source>
+        <translation>Servername ist erforderlich.</translation>
+    </message>
+    <message>
+        <source>You've reached your limit. Please try again later.</source>
+        <translation>Limit erreicht. Bitte versuche es später erneut.</translation>
+    </message>
+    <message>
+        <source>Failed to create server. Please try again.</source>
+        <translation>Server konnte nicht erstellt werden.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::InviteDialogModel</name>
+    <message>
+        <source>Unlimited</source>
+        <translation>Unbegrenzt</translation>
+    </message>
+    <message>
+        <source>%1 use</source>
+        <translation>%1 Nutzung</translation>
+    </message>
+    <message>
+        <source>%1 uses</source>
+        <translation>%1 Nutzungen</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>30 minutes</source>
+        <translation>30 Minuten</translation>
+    </message>
+    <message>
+        <source>1 hour</source>
+        <translation>1 Stunde</translation>
+    </message>
+    <message>
+        <source>6 hours</source>
+        <translation>6 Stunden</translation>
+    </message>
+    <message>
+        <source>12 hours</source>
+        <translation>12 Stunden</translation>
+    </message>
+    <message>
+        <source>1 day</source>
+        <translation>1 Tag</translation>
+    </message>
+    <message>
+        <source>7 days</source>
+        <translation>7 Tage</translation>
+    </message>
+    <message>
+        <source>Invite link copied</source>
+        <translation>Einladungslink kopiert</translation>
+    </message>
+    <message>
+        <source>Could not send the invite — please try again</source>
+        <translation>Einladung konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Invite sent</source>
+        <translation>Einladung gesendet</translation>
+    </message>
+</context>
+<context>
+    <name>ch::JoinServerDialogModel</name>
+    <message>
+        <source>Server not found or timed out (10s).</source>
+        <translation>Server nicht gefunden oder Zeitüberschreitung (10s).</translation>
+    </message>
+    <message>
+        <source>Server not found</source>
+        <translation>Server nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Already joined</source>
+        <translation>Bereits beigetreten</translation>
+    </message>
+    <message>
+        <source>Error joining server</source>
+        <translation>Fehler beim Beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ServerJoinLandingModel</name>
+    <message>
+        <source>You've been invited to join %1</source>
+        <translation>Du wurdest eingeladen, %1 beizutreten</translation>
+    </message>
+    <message>
+        <source>%1 members · %2 online</source>
+        <translation>%1 Mitglieder · %2 online</translation>
+    </message>
+    <message>
+        <source>%1 isn't accepting new members right now.</source>
+        <translation>%1 nimmt derzeit keine neuen Mitglieder auf.</translation>
+    </message>
+    <message>
+        <source>You're already in %1</source>
+        <translation>Du bist bereits in %1</translation>
+    </message>
+    <message>
+        <source>Too many invite requests — try again shortly.</source>
+        <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn't join the server.</source>
+        <translation>Beitritt zum Server fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ServerTemplateImportDialogModel</name>
+    <message>
+        <source>You've reached your limit. Please try again later.</source>
+        <translation>Limit erreicht. Bitte versuche es später erneut.</translation>
+    </message>
+    <message>
+        <source>That template link looks invalid or has expired.</source>
+        <translation>Dieser Vorlagenlink ist ungültig oder abgelaufen.</translation>
+    </message>
+    <message>
+        <source>That template is too large to import.</source>
+        <translation>Diese Vorlage ist zu groß zum Importieren.</translation>
+    </message>
+    <message>
+        <source>Couldn't reach Discord. Please try again.</source>
+        <translation>Discord konnte nicht erreicht werden. Bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Failed to import server. Please try again.</source>
+        <translation>Import fehlgeschlagen. Bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Imported. %1 item(s) skipped: %2</source>
+        <translation>Importiert. %1 Element(e) übersprungen: %2</translation>
+    </message>
+    <message>
+        <source>Paste a Discord template link first.</source>
+        <translation>Bitte zuerst einen Discord-Vorlagenlink einfügen.</translation>
+    </message>
+</context>
 </TS>

@@ -92,7 +92,11 @@ public:
     // Looks the handle up, then asks the found server's own backend for its preview with the
     // grant of the lookup; works whichever server is selected, and with none.
     virtual QCoro::Task<InvitePreview> getServerPreviewByToken(QString handle) = 0;
+    // The invite's preview, asked of the selected community server.
     virtual QCoro::Task<InvitePreview> getInvitePreview(QString code) = 0;
+    // The invite's preview as the global service resolves the code, whichever community server
+    // minted it and whether or not one is selected; works signed out too.
+    virtual QCoro::Task<InvitePreview> resolveInvite(QString code) = 0;
     // The signed-in user's effective permission bits on a community server: asked of `csUrl`
     // when given, else of the selected server.
     virtual QCoro::Task<qint64> getMyPermissions(QString serverId, std::optional<QString> csUrl = std::nullopt) = 0;

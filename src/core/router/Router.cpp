@@ -32,6 +32,7 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::ResetPasswordScreen, "qrc:/CorvidHall/Auth/ResetPasswordScreen.qml"},
     {Pages::VerifyInboxScreen, "qrc:/CorvidHall/Auth/VerifyInboxScreen.qml"},
     {Pages::VerifyEmailScreen, "qrc:/CorvidHall/Auth/VerifyEmailScreen.qml"},
+    {Pages::ServerJoinLanding, "qrc:/CorvidHall/Servers/ServerJoinLanding.qml"},
 };
 
 } // namespace

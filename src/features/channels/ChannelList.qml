@@ -118,7 +118,7 @@ Item {
                 onClicked: {
                     const s = sidebar.server
                     const key = s ? (s.vanitySlug ? s.vanitySlug : (s.handle ? s.handle : "")) : ""
-                    ServerDialogs.showInviteDialog(sidebar.serverId, key)
+                    RailActions.showInviteDialog(sidebar.serverId, key)
                 }
             }
             Item { visible: listModel.canInvite; width: 8; height: 1 }
@@ -127,7 +127,7 @@ Item {
                 visible: listModel.canOpenSettings
                 codePoint: Icons.settings
                 toolTip: "Server Settings"
-                onClicked: ServerDialogs.showServerSettings(sidebar.serverId, sidebar.serverName)
+                onClicked: RailActions.showServerSettings(sidebar.serverId, sidebar.serverName)
             }
         }
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.border }

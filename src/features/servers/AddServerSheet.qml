@@ -35,18 +35,18 @@ Column {
         text: qsTr("Create a Server")
         codePoint: Icons.plus
         iconColor: "#7C4DFF"
-        onClicked: { ViewRoute.close(undefined); ServerDialogs.showCreateServerDialog() }
+        onClicked: { ViewRoute.close(undefined); RailActions.showCreateServerDialog() }
     }
     Entry {
         objectName: "addJoin"
         text: qsTr("Join a Server")
         codePoint: Icons.compass
-        onClicked: { ViewRoute.close(undefined); ServerDialogs.showJoinServerDialog() }
+        onClicked: { ViewRoute.close(undefined); RailActions.showJoinServerDialog() }
     }
     Entry {
         objectName: "addImport"
         text: qsTr("Import from Discord")
         codePoint: Icons.download
-        onClicked: { ViewRoute.close(undefined); ServerDialogs.showImportDiscordDialog() }
+        onClicked: { ViewRoute.close(undefined); RailActions.showImportDiscordDialog() }
     }
 }

@@ -52,13 +52,13 @@ Rectangle {
             if (value === "mute")
                 railModel.toggleServerMute(serverId)
             else if (value === "settings")
-                ServerDialogs.showServerSettings(serverId, name)
+                RailActions.showServerSettings(serverId, name)
             else if (value === "invite")
-                ServerDialogs.showInviteDialog(serverId, railModel.inviteKeyOf(serverId))
+                RailActions.showInviteDialog(serverId, railModel.inviteKeyOf(serverId))
             else if (value === "edit_profile")
-                ServerDialogs.showServerProfileDialog(serverId)
+                RailActions.showServerProfileDialog(serverId)
             else if (value === "report")
-                ServerDialogs.showReportSheet(rail, serverId)
+                RailActions.showReportSheet(rail, serverId)
             else if (value === "leave")
                 Ui.showAppDialog(Qt.resolvedUrl("LeaveServerDialog.qml"), { serverName: name }).then(function(ok) {
                     if (ok === true)
@@ -639,7 +639,7 @@ Rectangle {
                     if (mouse.button === Qt.RightButton)
                         rail.showStatusMenu(mapToItem(null, mouse.x, mouse.y))
                     else
-                        ServerDialogs.showUserSettings()
+                        RailActions.showUserSettings()
                 }
                 ToolTip.visible: containsMouse
                 ToolTip.delay: 400

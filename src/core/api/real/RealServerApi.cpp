@@ -71,6 +71,12 @@ QCoro::Task<InvitePreview> RealServerApi::getInvitePreview(QString code)
     co_return InvitePreview::fromJson(answers::object(response, op("getInvitePreview")));
 }
 
+QCoro::Task<InvitePreview> RealServerApi::resolveInvite(QString code)
+{
+    const HttpResponse response = co_await global_.get(apiPath(QStringLiteral("/api/v1/invites"), code));
+    co_return InvitePreview::fromJson(answers::object(response, op("resolveInvite")));
+}
+
 QCoro::Task<qint64> RealServerApi::getMyPermissions(QString serverId, std::optional<QString> csUrl)
 {
     RequestOptions options;

@@ -17,6 +17,7 @@ public:
     QCoro::Task<ServerLookupResult> lookupServer(QString handle) override;
     QCoro::Task<InvitePreview> getServerPreviewByToken(QString handle) override;
     QCoro::Task<InvitePreview> getInvitePreview(QString code) override;
+    QCoro::Task<InvitePreview> resolveInvite(QString code) override;
     QCoro::Task<qint64> getMyPermissions(QString serverId, std::optional<QString> csUrl = std::nullopt) override;
     QCoro::Task<HeldRoles> getMyRoles() override;
     QCoro::Task<QList<Member>> getMembers(QString serverId) override;

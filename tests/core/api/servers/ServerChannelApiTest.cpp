@@ -72,6 +72,8 @@ const QList<RequestCase>& requestCases()
          "global", "GET", "/api/v1/servers/lookup/corvid-commons", "", ""},
         {"getInvitePreview", [](S& s, C&, const Ids&) { return withoutValue(s.getInvitePreview("Code42")); },
          "cs", "GET", "/api/v1/invites/Code42", "", ""},
+        {"resolveInvite", [](S& s, C&, const Ids&) { return withoutValue(s.resolveInvite("Code42")); },
+         "global", "GET", "/api/v1/invites/Code42", "", ""},
         {"getMyPermissions", [](S& s, C&, const Ids& i) { return withoutValue(s.getMyPermissions(i.sid)); },
          "cs", "GET", "/api/v1/servers/{sid}", "", ""},
         {"getMyRoles", [](S& s, C&, const Ids&) { return withoutValue(s.getMyRoles()); },
@@ -940,8 +942,12 @@ private slots:
         session->access = service->signIn(other.userId).accessToken;
         QVERIFY(!finish(servers->joinByServerId(ids.sid, *code.value)));
         QVERIFY(commons().memberIds.contains(other.userId));
+        // A spent code still names its server, marked no longer valid.
         const auto spent = runToEnd(servers->getInvitePreview(*code.value));
-        const auto error = spent.errorAs<ApiError>();
+        QVERIFY(spent.ok());
+        QVERIFY(!spent.value->valid());
+        const auto unknown = runToEnd(servers->getInvitePreview(QStringLiteral("NeverMinted")));
+        const auto error = unknown.errorAs<ApiError>();
         QVERIFY(error && error->as<ApiHttpError>() && error->as<ApiHttpError>()->statusCode == 404);
     }
 

@@ -5,24 +5,24 @@ import CorvidHall.Ui
 
 // How the rail and the channel sidebar open the views of other parts of the client, one
 // function each, so that each is pointed at its view in one place: the invite, join,
-// create-server and template-import dialogs, the server settings, the report sheet and the user
-// settings.
+// create-server and template-import dialogs (through ServerDialogs), the server settings, the
+// report sheet and the user settings.
 QtObject {
     // The invite dialog of a server; `slug` is its vanity slug, else its handle ("" for none).
     function showInviteDialog(serverId, slug) {
-        return Ui.showAppDialog(Qt.resolvedUrl("InviteDialog.qml"), { serverId: serverId, slug: slug })
+        return ServerDialogs.showInviteDialog(serverId, slug)
     }
 
     function showCreateServerDialog() {
-        return Ui.showAppDialog(Qt.resolvedUrl("CreateServerDialog.qml"), {})
+        return ServerDialogs.showCreateServerDialog()
     }
 
     function showJoinServerDialog() {
-        return Ui.showAppDialog(Qt.resolvedUrl("JoinServerDialog.qml"), {})
+        return ServerDialogs.showJoinServerDialog()
     }
 
     function showImportDiscordDialog() {
-        return Ui.showAppDialog(Qt.resolvedUrl("ServerTemplateImportDialog.qml"), {})
+        return ServerDialogs.showServerTemplateImportDialog()
     }
 
     // The server's settings: the shell's server settings location.
