@@ -59,6 +59,41 @@
     </message>
 </context>
 <context>
+    <name>AttachmentRenderer</name>
+    <message>
+        <source>Report attachment</source>
+        <translation>Anhang melden</translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation>Wird geprüft…</translation>
+    </message>
+    <message>
+        <source>Blocked by safety scan</source>
+        <translation>Durch Sicherheitsscan blockiert</translation>
+    </message>
+    <message>
+        <source>Unsupported file type</source>
+        <translation>Nicht unterstützter Dateityp</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t process this voice message</source>
+        <translation>Sprachnachricht konnte nicht verarbeitet werden</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t process this attachment</source>
+        <translation>Anhang konnte nicht verarbeitet werden</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
     <name>AvatarCropScreen</name>
     <message>
         <source>Crop image</source>
@@ -89,7 +124,7 @@
     </message>
     <message>
         <source>Text channel</source>
-        <translation>Textkanal</translation>
+        <translation type="vanished">Textkanal</translation>
     </message>
     <message>
         <source>Voice arrives in a later version</source>
@@ -101,7 +136,14 @@
     </message>
     <message>
         <source>Messages arrive in a later version</source>
-        <translation>Nachrichten kommen in einer späteren Version</translation>
+        <translation type="vanished">Nachrichten kommen in einer späteren Version</translation>
+    </message>
+</context>
+<context>
+    <name>ChatScreen</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
     </message>
 </context>
 <context>
@@ -109,6 +151,13 @@
     <message>
         <source>Close (Esc)</source>
         <translation>Close (Esc)</translation>
+    </message>
+</context>
+<context>
+    <name>ComposerPlace</name>
+    <message>
+        <source>Message %1</source>
+        <translation>Nachricht an %1</translation>
     </message>
 </context>
 <context>
@@ -125,8 +174,8 @@
         <translation>Reset Password</translation>
     </message>
     <message>
-        <source>Enter your email and we'll send you a reset link</source>
-        <translation>Enter your email and we'll send you a reset link</translation>
+        <source>Enter your email and we&apos;ll send you a reset link</source>
+        <translation>Enter your email and we&apos;ll send you a reset link</translation>
     </message>
     <message>
         <source>Email</source>
@@ -169,6 +218,47 @@
     <message>
         <source>No camera is available on this computer</source>
         <translation>An diesem Computer ist keine Kamera verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>InlineYoutube</name>
+    <message>
+        <source>Could not load this video</source>
+        <translation>Video konnte nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>InviteEmbed</name>
+    <message>
+        <source>%1 members · %2 online</source>
+        <translation>%1 Mitglieder · %2 online</translation>
+    </message>
+    <message>
+        <source>%1 members</source>
+        <translation>%1 members</translation>
+    </message>
+    <message>
+        <source>Open server</source>
+        <translation>Server öffnen</translation>
+    </message>
+    <message>
+        <source>Join now</source>
+        <translation>Jetzt beitreten</translation>
+    </message>
+    <message>
+        <source>%1 isn&apos;t accepting new members right now.</source>
+        <translation>%1 nimmt derzeit keine neuen Mitglieder auf.</translation>
+    </message>
+</context>
+<context>
+    <name>KeybindCapture</name>
+    <message>
+        <source>Unbound</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>Press a key…</source>
+        <translation>Taste drücken…</translation>
     </message>
 </context>
 <context>
@@ -237,8 +327,8 @@
         <translation>Anmelden</translation>
     </message>
     <message>
-        <source>Don't have an account? Register</source>
-        <translation>Don't have an account? Register</translation>
+        <source>Don&apos;t have an account? Register</source>
+        <translation>Don&apos;t have an account? Register</translation>
     </message>
 </context>
 <context>
@@ -250,6 +340,76 @@
     <message>
         <source>No members to show</source>
         <translation>Keine Mitglieder anzuzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageItem</name>
+    <message>
+        <source>React</source>
+        <translation>Reagieren</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Übersetzen</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Melden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete (Admin)</source>
+        <translation>Löschen (Admin)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Forwarded from </source>
+        <translation>Weitergeleitet von </translation>
+    </message>
+    <message>
+        <source>Message deleted</source>
+        <translation>Nachricht gelöscht</translation>
+    </message>
+    <message>
+        <source>Translation failed</source>
+        <translation>Übersetzung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Translated from </source>
+        <translation>Übersetzt aus </translation>
+    </message>
+    <message>
+        <source>Show original</source>
+        <translation>Original anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageList</name>
+    <message>
+        <source>Start of conversation</source>
+        <translation>Gesprächsbeginn</translation>
+    </message>
+    <message>
+        <source>Send a message to get started!</source>
+        <translation>Sende eine Nachricht, um loszulegen!</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NEU</translation>
     </message>
 </context>
 <context>
@@ -301,6 +461,61 @@
     </message>
 </context>
 <context>
+    <name>NotificationService</name>
+    <message>
+        <source>%1 accepted your friend request</source>
+        <translation>%1 accepted your friend request</translation>
+    </message>
+    <message>
+        <source>%1 is calling…</source>
+        <translation>%1 ruft an…</translation>
+    </message>
+    <message>
+        <source>%1 sent you a friend request</source>
+        <translation>%1 sent you a friend request</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Call started</source>
+        <translation>Call started</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Friend Request</source>
+        <translation>Friend Request</translation>
+    </message>
+    <message>
+        <source>Friend Request Accepted</source>
+        <translation>Friend Request Accepted</translation>
+    </message>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>Mention</source>
+        <translation>Mention</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Tap to join</source>
+        <translation>Tap to join</translation>
+    </message>
+</context>
+<context>
     <name>PasswordStrength</name>
     <message>
         <source>Weak</source>
@@ -331,6 +546,29 @@
     <message>
         <source>%1 arrives in a later version</source>
         <translation>%1 folgt in einer späteren Version</translation>
+    </message>
+</context>
+<context>
+    <name>Rarity</name>
+    <message>
+        <source>Uncommon</source>
+        <translation>Ungewöhnlich</translation>
+    </message>
+    <message>
+        <source>Rare</source>
+        <translation>Selten</translation>
+    </message>
+    <message>
+        <source>Epic</source>
+        <translation>Episch</translation>
+    </message>
+    <message>
+        <source>Legendary</source>
+        <translation>Legendär</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -472,10 +710,21 @@
     </message>
 </context>
 <context>
+    <name>TypingIndicator</name>
+    <message>
+        <source> is typing...</source>
+        <translation> tippt...</translation>
+    </message>
+    <message>
+        <source> are typing...</source>
+        <translation> tippen...</translation>
+    </message>
+</context>
+<context>
     <name>UpdateBanner</name>
     <message>
         <source>An update is ready — restart to apply it</source>
-        <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
+        <translation type="vanished">Ein Update ist bereit — starte neu, um es anzuwenden</translation>
     </message>
 </context>
 <context>
@@ -524,12 +773,12 @@
         <translation>Check your email</translation>
     </message>
     <message>
-        <source>We've sent a verification link to </source>
-        <translation>We've sent a verification link to </translation>
+        <source>We&apos;ve sent a verification link to </source>
+        <translation>We&apos;ve sent a verification link to </translation>
     </message>
     <message>
-        <source>We've sent a verification link to your email address.</source>
-        <translation>We've sent a verification link to your email address.</translation>
+        <source>We&apos;ve sent a verification link to your email address.</source>
+        <translation>We&apos;ve sent a verification link to your email address.</translation>
     </message>
     <message>
         <source>Resend verification email</source>
@@ -541,6 +790,28 @@
     </message>
 </context>
 <context>
+    <name>VideoCard</name>
+    <message>
+        <source>Close player</source>
+        <translation>Player schließen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessagePlayer</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>Wiedergabegeschwindigkeit</translation>
+    </message>
+</context>
+<context>
     <name>WireframeToggleButton</name>
     <message>
         <source>Solid</source>
@@ -549,161 +820,6 @@
     <message>
         <source>Wireframe</source>
         <translation>Drahtgitter</translation>
-    </message>
-</context>
-<context>
-    <name>ch::AuthNotifier</name>
-    <message>
-        <source>Login failed — please try again</source>
-        <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Invalid credentials</source>
-        <translation>Ungültige Anmeldedaten</translation>
-    </message>
-    <message>
-        <source>Registration failed — please try again</source>
-        <translation>Registrierung fehlgeschlagen — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Could not resend the verification email — please try again</source>
-        <translation>Die Bestätigungs-E-Mail konnte nicht erneut gesendet werden — bitte versuche es erneut</translation>
-    </message>
-    <message>
-        <source>Passwords do not match</source>
-        <translation>Passwords do not match</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ForgotPasswordViewModel</name>
-    <message>
-        <source>Could not send the reset link — please try again</source>
-        <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ImageFiles</name>
-    <message>
-        <source>The file could not be read</source>
-        <translation>Die Datei konnte nicht gelesen werden</translation>
-    </message>
-    <message>
-        <source>This image is too large (at most 20 MB)</source>
-        <translation>Dieses Bild ist zu groß (höchstens 20 MB)</translation>
-    </message>
-    <message>
-        <source>This file is not an image</source>
-        <translation>Diese Datei ist kein Bild</translation>
-    </message>
-</context>
-<context>
-    <name>ch::LoginViewModel</name>
-    <message>
-        <source>Email verified!</source>
-        <translation>E-Mail bestätigt!</translation>
-    </message>
-</context>
-<context>
-    <name>ch::ResetPasswordViewModel</name>
-    <message>
-        <source>To set your new password, open the reset link in the email we sent you.</source>
-        <translation>Um dein neues Passwort festzulegen, öffne den Link zum Zurücksetzen in der E-Mail, die wir dir geschickt haben.</translation>
-    </message>
-</context>
-<context>
-    <name>ch::VerifyInboxViewModel</name>
-    <message>
-        <source>Email sent! Check your inbox.</source>
-        <translation>Email sent! Check your inbox.</translation>
-    </message>
-</context>
-<context>
-    <name>KeybindCapture</name>
-    <message>
-        <source>Unbound</source>
-        <translation>Nicht belegt</translation>
-    </message>
-    <message>
-        <source>Press a key…</source>
-        <translation>Taste drücken…</translation>
-    </message>
-</context>
-<context>
-    <name>NotificationService</name>
-    <message>
-        <source>%1 accepted your friend request</source>
-        <translation>%1 accepted your friend request</translation>
-    </message>
-    <message>
-        <source>%1 is calling…</source>
-        <translation>%1 ruft an…</translation>
-    </message>
-    <message>
-        <source>%1 sent you a friend request</source>
-        <translation>%1 sent you a friend request</translation>
-    </message>
-    <message>
-        <source>Accept</source>
-        <translation>Annehmen</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Call</translation>
-    </message>
-    <message>
-        <source>Call started</source>
-        <translation>Call started</translation>
-    </message>
-    <message>
-        <source>Decline</source>
-        <translation>Ablehnen</translation>
-    </message>
-    <message>
-        <source>Friend Request</source>
-        <translation>Friend Request</translation>
-    </message>
-    <message>
-        <source>Friend Request Accepted</source>
-        <translation>Friend Request Accepted</translation>
-    </message>
-    <message>
-        <source>Incoming call</source>
-        <translation>Eingehender Anruf</translation>
-    </message>
-    <message>
-        <source>Mention</source>
-        <translation>Mention</translation>
-    </message>
-    <message>
-        <source>Message</source>
-        <translation>Message</translation>
-    </message>
-    <message>
-        <source>Tap to join</source>
-        <translation>Tap to join</translation>
-    </message>
-</context>
-<context>
-    <name>Rarity</name>
-    <message>
-        <source>Uncommon</source>
-        <translation>Ungewöhnlich</translation>
-    </message>
-    <message>
-        <source>Rare</source>
-        <translation>Selten</translation>
-    </message>
-    <message>
-        <source>Epic</source>
-        <translation>Episch</translation>
-    </message>
-    <message>
-        <source>Legendary</source>
-        <translation>Legendär</translation>
-    </message>
-    <message>
-        <source>Standard</source>
-        <translation>Standard</translation>
     </message>
 </context>
 <context>
@@ -770,18 +886,26 @@
     </message>
 </context>
 <context>
-    <name>ch::DesktopShell</name>
+    <name>ch::AuthNotifier</name>
     <message>
-        <source>Öffnen</source>
-        <translation>Öffnen</translation>
+        <source>Login failed — please try again</source>
+        <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
     </message>
     <message>
-        <source>Sprecher-Overlay umschalten</source>
-        <translation>Sprecher-Overlay umschalten</translation>
+        <source>Invalid credentials</source>
+        <translation>Ungültige Anmeldedaten</translation>
     </message>
     <message>
-        <source>Beenden</source>
-        <translation>Beenden</translation>
+        <source>Registration failed — please try again</source>
+        <translation>Registrierung fehlgeschlagen — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Could not resend the verification email — please try again</source>
+        <translation>Die Bestätigungs-E-Mail konnte nicht erneut gesendet werden — bitte versuche es erneut</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Passwords do not match</translation>
     </message>
 </context>
 <context>
@@ -801,6 +925,75 @@
     <message>
         <source>Could not delete the message — please try again</source>
         <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::DesktopShell</name>
+    <message>
+        <source>Öffnen</source>
+        <translation>Öffnen</translation>
+    </message>
+    <message>
+        <source>Sprecher-Overlay umschalten</source>
+        <translation>Sprecher-Overlay umschalten</translation>
+    </message>
+    <message>
+        <source>Beenden</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForgotPasswordViewModel</name>
+    <message>
+        <source>Could not send the reset link — please try again</source>
+        <translation>Der Link zum Zurücksetzen konnte nicht gesendet werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ImageFiles</name>
+    <message>
+        <source>The file could not be read</source>
+        <translation>Die Datei konnte nicht gelesen werden</translation>
+    </message>
+    <message>
+        <source>This image is too large (at most 20 MB)</source>
+        <translation>Dieses Bild ist zu groß (höchstens 20 MB)</translation>
+    </message>
+    <message>
+        <source>This file is not an image</source>
+        <translation>Diese Datei ist kein Bild</translation>
+    </message>
+</context>
+<context>
+    <name>ch::InvitePreviewSource</name>
+    <message>
+        <source>Too many invite requests — try again shortly.</source>
+        <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join the server.</source>
+        <translation>Beitritt zum Server fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::LoginViewModel</name>
+    <message>
+        <source>Email verified!</source>
+        <translation>E-Mail bestätigt!</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ResetPasswordViewModel</name>
+    <message>
+        <source>To set your new password, open the reset link in the email we sent you.</source>
+        <translation>Um dein neues Passwort festzulegen, öffne den Link zum Zurücksetzen in der E-Mail, die wir dir geschickt haben.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VerifyInboxViewModel</name>
+    <message>
+        <source>Email sent! Check your inbox.</source>
+        <translation>Email sent! Check your inbox.</translation>
     </message>
 </context>
 </TS>

@@ -64,6 +64,7 @@ Item {
         visible: !root.chat.isLoading && !root.chat.isEmpty
         model: root.chat.messages
         verticalLayoutDirection: ListView.BottomToTop
+        clip: true
         reuseItems: false
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds

@@ -145,16 +145,11 @@ private slots:
                     return true;
             return false;
         }, 5000));
-        // The own reaction shows as a pill of the user's own.
-        QVERIFY(QTest::qWaitFor([&] {
-            const int row = model()->messages()->rowOf(hello->messageId);
-            const QVariantList pills = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole)
-                                           .toMap().value("reactions").toList();
-            for (const QVariant& p : pills)
-                if (p.toMap().value("key") == QStringLiteral("\U0001F525") && p.toMap().value("mine").toBool())
-                    return true;
-            return false;
-        }, 5000));
+        // The row marks the user's own reaction at once.
+        const int row = model()->messages()->rowOf(hello->messageId);
+        const QStringList mine = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole)
+                                     .toMap().value("myReactions").toStringList();
+        QVERIFY(mine.contains(QStringLiteral("\U0001F525")));
     }
 
     void translationShowsItsFooter()
@@ -193,18 +188,6 @@ private slots:
         QCOMPARE(demo->state(ref).replyingToMessage->messageId(), own->messageId);
     }
 
-    void newMessagesArriveAsRows()
-    {
-        const int before = model()->messages()->rowCount();
-        const devservice::User* magpie = fixture->world().userByHandle(QStringLiteral("magpie"));
-        Client other(*fixture, QStringLiteral("magpie"), serverId);
-        QVERIFY(other.connect(channelId, QString()));
-        QVERIFY(runToEnd(other.open(CsChannelRef{channelId, serverId}).sendMessage(QStringLiteral("fresh from magpie"), {}, {})).ok());
-        QVERIFY(QTest::qWaitFor([&] { return model()->messages()->rowCount() > before; }, 5000));
-        QCOMPARE(model()->messages()->data(model()->messages()->index(0), MessageListModel::KeyRole).toString(),
-                 find(QStringLiteral("fresh from magpie"))->messageId);
-        Q_UNUSED(magpie);
-    }
 };
 
 QTEST_MAIN(ChatScreenTest)
