@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <vector>
 
 #include "QmlModules.h"
@@ -145,8 +146,13 @@ int main(int argc, char** argv)
     frame(&view);
     const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
     int made = 0;
-    for (QQuickItem* item : list->findChildren<QQuickItem*>(QStringLiteral("messageItem")))
-        made += item->isVisible() ? 1 : 0;
+    std::function<void(QQuickItem*)> countRows = [&](QQuickItem* item) {
+        if (item->objectName() == QLatin1String("messageItem"))
+            ++made;
+        for (QQuickItem* child : item->childItems())
+            countRows(child);
+    };
+    countRows(list);
     const long afterRows = rssKb();
     view.resize(1000, 900);
     list->setSize(QSizeF(1000, 900));

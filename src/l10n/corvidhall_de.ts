@@ -965,7 +965,7 @@
     </message>
 </context>
 <context>
-    <name>ch::InvitePreviewSource</name>
+    <name>InvitePreviewSource</name>
     <message>
         <source>Too many invite requests — try again shortly.</source>
         <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>

@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Ui
-import CorvidHall.Layout
 import CorvidHall.MessageViews
 import CorvidHall.Chat
 
@@ -20,6 +19,9 @@ Item {
     property string channelName: channelId
     property string channelType: "text"
     property bool showMembersButton: true
+    // The member panel's state is the shell's; the toggle asks the shell to flip it.
+    property bool memberPanelVisible: true
+    signal toggleMembers()
 
     readonly property ChatScreenModel model: chat
 
@@ -79,11 +81,11 @@ Item {
             contentItem: Icon {
                 codePoint: Icons.users
                 size: 18
-                color: LayoutPreferences.memberPanelVisible ? Theme.text : Theme.muted
+                color: screen.memberPanelVisible ? Theme.text : Theme.muted
             }
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Members")
-            onClicked: LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+            onClicked: screen.toggleMembers()
         }
         Rectangle {
             anchors.bottom: parent.bottom

@@ -36,7 +36,7 @@ ChatScreenModel::ChatScreenModel(QObject* parent) : QObject(parent)
 ChatScreenModel::~ChatScreenModel()
 {
     alive_.kill();
-    if (attached_ && container().read(activeConversationProvider) == attached_)
+    if (attached_ && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached_)
         container().read(activeConversationProvider.notifier()).set(std::nullopt);
     subscriptions_.clear();
 }
@@ -99,6 +99,9 @@ void ChatScreenModel::attach()
         if (!alive)
             return;
         attachPending_ = false;
+        // Views shown without a signed-in container (previews, route tests) open nothing.
+        if (!ProviderContainer::hasApp())
+            return;
         const std::optional<ConversationRef> next = key();
         if (next == attached_)
             return;

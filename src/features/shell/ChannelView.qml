@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Shell
 import CorvidHall.Chat
+import CorvidHall.Layout
 
 // The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
 // the chat screen otherwise. The voice stage and the forum arrive with their features; until then
@@ -61,6 +62,8 @@ Item {
             channelId: page.channelId
             channelName: page.name
             channelType: page.type
+            memberPanelVisible: page.shell ? page.shell.memberPanel !== "none" : true
+            onToggleMembers: LayoutPreferences.setMemberPanelVisible(!memberPanelVisible)
         }
     }
 

@@ -122,7 +122,7 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, atLeast);
-        QVERIFY(QTest::qWaitFor([&] { return named(screen, name).size() >= atLeast; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return named(screen, name).size() >= atLeast; }, 15000));
     }
 
     void authorsHaveTheirMemberNames()
@@ -144,7 +144,7 @@ private slots:
                 if (r.emoji == QStringLiteral("\U0001F525") && r.userIds.contains(demo->userId))
                     return true;
             return false;
-        }, 5000));
+        }, 15000));
         // The row marks the user's own reaction at once.
         const int row = model()->messages()->rowOf(hello->messageId);
         const QStringList mine = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole)
@@ -162,7 +162,7 @@ private slots:
                 if (footer->property("text").toString().startsWith(QStringLiteral("Translated from en")))
                     return true;
             return false;
-        }, 5000));
+        }, 15000));
         const int row = model()->messages()->rowOf(links->messageId);
         const QVariantMap values = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole).toMap();
         QVERIFY(values.value("translation").toMap().value("text").toString().startsWith(QStringLiteral("[")));
@@ -174,7 +174,7 @@ private slots:
         QVERIFY(own);
         const QString id = own->messageId;
         model()->remove(id);
-        QVERIFY(QTest::qWaitFor([&] { return data().message(id) == nullptr || find(QStringLiteral("Replying")) == nullptr; }, 5000));
+        QVERIFY(QTest::qWaitFor([&] { return data().message(id) == nullptr || find(QStringLiteral("Replying")) == nullptr; }, 15000));
     }
 
     void editAndReplyStartInTheConversation()

@@ -7,6 +7,7 @@
 #include "core/servers/ServerState.h"
 #include "core/state/ProviderContainer.h"
 
+#include <QCoreApplication>
 #include <QHash>
 
 namespace ch {
@@ -87,9 +88,9 @@ QCoro::Task<void> InvitePreviewSource::runJoin()
         co_return;
     } catch (const ApiError& e) {
         const bool limited = e.is<ApiRateLimited>() || (e.as<ApiHttpError>() && e.as<ApiHttpError>()->statusCode == 429);
-        failure = limited ? tr("Too many invite requests — try again shortly.") : tr("Couldn't join the server.");
+        failure = limited ? QCoreApplication::translate("InvitePreviewSource", "Too many invite requests — try again shortly.") : QCoreApplication::translate("InvitePreviewSource", "Couldn't join the server.");
     } catch (...) {
-        failure = tr("Couldn't join the server.");
+        failure = QCoreApplication::translate("InvitePreviewSource", "Couldn't join the server.");
     }
     if (!alive)
         co_return;
