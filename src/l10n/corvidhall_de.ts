@@ -251,6 +251,17 @@
     </message>
 </context>
 <context>
+    <name>InvitePreviewSource</name>
+    <message>
+        <source>Too many invite requests — try again shortly.</source>
+        <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join the server.</source>
+        <translation>Beitritt zum Server fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
     <name>KeybindCapture</name>
     <message>
         <source>Unbound</source>
@@ -395,6 +406,34 @@
     <message>
         <source>Show original</source>
         <translation>Original anzeigen</translation>
+    </message>
+    <message>
+        <source>Call started</source>
+        <translation>Anruf gestartet</translation>
+    </message>
+    <message>
+        <source>Missed call</source>
+        <translation>Verpasster Anruf</translation>
+    </message>
+    <message>
+        <source>Call declined</source>
+        <translation>Anruf abgelehnt</translation>
+    </message>
+    <message>
+        <source>Call · </source>
+        <translation>Anruf · </translation>
+    </message>
+    <message>
+        <source>edited </source>
+        <translation>bearbeitet </translation>
+    </message>
+    <message>
+        <source>Read: </source>
+        <translation>Gelesen: </translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
     </message>
 </context>
 <context>
@@ -962,17 +1001,6 @@
     <message>
         <source>This file is not an image</source>
         <translation>Diese Datei ist kein Bild</translation>
-    </message>
-</context>
-<context>
-    <name>InvitePreviewSource</name>
-    <message>
-        <source>Too many invite requests — try again shortly.</source>
-        <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>
-    </message>
-    <message>
-        <source>Couldn&apos;t join the server.</source>
-        <translation>Beitritt zum Server fehlgeschlagen.</translation>
     </message>
 </context>
 <context>

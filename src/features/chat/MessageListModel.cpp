@@ -265,13 +265,13 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
         const QString kind = meta.value(QStringLiteral("kind")).toString();
         QString text;
         if (kind == QLatin1String("started"))
-            text = rowText("Call started");
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call started"));
         else if (kind == QLatin1String("missed"))
-            text = rowText("Missed call");
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Missed call"));
         else if (kind == QLatin1String("declined"))
-            text = rowText("Call declined");
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call declined"));
         else
-            text = rowText("Call · ") + callDurationText(meta.value(QStringLiteral("duration_secs")));
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call · ")) + callDurationText(meta.value(QStringLiteral("duration_secs")));
         v.insert(QStringLiteral("callKind"), kind == QLatin1String("started") || kind == QLatin1String("missed")
                                                      || kind == QLatin1String("declined")
                                                  ? kind
@@ -282,7 +282,7 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
 
     if (m.updatedAt() && !m.isDeleted())
         v.insert(QStringLiteral("editedText"),
-                 QStringLiteral("  (") + rowText("edited ") + fmt.formatMessageTime(m.updatedAt()->toQDateTime()) + QLatin1Char(')'));
+                 QStringLiteral("  (") + rowText(QT_TRANSLATE_NOOP("MessageItem", "edited ")) + fmt.formatMessageTime(m.updatedAt()->toQDateTime()) + QLatin1Char(')'));
 
     QVariantList mentions;
     for (const MentionEntity& e : m.mentions())
@@ -316,7 +316,7 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
             QString author = target && target->author() ? target->author()->displayName() : QString();
             if (author.isEmpty())
                 author = c.memberNames.value(authorId, QStringLiteral("Unknown"));
-            const QString shown = deleted ? rowText("Message deleted") : applyEmojiShortcodes(text);
+            const QString shown = deleted ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Message deleted")) : applyEmojiShortcodes(text);
             v.insert(QStringLiteral("reply"), QVariantMap{{QStringLiteral("messageId"), *m.replyToId()},
                                                           {QStringLiteral("authorName"), author},
                                                           {QStringLiteral("text"), shown},
@@ -380,8 +380,8 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
     if (readMark_ && *readMark_ == m.messageId()) {
         v.insert(QStringLiteral("showReadMark"), true);
         v.insert(QStringLiteral("readText"), state_.partnerReadAt
-                                                 ? rowText("Read: ") + fmt.formatTime(state_.partnerReadAt->toQDateTime())
-                                                 : rowText("Read"));
+                                                 ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Read: ")) + fmt.formatTime(state_.partnerReadAt->toQDateTime())
+                                                 : rowText(QT_TRANSLATE_NOOP("MessageItem", "Read")));
     }
 
     if (const RowTranslation* t = translation(m.messageId())) {
