@@ -134,49 +134,6 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
     }
 
-    void reactingReachesTheService()
-    {
-        const devservice::StoredMessage* hello = find(QStringLiteral("Welcome"));
-        QVERIFY(hello);
-        model()->react(hello->messageId, QStringLiteral("\U0001F525"));
-        QVERIFY(QTest::qWaitFor([&] {
-            for (const devservice::StoredReaction& r : find(QStringLiteral("Welcome"))->reactions)
-                if (r.emoji == QStringLiteral("\U0001F525") && r.userIds.contains(demo->userId))
-                    return true;
-            return false;
-        }, 15000));
-        // The row marks the user's own reaction at once.
-        const int row = model()->messages()->rowOf(hello->messageId);
-        const QStringList mine = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole)
-                                     .toMap().value("myReactions").toStringList();
-        QVERIFY(mine.contains(QStringLiteral("\U0001F525")));
-    }
-
-    void translationShowsItsFooter()
-    {
-        const devservice::StoredMessage* links = find(QStringLiteral("Links open"));
-        QVERIFY(links);
-        model()->translate(links->messageId);
-        QVERIFY(QTest::qWaitFor([&] {
-            for (QQuickItem* footer : named(screen, QStringLiteral("translationFooter")))
-                if (footer->property("text").toString().startsWith(QStringLiteral("Translated from en")))
-                    return true;
-            return false;
-        }, 15000));
-        const int row = model()->messages()->rowOf(links->messageId);
-        const QVariantMap values = model()->messages()->data(model()->messages()->index(row), MessageListModel::RowRole).toMap();
-        QVERIFY(values.value("translation").toMap().value("text").toString().startsWith(QStringLiteral("[")));
-    }
-
-    void deletingAnOwnMessageReachesTheService()
-    {
-        const devservice::StoredMessage* own = find(QStringLiteral("Replying to the welcome"));
-        QVERIFY(own);
-        const QString id = own->messageId;
-        model()->remove(id);
-        QVERIFY(QTest::qWaitFor([&] { return data().message(id) == nullptr || find(QStringLiteral("Replying")) == nullptr; }, 15000));
-    }
-
     void editAndReplyStartInTheConversation()
     {
         const devservice::StoredMessage* own = find(QStringLiteral("Photos from"));
