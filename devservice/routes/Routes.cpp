@@ -22,6 +22,7 @@ void registerRoutes(Router& router)
     registerDiagnosticsRoutes(router);
     registerUpdateRoutes(router);
     registerMailLinkRoutes(router);
+    registerChatMediaRoutes(router);
 }
 
 }  // namespace ch::devservice

@@ -25,5 +25,6 @@ void registerGatewayRoutes(Router& router);
 void registerDiagnosticsRoutes(Router& router);
 void registerUpdateRoutes(Router& router);
 void registerMailLinkRoutes(Router& router);
+void registerChatMediaRoutes(Router& router);
 
 }  // namespace ch::devservice

@@ -1,6 +1,7 @@
 #include "devservice/world/DemoCommunities.h"
 
 #include "devservice/World.h"
+#include "devservice/world/ChatShowcase.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 
@@ -128,6 +129,7 @@ void seedCommunities(World& world)
     for (const Channel& c : parliament.channels)
         if (c.name == QLatin1String("debate"))
             messages.addMessage(c.channelId, wren, QStringLiteral("The motion on quieter mornings is open."));
+    seedChatShowcase(world);
 }
 
 }  // namespace ch::devservice

@@ -174,6 +174,8 @@ QJsonObject MessageData::messageJson(const StoredMessage& m, const QString& view
         reactions.append(reaction);
     }
     o.insert(QStringLiteral("reactions"), reactions);
+    for (auto it = m.extraJson.constBegin(); it != m.extraJson.constEnd(); ++it)
+        o.insert(it.key(), it.value());
     return o;
 }
 

@@ -43,6 +43,7 @@ struct StoredMessage {
     QList<StoredReaction> reactions;
     QJsonArray mentions;  // structured mentions found in the text
     bool gamble = false;
+    QJsonObject extraJson;  // fields laid over the JSON form (link embeds, call records, deletion)
 };
 
 // An uploaded (or announced) attachment. `space` is "qor" for direct messages, else the id of the

@@ -1704,4 +1704,225 @@
         <translation>Bitte zuerst einen Discord-Vorlagenlink einfügen.</translation>
     </message>
 </context>
+<context>
+    <name>AttachmentRenderer</name>
+    <message>
+        <source>Report attachment</source>
+        <translation>Anhang melden</translation>
+    </message>
+    <message>
+        <source>Scanning…</source>
+        <translation>Wird geprüft…</translation>
+    </message>
+    <message>
+        <source>Blocked by safety scan</source>
+        <translation>Durch Sicherheitsscan blockiert</translation>
+    </message>
+    <message>
+        <source>Unsupported file type</source>
+        <translation>Nicht unterstützter Dateityp</translation>
+    </message>
+    <message>
+        <source>Couldn't process this voice message</source>
+        <translation>Sprachnachricht konnte nicht verarbeitet werden</translation>
+    </message>
+    <message>
+        <source>Couldn't process this attachment</source>
+        <translation>Anhang konnte nicht verarbeitet werden</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>ChatScreen</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+</context>
+<context>
+    <name>ComposerPlace</name>
+    <message>
+        <source>Message %1</source>
+        <translation>Nachricht an %1</translation>
+    </message>
+</context>
+<context>
+    <name>InlineYoutube</name>
+    <message>
+        <source>Could not load this video</source>
+        <translation>Video konnte nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>InviteEmbed</name>
+    <message>
+        <source>%1 members · %2 online</source>
+        <translation>%1 Mitglieder · %2 online</translation>
+    </message>
+    <message>
+        <source>%1 members</source>
+        <translation>%1 members</translation>
+    </message>
+    <message>
+        <source>Open server</source>
+        <translation>Server öffnen</translation>
+    </message>
+    <message>
+        <source>Join now</source>
+        <translation>Jetzt beitreten</translation>
+    </message>
+    <message>
+        <source>%1 isn't accepting new members right now.</source>
+        <translation>%1 nimmt derzeit keine neuen Mitglieder auf.</translation>
+    </message>
+</context>
+<context>
+    <name>InvitePreviewSource</name>
+    <message>
+        <source>Too many invite requests — try again shortly.</source>
+        <translation>Zu viele Einladungsanfragen – versuche es gleich erneut.</translation>
+    </message>
+    <message>
+        <source>Couldn't join the server.</source>
+        <translation>Beitritt zum Server fehlgeschlagen.</translation>
+    </message>
+</context>
+<context>
+    <name>MessageItem</name>
+    <message>
+        <source>React</source>
+        <translation>Reagieren</translation>
+    </message>
+    <message>
+        <source>Reply</source>
+        <translation>Antworten</translation>
+    </message>
+    <message>
+        <source>Forward</source>
+        <translation>Weiterleiten</translation>
+    </message>
+    <message>
+        <source>Translate</source>
+        <translation>Übersetzen</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Melden</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete (Admin)</source>
+        <translation>Löschen (Admin)</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Forwarded from </source>
+        <translation>Weitergeleitet von </translation>
+    </message>
+    <message>
+        <source>Message deleted</source>
+        <translation>Nachricht gelöscht</translation>
+    </message>
+    <message>
+        <source>Translation failed</source>
+        <translation>Übersetzung fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Translated from </source>
+        <translation>Übersetzt aus </translation>
+    </message>
+    <message>
+        <source>Show original</source>
+        <translation>Original anzeigen</translation>
+    </message>
+    <message>
+        <source>Call started</source>
+        <translation>Anruf gestartet</translation>
+    </message>
+    <message>
+        <source>Missed call</source>
+        <translation>Verpasster Anruf</translation>
+    </message>
+    <message>
+        <source>Call declined</source>
+        <translation>Anruf abgelehnt</translation>
+    </message>
+    <message>
+        <source>Call · </source>
+        <translation>Anruf · </translation>
+    </message>
+    <message>
+        <source>edited </source>
+        <translation>bearbeitet </translation>
+    </message>
+    <message>
+        <source>Read: </source>
+        <translation>Gelesen: </translation>
+    </message>
+    <message>
+        <source>Read</source>
+        <translation>Gelesen</translation>
+    </message>
+</context>
+<context>
+    <name>MessageList</name>
+    <message>
+        <source>Start of conversation</source>
+        <translation>Gesprächsbeginn</translation>
+    </message>
+    <message>
+        <source>Send a message to get started!</source>
+        <translation>Sende eine Nachricht, um loszulegen!</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NEU</translation>
+    </message>
+</context>
+<context>
+    <name>TypingIndicator</name>
+    <message>
+        <source> is typing...</source>
+        <translation> tippt...</translation>
+    </message>
+    <message>
+        <source> are typing...</source>
+        <translation> tippen...</translation>
+    </message>
+</context>
+<context>
+    <name>VideoCard</name>
+    <message>
+        <source>Close player</source>
+        <translation>Player schließen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessagePlayer</name>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Playback speed</source>
+        <translation>Wiedergabegeschwindigkeit</translation>
+    </message>
+</context>
 </TS>

@@ -39,7 +39,11 @@ MpvLibrary load()
         && resolve(library, mpv.waitEvent, "mpv_wait_event")
         && resolve(library, mpv.setWakeupCallback, "mpv_set_wakeup_callback")
         && resolve(library, mpv.errorString, "mpv_error_string")
-        && resolve(library, mpv.streamCbAddRo, "mpv_stream_cb_add_ro");
+        && resolve(library, mpv.streamCbAddRo, "mpv_stream_cb_add_ro")
+        && resolve(library, mpv.renderContextCreate, "mpv_render_context_create")
+        && resolve(library, mpv.renderContextSetUpdateCallback, "mpv_render_context_set_update_callback")
+        && resolve(library, mpv.renderContextRender, "mpv_render_context_render")
+        && resolve(library, mpv.renderContextFree, "mpv_render_context_free");
     if (!complete) {
         mpv.error = QStringLiteral("libmpv lacks a function the client needs");
         return mpv;

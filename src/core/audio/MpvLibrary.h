@@ -3,6 +3,8 @@
 #include <QFuture>
 #include <QString>
 #include <mpv/client.h>
+#include <mpv/render.h>
+#include <mpv/render_gl.h>
 #include <mpv/stream_cb.h>
 
 namespace ch {
@@ -24,6 +26,11 @@ struct MpvLibrary {
     decltype(&mpv_set_wakeup_callback) setWakeupCallback = nullptr;
     decltype(&mpv_error_string) errorString = nullptr;
     decltype(&mpv_stream_cb_add_ro) streamCbAddRo = nullptr;
+    // The render API, for video drawn into the scene.
+    decltype(&mpv_render_context_create) renderContextCreate = nullptr;
+    decltype(&mpv_render_context_set_update_callback) renderContextSetUpdateCallback = nullptr;
+    decltype(&mpv_render_context_render) renderContextRender = nullptr;
+    decltype(&mpv_render_context_free) renderContextFree = nullptr;
 
     // Empty when the library is usable; otherwise why not.
     QString error;

@@ -67,4 +67,39 @@ QtObject {
     readonly property int volumeX: 57772
     readonly property int x: 57778
     readonly property int zoomIn: 57782
+    readonly property int reply: 57898
+    readonly property int forward: 57897
+    readonly property int smilePlus: 58113
+    readonly property int pencil: 57849
+    readonly property int trash2: 57742
+    readonly property int copy: 57502
+    readonly property int languages: 57598
+    readonly property int flag: 57553
+    readonly property int play: 57660
+    readonly property int pause: 57646
+    readonly property int volume: 57769
+    readonly property int volume1: 57770
+    readonly property int volumeX: 57772
+    readonly property int file: 57536
+    readonly property int fileText: 57548
+    readonly property int fileArchive: 58125
+    readonly property int fileCode: 57539
+    readonly property int fileSpreadsheet: 58150
+    readonly property int presentation: 58542
+    readonly property int fileAudio: 58138
+    readonly property int box: 57441
+    readonly property int disc: 57519
+    readonly property int binary: 57842
+    readonly property int imageOff: 57792
+    readonly property int checkCheck: 58254
+    readonly property int phone: 57651
+    readonly property int phoneMissed: 57655
+    readonly property int sparkles: 58386
+    readonly property int cornerDownRight: 57506
+    readonly property int paperclip: 57645
+    readonly property int video: 57765
+    readonly property int ellipsis: 57526
+    readonly property int gem: 57922
+    readonly property int squareTerminal: 57866
+    readonly property int megaphone: 57909
 }

@@ -3,11 +3,13 @@ import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Shell
+import CorvidHall.Chat
+import CorvidHall.Layout
 
 // The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
-// the chat otherwise. Those screens arrive with their features; until then the page names the
-// channel and what will show here. It selects its channel after the first frame when the
-// selection differs.
+// the chat screen otherwise. The voice stage and the forum arrive with their features; until then
+// the page names the channel and what will show there. It selects its channel after the first
+// frame when the selection differs.
 Item {
     id: page
     objectName: "channelView"
@@ -50,8 +52,24 @@ Item {
         }
     }
 
+    readonly property bool isChat: type !== "voice" && type !== "forum" && type !== "board"
+
+    Loader {
+        anchors.fill: parent
+        active: page.isChat
+        sourceComponent: ChatScreen {
+            serverId: page.serverId
+            channelId: page.channelId
+            channelName: page.name
+            channelType: page.type
+            memberPanelVisible: page.shell ? page.shell.memberPanel !== "none" : true
+            onToggleMembers: LayoutPreferences.setMemberPanelVisible(!memberPanelVisible)
+        }
+    }
+
     Rectangle {
         id: header
+        visible: !page.isChat
         width: parent.width
         height: 48
         color: Theme.background
@@ -82,13 +100,11 @@ Item {
     }
 
     EmptyState {
+        visible: !page.isChat
         anchors.fill: parent
         anchors.topMargin: header.height
         codePoint: page.type === "voice" ? Icons.headset : page.type === "forum" || page.type === "board" ? Icons.layers3 : Icons.messageCircle
-        title: page.type === "voice" ? qsTr("Voice channel")
-             : page.type === "forum" || page.type === "board" ? qsTr("Forum channel") : qsTr("Text channel")
-        subtitle: page.type === "voice" ? qsTr("Voice arrives in a later version")
-                : page.type === "forum" || page.type === "board" ? qsTr("Forum posts arrive in a later version")
-                : qsTr("Messages arrive in a later version")
+        title: page.type === "voice" ? qsTr("Voice channel") : qsTr("Forum channel")
+        subtitle: page.type === "voice" ? qsTr("Voice arrives in a later version") : qsTr("Forum posts arrive in a later version")
     }
 }

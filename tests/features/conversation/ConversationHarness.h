@@ -40,6 +40,8 @@ public:
             overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(global).toString()),
             overrideWithValue(appDatabasePathProvider, cacheFile),
             overrideWithValue(currentUserIdProvider, std::optional<QString>(userId)),
+            // No sign-in flow here: the session above is the whole of it.
+            overrideWithValue(currentUserProvider, std::optional<User>()),
             overrideWith(apiClientProvider,
                          [global, holder](Ref& ref) -> std::shared_ptr<ApiClient> {
                              ProviderContainer* c = &ref.container();

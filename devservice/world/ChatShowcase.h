@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+
+namespace ch::devservice {
+
+class World;
+
+// The images of the demo world's custom emoji, by emoji id.
+struct ChatShowcaseData {
+    explicit ChatShowcaseData(World&) {}
+    QHash<QString, QByteArray> emojiImages;
+};
+
+// A text channel "every-kind" in Corvid Commons whose messages use every kind the client draws:
+// markup, mentions, emoji (custom ones with rarities), code, links, an invite, link previews,
+// replies, forwards, reactions, edits, a deleted message, a call record and one attachment of
+// every type with a real small file.
+void seedChatShowcase(World& world);
+
+} // namespace ch::devservice

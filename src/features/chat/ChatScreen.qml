@@ -1,0 +1,119 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.MessageViews
+import CorvidHall.Chat
+
+// The page of one text conversation: the header with the channel's name, the message list, the
+// typing line and the composer's place. Made with a conversation key: a server channel
+// (serverId, channelId) or a direct message (isDm, channelId), so that the direct-message screen
+// shares it.
+Item {
+    id: screen
+    objectName: "chatScreen"
+
+    property string serverId
+    property string channelId
+    property bool isDm: false
+    property string channelName: channelId
+    property string channelType: "text"
+    property bool showMembersButton: true
+    // The member panel's state is the shell's; the toggle asks the shell to flip it.
+    property bool memberPanelVisible: true
+    signal toggleMembers()
+
+    readonly property ChatScreenModel model: chat
+
+    ChatScreenModel {
+        id: chat
+        serverId: screen.isDm ? "" : screen.serverId
+        channelId: screen.channelId
+        isDm: screen.isDm
+        language: Qt.uiLanguage
+        onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    Rectangle {
+        id: header
+        width: parent.width
+        height: 48
+        color: Theme.background
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 16
+            anchors.right: membersButton.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                size: 20
+                codePoint: screen.isDm ? Icons.atSign
+                         : screen.channelType === "voice" ? Icons.volume2
+                         : screen.channelType === "announcement" ? Icons.megaphone
+                         : screen.channelType === "forum" ? Icons.layers3 : Icons.hash
+            }
+            Label {
+                objectName: "channelTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 28
+                text: MessageViews.withShortcodes(screen.channelName)
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font: Theme.titleMedium.font
+                color: Theme.text
+            }
+        }
+        ToolButton {
+            id: membersButton
+            objectName: "membersToggle"
+            visible: screen.showMembersButton
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            width: visible ? 36 : 0
+            height: 36
+            contentItem: Icon {
+                codePoint: Icons.users
+                size: 18
+                color: screen.memberPanelVisible ? Theme.text : Theme.muted
+            }
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Members")
+            onClicked: screen.toggleMembers()
+        }
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: Theme.border
+        }
+    }
+
+    MessageList {
+        id: list
+        anchors.top: header.bottom
+        anchors.bottom: typing.top
+        width: parent.width
+        chat: chat
+    }
+
+    TypingIndicator {
+        id: typing
+        anchors.bottom: composer.top
+        width: parent.width
+        text: chat.typingText
+    }
+
+    ComposerPlace {
+        id: composer
+        anchors.bottom: parent.bottom
+        width: parent.width
+        hintName: screen.channelName
+    }
+}

@@ -1,0 +1,360 @@
+#include "features/chat/ChatScreenModel.h"
+
+#include "core/api/SelectedCsUrl.h"
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/locale/LanguageCode.h"
+#include "core/locale/LocaleNotifier.h"
+#include "core/locale/TimezoneNotifier.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "features/conversation/ConversationNotifier.h"
+#include "features/conversation/ConversationUnread.h"
+#include "features/servers/ServerPermissions.h"
+#include "shared/widgets/message_text/EmojiTokens.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QRegularExpression>
+
+namespace ch {
+
+namespace {
+ProviderContainer& container()
+{
+    return ProviderContainer::app();
+}
+} // namespace
+
+ChatScreenModel::ChatScreenModel(QObject* parent) : QObject(parent)
+{
+    dividerTimer_.setSingleShot(true);
+    dividerTimer_.setInterval(dividerMs);
+    connect(&dividerTimer_, &QTimer::timeout, this, [this] { list_.setDividerShown(false); });
+}
+
+ChatScreenModel::~ChatScreenModel()
+{
+    alive_.kill();
+    if (attached_ && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached_)
+        container().read(activeConversationProvider.notifier()).set(std::nullopt);
+    subscriptions_.clear();
+}
+
+void ChatScreenModel::setServerId(const QString& id)
+{
+    if (id == serverId_)
+        return;
+    serverId_ = id;
+    emit keyChanged();
+    attach();
+}
+
+void ChatScreenModel::setChannelId(const QString& id)
+{
+    if (id == channelId_)
+        return;
+    channelId_ = id;
+    emit keyChanged();
+    attach();
+}
+
+void ChatScreenModel::setIsDm(bool isDm)
+{
+    if (isDm == isDm_)
+        return;
+    isDm_ = isDm;
+    emit keyChanged();
+    attach();
+}
+
+void ChatScreenModel::setLanguage(const QString& language)
+{
+    if (language == language_)
+        return;
+    language_ = language;
+    refreshContext();
+}
+
+std::optional<ConversationRef> ChatScreenModel::key() const
+{
+    if (channelId_.isEmpty())
+        return std::nullopt;
+    if (isDm_)
+        return ConversationRef(DmRef{channelId_});
+    if (serverId_.isEmpty())
+        return std::nullopt;
+    return ConversationRef(CsChannelRef{channelId_, serverId_});
+}
+
+// The key is set property by property: the conversation opens once, in a microtask after the
+// last of them.
+void ChatScreenModel::attach()
+{
+    if (attachPending_)
+        return;
+    attachPending_ = true;
+    const AliveToken alive = alive_.token();
+    scheduleMicrotask([this, alive] {
+        if (!alive)
+            return;
+        attachPending_ = false;
+        // Views shown without a signed-in container (previews, route tests) open nothing.
+        if (!ProviderContainer::hasApp())
+            return;
+        const std::optional<ConversationRef> next = key();
+        if (next == attached_)
+            return;
+        detach();
+        attached_ = next;
+        if (!attached_)
+            return;
+        ProviderContainer& c = container();
+        subscriptions_.push_back(c.listen(conversationProvider(*attached_), [this](const auto*, const auto&) { onState(); }));
+        subscriptions_.push_back(c.listen(timezoneProvider, [this](const auto*, const auto&) { refreshContext(); }));
+        subscriptions_.push_back(c.listen(currentUserProvider, [this](const auto*, const auto&) { refreshContext(); }));
+        if (!isDm_) {
+            subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId_),
+                                              [this](const auto*, const auto&) { refreshContext(); }));
+            loadMembers(serverId_);
+        }
+        noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
+        c.read(activeConversationProvider.notifier()).set(attached_);
+        const ConversationState& state = c.read(conversationProvider(*attached_));
+        lastFirstUnread_ = state.firstUnreadMessageId;
+        list_.setDividerShown(state.firstUnreadMessageId.has_value());
+        refreshContext();
+        onState();
+        emit keyChanged();
+    });
+}
+
+void ChatScreenModel::detach()
+{
+    disconnect(noticeConnection_);
+    subscriptions_.clear();
+    dividerTimer_.stop();
+    memberNames_.clear();
+    memberUsers_.clear();
+    if (attached_ && container().read(activeConversationProvider) == attached_)
+        container().read(activeConversationProvider.notifier()).set(std::nullopt);
+    attached_.reset();
+    list_.setState(ConversationState{});
+}
+
+ConversationNotifier* ChatScreenModel::notifier() const
+{
+    if (!attached_)
+        return nullptr;
+    return &container().read(conversationProvider(*attached_).notifier());
+}
+
+void ChatScreenModel::onState()
+{
+    if (!attached_)
+        return;
+    const ConversationState& state = container().read(conversationProvider(*attached_));
+    if (state.firstUnreadMessageId != lastFirstUnread_) {
+        // Another first unread message: the divider shows again (or goes) and its timer restarts.
+        lastFirstUnread_ = state.firstUnreadMessageId;
+        dividerTimer_.stop();
+        list_.setDividerShown(state.firstUnreadMessageId.has_value());
+    }
+    const bool hadMessages = !list_.state().messages.isEmpty();
+    list_.setState(state);
+    if (list_.dividerShown() && !state.messages.isEmpty() && (!hadMessages || !dividerTimer_.isActive())) {
+        if (!dividerTimer_.isActive())
+            dividerTimer_.start();
+        emit dividerPlaced();
+    }
+    emit stateChanged();
+}
+
+void ChatScreenModel::refreshContext()
+{
+    ProviderContainer& c = container();
+    MessageRowContext next;
+    const std::optional<User> me = c.read(currentUserProvider);
+    next.currentUserId = c.read(currentUserIdProvider);
+    next.memberNames = memberNames_;
+    next.memberUsers = memberUsers_;
+    if (me && me->userId() == next.currentUserId) {
+        next.memberNames.insert(me->userId(), me->displayName());
+        next.memberUsers.insert(me->userId(), *me);
+    }
+    next.isDm = isDm_;
+    next.serverId = isDm_ ? QString() : serverId_;
+    next.csBaseUrl = isDm_ ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
+    if (!isDm_ && !serverId_.isEmpty())
+        next.permissions = c.read(myServerPermissionsProvider(serverId_)).valueOr(0);
+    next.timezoneId = c.read(timezoneProvider);
+    next.german = language_.startsWith(QLatin1String("de"));
+    const bool changed = !(next == context_);
+    context_ = next;
+    list_.setContext(context_);
+    if (changed)
+        emit contextChanged();
+}
+
+QCoro::Task<void> ChatScreenModel::loadMembers(QString serverId)
+{
+    const AliveToken alive = alive_.token();
+    QList<Member> members;
+    try {
+        members = co_await container().read(apiClientProvider)->servers()->getMembers(serverId);
+    } catch (...) {
+        co_return;  // the rows then show the names the messages carry
+    }
+    if (!alive || serverId != serverId_ || isDm_)
+        co_return;
+    for (const Member& m : members) {
+        const QString name = m.effectiveName();
+        memberNames_.insert(m.userId(), name);
+        QJsonObject user{{QStringLiteral("user_id"), m.userId()},
+                         {QStringLiteral("global_handle"), m.globalHandle().value_or(QString())},
+                         {QStringLiteral("display_name"), name},
+                         {QStringLiteral("status"), QStringLiteral("offline")}};
+        if (m.avatarUrl()) {
+            user.insert(QStringLiteral("avatar_url"), *m.avatarUrl());
+            user.insert(QStringLiteral("avatar_thumb_url"), *m.avatarUrl());
+        }
+        if (const auto hash = m.serverAvatarHash() ? m.serverAvatarHash() : m.avatarHash())
+            user.insert(QStringLiteral("avatar_hash"), *hash);
+        try {
+            memberUsers_.insert(m.userId(), User::fromJson(user));
+        } catch (...) {
+        }
+    }
+    refreshContext();
+    emit stateChanged();
+}
+
+bool ChatScreenModel::isLoading() const
+{
+    return attached_ && list_.state().isLoading;
+}
+
+bool ChatScreenModel::isLoadingOlder() const
+{
+    return list_.state().isLoadingOlder;
+}
+
+bool ChatScreenModel::isEmpty() const
+{
+    return attached_ && !list_.state().isLoading && list_.state().messages.isEmpty();
+}
+
+QString ChatScreenModel::error() const
+{
+    return list_.state().messages.isEmpty() ? list_.state().error.value_or(QString()) : QString();
+}
+
+QString ChatScreenModel::typingText() const
+{
+    QStringList names;
+    for (const QString& id : list_.state().typingUserIds)
+        names.append(context_.memberNames.value(id, QStringLiteral("…")));
+    return typingLine(names);
+}
+
+QVariantMap ChatScreenModel::memberNames() const
+{
+    QVariantMap out;
+    for (auto it = context_.memberNames.cbegin(); it != context_.memberNames.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+void ChatScreenModel::reply(const QString& messageId)
+{
+    if (const Message* m = list_.state().findMessage(messageId))
+        notifier()->startReply(*m);
+}
+
+void ChatScreenModel::edit(const QString& messageId)
+{
+    if (const Message* m = list_.state().findMessage(messageId))
+        notifier()->startEdit(*m);
+}
+
+void ChatScreenModel::remove(const QString& messageId)
+{
+    if (ConversationNotifier* n = notifier())
+        n->deleteMessage(messageId);
+}
+
+void ChatScreenModel::react(const QString& messageId, const QString& emoji, const QString& emojiId)
+{
+    if (ConversationNotifier* n = notifier())
+        n->toggleReaction(messageId, emoji, emojiId.isEmpty() ? std::nullopt : std::optional<QString>(emojiId));
+}
+
+void ChatScreenModel::loadOlder()
+{
+    if (ConversationNotifier* n = notifier())
+        n->loadOlderMessages();
+}
+
+void ChatScreenModel::reachedNewest()
+{
+    if (list_.dividerShown() && !dividerTimer_.isActive())
+        dividerTimer_.start();
+}
+
+QString ChatScreenModel::emojiIdOf(const QString& emoji) const
+{
+    const QRegularExpressionMatch m = kCustomEmojiRe().match(emoji);
+    return m.hasMatch() ? m.captured(2) : QString();
+}
+
+QString ChatScreenModel::translationTarget(const std::optional<QString>& chosenLocale)
+{
+    const QString locale = chosenLocale && !chosenLocale->isEmpty() ? *chosenLocale : QLocale::system().name();
+    return canonicalLanguageCode(languageCodeOf(locale));
+}
+
+void ChatScreenModel::translate(const QString& messageId)
+{
+    if (const RowTranslation* held = list_.translation(messageId)) {
+        if (held->status == RowTranslation::Status::Held) {
+            RowTranslation shown = *held;
+            shown.showOriginal = false;
+            list_.setTranslation(messageId, shown);
+            return;
+        }
+        if (held->status == RowTranslation::Status::Translating)
+            return;
+    }
+    list_.setTranslation(messageId, RowTranslation{});
+    runTranslation(messageId, isDm_);
+}
+
+void ChatScreenModel::toggleOriginal(const QString& messageId)
+{
+    if (const RowTranslation* held = list_.translation(messageId); held && held->status == RowTranslation::Status::Held) {
+        RowTranslation next = *held;
+        next.showOriginal = !next.showOriginal;
+        list_.setTranslation(messageId, next);
+    }
+}
+
+QCoro::Task<void> ChatScreenModel::runTranslation(QString messageId, bool dm)
+{
+    const AliveToken alive = alive_.token();
+    const QString target = translationTarget(container().read(localeProvider));
+    RowTranslation outcome;
+    try {
+        const TranslationResult result =
+            co_await container().read(apiClientProvider)->translateMessage(dm, messageId, target);
+        outcome.status = RowTranslation::Status::Held;
+        outcome.text = result.translated;
+        outcome.sourceLanguage = result.sourceLang;
+    } catch (...) {
+        outcome.status = RowTranslation::Status::Failed;
+    }
+    if (!alive)
+        co_return;
+    list_.setTranslation(messageId, outcome);
+}
+
+} // namespace ch

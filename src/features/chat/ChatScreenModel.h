@@ -1,0 +1,125 @@
+#pragma once
+
+#include "core/state/AliveToken.h"
+#include "core/state/Subscription.h"
+#include "features/chat/MessageListModel.h"
+#include "features/conversation/ConversationRef.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QTimer>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+#include <vector>
+
+namespace ch {
+
+class ConversationNotifier;
+
+// The chat screen of one conversation (a server channel, or a direct message for the screen of
+// direct messages): it keeps the conversation open while it lives and makes it the active one,
+// hands the message list its rows with the names, permissions and emoji base of the server, and
+// carries every action of a row to the conversation. Rows never change the conversation.
+class ChatScreenModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    // The key: a server channel (serverId, channelId) or a direct message (isDm, channelId).
+    Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY keyChanged)
+    Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY keyChanged)
+    Q_PROPERTY(bool isDm READ isDm WRITE setIsDm NOTIFY keyChanged)
+    // "de" shows German dates and texts made here; set from Qt.uiLanguage.
+    Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY contextChanged)
+    Q_PROPERTY(ch::MessageListModel* messages READ messages CONSTANT)
+    Q_PROPERTY(bool isLoading READ isLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool isLoadingOlder READ isLoadingOlder NOTIFY stateChanged)
+    Q_PROPERTY(bool isEmpty READ isEmpty NOTIFY stateChanged)
+    Q_PROPERTY(QString error READ error NOTIFY stateChanged)
+    Q_PROPERTY(QString typingText READ typingText NOTIFY stateChanged)
+    Q_PROPERTY(QString csBaseUrl READ csBaseUrl NOTIFY contextChanged)
+    Q_PROPERTY(QString currentUserId READ currentUserId NOTIFY contextChanged)
+    Q_PROPERTY(QVariantMap memberNames READ memberNames NOTIFY contextChanged)
+    Q_PROPERTY(QStringList selfHeldRoleIds READ selfHeldRoleIds NOTIFY contextChanged)
+public:
+    // The NEW divider goes this long after the reader reached it.
+    static constexpr int dividerMs = 10000;
+
+    explicit ChatScreenModel(QObject* parent = nullptr);
+    ~ChatScreenModel() override;
+
+    QString serverId() const { return serverId_; }
+    void setServerId(const QString& id);
+    QString channelId() const { return channelId_; }
+    void setChannelId(const QString& id);
+    bool isDm() const { return isDm_; }
+    void setIsDm(bool isDm);
+    QString language() const { return language_; }
+    void setLanguage(const QString& language);
+
+    MessageListModel* messages() { return &list_; }
+    bool isLoading() const;
+    bool isLoadingOlder() const;
+    bool isEmpty() const;
+    QString error() const;
+    QString typingText() const;
+    QString csBaseUrl() const { return context_.csBaseUrl; }
+    QString currentUserId() const { return context_.currentUserId.value_or(QString()); }
+    QVariantMap memberNames() const;
+    QStringList selfHeldRoleIds() const { return QStringList(context_.selfHeldRoleIds.cbegin(), context_.selfHeldRoleIds.cend()); }
+
+    Q_INVOKABLE void reply(const QString& messageId);
+    Q_INVOKABLE void edit(const QString& messageId);
+    Q_INVOKABLE void remove(const QString& messageId);
+    Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
+    Q_INVOKABLE void loadOlder();
+    // Shows the translation again when one is held; otherwise asks the server for one into the
+    // interface language.
+    Q_INVOKABLE void translate(const QString& messageId);
+    Q_INVOKABLE void toggleOriginal(const QString& messageId);
+    // The reader is at the newest messages: the NEW divider goes 10 s later.
+    Q_INVOKABLE void reachedNewest();
+    // The custom emoji id of a picked emoji (group 2 of a custom-emoji token), else "".
+    Q_INVOKABLE QString emojiIdOf(const QString& emoji) const;
+
+    std::optional<ConversationRef> key() const;
+    // The language code translations are asked in: the chosen interface locale, else the
+    // system's, canonical ("iw" becomes "he").
+    static QString translationTarget(const std::optional<QString>& chosenLocale);
+
+signals:
+    void keyChanged();
+    void stateChanged();
+    void contextChanged();
+    // A failure text of the conversation, for a snack bar.
+    void noticeShown(const QString& text);
+    // The list should show the divider's row (a new first unread message arrived).
+    void dividerPlaced();
+
+private:
+    void attach();
+    void detach();
+    void onState();
+    void refreshContext();
+    QCoro::Task<void> loadMembers(QString serverId);
+    QCoro::Task<void> runTranslation(QString messageId, bool dm);
+    ConversationNotifier* notifier() const;
+
+    QString serverId_;
+    QString channelId_;
+    bool isDm_ = false;
+    QString language_;
+    bool attachPending_ = false;
+    std::optional<ConversationRef> attached_;
+    MessageListModel list_;
+    MessageRowContext context_;
+    QHash<QString, QString> memberNames_;
+    QHash<QString, User> memberUsers_;
+    std::optional<QString> lastFirstUnread_;
+    std::vector<Subscription> subscriptions_;
+    QMetaObject::Connection noticeConnection_;
+    QTimer dividerTimer_;
+    AliveFlag alive_;
+};
+
+} // namespace ch

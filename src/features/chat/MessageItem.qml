@@ -1,0 +1,473 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Widgets
+import CorvidHall.MessageViews
+import CorvidHall.Chat
+
+// One message in the list: avatar and header (a gutter when it continues a group), the quoted
+// reply, the forwarded banner, the content with translation footer, edited mark and attachments,
+// the reaction pills, and the hover bar and context menu with the actions the message offers.
+// A call record is a one-line chip. Every action goes to the chat screen's model.
+Item {
+    id: self
+    property var row
+    property ChatScreenModel chat
+    property bool flashing: false
+    signal jumpToReply(string messageId)
+
+    readonly property bool isCall: row.isCall === true
+    readonly property bool actionsAvailable: !row.isDeleted && !isCall
+    readonly property bool hovered: hover.hovered && actionsAvailable
+    readonly property var offers: row.offers || ({})
+    readonly property var translation: row.translation || null
+    readonly property bool showingTranslation: translation !== null && translation.status === "held" && !translation.showOriginal
+    property bool replyExpanded: false
+
+    objectName: "messageItem"
+    height: isCall ? 32 : frame.height
+
+    function deleteMessage() { chat.remove(row.messageId) }
+
+    function openMenu(position) {
+        const items = []
+        if (offers.react) items.push({ text: qsTr("React"), value: "react" })
+        if (offers.reply) items.push({ text: qsTr("Reply"), value: "reply" })
+        if (offers.forward) items.push({ text: qsTr("Forward"), value: "forward" })
+        if (offers.translate) items.push({ text: qsTr("Translate"), value: "translate" })
+        if (offers.report) items.push({ text: qsTr("Report"), value: "report" })
+        if (offers.edit) items.push({ text: qsTr("Edit"), value: "edit" })
+        if (offers.deleteOwn || offers.deleteAdmin)
+            items.push({ text: offers.deleteAdmin ? qsTr("Delete (Admin)") : qsTr("Delete"), value: "delete", color: "#ED4245" })
+        if (items.length === 0)
+            return
+        const result = Ui.showAppMenu(self, items, { globalPosition: position })
+        result.finished.connect(value => {
+            if (value === "react") quickReactions.open()
+            else if (value === "reply") chat.reply(row.messageId)
+            else if (value === "translate") chat.translate(row.messageId)
+            else if (value === "edit") chat.edit(row.messageId)
+            else if (value === "delete") self.deleteMessage()
+        })
+    }
+
+    // ---- call record ----
+    Loader {
+        active: self.isCall
+        y: 4
+        x: 12
+        sourceComponent: Rectangle {
+            objectName: "callChip"
+            width: callRow.implicitWidth + 20
+            height: 24
+            radius: 12
+            color: Theme.surface
+            Row {
+                id: callRow
+                anchors.centerIn: parent
+                spacing: 6
+                Icon {
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 14
+                    codePoint: self.row.callKind === "missed" || self.row.callKind === "declined" ? Icons.phoneMissed : Icons.phone
+                    rotation: self.row.callKind === "ended" ? 135 : 0
+                    color: self.row.callKind === "started" ? "#00E676" : "#ED4245"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: self.row.callText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: self.row.callKind === "started" ? "#00E676" : self.row.callKind === "ended" ? "#72767D" : "#ED4245"
+                }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    leftPadding: 2
+                    text: self.row.timeText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    color: "#72767D"
+                }
+            }
+        }
+    }
+
+    // ---- message ----
+    Rectangle {
+        id: frame
+        visible: !self.isCall
+        width: parent.width
+        height: body.y + body.height + (self.row.isLastInGroup ? 10 : 1)
+        color: self.flashing && flash.running ? "#2A2440"
+             : self.row.mentionsMe ? "#241F33" : self.hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
+
+        SequentialAnimation on opacity {
+            id: flash
+            running: self.flashing
+            loops: 1
+            NumberAnimation { from: 1; to: 1; duration: 900 }
+        }
+
+        Rectangle {
+            visible: self.row.mentionsMe === true
+            width: 2
+            height: parent.height
+            color: "#7C4DFF"
+        }
+
+        HoverHandler { id: hover }
+        TapHandler {
+            enabled: self.actionsAvailable
+            acceptedButtons: Qt.RightButton
+            onTapped: point => self.openMenu(frame.mapToItem(null, point.position))
+        }
+
+        // Leading: the avatar of a group's first row, else the gutter.
+        Item {
+            id: leading
+            x: 16
+            y: self.row.isGrouped ? 1 : 6
+            width: self.row.isGrouped ? 50 : 40
+            height: self.row.isGrouped ? 1 : 40
+            UserAvatar {
+                visible: !self.row.isGrouped && self.row.author !== undefined
+                user: self.row.author
+                size: 40
+                showPresence: true
+            }
+            Rectangle {
+                visible: !self.row.isGrouped && self.row.author === undefined
+                width: 40
+                height: 40
+                radius: 20
+                color: self.row.isOwn ? "#7C4DFF" : Theme.surface
+                Text {
+                    anchors.centerIn: parent
+                    text: self.row.initial
+                    textFormat: Text.PlainText
+                    color: self.row.isOwn ? "white" : "#DCDDDE"
+                    font.pixelSize: 12
+                }
+            }
+        }
+
+        Column {
+            id: body
+            x: 16 + (self.row.isGrouped ? 50 : 50)
+            y: self.row.isGrouped ? 1 : 6
+            width: parent.width - x - 8
+            spacing: 0
+
+            Row {
+                visible: !self.row.isGrouped
+                spacing: 8
+                bottomPadding: 2
+                Text {
+                    objectName: "authorName"
+                    text: self.row.authorName
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    color: self.row.isOwn ? "#7C4DFF" : "#DCDDDE"
+                }
+                Text {
+                    anchors.baseline: parent.children[0].baseline
+                    text: self.row.timeText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    color: "#72767D"
+                }
+            }
+
+            // The quoted reply.
+            Loader {
+                active: self.row.reply !== undefined
+                width: parent.width
+                sourceComponent: Item {
+                    width: parent ? parent.width : 0
+                    height: quote.height + 4
+                    readonly property var reply: self.row.reply
+                    readonly property bool jumpable: reply.jumpable
+                    Rectangle {
+                        id: quote
+                        objectName: "replyPreview"
+                        width: Math.min(parent.width, quoteColumn.implicitWidth + 16)
+                        height: quoteColumn.implicitHeight + 8
+                        color: Qt.rgba(0.07, 0.07, 0.08, 0.5)
+                        Rectangle { width: 3; height: parent.height; color: jumpable ? "#7C4DFF" : "#72767D" }
+                        Column {
+                            id: quoteColumn
+                            x: 8
+                            y: 4
+                            width: self.width - body.x - 40
+                            spacing: 2
+                            Row {
+                                spacing: 4
+                                Icon { codePoint: Icons.reply; size: 12; color: jumpable ? "#7C4DFF" : "#72767D" }
+                                Text {
+                                    text: reply.authorName
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 11
+                                    font.weight: Font.DemiBold
+                                    color: jumpable ? "#7C4DFF" : "#72767D"
+                                }
+                                Icon { visible: jumpable; codePoint: Icons.cornerDownRight; size: 10; color: "#B37C4DFF" }
+                            }
+                            Text {
+                                width: parent.width
+                                text: reply.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: reply.isLong && !self.replyExpanded ? 6 : 1000
+                                elide: Text.ElideRight
+                                font.pixelSize: 11
+                                lineHeight: 1.2
+                                color: "#B9BBBE"
+                            }
+                            Text {
+                                visible: reply.isLong
+                                text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
+                                font.pixelSize: 11
+                                font.weight: Font.Medium
+                                color: "#7C4DFF"
+                                TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
+                            }
+                        }
+                        TapHandler {
+                            enabled: jumpable
+                            onTapped: self.jumpToReply(reply.messageId)
+                        }
+                        HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                    }
+                }
+            }
+
+            // The forwarded banner.
+            Loader {
+                active: self.row.forwarded !== undefined
+                width: parent.width
+                sourceComponent: Item {
+                    width: parent ? parent.width : 0
+                    height: banner.height + 4
+                    Rectangle {
+                        id: banner
+                        objectName: "forwardedBanner"
+                        width: Math.min(parent.width, bannerColumn.implicitWidth + 16)
+                        height: bannerColumn.implicitHeight + 8
+                        color: Qt.rgba(0.07, 0.07, 0.08, 0.4)
+                        Rectangle { width: 3; height: parent.height; color: "#72767D" }
+                        Column {
+                            id: bannerColumn
+                            x: 8
+                            y: 4
+                            width: self.width - body.x - 40
+                            spacing: 2
+                            Row {
+                                spacing: 4
+                                Icon { codePoint: Icons.forward; size: 12 }
+                                Text {
+                                    text: qsTr("Forwarded from ") + self.row.forwarded.authorName
+                                    textFormat: Text.PlainText
+                                    font.pixelSize: 11
+                                    font.weight: Font.DemiBold
+                                    color: "#72767D"
+                                }
+                            }
+                            Text {
+                                width: parent.width
+                                text: self.row.forwarded.text
+                                textFormat: Text.PlainText
+                                wrapMode: Text.Wrap
+                                maximumLineCount: 2
+                                elide: Text.ElideRight
+                                font.pixelSize: 11
+                                color: "#B9BBBE"
+                            }
+                        }
+                    }
+                }
+            }
+
+            // Content: the text (or its translation), the footer, the edited mark, attachments.
+            Text {
+                visible: self.row.isDeleted === true
+                text: qsTr("Message deleted")
+                font.italic: true
+                font.pixelSize: 14
+                color: "#72767D"
+            }
+            Item {
+                visible: !self.row.isDeleted
+                width: parent.width
+                height: content.height
+                MessageContent {
+                    id: content
+                    width: parent.width - (readMark.visible ? 45 : 0)
+                    text: self.showingTranslation ? self.translation.text : self.row.content
+                    csBaseUrl: self.chat.csBaseUrl
+                    mentions: self.row.mentions || []
+                    currentUserId: self.chat.currentUserId
+                    selfHeldRoleIds: self.chat.selfHeldRoleIds
+                    serverId: self.chat.serverId
+                    memberNames: self.chat.memberNames
+                    embeds: self.showingTranslation ? [] : (self.row.embeds || [])
+                    linkPreviewsEnabled: !self.showingTranslation
+                    isDm: self.chat.isDm
+                }
+                Icon {
+                    id: readMark
+                    visible: self.row.showReadMark === true
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    size: 13
+                    codePoint: Icons.checkCheck
+                    color: "#8EA1B5"
+                    HoverHandler { id: readHover }
+                    ToolTip.visible: readHover.hovered
+                    ToolTip.text: self.row.readText || ""
+                }
+            }
+            Row {
+                visible: self.translation !== null && !self.row.isDeleted
+                topPadding: 4
+                spacing: 4
+                BusyIndicator { width: 10; height: 10; visible: self.translation && self.translation.status === "translating"; running: visible }
+                Icon { visible: self.translation && self.translation.status === "held"; codePoint: Icons.languages; size: 11 }
+                Text {
+                    objectName: "translationFooter"
+                    text: !self.translation ? ""
+                        : self.translation.status === "translating" ? qsTr("Translate")
+                        : self.translation.status === "failed" ? qsTr("Translation failed")
+                        : qsTr("Translated from ") + self.translation.source
+                    textFormat: Text.PlainText
+                    font.pixelSize: 11
+                    color: self.translation && self.translation.status === "failed" ? "#ED4245" : "#72767D"
+                }
+                Text {
+                    visible: self.translation && self.translation.status === "held"
+                    text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
+                    font.pixelSize: 11
+                    font.weight: Font.DemiBold
+                    color: "#7C4DFF"
+                    TapHandler { onTapped: self.chat.toggleOriginal(self.row.messageId) }
+                }
+            }
+            Text {
+                visible: (self.row.editedText || "").length > 0
+                text: self.row.editedText || ""
+                textFormat: Text.PlainText
+                font.pixelSize: 10
+                color: "#72767D"
+            }
+            Flow {
+                visible: (self.row.attachments || []).length > 0
+                width: parent.width
+                topPadding: 6
+                spacing: 8
+                Repeater {
+                    model: self.row.attachments || []
+                    delegate: AttachmentRenderer {
+                        attachment: modelData
+                        isDm: self.chat.isDm
+                        windowWidth: self.Window.window ? self.Window.window.width : 1200
+                    }
+                }
+            }
+
+            // Reaction pills.
+            Flow {
+                visible: (self.row.reactions || []).length > 0
+                width: parent.width
+                topPadding: 4
+                spacing: 4
+                Repeater {
+                    model: self.row.reactions || []
+                    delegate: Rectangle {
+                        objectName: "reactionPill"
+                        width: pill.implicitWidth + 12
+                        height: 24
+                        radius: 12
+                        color: modelData.mine ? "#337C4DFF" : Theme.surface
+                        border.color: modelData.mine ? "#7C4DFF" : "#3F4147"
+                        Row {
+                            id: pill
+                            anchors.centerIn: parent
+                            spacing: 3
+                            Loader {
+                                anchors.verticalCenter: parent.verticalCenter
+                                sourceComponent: modelData.imageUrl.length > 0 ? emojiImage : emojiText
+                            }
+                            Text {
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: modelData.count
+                                font.pixelSize: 11
+                                color: modelData.mine ? "#7C4DFF" : "#B9BBBE"
+                            }
+                        }
+                        Component { id: emojiImage; CustomEmojiInline { name: modelData.name; url: modelData.imageUrl; side: 18 } }
+                        Component { id: emojiText; Text { text: modelData.key; textFormat: Text.PlainText; font.pixelSize: 14 } }
+                        HoverHandler { id: pillHover }
+                        ToolTip.visible: pillHover.hovered && modelData.tooltip.length > 0
+                        ToolTip.text: modelData.tooltip
+                        TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
+                    }
+                }
+            }
+        }
+
+        // The hover bar: always laid out, shown only while hovered, so hovering moves nothing.
+        Rectangle {
+            id: hoverBar
+            objectName: "hoverActions"
+            visible: self.actionsAvailable
+            opacity: self.hovered || quickReactions.opened ? 1 : 0
+            enabled: opacity > 0
+            anchors.right: parent.right
+            anchors.rightMargin: 12
+            y: -8
+            width: barRow.implicitWidth + 4
+            height: 28
+            radius: 6
+            color: Theme.surface
+            border.color: Theme.border
+            Row {
+                id: barRow
+                anchors.centerIn: parent
+                BarButton { objectName: "replyAction"; glyph: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
+                BarButton { objectName: "reactAction"; glyph: Icons.smilePlus; tip: qsTr("React"); onActivated: quickReactions.open() }
+                BarButton { visible: self.offers.edit === true; glyph: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
+                BarButton {
+                    objectName: "deleteAction"
+                    visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
+                    glyph: Icons.trash2
+                    tint: "#ED4245"
+                    tip: qsTr("Delete")
+                    onActivated: self.deleteMessage()
+                }
+            }
+            QuickReactionBar {
+                id: quickReactions
+                x: parent.width - width
+                y: -height - 4
+                mine: self.row.myReactions || []
+                onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
+            }
+        }
+    }
+
+    component BarButton: Item {
+        id: button
+        property int glyph
+        property string tip
+        property color tint: "#B9BBBE"
+        signal activated()
+        width: visible ? 25 : 0
+        height: 25
+        Icon { anchors.centerIn: parent; codePoint: button.glyph; size: 15; color: button.tint }
+        HoverHandler { id: buttonHover }
+        TapHandler { onTapped: button.activated() }
+        ToolTip.visible: buttonHover.hovered
+        ToolTip.text: button.tip
+    }
+}

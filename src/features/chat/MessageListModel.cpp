@@ -1,0 +1,400 @@
+#include "features/chat/MessageListModel.h"
+
+#include "core/locale/AppDateFormatter.h"
+#include "shared/widgets/message_text/EmojiTokens.h"
+
+#include <QCoreApplication>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+namespace ch {
+
+namespace {
+
+QVariantMap attachmentMap(const MessageAttachment& a)
+{
+    QVariantList peaks;
+    if (a.waveformPeaks())
+        for (qint64 p : *a.waveformPeaks())
+            peaks.append(p);
+    return {{QStringLiteral("attachmentId"), a.attachmentId()},
+            {QStringLiteral("filename"), a.filename()},
+            {QStringLiteral("contentType"), a.contentType()},
+            {QStringLiteral("sizeBytes"), a.sizeBytes()},
+            {QStringLiteral("status"), a.status()},
+            {QStringLiteral("kind"), a.kind()},
+            {QStringLiteral("durationMs"), a.durationMs().value_or(0)},
+            {QStringLiteral("waveformPeaks"), peaks}};
+}
+
+QVariantMap embedMap(const MessageEmbed& e)
+{
+    return {{QStringLiteral("embedId"), e.embedId()},
+            {QStringLiteral("url"), e.url()},
+            {QStringLiteral("title"), e.title().value_or(QString())},
+            {QStringLiteral("description"), e.description().value_or(QString())},
+            {QStringLiteral("imageKey"), e.imageKey().value_or(QString())},
+            {QStringLiteral("siteName"), e.siteName().value_or(QString())},
+            {QStringLiteral("status"), e.status()}};
+}
+
+QVariantMap mentionMap(const MentionEntity& m)
+{
+    return {{QStringLiteral("type"), enumNameString(m.type())},
+            {QStringLiteral("id"), m.id()},
+            {QStringLiteral("name"), m.name()},
+            {QStringLiteral("color"), m.color().value_or(QString())}};
+}
+
+QString rowText(const char* source)
+{
+    return QCoreApplication::translate("MessageItem", source);
+}
+
+// The user is addressed by name, by a role they hold or by a broadcast mention.
+bool mentionsMe(const Message& m, const MessageRowContext& c)
+{
+    if (!c.currentUserId || m.isDeleted() || m.authorId() == *c.currentUserId)
+        return false;
+    for (const MentionEntity& e : m.mentions()) {
+        if (e.type() == MentionType::everyone || e.type() == MentionType::online)
+            return true;
+        if (e.type() == MentionType::user && e.id() == *c.currentUserId)
+            return true;
+        if (e.type() == MentionType::role && c.selfHeldRoleIds.contains(e.id()))
+            return true;
+    }
+    return false;
+}
+
+QString nameKeyOf(const QString& key, const QRegularExpressionMatch& match)
+{
+    if (match.hasMatch())
+        return match.captured(1);
+    QString k = key;
+    return k.remove(QLatin1Char(':'));
+}
+
+} // namespace
+
+MessageListModel::MessageListModel(QObject* parent) : QAbstractListModel(parent) {}
+
+int MessageListModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(rows_.size());
+}
+
+QHash<int, QByteArray> MessageListModel::roleNames() const
+{
+    return {{KindRole, "kind"}, {KeyRole, "key"}, {RowRole, "row"}};
+}
+
+QVariant MessageListModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= rows_.size())
+        return {};
+    const MessageRow& row = rows_[index.row()];
+    switch (role) {
+    case KindRole:
+        return row.kind == MessageRow::Kind::Message ? QStringLiteral("message")
+            : row.kind == MessageRow::Kind::NewDivider ? QStringLiteral("new")
+                                                        : QStringLiteral("date");
+    case KeyRole:
+        return row.key;
+    case RowRole:
+        return rowValues(row);
+    default:
+        return {};
+    }
+}
+
+int MessageListModel::rowOf(const QString& messageId) const
+{
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].kind == MessageRow::Kind::Message && rows_[i].key == messageId)
+            return i;
+    return -1;
+}
+
+int MessageListModel::dividerRow() const
+{
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].kind == MessageRow::Kind::NewDivider)
+            return i;
+    return -1;
+}
+
+void MessageListModel::setState(const ConversationState& state)
+{
+    const ConversationState old = state_;
+    state_ = state;
+    if (old.messages != state.messages || old.firstUnreadMessageId != state.firstUnreadMessageId
+        || old.partnerLastReadMessageId != state.partnerLastReadMessageId) {
+        rebuild(true);
+        return;
+    }
+    QSet<QString> changed;
+    for (auto it = state.reactions.cbegin(); it != state.reactions.cend(); ++it)
+        if (old.reactions.value(it.key()) != it.value())
+            changed.insert(it.key());
+    for (auto it = old.reactions.cbegin(); it != old.reactions.cend(); ++it)
+        if (!state.reactions.contains(it.key()))
+            changed.insert(it.key());
+    for (auto it = state.myReactions.cbegin(); it != state.myReactions.cend(); ++it)
+        if (old.myReactions.value(it.key()) != it.value())
+            changed.insert(it.key());
+    for (auto it = old.myReactions.cbegin(); it != old.myReactions.cend(); ++it)
+        if (!state.myReactions.contains(it.key()))
+            changed.insert(it.key());
+    changedMessages(changed);
+}
+
+void MessageListModel::setContext(const MessageRowContext& context)
+{
+    if (context == context_)
+        return;
+    const bool zone = context.timezoneId != context_.timezoneId;
+    context_ = context;
+    if (zone)
+        rebuild(true);
+    else if (!rows_.isEmpty())
+        emit dataChanged(index(0), index(int(rows_.size()) - 1), {RowRole});
+}
+
+void MessageListModel::setDividerShown(bool shown)
+{
+    if (shown == dividerShown_)
+        return;
+    dividerShown_ = shown;
+    rebuild(false);
+}
+
+void MessageListModel::setTranslation(const QString& messageId, std::optional<RowTranslation> translation)
+{
+    if (translation)
+        translations_.insert(messageId, *translation);
+    else
+        translations_.remove(messageId);
+    changedMessages({messageId});
+}
+
+const RowTranslation* MessageListModel::translation(const QString& messageId) const
+{
+    const auto it = translations_.constFind(messageId);
+    return it == translations_.constEnd() ? nullptr : &*it;
+}
+
+void MessageListModel::changedMessages(const QSet<QString>& ids)
+{
+    if (ids.isEmpty())
+        return;
+    for (int i = 0; i < rows_.size(); ++i)
+        if (rows_[i].kind == MessageRow::Kind::Message && ids.contains(rows_[i].key))
+            emit dataChanged(index(i), index(i), {RowRole});
+}
+
+void MessageListModel::rebuild(bool contentChanged)
+{
+    const QList<MessageRow> next =
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId);
+    readMark_ = context_.isDm ? readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId)
+                              : std::nullopt;
+    const int oldCount = int(rows_.size());
+    const int newCount = int(next.size());
+    int prefix = 0;
+    while (prefix < oldCount && prefix < newCount && rows_[prefix].key == next[prefix].key)
+        ++prefix;
+    int suffix = 0;
+    while (suffix < oldCount - prefix && suffix < newCount - prefix
+           && rows_[oldCount - 1 - suffix].key == next[newCount - 1 - suffix].key)
+        ++suffix;
+    if (oldCount - prefix - suffix > 0) {
+        beginRemoveRows({}, prefix, oldCount - suffix - 1);
+        rows_.remove(prefix, oldCount - prefix - suffix);
+        endRemoveRows();
+    }
+    if (newCount - prefix - suffix > 0) {
+        beginInsertRows({}, prefix, newCount - suffix - 1);
+        rows_.insert(prefix, newCount - prefix - suffix, MessageRow{});
+        for (int i = prefix; i < newCount - suffix; ++i)
+            rows_[i] = next[i];
+        endInsertRows();
+    }
+    // Rows kept on both sides take their new flags and messages.
+    for (int i = 0; i < newCount; ++i) {
+        const bool changed = rows_[i] != next[i];
+        rows_[i] = next[i];
+        if (changed || (contentChanged && (i < prefix || i >= newCount - suffix)))
+            emit dataChanged(index(i), index(i), {RowRole, KindRole});
+    }
+}
+
+QVariantMap MessageListModel::rowValues(const MessageRow& row) const
+{
+    const AppDateFormatter fmt(Texts(context_.german ? Language::German : Language::English), context_.timezoneId);
+    if (row.kind == MessageRow::Kind::DateSeparator)
+        return {{QStringLiteral("dateText"), fmt.formatDateSeparator(state_.messages[row.index].createdAt().toQDateTime())}};
+    if (row.kind == MessageRow::Kind::NewDivider)
+        return {};
+    const Message& m = state_.messages[row.index];
+    const MessageRowContext& c = context_;
+    const bool own = c.currentUserId && m.authorId() == *c.currentUserId;
+    QString shownName = c.memberNames.value(m.authorId());
+    if (shownName.isEmpty())
+        shownName = own ? QStringLiteral("You") : QStringLiteral("Unknown");
+    const QString initial = shownName.isEmpty() ? QStringLiteral("?") : QString(shownName.front()).toUpper();
+    const QDateTime created = m.createdAt().toQDateTime();
+
+    QVariantMap v{{QStringLiteral("messageId"), m.messageId()},
+                  {QStringLiteral("authorId"), m.authorId()},
+                  {QStringLiteral("isOwn"), own},
+                  {QStringLiteral("authorName"), shownName},
+                  {QStringLiteral("initial"), initial},
+                  {QStringLiteral("timeText"), fmt.formatTime(created)},
+                  {QStringLiteral("isGrouped"), row.continuesGroup},
+                  {QStringLiteral("isLastInGroup"), row.endsGroup},
+                  {QStringLiteral("content"), m.content()},
+                  {QStringLiteral("isDeleted"), m.isDeleted()},
+                  {QStringLiteral("isCall"), m.type() == QLatin1String("call")},
+                  {QStringLiteral("mentionsMe"), mentionsMe(m, c)}};
+    if (const auto user = c.memberUsers.constFind(m.authorId()); user != c.memberUsers.constEnd())
+        v.insert(QStringLiteral("author"), QVariant::fromValue(*user));
+
+    if (m.type() == QLatin1String("call")) {
+        const QJsonObject meta = m.callMeta().value_or(QJsonObject());
+        const QString kind = meta.value(QStringLiteral("kind")).toString();
+        QString text;
+        if (kind == QLatin1String("started"))
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call started"));
+        else if (kind == QLatin1String("missed"))
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Missed call"));
+        else if (kind == QLatin1String("declined"))
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call declined"));
+        else
+            text = rowText(QT_TRANSLATE_NOOP("MessageItem", "Call · ")) + callDurationText(meta.value(QStringLiteral("duration_secs")));
+        v.insert(QStringLiteral("callKind"), kind == QLatin1String("started") || kind == QLatin1String("missed")
+                                                     || kind == QLatin1String("declined")
+                                                 ? kind
+                                                 : QStringLiteral("ended"));
+        v.insert(QStringLiteral("callText"), text);
+        return v;
+    }
+
+    if (m.updatedAt() && !m.isDeleted())
+        v.insert(QStringLiteral("editedText"),
+                 QStringLiteral("  (") + rowText(QT_TRANSLATE_NOOP("MessageItem", "edited ")) + fmt.formatMessageTime(m.updatedAt()->toQDateTime()) + QLatin1Char(')'));
+
+    QVariantList mentions;
+    for (const MentionEntity& e : m.mentions())
+        mentions.append(mentionMap(e));
+    v.insert(QStringLiteral("mentions"), mentions);
+    QVariantList embeds;
+    for (const MessageEmbed& e : m.embeds())
+        embeds.append(embedMap(e));
+    v.insert(QStringLiteral("embeds"), embeds);
+    QVariantList attachments;
+    if (!m.isDeleted())
+        for (const MessageAttachment& a : m.attachments())
+            attachments.append(attachmentMap(a));
+    v.insert(QStringLiteral("attachments"), attachments);
+
+    // The quoted reply: the loaded message, else the service's snapshot of it.
+    if (m.replyToId()) {
+        const Message* target = state_.findMessage(*m.replyToId());
+        QString authorId;
+        QString text;
+        bool deleted = false;
+        if (target) {
+            authorId = target->authorId();
+            text = target->content();
+            deleted = target->isDeleted();
+        } else if (m.replyTo()) {
+            authorId = m.replyTo()->authorId();
+            text = m.replyTo()->content();
+        }
+        if (target || m.replyTo()) {
+            QString author = target && target->author() ? target->author()->displayName() : QString();
+            if (author.isEmpty())
+                author = c.memberNames.value(authorId, QStringLiteral("Unknown"));
+            const QString shown = deleted ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Message deleted")) : applyEmojiShortcodes(text);
+            v.insert(QStringLiteral("reply"), QVariantMap{{QStringLiteral("messageId"), *m.replyToId()},
+                                                          {QStringLiteral("authorName"), author},
+                                                          {QStringLiteral("text"), shown},
+                                                          {QStringLiteral("isLong"), shown.size() > 180},
+                                                          {QStringLiteral("jumpable"), !deleted}});
+        }
+    }
+    if (m.forwardedSnapshot()) {
+        const auto& f = *m.forwardedSnapshot();
+        QString text = f.originalContent();
+        if (text.isEmpty())
+            text = QStringLiteral("\U0001F4CE Attachment");
+        else if (text.size() > 120)
+            text = text.left(120) + QChar(0x2026);
+        v.insert(QStringLiteral("forwarded"),
+                 QVariantMap{{QStringLiteral("authorName"), c.memberNames.value(f.originalAuthorId(), f.originalAuthorId())},
+                             {QStringLiteral("text"), text}});
+    }
+
+    // Reaction pills from the conversation's counts, with the server's summaries for who reacted.
+    QVariantList pills;
+    const QSet<QString> mine = state_.myReactions.value(m.messageId());
+    for (const EmojiCount& count : state_.reactions.value(m.messageId())) {
+        const QRegularExpressionMatch match = kCustomEmojiRe().match(count.emoji);
+        const bool token = match.hasMatch() && match.capturedStart() == 0 && match.capturedLength() == count.emoji.size();
+        const QString nameKey = nameKeyOf(count.emoji, token ? match : QRegularExpressionMatch());
+        QString emojiId = token ? match.captured(2) : QString();
+        QList<ReactorInfo> reactors;
+        for (const MessageReaction& r : m.reactions()) {
+            const QRegularExpressionMatch rm = kCustomEmojiRe().match(r.emoji());
+            const bool rToken = rm.hasMatch() && rm.capturedStart() == 0 && rm.capturedLength() == r.emoji().size();
+            if (nameKeyOf(r.emoji(), rToken ? rm : QRegularExpressionMatch()) != nameKey)
+                continue;
+            if (emojiId.isEmpty() && r.emojiId())
+                emojiId = *r.emojiId();
+            for (const ReactorRef& who : r.reactors())
+                reactors.append(*who);
+        }
+        const bool image = !emojiId.isEmpty() && !nameKey.isEmpty() && !c.csBaseUrl.isEmpty();
+        pills.append(QVariantMap{{QStringLiteral("key"), count.emoji},
+                                 {QStringLiteral("count"), count.count},
+                                 {QStringLiteral("mine"), mine.contains(count.emoji)},
+                                 {QStringLiteral("emojiId"), emojiId},
+                                 {QStringLiteral("name"), nameKey},
+                                 {QStringLiteral("imageUrl"), image ? customEmojiUrl(c.csBaseUrl, emojiId) : QString()},
+                                 {QStringLiteral("tooltip"), reactionTooltip(reactors, count.count, count.emoji, c.friendIds)}});
+    }
+    v.insert(QStringLiteral("reactions"), pills);
+
+    const MessageOffers o = offersFor(m, c.currentUserId, c.permissions, c.canForward, c.canReport);
+    v.insert(QStringLiteral("offers"), QVariantMap{{QStringLiteral("reply"), o.reply},
+                                                   {QStringLiteral("react"), o.react},
+                                                   {QStringLiteral("edit"), o.edit},
+                                                   {QStringLiteral("deleteOwn"), o.deleteOwn},
+                                                   {QStringLiteral("deleteAdmin"), o.deleteAdmin},
+                                                   {QStringLiteral("forward"), o.forward},
+                                                   {QStringLiteral("translate"), o.translate},
+                                                   {QStringLiteral("report"), o.report}});
+    v.insert(QStringLiteral("myReactions"), QStringList(mine.cbegin(), mine.cend()));
+
+    if (readMark_ && *readMark_ == m.messageId()) {
+        v.insert(QStringLiteral("showReadMark"), true);
+        v.insert(QStringLiteral("readText"), state_.partnerReadAt
+                                                 ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Read: ")) + fmt.formatTime(state_.partnerReadAt->toQDateTime())
+                                                 : rowText(QT_TRANSLATE_NOOP("MessageItem", "Read")));
+    }
+
+    if (const RowTranslation* t = translation(m.messageId())) {
+        const char* status = t->status == RowTranslation::Status::Translating ? "translating"
+            : t->status == RowTranslation::Status::Failed                     ? "failed"
+                                                                               : "held";
+        v.insert(QStringLiteral("translation"),
+                 QVariantMap{{QStringLiteral("status"), QString::fromLatin1(status)},
+                             {QStringLiteral("text"), t->text},
+                             {QStringLiteral("source"), t->sourceLanguage == QLatin1String("und") ? QStringLiteral("?") : t->sourceLanguage},
+                             {QStringLiteral("showOriginal"), t->showOriginal}});
+    }
+    return v;
+}
+
+} // namespace ch

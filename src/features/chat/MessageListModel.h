@@ -1,0 +1,88 @@
+#pragma once
+
+#include "features/chat/MessageRows.h"
+#include "features/conversation/ConversationState.h"
+#include "models/User.h"
+
+#include <QAbstractListModel>
+#include <QHash>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+namespace ch {
+
+// What the rows need besides the conversation: who reads, the names and records of the members,
+// the permissions and where custom emoji come from.
+struct MessageRowContext {
+    std::optional<QString> currentUserId;
+    QHash<QString, QString> memberNames;
+    QHash<QString, User> memberUsers;
+    qint64 permissions = 0;
+    QString serverId;
+    QString csBaseUrl;
+    bool isDm = false;
+    bool canForward = false;
+    bool canReport = false;
+    std::optional<QString> timezoneId;
+    bool german = false;
+    QSet<QString> selfHeldRoleIds;
+    QSet<QString> friendIds;
+    bool operator==(const MessageRowContext&) const = default;
+};
+
+// A message's translation as its row shows it.
+struct RowTranslation {
+    enum class Status { Translating, Failed, Held };
+    Status status = Status::Translating;
+    QString text;
+    QString sourceLanguage;
+    bool showOriginal = false;
+};
+
+// The rows of one conversation for the list view, newest first (the view grows from the bottom):
+// date separators, the NEW divider and messages. A state change becomes row inserts, removals
+// and data changes, never a reset, so rows keep their place and their delegates.
+class MessageListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the chat screen")
+public:
+    enum Role { KindRole = Qt::UserRole + 1, KeyRole, RowRole };
+
+    explicit MessageListModel(QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void setState(const ConversationState& state);
+    void setContext(const MessageRowContext& context);
+    void setDividerShown(bool shown);
+    bool dividerShown() const { return dividerShown_; }
+    void setTranslation(const QString& messageId, std::optional<RowTranslation> translation);
+    const RowTranslation* translation(const QString& messageId) const;
+
+    const ConversationState& state() const { return state_; }
+    const QList<MessageRow>& rows() const { return rows_; }
+    // The row of a message, or -1.
+    Q_INVOKABLE int rowOf(const QString& messageId) const;
+    Q_INVOKABLE int dividerRow() const;
+
+    // The row's values for the delegate (see MessageItem.qml).
+    QVariantMap rowValues(const MessageRow& row) const;
+
+private:
+    void rebuild(bool contentChanged);
+    void changedMessages(const QSet<QString>& ids);
+
+    ConversationState state_;
+    MessageRowContext context_;
+    QList<MessageRow> rows_;
+    bool dividerShown_ = false;
+    std::optional<QString> readMark_;
+    QHash<QString, RowTranslation> translations_;
+};
+
+} // namespace ch

@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+
+// The floating bar of six quick reactions over a message's hover bar; a tap on an emoji reacts
+// with it, a tap anywhere else closes the bar.
+Popup {
+    id: bar
+    property var mine: []
+    signal picked(string emoji)
+
+    readonly property var emoji: ["\u{1F44D}", "\u2764\uFE0F", "\u{1F602}", "\u{1F62E}", "\u{1F622}", "\u{1F525}"]
+
+    width: 228
+    height: 44
+    padding: 4
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        radius: 24
+        color: Theme.surface
+        border.color: Theme.border
+    }
+    contentItem: Row {
+        spacing: 2
+        leftPadding: 6
+        Repeater {
+            model: bar.emoji
+            delegate: Rectangle {
+                width: 34
+                height: 34
+                radius: 17
+                anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                color: bar.mine.indexOf(modelData) >= 0 ? "#267C4DFF" : "transparent"
+                Text { anchors.centerIn: parent; text: modelData; font.pixelSize: 20 }
+                TapHandler {
+                    onTapped: {
+                        bar.close()
+                        bar.picked(modelData)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,288 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Model3d
+import CorvidHall.MessageViews
+
+// One attachment of a message: a chip while the server scans it or when it refused it, else the
+// view of its kind (voice player, image, video, audio player, 3D model card, file chip). The
+// download address comes from AttachmentUrl; with `reportable` a right click on an available
+// attachment offers "Report attachment".
+Item {
+    id: root
+    // A MessageAttachment as a map (attachmentId, filename, contentType, sizeBytes, status,
+    // kind, durationMs, waveformPeaks).
+    property var attachment
+    property bool isDm: false
+    property bool reportable: false
+    // The window's width, for the media sizes.
+    property real windowWidth: 1200
+    signal reportRequested()
+
+    readonly property string status: attachment.status
+    readonly property string view: status === "scanning" || status === "pending" ? "scanning"
+        : status === "rejected_malware" || status === "blocked" ? "blocked"
+        : status === "rejected_type" ? "rejectedType"
+        : status === "failed" ? "failed"
+        : attachment.kind === "voice" ? "voice"
+        : attachment.contentType.startsWith("image/") ? "image"
+        : attachment.contentType.startsWith("video/") ? "video"
+        : attachment.contentType.startsWith("audio/") ? "audio"
+        : /\.(stl|obj|3mf)$/i.test(attachment.filename) ? "model" : "file"
+    readonly property bool available: ["scanning", "blocked", "rejectedType", "failed"].indexOf(view) < 0
+
+    implicitWidth: loader.item ? loader.item.width : 0
+    implicitHeight: loader.item ? loader.item.height : 0
+    width: implicitWidth
+    height: implicitHeight
+
+    AttachmentUrl {
+        id: urlSource
+        attachmentId: root.attachment.attachmentId
+        isDm: root.isDm
+    }
+
+    Loader {
+        id: loader
+        sourceComponent: ({ scanning: scanningChip, blocked: blockedChip, rejectedType: rejectedChip,
+                            failed: failedChip, voice: voicePlayer, image: imageView, video: videoView,
+                            audio: audioPlayer, model: modelCard, file: fileChip })[root.view]
+    }
+
+    TapHandler {
+        enabled: root.reportable && root.available
+        acceptedButtons: Qt.RightButton
+        onTapped: (point) => {
+            const result = Ui.showAppMenu(root, [{ text: qsTr("Report attachment"), value: "report" }],
+                                          { color: "#171A21", globalPosition: root.mapToItem(null, point.position) })
+            result.finished.connect(value => { if (value === "report") root.reportRequested() })
+        }
+    }
+
+    component StatusChip: Rectangle {
+        property color tone
+        property string label
+        property int glyph: Icons.shieldAlert
+        width: chipRow.implicitWidth + 20
+        height: 32
+        radius: 8
+        color: Qt.rgba(tone.r, tone.g, tone.b, 0.1)
+        border.color: Qt.rgba(tone.r, tone.g, tone.b, 0.3)
+        Row {
+            id: chipRow
+            anchors.centerIn: parent
+            spacing: 6
+            Icon { codePoint: glyph; size: 14; color: tone; anchors.verticalCenter: parent.verticalCenter }
+            Text { text: label; color: tone; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+        }
+    }
+
+    Component {
+        id: scanningChip
+        Rectangle {
+            objectName: "attachmentScanning"
+            width: 200
+            height: 60
+            radius: 8
+            color: Theme.surface
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                BusyIndicator { width: 16; height: 16; running: true; anchors.verticalCenter: parent.verticalCenter }
+                Text { text: qsTr("Scanning…"); color: "#72767D"; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+            }
+        }
+    }
+    Component {
+        id: blockedChip
+        StatusChip { objectName: "attachmentBlocked"; tone: "#ED4245"; label: qsTr("Blocked by safety scan"); glyph: Icons.triangleAlert }
+    }
+    Component {
+        id: rejectedChip
+        StatusChip { objectName: "attachmentRejected"; tone: "#FFB74D"; label: qsTr("Unsupported file type"); glyph: Icons.circleX }
+    }
+    Component {
+        id: failedChip
+        StatusChip { objectName: "attachmentFailed"; tone: "#ED4245"; label: root.attachment.kind === "voice" ? qsTr("Couldn't process this voice message") : qsTr("Couldn't process this attachment"); glyph: Icons.alertCircle }
+    }
+
+    Component {
+        id: voicePlayer
+        VoiceMessagePlayer { attachment: root.attachment; address: urlSource }
+    }
+    Component {
+        id: audioPlayer
+        AudioAttachmentPlayer { attachment: root.attachment; address: urlSource; windowWidth: root.windowWidth }
+    }
+
+    Component {
+        id: imageView
+        // The box has its final size before the picture arrives, so the row never jumps.
+        Item {
+            objectName: "attachmentImage"
+            width: Math.max(220, Math.min(520, root.windowWidth * 0.55))
+            height: Math.round(width * 0.5625)
+            Component.onCompleted: urlSource.resolve()
+            Rectangle {
+                anchors.fill: parent
+                radius: 8
+                color: Theme.surface
+                visible: picture.status !== Image.Ready
+                BusyIndicator { anchors.centerIn: parent; running: urlSource.busy || picture.status === Image.Loading; visible: running }
+                Icon { anchors.centerIn: parent; visible: urlSource.failed || picture.status === Image.Error; codePoint: Icons.imageOff; size: 28 }
+            }
+            Image {
+                id: picture
+                anchors.fill: parent
+                source: urlSource.url
+                sourceSize.width: 1040
+                sourceSize.height: 1040
+                fillMode: Image.PreserveAspectFit
+                horizontalAlignment: Image.AlignLeft
+                asynchronous: true
+                TapHandler {
+                    onTapped: Ui.showAppDialog(lightbox, { source: urlSource.url }, "#DE000000")
+                }
+                HoverHandler { cursorShape: Qt.PointingHandCursor }
+            }
+        }
+    }
+    Component {
+        id: lightbox
+        Item {
+            id: box
+            property url source
+            signal close()
+            width: Window.window ? Window.window.width : 800
+            height: Window.window ? Window.window.height : 600
+            Image {
+                anchors.fill: parent
+                anchors.margins: 32
+                source: box.source
+                sourceSize.width: 2400
+                sourceSize.height: 2400
+                fillMode: Image.PreserveAspectFit
+                asynchronous: true
+            }
+            TapHandler { onTapped: Ui.popRoot() }
+        }
+    }
+
+    Component {
+        id: videoView
+        NativeVideo {
+            objectName: "attachmentVideo"
+            width: Math.max(260, Math.min(560, root.windowWidth * 0.55))
+            height: width * 9 / 16
+            attachment: root.attachment
+            address: urlSource
+        }
+    }
+
+    Component {
+        id: modelCard
+        Item {
+            id: card
+            property bool showPreview: false
+            width: showPreview ? (viewer.item ? viewer.item.width : 360) : 360
+            height: showPreview ? (viewer.item ? viewer.item.height : 64) : 64
+            Loader {
+                id: viewer
+                active: card.showPreview && urlSource.url.length > 0
+                sourceComponent: Model3dViewer {
+                    attachmentId: root.attachment.attachmentId
+                    filename: root.attachment.filename
+                    sizeBytes: root.attachment.sizeBytes
+                    resolveUrl: function(id) { return urlSource.url }
+                }
+            }
+            FileRow {
+                visible: !card.showPreview
+                glyph: Icons.box
+                actionText: qsTr("Preview")
+                onAction: { card.showPreview = true; urlSource.resolve() }
+            }
+        }
+    }
+    Component {
+        id: fileChip
+        FileRow { objectName: "attachmentFile"; badge: true }
+    }
+
+    // A dark card with the name and size of the file, an optional text action and the download.
+    component FileRow: Rectangle {
+        id: row
+        property int glyph: 0
+        property bool badge: false
+        property string actionText
+        signal action()
+        width: 360
+        height: 64
+        radius: 8
+        color: Theme.surface
+        border.color: Theme.border
+        Row {
+            anchors.verticalCenter: parent.verticalCenter
+            x: 12
+            spacing: 10
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: row.badge ? badgeIcon : plainIcon
+            }
+            Column {
+                anchors.verticalCenter: parent.verticalCenter
+                width: row.width - 40 - 10 - 24 - (actionButton.visible ? actionButton.width + 10 : 0) - 40
+                Text {
+                    width: parent.width
+                    text: MessageViews.nameText(root.attachment.filename)
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    color: Theme.text
+                    font.pixelSize: 13
+                }
+                Text {
+                    text: MessageViews.sizeText(root.attachment.sizeBytes)
+                    textFormat: Text.PlainText
+                    color: "#72767D"
+                    font.pixelSize: 11
+                }
+            }
+            Button {
+                id: actionButton
+                visible: row.actionText.length > 0
+                anchors.verticalCenter: parent.verticalCenter
+                flat: true
+                text: row.actionText
+                Material.foreground: "#7C4DFF"
+                onClicked: row.action()
+            }
+            ToolButton {
+                objectName: "downloadAttachment"
+                anchors.verticalCenter: parent.verticalCenter
+                width: 32
+                height: 32
+                enabled: !urlSource.busy
+                contentItem: Icon { codePoint: Icons.download; size: 16 }
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Download")
+                onClicked: {
+                    downloadOpener.enabled = true
+                    urlSource.resolve()
+                }
+            }
+        }
+        Component { id: badgeIcon; FileTypeIcon { mimeType: root.attachment.contentType; filename: root.attachment.filename; size: 40 } }
+        Component { id: plainIcon; Icon { codePoint: row.glyph; size: 28; color: "#7C4DFF" } }
+    }
+
+    // A download opens the fresh address in the browser, which saves the file.
+    Connections {
+        id: downloadOpener
+        enabled: false
+        target: urlSource
+        function onResolved(url) { downloadOpener.enabled = false; MessageViews.openLink(url) }
+        function onFailedToResolve() { downloadOpener.enabled = false }
+    }
+}

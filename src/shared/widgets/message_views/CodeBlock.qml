@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.MessageViews
+
+// A fenced code block: the language label and a copy button above the highlighted code, which
+// scrolls sideways. After a copy the button shows a check mark for 1.5 s.
+Item {
+    id: root
+    property string language
+    property string code
+    property string html
+    property bool copied: false
+
+    implicitHeight: frame.height + 8
+
+    Timer {
+        id: copiedTimer
+        interval: 1500
+        onTriggered: root.copied = false
+    }
+
+    Rectangle {
+        id: frame
+        y: 4
+        width: parent.width
+        height: column.implicitHeight
+        radius: 6
+        color: "#1E1F22"
+        clip: true
+        Column {
+            id: column
+            width: parent.width
+            Item {
+                width: parent.width
+                height: 28
+                Text {
+                    anchors.left: parent.left
+                    anchors.leftMargin: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: root.language
+                    textFormat: Text.PlainText
+                    color: "#72767D"
+                    font.pixelSize: 11
+                }
+                Icon {
+                    objectName: "copyCode"
+                    anchors.right: parent.right
+                    anchors.rightMargin: 8
+                    anchors.verticalCenter: parent.verticalCenter
+                    size: 16
+                    codePoint: root.copied ? Icons.check : Icons.copy
+                    color: root.copied ? "#00E676" : "#72767D"
+                    TapHandler {
+                        onTapped: {
+                            MessageViews.copyText(root.code)
+                            root.copied = true
+                            copiedTimer.restart()
+                        }
+                    }
+                }
+            }
+            Rectangle { width: parent.width; height: 1; color: "#2B2D31" }
+            Flickable {
+                width: parent.width
+                height: codeText.implicitHeight + 16
+                contentWidth: codeText.implicitWidth + 20
+                flickableDirection: Flickable.HorizontalFlick
+                boundsBehavior: Flickable.StopAtBounds
+                clip: true
+                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                Rectangle { width: Math.max(parent.width, codeText.implicitWidth + 20); height: parent.height; color: "#282C34" }
+                Text {
+                    id: codeText
+                    x: 10
+                    y: 8
+                    text: root.html
+                    textFormat: Text.RichText
+                    color: "#ABB2BF"
+                    font.family: "monospace"
+                    font.pixelSize: 13
+                    lineHeight: 1.2
+                }
+            }
+        }
+    }
+}

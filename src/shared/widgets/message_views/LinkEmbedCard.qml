@@ -1,0 +1,77 @@
+import QtQuick
+import CorvidHall.Theme
+import CorvidHall.MessageViews
+
+// A link preview the server prepared: site name, the title as the link (http and https only),
+// the description and the stored image above them.
+Rectangle {
+    id: root
+    property var embed
+    property bool isDm: false
+    property real maximumWidth: 480
+
+    readonly property string siteName: (embed.siteName || "").trim()
+    readonly property string title: (embed.title || "").trim()
+    readonly property string description: (embed.description || "").trim()
+
+    width: Math.min(480, maximumWidth)
+    height: column.implicitHeight + 4
+    color: Theme.surface
+    radius: 8
+    clip: true
+
+    Rectangle { y: 4; width: 4; height: parent.height - 4; color: "#7C4DFF" }
+    Column {
+        id: column
+        y: 4
+        x: 4
+        width: parent.width - 4
+        Item {
+            width: parent.width
+            height: 8
+        }
+        Text {
+            x: 12
+            width: parent.width - 24
+            visible: root.siteName.length > 0
+            text: root.siteName
+            textFormat: Text.PlainText
+            elide: Text.ElideRight
+            color: "#72767D"
+            font.pixelSize: 11
+        }
+        Text {
+            x: 12
+            width: parent.width - 24
+            visible: root.title.length > 0
+            topPadding: 4
+            text: root.title
+            textFormat: Text.PlainText
+            maximumLineCount: 2
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            color: "#00B0F4"
+            font.pixelSize: 14
+            font.weight: Font.DemiBold
+            TapHandler { onTapped: MessageViews.openLink(root.embed.url) }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+        Text {
+            x: 12
+            width: parent.width - 24
+            visible: root.description.length > 0
+            topPadding: 4
+            text: root.description
+            textFormat: Text.PlainText
+            maximumLineCount: 6
+            wrapMode: Text.Wrap
+            elide: Text.ElideRight
+            color: "#B9BBBE"
+            font.pixelSize: 12
+        }
+        Item {
+            width: parent.width
+            height: 8
+        }
+    }
+}

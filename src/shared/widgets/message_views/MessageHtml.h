@@ -1,0 +1,87 @@
+#pragma once
+
+// The message renderer's half that is pure logic: a message text (its wire format) turned into
+// what the views draw. Text blocks become escaped rich text (Qt's HTML subset) with mention
+// chips, emphasis, spoilers, links, emoji and custom-emoji images; code blocks keep their
+// language and code; image and video links, the invite code and the server's link previews
+// become embeds below the text. Nothing from the message reaches the markup unescaped, and the
+// work per message is bounded however large or strange the text.
+
+#include "models/MentionEntity.h"
+#include "models/MessageAttachment.h"
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace ch {
+
+struct MessageRenderContext {
+    QString csBaseUrl;               // "" shows custom emoji as their name between colons
+    QList<MentionEntity> mentions;   // names and colours of the text's mentions
+    QString currentUserId;
+    QSet<QString> selfHeldRoleIds;
+    QString serverId;
+    QHash<QString, QString> memberNames;  // user id -> name, for user mentions without a record
+    double fontPx = 14;
+    QSet<int> revealedSpoilers;      // spoilers (by their order in the text) the reader opened
+};
+
+struct RenderedBlock {
+    bool isCode = false;
+    QString html;      // text block
+    bool blank = false;
+    QString language;  // code block
+    QString code;
+    bool operator==(const RenderedBlock&) const = default;
+};
+
+struct RenderedEmbed {
+    enum class Kind { Image, Video };
+    Kind kind = Kind::Image;
+    QString url;
+    QString videoId;
+    bool operator==(const RenderedEmbed&) const = default;
+};
+
+struct RenderedContent {
+    QList<RenderedBlock> blocks;
+    QList<RenderedEmbed> embeds;      // image links first, then video links
+    std::optional<QString> inviteCode;
+    QSet<QString> suppressedUrls;     // links shown as an embed and left out of the text
+    bool emojiOnly = false;
+    int spoilerCount = 0;
+};
+
+// Longest text rendered; the rest of a longer one is cut (a server should never send it).
+inline constexpr int kMaxRenderedChars = 20000;
+// Custom-emoji images per message; later tokens show as their name between colons.
+inline constexpr int kMaxEmojiImages = 200;
+
+RenderedContent renderMessageText(const QString& text, const MessageRenderContext& context);
+
+// The link cards under a text: available embeds whose url is not shown as an image or video,
+// one per url, at most three.
+QList<MessageEmbed> linkCardsFor(const QList<MessageEmbed>& embeds, const QSet<QString>& suppressedUrls);
+
+// The invite code of the first invite link that counts: a "/invite/<code>" path that is not the
+// tail of an http or https address.
+std::optional<QString> extractInviteCode(const QString& text);
+
+// Whether an address may be opened in the browser: http or https with a host.
+bool isLaunchableUrl(const QString& url);
+// The address as it goes out, its host in ASCII (look-alike letters show as "xn--" names).
+QString displayUrl(const QString& url);
+
+// A code block coloured for its language (One Dark), as rich text; tabs are eight blanks.
+QString highlightCode(const QString& code, const QString& language);
+// The language label: its first character in upper case ("py" gives "Py").
+QString displayLanguage(const QString& language);
+
+QVariantMap toVariant(const RenderedContent& content);
+
+} // namespace ch

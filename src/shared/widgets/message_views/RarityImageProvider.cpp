@@ -1,0 +1,143 @@
+#include "shared/widgets/message_views/RarityImageProvider.h"
+
+#include "shared/widgets/message_text/EmojiTokens.h"
+#include "shared/widgets/message_views/MessageHtml.h"
+
+#include <QFont>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
+#include <QUrl>
+
+namespace ch {
+
+namespace {
+
+struct Glow {
+    QRgb color;
+    double blur;
+};
+
+QList<Glow> glowsOf(int tier)
+{
+    switch (tier) {
+    case 1: return {{0xB300E676, 5}, {0x5500E676, 12}};
+    case 2: return {{0xC229B6F6, 6}, {0x6629B6F6, 15}};
+    case 3: return {{0xCC7C4DFF, 7}, {0x707C4DFF, 18}};
+    case 4: return {{0xE6FFB74D, 8}, {0x99FFB74D, 20}, {0x40FFB74D, 34}};
+    default: return {};
+    }
+}
+
+class Response : public QQuickImageResponse {
+public:
+    Response(int tier, int side) : tier_(tier), side_(side) {}
+    QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image_); }
+
+    void finish(const QImage& content)
+    {
+        image_ = framedEmoji(content, tier_, side_);
+        emit finished();
+    }
+
+private:
+    int tier_;
+    int side_;
+    QImage image_;
+};
+
+QImage emojiGlyph(const QString& emoji, int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter p(&image);
+    QFont font;
+    font.setPixelSize(int(side * 0.8));
+    p.setFont(font);
+    p.setPen(QColor(0xFFDCDDDE));
+    p.drawText(image.rect(), Qt::AlignCenter, emoji);
+    return image;
+}
+
+} // namespace
+
+QImage framedEmoji(const QImage& content, int tier, int side)
+{
+    side = std::clamp(side, 8, 256);
+    QImage out(side, side, QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The glow takes the outer fifth of the square; the frame and the emoji sit inside it.
+    const double margin = side * 0.16;
+    const QRectF frame(margin, margin, side - 2 * margin, side - 2 * margin);
+    const double unit = side / 40.0;
+    for (const Glow& g : glowsOf(tier)) {
+        QColor c = QColor::fromRgba(g.color);
+        const int steps = 6;
+        for (int i = steps; i >= 1; --i) {
+            QColor layer = c;
+            layer.setAlphaF(c.alphaF() * 0.22 * (steps - i + 1) / steps);
+            const double grow = std::min(margin, g.blur * unit * 0.5) * i / steps;
+            p.setPen(Qt::NoPen);
+            p.setBrush(layer);
+            p.drawRoundedRect(frame.adjusted(-grow, -grow, grow, grow), 4 + grow, 4 + grow);
+        }
+    }
+    p.setBrush(QColor(0x1E, 0x1F, 0x22));
+    p.setPen(Qt::NoPen);
+    p.drawRoundedRect(frame, 4, 4);
+    if (!content.isNull()) {
+        const QRectF inner = frame.adjusted(2, 2, -2, -2);
+        const QSizeF fitted = QSizeF(content.size()).scaled(inner.size(), Qt::KeepAspectRatio);
+        p.drawImage(QRectF(inner.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted), content);
+    }
+    QColor border = rarityColor(tier);
+    border.setAlphaF(0.85);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(QPen(border, (tier >= 3 ? 2.0 : 1.5) * std::max(1.0, side / 36.0)));
+    p.drawRoundedRect(frame, 4, 4);
+    return out;
+}
+
+QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
+{
+    // <tier>/<i|e>/<payload>
+    const int first = int(id.indexOf(QLatin1Char('/')));
+    const int tier = std::clamp(id.left(first).toInt(), 0, 4);
+    const QString kind = id.mid(first + 1, 1);
+    const QString payload = QUrl::fromPercentEncoding(id.mid(first + 3).toUtf8());
+    const int side = requestedSize.isValid() && requestedSize.width() > 0 ? requestedSize.width() : 48;
+    auto* response = new Response(tier, side);
+    if (kind == QLatin1String("e")) {
+        QThreadPool::globalInstance()->start([response, payload, side] {
+            response->finish(emojiGlyph(payload.left(32), side));
+        });
+        return response;
+    }
+    if (!isLaunchableUrl(payload)) {
+        QMetaObject::invokeMethod(response, [response] { response->finish({}); }, Qt::QueuedConnection);
+        return response;
+    }
+    // One network manager per thread that asks (the image reader's thread has its own loop).
+    static thread_local QNetworkAccessManager* nam = new QNetworkAccessManager;
+    QNetworkRequest request{QUrl(payload)};
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(15000);
+    QNetworkReply* reply = nam->get(request);
+    QObject::connect(reply, &QNetworkReply::finished, response, [reply, response] {
+        reply->deleteLater();
+        QImage image;
+        if (reply->error() == QNetworkReply::NoError) {
+            const QByteArray bytes = reply->read(4 * 1024 * 1024);
+            image.loadFromData(bytes);
+        }
+        response->finish(image);
+    });
+    return response;
+}
+
+} // namespace ch

@@ -1,0 +1,151 @@
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "devservice/world/MessageData.h"
+#include "devservice/world/ServerData.h"
+#include "features/chat/ChatScreenModel.h"
+#include "features/conversation/ConversationHarness.h"
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+
+QList<QQuickItem*> named(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(named(child, name));
+    }
+    return out;
+}
+
+} // namespace
+
+// The chat screen on the demo world's channel of every message kind, as the app shows it.
+class ChatScreenTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> fixture;
+    std::unique_ptr<Client> demo;
+    QString serverId;
+    QString channelId;
+    std::unique_ptr<QQuickView> view;
+    QQuickItem* screen = nullptr;
+
+    devservice::MessageData& data() { return fixture->world().part<devservice::MessageData>(); }
+    ChatScreenModel* model() { return screen->property("model").value<ChatScreenModel*>(); }
+    const devservice::StoredMessage* find(const QString& content)
+    {
+        for (const devservice::StoredMessage& m : data().messages(channelId))
+            if (m.content.startsWith(content))
+                return &m;
+        return nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        fixture = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        for (devservice::CommunityServer& s : fixture->world().servers())
+            if (s.handle == QLatin1String("corvid-commons")) {
+                serverId = s.serverId;
+                for (const devservice::Channel& c : s.channels)
+                    if (c.name == QLatin1String("every-kind"))
+                        channelId = c.channelId;
+            }
+        QVERIFY(!channelId.isEmpty());
+        demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId);
+        QVERIFY(demo->connect(channelId, QString()));
+        ProviderContainer::setApp(demo->container.get());
+
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport CorvidHall.Chat\nChatScreen { }", QUrl());
+        screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"serverId", serverId}, {"channelId", channelId}, {"channelName", "every-kind"}}));
+        QVERIFY2(screen, qPrintable(component.errorString()));
+        screen->setParentItem(view->contentItem());
+        // Tall enough that every row of the channel is made.
+        view->resize(1100, 7000);
+        screen->setSize(QSizeF(1100, 7000));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(QTest::qWaitFor([&] { return model() && !model()->isLoading() && model()->messages()->rowCount() > 10; }, 10000));
+        QTest::qWait(300);
+    }
+
+    void cleanupTestCase()
+    {
+        view.reset();
+        ProviderContainer::setApp(nullptr);
+        demo.reset();
+        fixture.reset();
+    }
+
+    void setsTheActiveConversation()
+    {
+        const auto active = demo->container->read(activeConversationProvider);
+        QVERIFY(active.has_value());
+        QCOMPARE(conversationIdOf(*active), channelId);
+    }
+
+    // Every kind of the channel has its view.
+    void showsEveryKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("atLeast");
+        QTest::newRow("messages") << "messageItem" << 15;
+        QTest::newRow("text") << "messageText" << 10;
+        QTest::newRow("reply") << "replyPreview" << 1;
+        QTest::newRow("forward") << "forwardedBanner" << 1;
+        QTest::newRow("call") << "callChip" << 1;
+        QTest::newRow("reactions") << "reactionPill" << 2;
+        QTest::newRow("image") << "attachmentImage" << 1;
+        QTest::newRow("files") << "attachmentFile" << 2;
+        QTest::newRow("voice") << "voiceMessagePlayer" << 1;
+        QTest::newRow("audio") << "audioPlayer" << 1;
+        QTest::newRow("video") << "attachmentVideo" << 1;
+        QTest::newRow("invite card") << "inviteAction" << 1;
+        QTest::newRow("code copy") << "copyCode" << 2;
+    }
+    void showsEveryKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, atLeast);
+        QVERIFY(QTest::qWaitFor([&] { return named(screen, name).size() >= atLeast; }, 15000));
+    }
+
+    void authorsHaveTheirMemberNames()
+    {
+        QStringList names;
+        for (QQuickItem* item : named(screen, QStringLiteral("authorName")))
+            names.append(item->property("text").toString());
+        QVERIFY(names.contains(QStringLiteral("Magpie")));
+        QVERIFY(names.contains(QStringLiteral("Jackdaw")));
+    }
+
+    void editAndReplyStartInTheConversation()
+    {
+        const devservice::StoredMessage* own = find(QStringLiteral("Photos from"));
+        QVERIFY(own);
+        model()->edit(own->messageId);
+        const ConversationRef ref = CsChannelRef{channelId, serverId};
+        QCOMPARE(demo->state(ref).editingMessage->messageId(), own->messageId);
+        model()->reply(own->messageId);
+        QCOMPARE(demo->state(ref).replyingToMessage->messageId(), own->messageId);
+    }
+
+};
+
+QTEST_MAIN(ChatScreenTest)
+#include "ChatScreenTest.moc"

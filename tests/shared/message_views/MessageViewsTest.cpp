@@ -1,0 +1,277 @@
+#include <QtTest>
+
+#include "models/MentionEntity.h"
+#include "shared/widgets/message_views/AttachmentFormat.h"
+#include "shared/widgets/message_views/MessageHtml.h"
+#include "shared/widgets/message_views/WaveformBars.h"
+
+#include <QJsonObject>
+
+using namespace ch;
+
+namespace {
+
+const QString kUser = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
+const QString kRole = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000002");
+const QString kEmoji = QStringLiteral("0a1b2c3d-0000-4000-8000-0000000000e1");
+
+MessageRenderContext context()
+{
+    MessageRenderContext c;
+    c.csBaseUrl = QStringLiteral("http://cs.test/");
+    c.currentUserId = kUser;
+    c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "user"}, {"id", kUser}, {"name", "Demo"}}));
+    c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "role"}, {"id", kRole}, {"name", "Night <Watch>"}, {"color", "#29B6F6"}}));
+    return c;
+}
+
+QString html(const QString& text, const MessageRenderContext& c = context())
+{
+    const RenderedContent r = renderMessageText(text, c);
+    QString out;
+    for (const RenderedBlock& b : r.blocks)
+        out += b.isCode ? QStringLiteral("[code:%1|%2]").arg(b.language, b.code) : b.html;
+    return out;
+}
+
+} // namespace
+
+class MessageViewsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    // The rendered structure for a text: fragments the markup must hold, and ones it must not.
+    void rendersTheWireFormat_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QStringList>("contains");
+        QTest::addColumn<QStringList>("lacks");
+        QTest::newRow("bold and italic") << "**b** *i* __u__ ~~s~~ ***bi***" << QStringList{"<b>b</b>", "<i>i</i>", "<u>u</u>", "<s>s</s>", "<b><i>bi</i></b>"} << QStringList{"**"};
+        QTest::newRow("markup is escaped") << "<img src=\"file:///etc/passwd\"> & <b>x</b>" << QStringList{"&lt;img", "&amp;", "&lt;b&gt;"} << QStringList{"<img", "<b>x"};
+        QTest::newRow("four asterisks stay") << "****" << QStringList{"****"} << QStringList{"<b>"};
+        QTest::newRow("escape") << "\\*not italic\\*" << QStringList{"*not italic*"} << QStringList{"<i>", "\\"};
+        QTest::newRow("inline code is not parsed") << "`**x**`" << QStringList{"<code", "**x**"} << QStringList{"<b>"};
+        QTest::newRow("user mention by record") << "hi @" + kUser << QStringList{"@Demo", "href=\"user:" + kUser} << QStringList{"@" + kUser};
+        QTest::newRow("unknown user mention") << "@0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"@unknown"} << QStringList{};
+        QTest::newRow("role mention escaped name") << "@&" + kRole << QStringList{"@Night &lt;Watch&gt;"} << QStringList{"<Watch>"};
+        QTest::newRow("role without record") << "@&0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"@role"} << QStringList{};
+        QTest::newRow("channel without record") << "#0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"#channel"} << QStringList{};
+        QTest::newRow("broadcast") << "@everyone look" << QStringList{"@everyone", "font-weight:600"} << QStringList{};
+        QTest::newRow("web link") << "see https://example.org/a." << QStringList{"<a href=\"https://example.org/a\"", ">https://example.org/a</a>."} << QStringList{};
+        QTest::newRow("www link gets https") << "www.example.org" << QStringList{"href=\"https://www.example.org\""} << QStringList{};
+        QTest::newRow("javascript is text") << "javascript:alert(1)" << QStringList{"javascript:alert(1)"} << QStringList{"<a"};
+        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"\U0001F60A", ":nosuch:"} << QStringList{":smile:"};
+        QTest::newRow("custom emoji image") << "<:corvid:" + kEmoji + ">" << QStringList{"<img src=\"http://cs.test/api/v1/emojis/" + kEmoji + "\""} << QStringList{};
+        QTest::newRow("rarity framed") << "x <:corvid:" + kEmoji + ":3>" << QStringList{"image://rarity/3/i/"} << QStringList{};
+        QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"image://rarity/4/e/"} << QStringList{};
+        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"\U0001F525"} << QStringList{"image://"};
+        QTest::newRow("hidden spoiler") << "a ||secret|| b" << QStringList{"href=\"spoiler:0\"", "color:#2D2F37"} << QStringList{"<b>"};
+        QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"before", "[code:py|x = 1]"} << QStringList{};
+        QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"**a", "b**"} << QStringList{"<b>"};
+    }
+    void rendersTheWireFormat()
+    {
+        QFETCH(QString, text);
+        QFETCH(QStringList, contains);
+        QFETCH(QStringList, lacks);
+        const QString out = html(text);
+        for (const QString& c : contains)
+            QVERIFY2(out.contains(c), qPrintable(c + " not in " + out));
+        for (const QString& l : lacks)
+            QVERIFY2(!out.contains(l), qPrintable(l + " in " + out));
+    }
+
+    void customEmojiWithoutBaseIsItsName()
+    {
+        MessageRenderContext c = context();
+        c.csBaseUrl.clear();
+        QCOMPARE(html("<:corvid:" + kEmoji + ">", c), QStringLiteral(":corvid:"));
+    }
+
+    void emojiSizesFollowEmojiOnly()
+    {
+        const RenderedContent only = renderMessageText(QStringLiteral("\U0001F44D \u2764\uFE0F"), context());
+        QVERIFY(only.emojiOnly);
+        QVERIFY(only.blocks.first().html.contains(QStringLiteral("font-size:48px")));  // 14 × 3.4
+        const RenderedContent mixed = renderMessageText(QStringLiteral("ok \U0001F44D"), context());
+        QVERIFY(!mixed.emojiOnly);
+        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("font-size:22px")));  // 14 × 1.6
+        QVERIFY(html("<:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"48\"")));
+        QVERIFY(html("a <:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"22\"")));
+    }
+
+    void revealedSpoilerShowsItsText()
+    {
+        MessageRenderContext c = context();
+        c.revealedSpoilers = {0};
+        const QString out = html(QStringLiteral("||**open**||"), c);
+        QVERIFY(out.contains(QStringLiteral("background-color:#3A3D47")));
+        QVERIFY(out.contains(QStringLiteral("<b>open</b>")));
+    }
+
+    void embedsAndInvites()
+    {
+        const RenderedContent r = renderMessageText(QStringLiteral(
+            "pic https://x.test/a.PNG again https://x.test/a.PNG video https://youtu.be/dQw4w9WgXcQ?t=4 "
+            "https://www.youtube.com/watch?v=abcdefghijk /invite/Nest42"), {});
+        QCOMPARE(r.embeds.size(), 3);
+        QCOMPARE(r.embeds[0].kind, RenderedEmbed::Kind::Image);
+        QCOMPARE(r.embeds[1].videoId, QStringLiteral("dQw4w9WgXcQ"));
+        QCOMPARE(r.embeds[2].videoId, QStringLiteral("abcdefghijk"));
+        QCOMPARE(r.inviteCode, std::optional<QString>(QStringLiteral("Nest42")));
+        // The image link leaves the text; the video link with a parameter after the id stays.
+        QVERIFY(!r.blocks.first().html.contains(QStringLiteral("a.PNG")));
+        QVERIFY(r.blocks.first().html.contains(QStringLiteral("youtu.be/dQw4w9WgXcQ?t=4")));
+    }
+
+    void inviteCodes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("bare path") << "join /invite/abc123 now" << "abc123";
+        QTest::newRow("host without scheme") << "corvidhall.test/invite/XYZ" << "XYZ";
+        QTest::newRow("tail of a web address") << "https://evil.test/invite/abc" << "";
+        QTest::newRow("second one counts") << "https://a.test/invite/no then /invite/yes" << "yes";
+    }
+    void inviteCodes()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, code);
+        QCOMPARE(extractInviteCode(text).value_or(QString()), code);
+    }
+
+    void linkCards()
+    {
+        const auto embed = [](const char* id, const char* url, const char* status) {
+            return MessageEmbed::fromJson(QJsonObject{{"embed_id", id}, {"url", url}, {"status", status}});
+        };
+        const QList<MessageEmbed> cards = linkCardsFor(
+            {embed("1", "https://a.test", "available"), embed("2", "https://a.test", "available"),
+             embed("3", "https://b.test/x.png", "available"), embed("4", "https://c.test", "pending"),
+             embed("5", "https://d.test", "available"), embed("6", "https://e.test", "available"),
+             embed("7", "https://f.test", "available")},
+            {QStringLiteral("https://b.test/x.png")});
+        QStringList ids;
+        for (const MessageEmbed& e : cards)
+            ids.append(e.embedId());
+        QCOMPARE(ids, (QStringList{"1", "5", "6"}));
+    }
+
+    void safeLinks_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("launchable");
+        QTest::newRow("https") << "https://example.org/x?y=1" << true;
+        QTest::newRow("http") << "http://example.org" << true;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("unc") << "file://host/share/x.exe" << false;
+        QTest::newRow("mailto") << "mailto:a@b.test" << false;
+        QTest::newRow("custom scheme") << "corvidhall://join/x" << false;
+        QTest::newRow("no host") << "https:///path" << false;
+        QTest::newRow("garbage") << "http://exa mple.org" << false;
+    }
+    void safeLinks()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, launchable);
+        QCOMPARE(isLaunchableUrl(url), launchable);
+    }
+
+    void lookAlikeHostsShowInAscii()
+    {
+        // A Cyrillic "а" in "pаypal": the address shown is its "xn--" form.
+        QVERIFY(displayUrl(QStringLiteral("https://p\u0430ypal.com/login")).contains(QStringLiteral("xn--")));
+        QCOMPARE(displayUrl(QStringLiteral("https://example.org/a")), QStringLiteral("https://example.org/a"));
+    }
+
+    void boundedWork()
+    {
+        // Thousands of emoji and deep nesting are rendered with bounded images and no crash.
+        QString many;
+        for (int i = 0; i < 3000; ++i)
+            many += "<:e:" + kEmoji + "> ";
+        const QString out = html(many);
+        QCOMPARE(out.count(QStringLiteral("<img")), kMaxEmojiImages);
+        QString nested;
+        for (int i = 0; i < 5000; ++i)
+            nested += "**_~~||";
+        nested += 'x';
+        QVERIFY(!renderMessageText(nested, context()).blocks.isEmpty());
+        QVERIFY(!renderMessageText(QString(200000, QLatin1Char('a')), context()).blocks.isEmpty());
+    }
+
+    void codeHighlighting()
+    {
+        const QString code = highlightCode(QStringLiteral("def f(x):\n\treturn \"<s>\" # note"), QStringLiteral("py"));
+        QVERIFY(code.contains(QStringLiteral("<span style=\"color:#C678DD\">def</span>")));
+        QVERIFY(code.contains(QStringLiteral("&quot;&lt;s&gt;&quot;")));
+        QVERIFY(code.contains(QStringLiteral("font-style:italic\"># note")));
+        QVERIFY(code.contains(QStringLiteral("        ")));  // the tab as eight blanks
+        QVERIFY(!highlightCode(QStringLiteral("if x"), QString()).contains(QStringLiteral("<span")));
+        QCOMPARE(displayLanguage(QStringLiteral("py")), QStringLiteral("Py"));
+    }
+
+    void fileTypes_data()
+    {
+        QTest::addColumn<QString>("mime");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<int>("glyph");
+        QTest::addColumn<QString>("badge");
+        using G = FileTypeInfo::Glyph;
+        QTest::newRow("pdf by name") << "application/octet-stream" << "report.PDF" << "PDF" << int(G::Document) << "PDF";
+        QTest::newRow("tar.gz") << "" << "backup.tar.gz" << "GZ" << int(G::Archive) << "GZ";
+        QTest::newRow("zip by mime") << "application/zip" << "archive" << "ZIP" << int(G::Archive) << "ZIP";
+        QTest::newRow("dot at end") << "text/plain" << "notes." << "TXT" << int(G::Document) << "TXT";
+        QTest::newRow("msi") << "" << "setup.msi" << "EXE" << int(G::Executable) << "EXE";
+        QTest::newRow("blend") << "" << "scene.blend" << "BLEND" << int(G::File) << "BLE\u2026";
+        QTest::newRow("docx whole") << "" << "main.docx" << "DOCX" << int(G::Document) << "DOCX";
+        QTest::newRow("mp3") << "" << "song.mp3" << "MP3" << int(G::Audio) << "MP3";
+        QTest::newRow("audio no ext") << "audio/ogg" << "clip" << "AUD" << int(G::Audio) << "AUD";
+        QTest::newRow("png") << "image/png" << "photo.png" << "PNG" << int(G::File) << "PNG";
+        QTest::newRow("mime case") << "Application/PDF" << "x" << "PDF" << int(G::Document) << "PDF";
+    }
+    void fileTypes()
+    {
+        QFETCH(QString, mime);
+        QFETCH(QString, name);
+        QFETCH(QString, label);
+        QFETCH(int, glyph);
+        QFETCH(QString, badge);
+        const FileTypeInfo info = fileTypeInfo(mime, name);
+        QCOMPARE(info.label, label);
+        QCOMPARE(int(info.glyph), glyph);
+        QCOMPARE(badgeLabel(info.label), badge);
+    }
+
+    void attachmentTexts()
+    {
+        QCOMPARE(attachmentSizeText(1023), QStringLiteral("1023B"));
+        QCOMPARE(attachmentSizeText(1024), QStringLiteral("1.0KB"));
+        QCOMPARE(attachmentSizeText(1048575), QStringLiteral("1024.0KB"));
+        QCOMPARE(attachmentSizeText(1048576), QStringLiteral("1.0MB"));
+        QCOMPARE(attachmentNameText(QString(30, 'a')), QString(30, 'a'));
+        QCOMPARE(attachmentNameText(QString(31, 'a')), QString(27, 'a') + "...");
+        using std::chrono::milliseconds;
+        QCOMPARE(voiceTimeText(milliseconds(7000)), QStringLiteral("0:07"));
+        QCOMPARE(voiceTimeText(milliseconds(90000)), QStringLiteral("1:30"));
+        QCOMPARE(audioTimeText(milliseconds(187000)), QStringLiteral("03:07"));
+        QCOMPARE(audioTimeText(milliseconds(65 * 60000)), QStringLiteral("1:05:00"));
+    }
+
+    void waveforms()
+    {
+        QCOMPARE(voiceBars({150, -5, 50}), (QList<double>{1.0, 0.0, 0.5}));
+        QCOMPARE(voiceBars({}), QList<double>(32, 0.12));
+        QCOMPARE(audioBars(QStringLiteral("a1")), audioBars(QStringLiteral("a1")));
+        QVERIFY(audioBars(QStringLiteral("a1")) != audioBars(QStringLiteral("a2")));
+        QCOMPARE(audioBars(QStringLiteral("a1")).size(), 48);
+        QCOMPARE(WaveformBars::playedVoiceBars(32, 0.5), 16);
+        QCOMPARE(WaveformBars::playedAudioBars(48, 0.25), 12);
+        QCOMPARE(WaveformBars::playedAudioBars(48, 0.0), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(MessageViewsTest)
+#include "MessageViewsTest.moc"
