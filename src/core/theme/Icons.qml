@@ -70,16 +70,11 @@ QtObject {
     readonly property int reply: 57898
     readonly property int forward: 57897
     readonly property int smilePlus: 58113
-    readonly property int pencil: 57849
-    readonly property int trash2: 57742
-    readonly property int copy: 57502
     readonly property int languages: 57598
-    readonly property int flag: 57553
     readonly property int play: 57660
     readonly property int pause: 57646
     readonly property int volume: 57769
     readonly property int volume1: 57770
-    readonly property int volumeX: 57772
     readonly property int file: 57536
     readonly property int fileText: 57548
     readonly property int fileArchive: 58125
@@ -101,5 +96,4 @@ QtObject {
     readonly property int ellipsis: 57526
     readonly property int gem: 57922
     readonly property int squareTerminal: 57866
-    readonly property int megaphone: 57909
 }
