@@ -1,5 +1,6 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
+#include "devservice/world/AccountDemo.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/world/DemoCommunities.h"
 
@@ -72,6 +73,7 @@ int main(int argc, char* argv[])
     ch::devservice::DevService service;
     service.world().seedDemo();
     ch::devservice::seedCommunities(service.world());
+    ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
     if (!service.start(quint16(port))) {
         std::fprintf(stderr, "devservice: %s\n", qPrintable(service.errorString()));
         return 1;

@@ -30,6 +30,7 @@ QtObject {
     readonly property int info: 57593
     readonly property int layers3: 58665
     readonly property int lock: 57611
+    readonly property int mapPin: 57617
     readonly property int logOut: 57614
     readonly property int mail: 57615
     readonly property int mailCheck: 58209
@@ -42,6 +43,7 @@ QtObject {
     readonly property int smartphone: 57699
     readonly property int triangleAlert: 57747
     readonly property int user: 57759
+    readonly property int userX: 57763
     readonly property int users: 57764
     readonly property int volume2: 57771
     readonly property int x: 57778

@@ -45,6 +45,7 @@ Item {
         rail: ServerRail {
             model: shellModel
             onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
+            onSettingsRequested: Ui.showSettingsOverlay("qrc:/CorvidHall/Settings/SettingsScreen.qml", qsTr("User Settings"))
         }
         sidebar: shellModel.showChannelSidebar ? sidebarItem : null
         memberPanel: shellModel.memberPanel !== "none" ? memberItem : null

@@ -13,6 +13,7 @@ Item {
 
     property ShellWrapperModel model
     signal adminRequested()
+    signal settingsRequested()
 
     component RailButton: AbstractButton {
         id: button
@@ -107,10 +108,10 @@ Item {
         }
         footer: Column {
             width: 72
-            visible: rail.model && rail.model.isAdmin
             Item { width: 1; height: 8 }
             RailButton {
                 objectName: "railAdmin"
+                visible: rail.model && rail.model.isAdmin
                 active: rail.model && rail.model.adminActive
                 tip: qsTr("Admin Panel")
                 onClicked: rail.adminRequested()
@@ -119,6 +120,26 @@ Item {
                     codePoint: Icons.shield
                     size: 22
                     color: parent.hovered ? Theme.text : Theme.muted
+                }
+            }
+            // The user's own entry: the user settings.
+            RailButton {
+                objectName: "railUserSettings"
+                active: rail.model && rail.model.settingsActive
+                tip: qsTr("User Settings")
+                onClicked: rail.settingsRequested()
+                Rectangle {
+                    anchors.centerIn: parent
+                    width: 48
+                    height: 48
+                    radius: 24
+                    color: parent.hovered ? Theme.primary : Theme.surfaceRaised
+                    Icon {
+                        anchors.centerIn: parent
+                        codePoint: Icons.user
+                        size: 22
+                        color: Theme.text
+                    }
                 }
             }
         }
