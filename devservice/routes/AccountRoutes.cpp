@@ -52,8 +52,9 @@ Reply updateProfile(RequestContext& c)
         else
             optOut = body.value(QStringLiteral("emoji_rarity_opt_out")).toBool();
     }
+    // The one refused field's message is the answer's text too, as the account screens show it.
     if (!errors.isEmpty())
-        return Reply::validation(errors);
+        return Reply::validation(errors, errors.size() == 1 ? errors.first() : QStringLiteral("Validation failed"));
     if (!displayName && !optOut)
         return Reply::validation({}, QStringLiteral("Nothing to change"));
     if (displayName)

@@ -28,7 +28,9 @@ void seedAccountDemo(World& world, const User& demo)
     };
     for (const Device& d : devices) {
         // Tokens nobody holds: the session can be listed and revoked, never used.
-        const TokenPair tokens{World::newId() + World::newId(), World::newId() + World::newId()};
+        TokenPair tokens;
+        tokens.accessToken = World::newId() + World::newId();
+        tokens.refreshToken = World::newId() + World::newId();
         SignInSession& s = accounts.startSession(demo.userId, tokens, QString(), QString::fromLatin1(d.ip));
         s.deviceName = QString::fromLatin1(d.name);
         s.os = QString::fromLatin1(d.os);

@@ -12,9 +12,9 @@ Column {
     id: panel
     objectName: "accountPanel"
 
-    property Item screen
-    readonly property AccountSettingsModel model: screen.account
-    readonly property var strength: model.passwordStrength(screen.newPasswordText)
+    property Item host
+    readonly property AccountSettingsModel model: host.account
+    readonly property var strength: model.passwordStrength(host.newPasswordText)
     readonly property color strengthColor: strength.level === 0 ? Theme.error : strength.level === 1 ? "#FFB74D" : Theme.success
 
     spacing: 16
@@ -87,8 +87,8 @@ Column {
             objectName: "displayNameField"
             width: parent.width
             placeholderText: qsTr("Enter your display name")
-            text: panel.screen.displayNameText
-            onTextEdited: panel.screen.displayNameText = text
+            text: panel.host.displayNameText
+            onTextEdited: panel.host.displayNameText = text
             onAccepted: panel.model.saveProfile(text)
         }
     }
@@ -112,7 +112,7 @@ Column {
         width: parent.width
         text: panel.model.savingProfile ? "" : qsTr("Save Changes")
         enabled: !panel.model.savingProfile
-        onClicked: panel.model.saveProfile(panel.screen.displayNameText)
+        onClicked: panel.model.saveProfile(panel.host.displayNameText)
         BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: panel.model.savingProfile; running: visible }
     }
 
@@ -124,8 +124,8 @@ Column {
         objectName: "currentPasswordField"
         label: qsTr("Current Password")
         hint: qsTr("Enter current password")
-        text: panel.screen.currentPasswordText
-        onEdited: function(value) { panel.screen.currentPasswordText = value }
+        text: panel.host.currentPasswordText
+        onEdited: function(value) { panel.host.currentPasswordText = value }
     }
 
     Column {
@@ -135,15 +135,15 @@ Column {
             objectName: "newPasswordField"
             label: qsTr("New Password")
             hint: qsTr("Enter new password")
-            text: panel.screen.newPasswordText
-            onEdited: function(value) { panel.screen.newPasswordText = value }
+            text: panel.host.newPasswordText
+            onEdited: function(value) { panel.host.newPasswordText = value }
         }
         // The meter only informs.
         Column {
             objectName: "strengthMeter"
             width: parent.width
             spacing: 4
-            visible: panel.screen.newPasswordText.length > 0
+            visible: panel.host.newPasswordText.length > 0
             Rectangle {
                 width: parent.width
                 height: 4
@@ -172,10 +172,10 @@ Column {
         objectName: "confirmPasswordField"
         label: qsTr("Confirm New Password")
         hint: qsTr("Re-enter new password")
-        text: panel.screen.confirmPasswordText
-        error: panel.screen.confirmPasswordText.length > 0 && panel.screen.confirmPasswordText !== panel.screen.newPasswordText
+        text: panel.host.confirmPasswordText
+        error: panel.host.confirmPasswordText.length > 0 && panel.host.confirmPasswordText !== panel.host.newPasswordText
                ? qsTr("Passwords do not match") : ""
-        onEdited: function(value) { panel.screen.confirmPasswordText = value }
+        onEdited: function(value) { panel.host.confirmPasswordText = value }
     }
 
     NoticeBox { objectName: "passwordError"; text: panel.model.passwordError }
@@ -186,8 +186,8 @@ Column {
         width: parent.width
         text: panel.model.changingPassword ? "" : qsTr("Change Password")
         enabled: !panel.model.changingPassword
-        onClicked: panel.model.changePassword(panel.screen.currentPasswordText, panel.screen.newPasswordText,
-                                              panel.screen.confirmPasswordText)
+        onClicked: panel.model.changePassword(panel.host.currentPasswordText, panel.host.newPasswordText,
+                                              panel.host.confirmPasswordText)
         BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: panel.model.changingPassword; running: visible }
     }
 }

@@ -53,8 +53,8 @@ Column {
                     objectName: "switch_" + modelData.key
                     title: modelData.title
                     subtitle: modelData.subtitle
-                    checked: settings[modelData.key]
-                    onToggled: function(value) { settings.setSwitch(modelData.key, value) }
+                    value: settings[modelData.key]
+                    onChangeRequested: function(value) { settings.setSwitch(modelData.key, value) }
                 }
             }
         }

@@ -76,8 +76,8 @@ Column {
             objectName: "diagnosticsConsentSwitch"
             title: qsTr("Send diagnostic reports")
             subtitle: qsTr("Automatically send crash and error reports (no message content) to help us fix problems. Stored in the EU.")
-            checked: privacy.diagnosticsConsent
-            onToggled: function(value) { privacy.setDiagnosticsConsent(value) }
+            value: privacy.diagnosticsConsent
+            onChangeRequested: function(value) { privacy.setDiagnosticsConsent(value) }
         }
     }
 }

@@ -41,13 +41,14 @@ ModalScaffold {
 
     // Loading: four grey cards shaped like tiles.
     Column {
+        id: placeholder
         objectName: "sessionsPlaceholder"
         anchors { fill: parent; margins: 16 }
         spacing: 12
         visible: sessions.loading
         Repeater {
             model: 4
-            Rectangle { width: parent.width; height: 132; radius: Theme.brMd; color: Theme.cardColor; opacity: 0.6 }
+            Rectangle { width: placeholder.width; height: 132; radius: Theme.brMd; color: Theme.cardColor; opacity: 0.6 }
         }
     }
 

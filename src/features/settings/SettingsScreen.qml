@@ -127,7 +127,7 @@ Item {
 
     Component {
         id: accountSection
-        AccountPanel { screen: screen }
+        AccountPanel { host: screen }
     }
     Component {
         id: securitySection
@@ -195,7 +195,6 @@ Item {
             property bool extended: true
             bottomPadding: 12
             topPadding: 8
-            implicitWidth: extended ? 200 : 72
 
             component FooterEntry: ItemDelegate {
                 id: entry

@@ -39,7 +39,7 @@ Item {
         id: railColumn
         objectName: "settingsRail"
         anchors { left: parent.left; top: parent.top; bottom: parent.bottom }
-        width: shell.extended ? Math.max(200, railList.contentWidthNeeded, footerLoader.implicitWidth) : 72
+        width: shell.extended ? Math.max(200, railList.contentWidthNeeded) : 72
 
         ListView {
             id: railList

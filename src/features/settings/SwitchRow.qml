@@ -4,24 +4,24 @@ import QtQuick.Controls.Material
 import CorvidHall.Theme
 
 // One setting with a switch: the title, an optional subtitle under it and the switch at the end.
-// `checked` shows the stored value; a click only reports the wish through `toggled`.
+// `value` shows the stored value; a click only reports the wish through `changeRequested`.
 ItemDelegate {
     id: row
 
     property string title
     property string subtitle
-    property bool checked: false
-    signal toggled(bool value)
+    property bool value: false
+    signal changeRequested(bool value)
 
     width: parent ? parent.width : implicitWidth
     leftPadding: 16
     rightPadding: 8
     topPadding: 10
     bottomPadding: 10
-    onClicked: toggled(!checked)
+    onClicked: changeRequested(!value)
     Accessible.name: title
     Accessible.role: Accessible.CheckBox
-    Accessible.checked: checked
+    Accessible.checked: value
 
     contentItem: Item {
         implicitHeight: Math.max(texts.implicitHeight, toggle.implicitHeight)
@@ -49,13 +49,13 @@ ItemDelegate {
             id: toggle
             objectName: "switch"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            checked: row.checked
+            checked: row.value
             Material.accent: Theme.primary
             // The row decides: the switch shows the stored value until it changes.
             onToggled: {
                 const wanted = checked
-                checked = Qt.binding(function() { return row.checked })
-                row.toggled(wanted)
+                checked = Qt.binding(function() { return row.value })
+                row.changeRequested(wanted)
             }
         }
     }

@@ -112,6 +112,8 @@ public:
         f.path = path;
         f.listener = QStringLiteral("global");
         f.drop = drop;
+        // A dropped request may be sent again by the network layer: drop every one.
+        f.count = drop ? -1 : 1;
         if (!drop)
             f.reply = devservice::Reply::error(status, QStringLiteral("Service unavailable"), QStringLiteral("unavailable"));
         h.control().injectFault(f);
@@ -364,6 +366,7 @@ private slots:
         QTRY_VERIFY(!account->property("uploadingAvatar").toBool());
         QVERIFY(!p.text(QStringLiteral("profileError")).isEmpty());
         QCOMPARE(p.user().avatarHash(), hash);
+        p.h.control().clearFaults();
         QMetaObject::invokeMethod(account, "uploadAvatar", Q_ARG(QByteArray, QByteArray(9 * 1024 * 1024, 'x')));
         QTRY_VERIFY(!account->property("uploadingAvatar").toBool());
         QCOMPARE(p.text(QStringLiteral("profileError")), QStringLiteral("Image too large"));
@@ -405,16 +408,16 @@ private slots:
         QVERIFY(p.ready);
         p.select(QStringLiteral("notifications"));
         QTRY_VERIFY(p.find(QStringLiteral("switch_rarityEffects")));
-        QVERIFY(p.find(QStringLiteral("switch_rarityEffects"))->property("checked").toBool());
+        QVERIFY(p.find(QStringLiteral("switch_rarityEffects"))->property("value").toBool());
         p.fault("PATCH", QStringLiteral("/api/v1/me/profile"), false);
         p.click(QStringLiteral("switch_rarityEffects"));
         QTRY_COMPARE(p.h.requests("PATCH", QStringLiteral("/me/profile")).size(), 1);
         QTest::qWait(50);
-        QVERIFY(p.find(QStringLiteral("switch_rarityEffects"))->property("checked").toBool());
+        QVERIFY(p.find(QStringLiteral("switch_rarityEffects"))->property("value").toBool());
         p.click(QStringLiteral("switch_rarityEffects"));
         QTRY_VERIFY(p.user().emojiRarityOptOut());
         QCOMPARE(p.lastBody("PATCH", QStringLiteral("/me/profile")), QJsonObject({{"emoji_rarity_opt_out", true}}));
-        QTRY_VERIFY(!p.find(QStringLiteral("switch_rarityEffects"))->property("checked").toBool());
+        QTRY_VERIFY(!p.find(QStringLiteral("switch_rarityEffects"))->property("value").toBool());
     }
 
     void pickingASoundStoresAndMarksIt()
@@ -484,6 +487,7 @@ private slots:
         QTRY_VERIFY(p.visible(QStringLiteral("privacyError")));
         QVERIFY(!p.text(QStringLiteral("privacyError")).isEmpty());
         QCOMPARE(p.user().groupAddPrivacy(), QStringLiteral("everyone"));
+        p.h.control().clearFaults();
         p.pick(QStringLiteral("groupPrivacyDropdown"), QStringLiteral("mutual"));
         QTRY_COMPARE(p.user().groupAddPrivacy(), QStringLiteral("mutual"));
         QVERIFY(!p.visible(QStringLiteral("privacyError")));
@@ -504,6 +508,11 @@ private slots:
         SettingsPage p;
         QVERIFY(p.ready);
         devservice::World& world = p.h.service.world();
+        // Only this page's sign-in (the latest) stays, beside the seeded devices.
+        devservice::AccountData& accounts = world.part<devservice::AccountData>();
+        const auto earlier = accounts.sessionsOf(p.h.service.demoUser()->userId);
+        for (int i = 0; i + 1 < earlier.size(); ++i)
+            accounts.endSession(earlier[i]->sessionId);
         devservice::seedAccountDemo(world, *p.h.service.demoUser());
         p.select(QStringLiteral("security"));
         p.click(QStringLiteral("sessionsEntry"));
@@ -511,7 +520,7 @@ private slots:
         auto* sessions = p.model(QStringLiteral("sessionsScreen"));
         QVERIFY(sessions);
         const int count = sessions->property("count").toInt();
-        QVERIFY(count >= 5);
+        QCOMPARE(count, 5);
         QCOMPARE(sessions->property("otherCount").toInt(), count - 1);
         QCOMPARE(p.text(QStringLiteral("revokeAllCount")), QStringLiteral("%1 other sessions will be signed out").arg(count - 1));
 
@@ -524,7 +533,10 @@ private slots:
         QVERIFY(tile);
         QCOMPARE(AuthScreenHarness::findItem(tile, "locationText")->property("text").toString(), QStringLiteral("Berlin, Germany (203.0.113.24)"));
         QCOMPARE(AuthScreenHarness::findItem(tile, "lastActiveText")->property("text").toString(), QStringLiteral("1 hour ago"));
-        QCOMPARE(AuthScreenHarness::findItem(tile, "signedInText")->property("text").toString(), QStringLiteral("21 days ago"));
+        // Signed in three weeks ago: older than a week shows the date.
+        const QDate signedIn = QDateTime::currentDateTimeUtc().addDays(-21).toLocalTime().date();
+        QCOMPARE(AuthScreenHarness::findItem(tile, "signedInText")->property("text").toString(),
+                 QStringLiteral("%1/%2/%3").arg(signedIn.day()).arg(signedIn.month()).arg(signedIn.year()));
         p.click(AuthScreenHarness::findItem(tile, "revokeButton"));
         QTRY_VERIFY(p.visible(QStringLiteral("dialogCancel")));
         p.click(QStringLiteral("dialogCancel"));
