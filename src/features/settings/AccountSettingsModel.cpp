@@ -21,13 +21,6 @@ using namespace std::chrono_literals;
 
 namespace ch {
 
-namespace {
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
-} // namespace
-
 AccountSettingsModel::AccountSettingsModel(QObject* parent) : SettingsModel(parent) {}
 
 AccountSettingsModel::~AccountSettingsModel() = default;
@@ -69,7 +62,7 @@ void AccountSettingsModel::saveProfile(const QString& displayName)
 {
     if (!isAttached() || savingProfile_)
         return;
-    start(runSaveProfile(displayName));
+    startDetached(runSaveProfile(displayName));
 }
 
 QCoro::Task<void> AccountSettingsModel::runSaveProfile(QString displayName)
@@ -99,7 +92,7 @@ void AccountSettingsModel::uploadAvatar(const QByteArray& bytes)
 {
     if (!isAttached() || uploadingAvatar_)
         return;
-    start(runUploadAvatar(bytes));
+    startDetached(runUploadAvatar(bytes));
 }
 
 QCoro::Task<void> AccountSettingsModel::runUploadAvatar(QByteArray bytes)
@@ -142,7 +135,7 @@ void AccountSettingsModel::changePassword(const QString& current, const QString&
         emit changed();
         return;
     }
-    start(runChangePassword(current, next, confirmation));
+    startDetached(runChangePassword(current, next, confirmation));
 }
 
 QCoro::Task<void> AccountSettingsModel::runChangePassword(QString current, QString next, QString confirmation)
@@ -196,7 +189,7 @@ QString AccountSettingsModel::aboutVersion() const
 void AccountSettingsModel::checkForUpdates()
 {
     if (isAttached())
-        start(runCheckForUpdates());
+        startDetached(runCheckForUpdates());
 }
 
 QCoro::Task<void> AccountSettingsModel::runCheckForUpdates()
@@ -212,7 +205,7 @@ QCoro::Task<void> AccountSettingsModel::runCheckForUpdates()
 void AccountSettingsModel::logout()
 {
     if (isAttached())
-        start(runLogout());
+        startDetached(runLogout());
 }
 
 QCoro::Task<void> AccountSettingsModel::runLogout()

@@ -17,13 +17,6 @@
 
 namespace ch {
 
-namespace {
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
-} // namespace
-
 DataRightsModel::DataRightsModel(QObject* parent) : SettingsModel(parent) {}
 
 void DataRightsModel::attached()
@@ -106,7 +99,7 @@ QString DataRightsModel::formatTime(qint64 msSinceEpoch, const QString& language
 void DataRightsModel::reload()
 {
     if (isAttached())
-        start(runLoad());
+        startDetached(runLoad());
 }
 
 QCoro::Task<void> DataRightsModel::runLoad()
@@ -140,7 +133,7 @@ void DataRightsModel::submit(const QString& kind, const QString& password)
     // The typed-out handle guards an erasure; without a signed-in user there is none to type.
     if (kind == u"erasure" && handle().isEmpty())
         return;
-    start(runSubmit(kind, password));
+    startDetached(runSubmit(kind, password));
 }
 
 QCoro::Task<void> DataRightsModel::runSubmit(QString kind, QString password)
@@ -170,7 +163,7 @@ QCoro::Task<void> DataRightsModel::runSubmit(QString kind, QString password)
 void DataRightsModel::download(const QString& requestId)
 {
     if (isAttached())
-        start(runDownload(requestId));
+        startDetached(runDownload(requestId));
 }
 
 QCoro::Task<void> DataRightsModel::runDownload(QString requestId)

@@ -24,10 +24,6 @@ QCoro::Task<void> logFailure(QCoro::Task<void> task, const char* what)
     }
 }
 
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 constexpr MessageSound kAllSounds[] = {MessageSound::ping,  MessageSound::pop,      MessageSound::chime,  MessageSound::swoosh,
                                        MessageSound::bell,  MessageSound::ringCalm, MessageSound::ringPep};
@@ -40,7 +36,7 @@ NotificationSettingsModel::~NotificationSettingsModel()
 {
     // Leaving the panel ends a preview that still plays.
     if (sounds_)
-        start(sounds_->stop());
+        startDetached(sounds_->stop());
 }
 
 void NotificationSettingsModel::attached()
@@ -89,29 +85,29 @@ void NotificationSettingsModel::setSwitch(const QString& name, bool value)
     if (!isAttached())
         return;
     if (name == u"rarityEffects") {
-        start(runRarityOptOut(!value));
+        startDetached(runRarityOptOut(!value));
         return;
     }
     if (name == u"linkPreviews") {
-        start(logFailure(container().read(linkPreviewsEnabledProvider.notifier()).setEnabled(value), "link previews"));
+        startDetached(logFailure(container().read(linkPreviewsEnabledProvider.notifier()).setEnabled(value), "link previews"));
         return;
     }
     NotificationSettingsNotifier& n = container().read(notificationSettingsProvider.notifier());
     if (name == u"soundEnabled")
-        start(logFailure(n.setSoundEnabled(value), "message sounds"));
+        startDetached(logFailure(n.setSoundEnabled(value), "message sounds"));
     else if (name == u"backgroundServiceEnabled")
-        start(logFailure(n.setBackgroundServiceEnabled(value), "background notifications"));
+        startDetached(logFailure(n.setBackgroundServiceEnabled(value), "background notifications"));
     else if (name == u"messagePreview")
-        start(logFailure(n.setNotificationContent(value ? NotificationContent::preview : NotificationContent::minimal),
+        startDetached(logFailure(n.setNotificationContent(value ? NotificationContent::preview : NotificationContent::minimal),
                          "message preview"));
     else if (name == u"categoryMentions")
-        start(logFailure(n.setCategoryMentions(value), "mentions"));
+        startDetached(logFailure(n.setCategoryMentions(value), "mentions"));
     else if (name == u"categoryDms")
-        start(logFailure(n.setCategoryDms(value), "direct messages"));
+        startDetached(logFailure(n.setCategoryDms(value), "direct messages"));
     else if (name == u"categoryFriends")
-        start(logFailure(n.setCategoryFriends(value), "friend requests"));
+        startDetached(logFailure(n.setCategoryFriends(value), "friend requests"));
     else if (name == u"rarityRevealSoundEnabled")
-        start(logFailure(n.setRarityRevealSoundEnabled(value), "emoji roll reveal sound"));
+        startDetached(logFailure(n.setRarityRevealSoundEnabled(value), "emoji roll reveal sound"));
     else
         qCWarning(lcSettings) << "[settings] no switch named" << name;
 }
@@ -143,7 +139,7 @@ QVariantList NotificationSettingsModel::soundList(bool ringtone) const
 void NotificationSettingsModel::pickSound(const QString& name, bool ringtone)
 {
     if (isAttached())
-        start(runPickSound(name, ringtone));
+        startDetached(runPickSound(name, ringtone));
 }
 
 QCoro::Task<void> NotificationSettingsModel::runPickSound(QString name, bool ringtone)

@@ -12,10 +12,6 @@
 namespace ch {
 
 namespace {
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 QString orEveryone(const QString& value)
 {
@@ -56,13 +52,13 @@ bool PrivacySettingsModel::diagnosticsConsent() const
 void PrivacySettingsModel::setDiagnosticsConsent(bool value)
 {
     if (isAttached())
-        start(container().read(diagnosticsConsentProvider.notifier()).setConsent(value));
+        startDetached(container().read(diagnosticsConsentProvider.notifier()).setConsent(value));
 }
 
 void PrivacySettingsModel::update(std::optional<QString> dmPrivacy, std::optional<QString> groupAddPrivacy)
 {
     if (isAttached() && !saving_)
-        start(runUpdate(std::move(dmPrivacy), std::move(groupAddPrivacy)));
+        startDetached(runUpdate(std::move(dmPrivacy), std::move(groupAddPrivacy)));
 }
 
 QCoro::Task<void> PrivacySettingsModel::runUpdate(std::optional<QString> dmPrivacy, std::optional<QString> groupAddPrivacy)

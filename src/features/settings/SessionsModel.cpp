@@ -8,18 +8,12 @@
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
 #include "features/settings/SessionText.h"
+#include "features/settings/SettingsModel.h"
 #include "features/settings/SettingsLog.h"
 
 using namespace std::chrono_literals;
 
 namespace ch {
-
-namespace {
-void start(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
-} // namespace
 
 SessionsModel::SessionsModel(QObject* parent) : QAbstractListModel(parent), now_(QDateTime::currentDateTime()) {}
 
@@ -125,7 +119,7 @@ void SessionsModel::setSessions(const QList<ActiveSession>& next)
 void SessionsModel::load()
 {
     if (container())
-        start(runLoad());
+        startDetached(runLoad());
 }
 
 QCoro::Task<void> SessionsModel::runLoad()
@@ -162,13 +156,13 @@ QCoro::Task<void> SessionsModel::runLoad()
 void SessionsModel::revoke(const QString& sessionId)
 {
     if (container())
-        start(runRevoke(sessionId));
+        startDetached(runRevoke(sessionId));
 }
 
 void SessionsModel::revokeAll()
 {
     if (container())
-        start(runRevoke(std::nullopt));
+        startDetached(runRevoke(std::nullopt));
 }
 
 QCoro::Task<void> SessionsModel::runRevoke(std::optional<QString> sessionId)
