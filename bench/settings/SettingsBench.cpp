@@ -181,7 +181,7 @@ int main(int argc, char* argv[])
         if (!QTest::qWaitFor([&] { return arrived; }, 10000))
             return 1;
         if (model->count() < 200) {
-            std::fprintf(stderr, "only %d sessions\n", model->count());
+            std::fprintf(stderr, "only %d sessions: %s\n", model->count(), qPrintable(model->error()));
             return 1;
         }
         QSignalSpy frame(&view, &QQuickWindow::frameSwapped);

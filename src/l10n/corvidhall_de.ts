@@ -1208,11 +1208,6 @@
         <translation>%1 other sessions will be signed out</translation>
     </message>
     <message>
-        <source>Revoke All</source>
-        <comment>the bar above the list</comment>
-        <translation>Revoke All</translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
     </message>
@@ -1262,11 +1257,6 @@
     <message>
         <source>Manage active sessions on your devices</source>
         <translation>Manage active sessions on your devices</translation>
-    </message>
-    <message>
-        <source>Voice &amp; Audio</source>
-        <comment>heading of the voice panel</comment>
-        <translation>Voice &amp; Audio</translation>
     </message>
     <message>
         <source>About CorvidHall</source>
@@ -1387,6 +1377,20 @@
     <message>
         <source>Could not revoke the other sessions — please try again</source>
         <translation>Could not revoke the other sessions — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SessionsRevokeAllBar</name>
+    <message>
+        <source>Revoke All</source>
+        <translation>Revoke All</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsVoicePanel</name>
+    <message>
+        <source>Voice &amp; Audio</source>
+        <translation>Voice &amp; Audio</translation>
     </message>
 </context>
 </TS>

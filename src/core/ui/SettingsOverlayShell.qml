@@ -62,8 +62,6 @@ Item {
                 objectName: "settingsOverlayChild"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                // Below the chrome bar and short of the rounded bottom edge.
-                Layout.bottomMargin: box.radius / 2
                 clip: true
             }
         }

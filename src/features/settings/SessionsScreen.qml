@@ -128,7 +128,7 @@ ModalScaffold {
                     }
                     AppButton {
                         objectName: "revokeAllButton"
-                        text: qsTr("Revoke All", "the bar above the list")
+                        text: qsTranslate("SessionsRevokeAllBar", "Revoke All")
                         color: Theme.error
                         onClicked: screen.confirmRevokeAll()
                     }

@@ -170,8 +170,8 @@ Item {
         Column {
             spacing: 16
             // English in both languages.
-            SectionHeading { text: qsTr("Voice & Audio", "heading of the voice panel") }
-            CategoryPlaceholder { width: parent.width; codePoint: Icons.headset; title: qsTr("Voice & Audio", "heading of the voice panel") }
+            SectionHeading { text: qsTranslate("SettingsVoicePanel", "Voice & Audio") }
+            CategoryPlaceholder { width: parent.width; codePoint: Icons.headset; title: qsTranslate("SettingsVoicePanel", "Voice & Audio") }
         }
     }
     Component {
