@@ -107,6 +107,7 @@ int main(int argc, char* argv[])
 
     QTemporaryDir dir;
     const QString url = service.globalUrl();
+    qputenv("CORVIDHALL_GLOBAL_URL", url.toUtf8());
     ProviderContainer container({
         overrideWithValue(preferenceStoreProvider, std::make_shared<PreferenceStore>(dir.filePath("p.ini"))),
         overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
