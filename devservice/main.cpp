@@ -1,5 +1,6 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
+#include "devservice/world/AccountDemo.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
@@ -123,6 +124,7 @@ int main(int argc, char* argv[])
         service.world().seedDemo();
         ch::devservice::seedCommunities(service.world());
         ch::devservice::seedRailDemo(service.world());
+        ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
     }
     // Who is in voice lives only as long as the service: seeded on every start.
     ch::devservice::seedDemoVoice(service.world());

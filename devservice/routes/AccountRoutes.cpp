@@ -29,7 +29,7 @@ QString isoTime(const QDateTime& time)
     return time.toUTC().toString(Qt::ISODateWithMs);
 }
 
-const QStringList privacyChoices{QStringLiteral("everyone"), QStringLiteral("friends"), QStringLiteral("nobody")};
+const QStringList privacyChoices{QStringLiteral("everyone"), QStringLiteral("mutual"), QStringLiteral("friends")};
 
 Reply updateProfile(RequestContext& c)
 {
@@ -52,8 +52,9 @@ Reply updateProfile(RequestContext& c)
         else
             optOut = body.value(QStringLiteral("emoji_rarity_opt_out")).toBool();
     }
+    // The one refused field's message is the answer's text too, as the account screens show it.
     if (!errors.isEmpty())
-        return Reply::validation(errors);
+        return Reply::validation(errors, errors.size() == 1 ? errors.first() : QStringLiteral("Validation failed"));
     if (!displayName && !optOut)
         return Reply::validation({}, QStringLiteral("Nothing to change"));
     if (displayName)
@@ -99,7 +100,7 @@ Reply updatePrivacy(RequestContext& c)
     QMap<QString, QString> errors;
     for (const QString& key : {QStringLiteral("dm_privacy"), QStringLiteral("group_add_privacy")}) {
         if (body.contains(key) && !privacyChoices.contains(body.value(key).toString()))
-            errors.insert(key, QStringLiteral("Must be one of everyone, friends, nobody"));
+            errors.insert(key, QStringLiteral("Must be one of everyone, mutual, friends"));
     }
     if (!errors.isEmpty())
         return Reply::validation(errors);
@@ -143,8 +144,8 @@ QJsonObject sessionJson(const SignInSession& s, bool current)
         {QStringLiteral("created_at"), isoTime(s.createdAt)},
         {QStringLiteral("last_used_at"), isoTime(s.lastUsedAt)},
         {QStringLiteral("is_current"), current},
-        {QStringLiteral("country"), QJsonValue::Null},
-        {QStringLiteral("city"), QJsonValue::Null},
+        {QStringLiteral("country"), s.country.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.country)},
+        {QStringLiteral("city"), s.city.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.city)},
     };
 }
 

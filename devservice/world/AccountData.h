@@ -37,6 +37,8 @@ struct SignInSession {
     QString os;
     QString browser;
     QString ipAddress;
+    QString country;  // empty: unknown
+    QString city;     // empty: unknown
     QDateTime createdAt;
     QDateTime lastUsedAt;
     QSet<QByteArray> accessDigests;

@@ -57,6 +57,10 @@
         <source>Admin Panel</source>
         <translation>Admin-Panel</translation>
     </message>
+    <message>
+        <source>User Settings</source>
+        <translation>Benutzereinstellungen</translation>
+    </message>
 </context>
 <context>
     <name>AvatarCropScreen</name>
@@ -450,6 +454,10 @@
     <message>
         <source>Admin Panel</source>
         <translation>Admin-Panel</translation>
+    </message>
+    <message>
+        <source>User Settings</source>
+        <translation>Benutzereinstellungen</translation>
     </message>
 </context>
 <context>
@@ -1923,6 +1931,588 @@
     <message>
         <source>Playback speed</source>
         <translation>Wiedergabegeschwindigkeit</translation>
+    </message>
+</context>
+<context>
+    <name>AccountPanel</name>
+    <message>
+        <source>My Account</source>
+        <translation>My Account</translation>
+    </message>
+    <message>
+        <source>Change Avatar</source>
+        <translation>Change Avatar</translation>
+    </message>
+    <message>
+        <source>Display Name</source>
+        <translation>Display Name</translation>
+    </message>
+    <message>
+        <source>Enter your display name</source>
+        <translation>Enter your display name</translation>
+    </message>
+    <message>
+        <source>Handle</source>
+        <translation>Handle</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Save Changes</translation>
+    </message>
+    <message>
+        <source>Change Password</source>
+        <translation>Change Password</translation>
+    </message>
+    <message>
+        <source>Current Password</source>
+        <translation>Current Password</translation>
+    </message>
+    <message>
+        <source>Enter current password</source>
+        <translation>Enter current password</translation>
+    </message>
+    <message>
+        <source>New Password</source>
+        <translation>New Password</translation>
+    </message>
+    <message>
+        <source>Enter new password</source>
+        <translation>Enter new password</translation>
+    </message>
+    <message>
+        <source>Confirm New Password</source>
+        <translation>Confirm New Password</translation>
+    </message>
+    <message>
+        <source>Re-enter new password</source>
+        <translation>Re-enter new password</translation>
+    </message>
+    <message>
+        <source>Passwords do not match</source>
+        <translation>Passwords do not match</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryPlaceholder</name>
+    <message>
+        <source>These settings arrive in a later version</source>
+        <translation>Diese Einstellungen kommen in einer späteren Version</translation>
+    </message>
+</context>
+<context>
+    <name>DataRightsScreen</name>
+    <message>
+        <source>Your data</source>
+        <translation>Deine Daten</translation>
+    </message>
+    <message>
+        <source>Request a copy of your data (a downloadable archive), or permanently delete your account. Both are reviewed before they run.</source>
+        <translation>Fordere eine Kopie deiner Daten an (ein herunterladbares Archiv) oder lösche dein Konto endgültig. Beides wird vor der Ausführung geprüft.</translation>
+    </message>
+    <message>
+        <source>Request data export</source>
+        <translation>Datenexport anfordern</translation>
+    </message>
+    <message>
+        <source>Delete my account &amp; data</source>
+        <translation>Konto &amp; Daten löschen</translation>
+    </message>
+    <message>
+        <source>You have a request in progress — you can submit another once it finishes.</source>
+        <translation>Du hast eine laufende Anfrage — eine weitere kannst du stellen, sobald sie abgeschlossen ist.</translation>
+    </message>
+    <message>
+        <source>Your requests</source>
+        <translation>Deine Anfragen</translation>
+    </message>
+    <message>
+        <source>No data requests yet</source>
+        <translation>Noch keine Datenanfragen</translation>
+    </message>
+    <message>
+        <source>Data export</source>
+        <translation>Datenexport</translation>
+    </message>
+    <message>
+        <source>Account erasure</source>
+        <translation>Kontolöschung</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageRegionPanel</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Choose your preferred language</source>
+        <translation>Wähle deine bevorzugte Sprache</translation>
+    </message>
+    <message>
+        <source>Timezone</source>
+        <translation>Zeitzone</translation>
+    </message>
+    <message>
+        <source>Choose your preferred timezone</source>
+        <translation>Wähle deine bevorzugte Zeitzone</translation>
+    </message>
+    <message>
+        <source>Device default</source>
+        <translation>Gerätestandard</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsPanel</name>
+    <message>
+        <source>Notifications</source>
+        <translation>Notifications</translation>
+    </message>
+    <message>
+        <source>Message sounds</source>
+        <translation>Message sounds</translation>
+    </message>
+    <message>
+        <source>Play a sound when you receive a direct message</source>
+        <translation>Play a sound when you receive a direct message</translation>
+    </message>
+    <message>
+        <source>Background notifications</source>
+        <translation>Hintergrund-Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Keep receiving notifications when the app is closed. Uses a little more battery.</source>
+        <translation>Benachrichtigungen auch bei geschlossener App empfangen. Verbraucht etwas mehr Akku.</translation>
+    </message>
+    <message>
+        <source>Show message preview</source>
+        <translation>Nachrichten-Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Show sender and message text. Off shows only "New message".</source>
+        <translation>Absender und Nachrichtentext anzeigen. Aus zeigt nur „Neue Nachricht“.</translation>
+    </message>
+    <message>
+        <source>Mentions</source>
+        <translation>Erwähnungen</translation>
+    </message>
+    <message>
+        <source>Direct messages</source>
+        <translation>Direktnachrichten</translation>
+    </message>
+    <message>
+        <source>Friend requests</source>
+        <translation>Freundschaftsanfragen</translation>
+    </message>
+    <message>
+        <source>Emoji roll reveal sound</source>
+        <translation>Ton für Emoji-Roll-Enthüllung</translation>
+    </message>
+    <message>
+        <source>Play sounds when an emoji roll result is revealed</source>
+        <translation>Töne abspielen wenn ein Emoji-Roll-Ergebnis enthüllt wird</translation>
+    </message>
+    <message>
+        <source>Emoji rarity effects</source>
+        <translation>Emoji-Seltenheits-Effekte</translation>
+    </message>
+    <message>
+        <source>When off, your messages use base emoji and no rarity animations appear for you or others.</source>
+        <translation>Wenn deaktiviert, verwenden deine Nachrichten Basis-Emoji ohne Seltenheitsanimationen — auch für andere.</translation>
+    </message>
+    <message>
+        <source>Link previews</source>
+        <translation>Linkvorschauen</translation>
+    </message>
+    <message>
+        <source>Show a preview card for links you and others post in chat and DMs.</source>
+        <translation>Zeigt eine Vorschaukarte für Links, die du und andere im Chat und in DMs posten.</translation>
+    </message>
+    <message>
+        <source>SOUND</source>
+        <translation>TON</translation>
+    </message>
+    <message>
+        <source>Call ringtone</source>
+        <translation>Anruf-Klingelton</translation>
+    </message>
+    <message>
+        <source>Sound played for incoming calls</source>
+        <translation>Ton für eingehende Anrufe</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordField</name>
+    <message>
+        <source>Show password</source>
+        <translation>Show password</translation>
+    </message>
+    <message>
+        <source>Hide password</source>
+        <translation>Hide password</translation>
+    </message>
+</context>
+<context>
+    <name>PrivacyPanel</name>
+    <message>
+        <source>Everyone</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Mutual friends</source>
+        <translation>Gemeinsame Freunde</translation>
+    </message>
+    <message>
+        <source>Friends only</source>
+        <translation>Nur Freunde</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Datenschutz</translation>
+    </message>
+    <message>
+        <source>Who can message me</source>
+        <translation>Wer kann mir schreiben</translation>
+    </message>
+    <message>
+        <source>Who can add me to groups</source>
+        <translation>Wer kann mich zu Gruppen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Send diagnostic reports</source>
+        <translation>Diagnoseberichte senden</translation>
+    </message>
+    <message>
+        <source>Automatically send crash and error reports (no message content) to help us fix problems. Stored in the EU.</source>
+        <translation>Absturz- und Fehlerberichte (ohne Nachrichteninhalte) automatisch senden, damit wir Probleme beheben können. Speicherung in der EU.</translation>
+    </message>
+</context>
+<context>
+    <name>ReauthDialog</name>
+    <message>
+        <source>Delete your account</source>
+        <translation>Konto löschen</translation>
+    </message>
+    <message>
+        <source>Request data export</source>
+        <translation>Datenexport anfordern</translation>
+    </message>
+    <message>
+        <source>This permanently deletes your account and anonymizes your messages. It cannot be undone.</source>
+        <translation>Dies löscht dein Konto endgültig und anonymisiert deine Nachrichten. Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Type your handle (%1) to confirm</source>
+        <translation>Gib dein Handle (%1) zur Bestätigung ein</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete account</source>
+        <translation>Konto löschen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>SessionText</name>
+    <message>
+        <source>Just now</source>
+        <translation>Just now</translation>
+    </message>
+    <message>
+        <source>1 minute ago</source>
+        <translation>1 minute ago</translation>
+    </message>
+    <message>
+        <source>%1 minutes ago</source>
+        <translation>%1 minutes ago</translation>
+    </message>
+    <message>
+        <source>1 hour ago</source>
+        <translation>1 hour ago</translation>
+    </message>
+    <message>
+        <source>%1 hours ago</source>
+        <translation>%1 hours ago</translation>
+    </message>
+    <message>
+        <source>1 day ago</source>
+        <translation>1 day ago</translation>
+    </message>
+    <message>
+        <source>%1 days ago</source>
+        <translation>%1 days ago</translation>
+    </message>
+</context>
+<context>
+    <name>SessionTile</name>
+    <message>
+        <source>Current</source>
+        <translation>Current</translation>
+    </message>
+    <message>
+        <source>Signed in</source>
+        <translation>Signed in</translation>
+    </message>
+    <message>
+        <source>Last active</source>
+        <translation>Last active</translation>
+    </message>
+    <message>
+        <source>Revoke</source>
+        <translation>Abmelden</translation>
+    </message>
+</context>
+<context>
+    <name>SessionsScreen</name>
+    <message>
+        <source>Active Sessions</source>
+        <translation>Active Sessions</translation>
+    </message>
+    <message>
+        <source>Revoke Session</source>
+        <translation>Revoke Session</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to revoke the session on "%1"? This action cannot be undone.</source>
+        <translation>Are you sure you want to revoke the session on "%1"? This action cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Revoke</source>
+        <translation>Abmelden</translation>
+    </message>
+    <message>
+        <source>Revoke All Other Sessions</source>
+        <translation>Revoke All Other Sessions</translation>
+    </message>
+    <message>
+        <source>This will sign out all devices except this one. You will need to re-authenticate on those devices.</source>
+        <translation>This will sign out all devices except this one. You will need to re-authenticate on those devices.</translation>
+    </message>
+    <message>
+        <source>Revoke All</source>
+        <translation>Alle abmelden</translation>
+    </message>
+    <message>
+        <source>Failed to load sessions</source>
+        <translation>Failed to load sessions</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>No active sessions</source>
+        <translation>No active sessions</translation>
+    </message>
+    <message>
+        <source>All your sessions appear here</source>
+        <translation>All your sessions appear here</translation>
+    </message>
+    <message>
+        <source>%1 other session will be signed out</source>
+        <translation>%1 other session will be signed out</translation>
+    </message>
+    <message>
+        <source>%1 other sessions will be signed out</source>
+        <translation>%1 other sessions will be signed out</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Account</source>
+        <translation>Konto</translation>
+    </message>
+    <message>
+        <source>Voice &amp; Audio</source>
+        <translation>Sprache &amp; Audio</translation>
+    </message>
+    <message>
+        <source>Notifications</source>
+        <translation>Benachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Language &amp; Region</source>
+        <translation>Sprache &amp; Region</translation>
+    </message>
+    <message>
+        <source>Security</source>
+        <translation>Sicherheit</translation>
+    </message>
+    <message>
+        <source>Your data</source>
+        <translation>Deine Daten</translation>
+    </message>
+    <message>
+        <source>Privacy</source>
+        <translation>Datenschutz</translation>
+    </message>
+    <message>
+        <source>Soundboard</source>
+        <translation>Soundboard</translation>
+    </message>
+    <message>
+        <source>Speaker overlay</source>
+        <translation>Sprecher-Overlay</translation>
+    </message>
+    <message>
+        <source>Sessions</source>
+        <translation>Sessions</translation>
+    </message>
+    <message>
+        <source>Manage active sessions on your devices</source>
+        <translation>Manage active sessions on your devices</translation>
+    </message>
+    <message>
+        <source>About CorvidHall</source>
+        <translation>About CorvidHall</translation>
+    </message>
+    <message>
+        <source>Check for updates</source>
+        <translation>Check for updates</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>© CorvidHall. All rights reserved.</source>
+        <translation>© CorvidHall. All rights reserved.</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ch::AccountSettingsModel</name>
+    <message>
+        <source>Could not save your profile — please try again</source>
+        <translation>Could not save your profile — please try again</translation>
+    </message>
+    <message>
+        <source>Profile updated</source>
+        <translation>Profile updated</translation>
+    </message>
+    <message>
+        <source>Avatar upload failed — please try again</source>
+        <translation>Avatar upload failed — please try again</translation>
+    </message>
+    <message>
+        <source>New passwords do not match</source>
+        <translation>New passwords do not match</translation>
+    </message>
+    <message>
+        <source>New password cannot be empty</source>
+        <translation>New password cannot be empty</translation>
+    </message>
+    <message>
+        <source>Could not change your password — please try again</source>
+        <translation>Could not change your password — please try again</translation>
+    </message>
+    <message>
+        <source>Password changed successfully</source>
+        <translation>Password changed successfully</translation>
+    </message>
+    <message>
+        <source>Weak</source>
+        <translation>Weak</translation>
+    </message>
+    <message>
+        <source>Fair</source>
+        <translation>Fair</translation>
+    </message>
+    <message>
+        <source>Strong</source>
+        <translation>Strong</translation>
+    </message>
+    <message>
+        <source>Suche nach Updates …</source>
+        <translation>Suche nach Updates …</translation>
+    </message>
+    <message>
+        <source>Du bist auf dem neuesten Stand.</source>
+        <translation>Du bist auf dem neuesten Stand.</translation>
+    </message>
+</context>
+<context>
+    <name>ch::DataRightsModel</name>
+    <message>
+        <source>Could not load your requests</source>
+        <translation>Could not load your requests</translation>
+    </message>
+    <message>
+        <source>Could not submit the request</source>
+        <translation>Could not submit the request</translation>
+    </message>
+    <message>
+        <source>Request submitted — pending review</source>
+        <translation>Anfrage eingereicht — wird geprüft</translation>
+    </message>
+    <message>
+        <source>Could not start the download</source>
+        <translation>Could not start the download</translation>
+    </message>
+</context>
+<context>
+    <name>ch::PrivacySettingsModel</name>
+    <message>
+        <source>Could not save privacy settings — please try again</source>
+        <translation>Could not save privacy settings — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>ch::SessionsModel</name>
+    <message>
+        <source>Failed to load sessions</source>
+        <translation>Sitzungen konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Session revoked</source>
+        <translation>Sitzung beendet</translation>
+    </message>
+    <message>
+        <source>All other sessions revoked</source>
+        <translation>Alle anderen Sitzungen beendet</translation>
+    </message>
+    <message>
+        <source>Could not revoke the session — please try again</source>
+        <translation>Could not revoke the session — please try again</translation>
+    </message>
+    <message>
+        <source>Could not revoke the other sessions — please try again</source>
+        <translation>Could not revoke the other sessions — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SessionsRevokeAllBar</name>
+    <message>
+        <source>Revoke All</source>
+        <translation>Revoke All</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsVoicePanel</name>
+    <message>
+        <source>Voice &amp; Audio</source>
+        <translation>Voice &amp; Audio</translation>
     </message>
 </context>
 </TS>

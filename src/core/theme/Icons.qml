@@ -40,6 +40,7 @@ QtObject {
     readonly property int layers3: 58665
     readonly property int layoutGrid: 57599
     readonly property int lock: 57611
+    readonly property int mapPin: 57617
     readonly property int logOut: 57614
     readonly property int mail: 57615
     readonly property int mailCheck: 58209
@@ -62,6 +63,7 @@ QtObject {
     readonly property int triangleAlert: 57747
     readonly property int user: 57759
     readonly property int userPlus: 57762
+    readonly property int userX: 57763
     readonly property int users: 57764
     readonly property int volume2: 57771
     readonly property int volumeX: 57772

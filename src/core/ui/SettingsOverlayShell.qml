@@ -1,10 +1,11 @@
 import QtQuick
 import QtQuick.Layouts
-import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 
-// The frame of the settings overlay: a surface box with corners 12 and two shadows, the chrome
-// bar on top and the child below it, clipped to the corners.
+// The frame of the settings overlay: a surface box with corners 12 and two soft shadows, the
+// chrome bar on top and the child below it. Shadows and the rounded edge are plain rectangles
+// (no effect layers), so opening the overlay costs no offscreen pass: the child clips to its
+// rectangle and keeps its own backgrounds clear of the corners.
 Item {
     id: shell
 
@@ -12,25 +13,33 @@ Item {
     // Where the child goes; it fills what the chrome bar leaves.
     readonly property Item childArea: childSlot
 
-    // Two shadows: black 50 % 20 down with blur 60, black 20 % 4 down with blur 12.
-    RectangularGlow {
-        anchors.fill: box
-        anchors.topMargin: 20
-        anchors.bottomMargin: -20
-        glowRadius: 60
-        spread: 0
-        cornerRadius: box.radius + glowRadius
-        color: "#80000000"
+    // One shadow as rings of falling opacity around the box: `blur` wide, `offset` down.
+    component Shadow: Item {
+        id: shadow
+        property real blur
+        property real offset
+        property real strength
+        readonly property int steps: 6
+        anchors.fill: parent
+        anchors.topMargin: offset
+        anchors.bottomMargin: -offset
+        Repeater {
+            model: shadow.steps
+            Rectangle {
+                required property int index
+                readonly property real spread: shadow.blur * (index + 1) / shadow.steps / 2
+                anchors.fill: parent
+                anchors.margins: -spread
+                radius: Theme.brMd + spread
+                color: "black"
+                opacity: shadow.strength / shadow.steps * (1 - index / shadow.steps)
+            }
+        }
     }
-    RectangularGlow {
-        anchors.fill: box
-        anchors.topMargin: 4
-        anchors.bottomMargin: -4
-        glowRadius: 12
-        spread: 0
-        cornerRadius: box.radius + glowRadius
-        color: "#33000000"
-    }
+
+    // Black 50 % 20 down with blur 60, black 20 % 4 down with blur 12.
+    Shadow { blur: 60; offset: 20; strength: 0.5 }
+    Shadow { blur: 12; offset: 4; strength: 0.2 }
 
     Rectangle {
         id: box
@@ -38,14 +47,6 @@ Item {
         anchors.fill: parent
         color: Theme.surface
         radius: Theme.brMd
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: box.width
-                height: box.height
-                radius: box.radius
-            }
-        }
 
         ColumnLayout {
             anchors.fill: parent
@@ -61,6 +62,7 @@ Item {
                 objectName: "settingsOverlayChild"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
+                clip: true
             }
         }
     }

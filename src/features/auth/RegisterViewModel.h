@@ -7,7 +7,7 @@
 #include <optional>
 
 #include "features/auth/AuthScreenModel.h"
-#include "features/auth/PasswordRules.h"
+#include "shared/utils/PasswordRules.h"
 
 namespace ch {
 

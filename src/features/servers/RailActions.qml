@@ -39,8 +39,7 @@ QtObject {
 
     // The user settings, in the settings overlay.
     function showUserSettings() {
-        if (Navigation.router)
-            Navigation.router.go("/settings")
+        return Ui.showSettingsOverlay("qrc:/CorvidHall/Settings/SettingsScreen.qml", qsTr("User Settings"))
     }
 
     function showServerProfileDialog(serverId) {

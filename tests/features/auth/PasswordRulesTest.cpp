@@ -2,7 +2,7 @@
 // sign-in pages, as tables of cases.
 #include <QtTest>
 
-#include "features/auth/PasswordRules.h"
+#include "shared/utils/PasswordRules.h"
 #include "features/auth/SignInHelpers.h"
 
 using namespace ch;
@@ -141,6 +141,33 @@ private slots:
         QFETCH(QString, password);
         QFETCH(int, strength);
         QCOMPARE(int(RegisterValidator::checkPasswordStrength(password)), strength);
+    }
+
+    // The account settings' meter: six points, three levels.
+    void settingsMeter_data()
+    {
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("level");
+        const int weak = int(PasswordStrength::Weak), fair = int(PasswordStrength::Fair), strong = int(PasswordStrength::Strong);
+        QTest::newRow("empty") << "" << 0 << weak;
+        QTest::newRow("seven lower") << "abcdefg" << 1 << weak;
+        QTest::newRow("eight lower") << "abcdefgh" << 2 << fair;
+        QTest::newRow("eight mixed with digit") << "Abcdefg1" << 4 << strong;
+        QTest::newRow("twelve of all kinds") << "Abcdefgh12!x" << 6 << strong;
+        QTest::newRow("hyphen counts as other") << "abc-" << 2 << fair;
+        QTest::newRow("accented letters count as other") << QStringLiteral("éé") << 1 << weak;
+        QTest::newRow("blank counts as other") << "ab c" << 2 << fair;
+        QTest::newRow("three points") << "abcdefg1" << 3 << fair;
+    }
+    void settingsMeter()
+    {
+        QFETCH(QString, password);
+        QFETCH(int, points);
+        QFETCH(int, level);
+        const double score = passwordStrengthScore(password);
+        QCOMPARE(qRound(score * 6), points);
+        QCOMPARE(int(passwordStrengthLevel(score)), level);
     }
 
     void everySpecialCharacterCounts()

@@ -50,4 +50,13 @@ PasswordStrength checkPasswordStrength(const QString& password);
 
 } // namespace RegisterValidator
 
+// The password meter of the account settings: one point each for a length of at least 8, a
+// length of at least 12, an ASCII upper-case letter, an ASCII lower-case letter, an ASCII digit
+// and any other character (accented letters count as other); the strength is points / 6. It
+// only informs and blocks nothing.
+double passwordStrengthScore(const QString& password);
+// The meter's level for a score: at most 0.33 Weak, at most 0.66 Fair, above Strong (so 0–1
+// points are Weak, 2–3 Fair, 4–6 Strong).
+PasswordStrength passwordStrengthLevel(double score);
+
 } // namespace ch

@@ -1,4 +1,4 @@
-#include "features/auth/PasswordRules.h"
+#include "shared/utils/PasswordRules.h"
 
 #include <QCoreApplication>
 #include <QRegularExpression>
@@ -26,6 +26,53 @@ QString passwordStrengthName(PasswordStrength strength)
         return QCoreApplication::translate("PasswordStrength", "Strong");
     }
     return QCoreApplication::translate("PasswordStrength", "Weak");
+}
+
+namespace {
+
+// Which kinds of character a password holds; `isOther` decides what counts beyond the three
+// ASCII classes.
+struct CharacterKinds {
+    bool upper = false, lower = false, digit = false, other = false;
+};
+
+template<typename IsOther>
+CharacterKinds characterKinds(const QString& password, IsOther isOther)
+{
+    CharacterKinds kinds;
+    for (const QChar c : password) {
+        const char16_t u = c.unicode();
+        const bool upper = u >= u'A' && u <= u'Z', lower = u >= u'a' && u <= u'z', digit = u >= u'0' && u <= u'9';
+        kinds.upper = kinds.upper || upper;
+        kinds.lower = kinds.lower || lower;
+        kinds.digit = kinds.digit || digit;
+        kinds.other = kinds.other || (!upper && !lower && !digit && isOther(c));
+    }
+    return kinds;
+}
+
+int points(const CharacterKinds& kinds)
+{
+    return int(kinds.upper) + int(kinds.lower) + int(kinds.digit) + int(kinds.other);
+}
+
+} // namespace
+
+double passwordStrengthScore(const QString& password)
+{
+    if (password.isEmpty())
+        return 0;
+    const int lengthPoints = int(password.size() >= 8) + int(password.size() >= 12);
+    return (lengthPoints + points(characterKinds(password, [](QChar) { return true; }))) / 6.0;
+}
+
+PasswordStrength passwordStrengthLevel(double score)
+{
+    if (score <= 0.33)
+        return PasswordStrength::Weak;
+    if (score <= 0.66)
+        return PasswordStrength::Fair;
+    return PasswordStrength::Strong;
 }
 
 namespace RegisterValidator {
@@ -86,15 +133,7 @@ PasswordStrength checkPasswordStrength(const QString& password)
     int score = length < 8 ? 0 : length < 12 ? 1 : length < 16 ? 2 : 3;
 
     static const QString specials = QStringLiteral("!@#$%^&*(),.?\":{}|<>");
-    bool upper = false, lower = false, digit = false, special = false;
-    for (const QChar c : password) {
-        const char16_t u = c.unicode();
-        upper = upper || (u >= u'A' && u <= u'Z');
-        lower = lower || (u >= u'a' && u <= u'z');
-        digit = digit || (u >= u'0' && u <= u'9');
-        special = special || specials.contains(c);
-    }
-    score += int(upper) + int(lower) + int(digit) + int(special);
+    score += points(characterKinds(password, [](QChar c) { return specials.contains(c); }));
 
     if (score >= 6)
         return PasswordStrength::Strong;
