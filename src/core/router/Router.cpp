@@ -26,6 +26,7 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::ChannelView, "qrc:/CorvidHall/Shell/ChannelView.qml"},
     {Pages::ServerSettingsRouteView, "qrc:/CorvidHall/Shell/ServerSettingsRouteView.qml"},
     {Pages::DmView, "qrc:/CorvidHall/Shell/DmView.qml"},
+    {Pages::FriendsScreen, "qrc:/CorvidHall/Friends/FriendsScreen.qml"},
     {Pages::LoginScreen, "qrc:/CorvidHall/Auth/LoginScreen.qml"},
     {Pages::RegisterScreen, "qrc:/CorvidHall/Auth/RegisterScreen.qml"},
     {Pages::ForgotPasswordScreen, "qrc:/CorvidHall/Auth/ForgotPasswordScreen.qml"},

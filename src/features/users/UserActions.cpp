@@ -15,7 +15,7 @@
 namespace ch {
 
 namespace {
-const QString dialogUrl = QStringLiteral("qrc:/qt/qml/CorvidHall/Users/UserActionConfirmDialog.qml");
+const QString dialogUrl = QStringLiteral("qrc:/CorvidHall/Users/UserActionConfirmDialog.qml");
 
 bool notSelfNorBlocked(const UserActionContext& c)
 {
