@@ -1,4 +1,5 @@
 #include "devservice/World.h"
+#include "devservice/world/SocialData.h"
 
 #include "devservice/world/MessageData.h"
 
@@ -99,6 +100,30 @@ void World::seedDemo()
     rookery.memberIds.append(rook.userId);
     // The demo messages and direct-message channels, made now so that every route sees them.
     part<MessageData>();
+
+    // Friendships in every state, seen from the demo account: Chough and Jackdaw are friends (of
+    // each other too), Nutcracker has asked the demo account, the demo account has asked Starling, and
+    // it has blocked Shrike. Treepie knows nobody yet: the one to add as a friend and to accept from
+    // a second client.
+    using Kind = Relationship::Kind;
+    SocialData& social = part<SocialData>();
+    const QString demoId = demo.userId;
+    const QString roukId = rook.userId;
+    const QString jayId = jay.userId;
+    social.setRelationship(demoId, roukId, Kind::Friends, demoId);
+    social.setRelationship(demoId, jayId, Kind::Friends, demoId);
+    social.setRelationship(roukId, jayId, Kind::Friends, roukId);
+    const QString crow = addUser(QStringLiteral("nutcracker@corvidhall.test"), QStringLiteral("nutcracker-password"),
+                                 QStringLiteral("nutcracker"), QStringLiteral("Nutcracker")).userId;
+    const QString starling = addUser(QStringLiteral("starling@corvidhall.test"), QStringLiteral("starling-password"),
+                                     QStringLiteral("starling"), QStringLiteral("Starling")).userId;
+    const QString shrike = addUser(QStringLiteral("shrike@corvidhall.test"), QStringLiteral("shrike-password"),
+                                   QStringLiteral("shrike"), QStringLiteral("Shrike")).userId;
+    addUser(QStringLiteral("treepie@corvidhall.test"), QStringLiteral("treepie-password"), QStringLiteral("treepie"),
+            QStringLiteral("Treepie"));
+    social.setRelationship(demoId, crow, Kind::Pending, crow);
+    social.setRelationship(demoId, starling, Kind::Pending, demoId);
+    social.setRelationship(demoId, shrike, Kind::Blocked, demoId);
 }
 
 User& World::addUser(const QString& email, const QString& password, const QString& handle,

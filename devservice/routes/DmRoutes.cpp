@@ -105,6 +105,15 @@ Reply createDm(RequestContext& ctx)
     members->prepend(ctx.userId);
     DmChannelRecord& channel = dms(ctx).addChannel(*members, group, name.value_or(QString()), ctx.userId);
     channelChanged(ctx, channel);
+    // The others learn that they were added to a conversation they do not list yet.
+    for (const QString& member : channel.memberIds) {
+        if (member == ctx.userId)
+            continue;
+        QJsonObject entry = messages(ctx).userJson(member);
+        entry.insert(QStringLiteral("role"), QStringLiteral("member"));
+        publishUserEvent(ctx, member, QStringLiteral("DM_MEMBER_ADD"),
+                         QJsonObject{{QStringLiteral("dm_channel_id"), channel.dmChannelId}, {QStringLiteral("member"), entry}});
+    }
     return Reply::json(dms(ctx).channelJson(channel, messages(ctx), ctx.userId), 201);
 }
 

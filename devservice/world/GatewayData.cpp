@@ -4,6 +4,8 @@
 #include "devservice/World.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
+#include "devservice/world/ServerData.h"
+#include "devservice/world/SocialData.h"
 
 #include <QJsonArray>
 #include <QLoggingCategory>
@@ -101,12 +103,26 @@ void GatewayData::identify(GatewayConnection& connection, const QJsonObject& dat
                                                          {QStringLiteral("global_handle"), user->globalHandle},
                                                          {QStringLiteral("display_name"), user->displayName}});
     }
-    if (connection.listener().kind == Backend::Global) {
-        ready.insert(QStringLiteral("friends"), QJsonArray{});
+    const bool global = connection.listener().kind == Backend::Global;
+    if (global) {
+        QJsonArray friends;
+        for (const QString& friendId : friendsOf(bound.userId))
+            friends.append(QJsonObject{{QStringLiteral("user_id"), friendId},
+                                       {QStringLiteral("status"), shownPresence(friendId, bound.listenerId)}});
+        ready.insert(QStringLiteral("friends"), friends);
         ready.insert(QStringLiteral("active_calls"), QJsonArray{});
     }
     qCDebug(lcGatewaySessions) << "session" << bound.sessionId << "identified on connection" << connection.id();
     sendToSession(bound, QStringLiteral("READY"), ready);
+    // Signing in on the global gateway makes the user online for the people who see them
+    // (unless they chose a status of their own on an earlier connection).
+    if (global) {
+        const QString previous = m_presence.value(bound.userId);
+        if (previous.isEmpty() || previous == QLatin1String("offline"))
+            setPresence(bound.userId, bound.listenerId, QStringLiteral("online"));
+        else
+            announcePresence(bound.userId, bound.listenerId);
+    }
 }
 
 void GatewayData::resume(GatewayConnection& connection, const QJsonObject& data, const QJsonObject& frame)
@@ -243,7 +259,66 @@ void GatewayData::presenceUpdate(GatewayConnection& connection, const QJsonObjec
     GatewaySession* session = sessionFor(connection.id());
     const QString status = textOf(data, "status");
     if (session && isUserStatus(status))
-        m_presence.insert(session->userId, status);
+        setPresence(session->userId, session->listenerId, status);
+}
+
+// ---- presence ----
+
+QStringList GatewayData::friendsOf(const QString& userId) const
+{
+    QStringList out;
+    for (const Relationship& r : m_world.part<SocialData>().relationshipsOf(userId))
+        if (r.kind == Relationship::Kind::Friends)
+            out.append(r.other(userId));
+    return out;
+}
+
+QStringList GatewayData::presenceAudience(const QString& userId) const
+{
+    QStringList audience = friendsOf(userId);
+    for (const DmChannelRecord* dm : m_world.part<DmData>().channelsOf(userId))
+        for (const QString& member : dm->memberIds)
+            if (member != userId && !audience.contains(member))
+                audience.append(member);
+    return audience;
+}
+
+bool GatewayData::hasLiveSession(const QString& userId, const QString& listenerId) const
+{
+    for (const auto& [id, session] : m_sessions) {
+        Q_UNUSED(id);
+        if (session->userId == userId && session->listenerId == listenerId && session->connectionId != 0)
+            return true;
+    }
+    return false;
+}
+
+QString GatewayData::shownPresence(const QString& userId, const QString& listenerId) const
+{
+    const QString status = m_presence.value(userId);
+    if (status.isEmpty() || status == QLatin1String("invisible") || !hasLiveSession(userId, listenerId))
+        return QStringLiteral("offline");
+    return status;
+}
+
+void GatewayData::setPresence(const QString& userId, const QString& listenerId, const QString& status)
+{
+    m_presence.insert(userId, status);
+    // The member lists of the community servers show the same status.
+    m_world.part<ServerData>().setPresence(userId, status == QLatin1String("invisible") ? QStringLiteral("offline") : status);
+    announcePresence(userId, listenerId);
+}
+
+void GatewayData::announcePresence(const QString& userId, const QString& listenerId)
+{
+    const QJsonObject event{{QStringLiteral("user_id"), userId},
+                            {QStringLiteral("status"), shownPresence(userId, listenerId)}};
+    const QStringList audience = presenceAudience(userId);
+    for (auto& [id, session] : m_sessions) {
+        Q_UNUSED(id);
+        if (session->listenerId == listenerId && audience.contains(session->userId))
+            sendToSession(*session, QStringLiteral("PRESENCE_UPDATE"), event);
+    }
 }
 
 // ---- fan-out ----
@@ -428,6 +503,12 @@ void GatewayData::connectionClosed(int connectionId)
         return;
     it->second->connectionId = 0;
     it->second->lostAt = QDateTime::currentDateTimeUtc();
+    // The last live global connection of the user gone: the others see them offline (the status
+    // they chose is kept for their next connection).
+    const QString userId = it->second->userId;
+    const QString listenerId = it->second->listenerId;
+    if (listenerId == ListenerInfo::globalId() && !hasLiveSession(userId, listenerId) && m_presence.contains(userId))
+        announcePresence(userId, listenerId);
 }
 
 void GatewayData::forgetExpiredSessions()

@@ -103,6 +103,15 @@ private:
     void presenceUpdate(GatewayConnection& connection, const QJsonObject& data);
     void dmMessageCreate(GatewayConnection& connection, const QJsonObject& data);
     void connectionClosed(int connectionId);
+    // Presence: the accepted friends of a user, who sees their status (friends and the members of
+    // their direct messages), the status shown to others ("offline" without a live connection or
+    // while invisible), and setting and announcing it with PRESENCE_UPDATE.
+    QStringList friendsOf(const QString& userId) const;
+    QStringList presenceAudience(const QString& userId) const;
+    bool hasLiveSession(const QString& userId, const QString& listenerId) const;
+    QString shownPresence(const QString& userId, const QString& listenerId) const;
+    void setPresence(const QString& userId, const QString& listenerId, const QString& status);
+    void announcePresence(const QString& userId, const QString& listenerId);
 
     GatewaySession* sessionFor(int connectionId);
     void bind(GatewaySession& session, GatewayConnection& connection);

@@ -4,7 +4,6 @@
 #include "core/auth/UserSession.h"
 #include "core/database/AppDatabase.h"
 #include "core/notifications/BackgroundService.h"
-#include "core/notifications/GatewayNotificationSource.h"
 #include "core/notifications/NotificationService.h"
 #include "core/notifications/SoundService.h"
 #include "core/services/BatteryReports.h"
@@ -13,6 +12,9 @@
 #include "features/chat/AttachmentUploads.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
+#include "features/dms/DmListNotifier.h"
+#include "features/friends/FriendNotifier.h"
+#include "features/presence/PresenceNotifier.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
 
@@ -65,10 +67,14 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     kept.push_back(keep(container, soundServiceProvider));
     kept.push_back(keep(container, notificationServiceProvider));
     kept.push_back(keep(container, backgroundServiceControllerProvider));
-    kept.push_back(keep(container, gatewayNotificationSourceProvider));
     // Rosters are collected from the first gateway session on, also while no roster is shown.
     kept.push_back(keep(container, voicePresenceProvider));
     kept.push_back(keep(container, voiceNotifierProvider));
+    // The people stores follow the global gateway for the whole session; they also put the
+    // notifications of direct messages, calls and friend requests on the app event bus.
+    kept.push_back(keep(container, dmListProvider));
+    kept.push_back(keep(container, friendProvider));
+    kept.push_back(keep(container, presenceNotifierProvider));
     return kept;
 }
 

@@ -2515,4 +2515,283 @@
         <translation>Voice &amp; Audio</translation>
     </message>
 </context>
+<context>
+    <name>DmList</name>
+    <message>
+        <source>Direct Messages</source>
+        <translation>Direktnachrichten</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>In call</source>
+        <translation>Im Anruf</translation>
+    </message>
+    <message>
+        <source>+%1 more</source>
+        <translation>+%1 weitere</translation>
+    </message>
+    <message>
+        <source>Group</source>
+        <translation>Gruppe</translation>
+    </message>
+</context>
+<context>
+    <name>DmMemberSidebarPanel</name>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source> (You)</source>
+        <translation> (Du)</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation>Eigentümer</translation>
+    </message>
+</context>
+<context>
+    <name>DmScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Manage Group</source>
+        <translation>Gruppe verwalten</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>This is the beginning of your conversation.</source>
+        <translation>Hier beginnt eure Unterhaltung.</translation>
+    </message>
+    <message>
+        <source>This conversation is not available</source>
+        <translation>Diese Unterhaltung ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>It may have been deleted, or you are no longer a member.</source>
+        <translation>Sie wurde vielleicht gelöscht, oder du bist kein Mitglied mehr.</translation>
+    </message>
+    <message>
+        <source>Could not forward the message — please try again</source>
+        <translation>Could not forward the message — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>FriendTile</name>
+    <message>
+        <source>Blocked</source>
+        <translation>Blockiert</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation>Entsperren</translation>
+    </message>
+</context>
+<context>
+    <name>FriendsScreen</name>
+    <message>
+        <source>Pending Requests</source>
+        <translation>Ausstehende Anfragen</translation>
+    </message>
+    <message>
+        <source>Add Friend</source>
+        <translation>Freund hinzufügen</translation>
+    </message>
+    <message>
+        <source>Set Status</source>
+        <translation>Status festlegen</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Idle</source>
+        <translation>Abwesend</translation>
+    </message>
+    <message>
+        <source>Do Not Disturb</source>
+        <translation>Nicht stören</translation>
+    </message>
+    <message>
+        <source>Invisible</source>
+        <translation>Unsichtbar</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Ausstehend</translation>
+    </message>
+    <message>
+        <source>Blocked</source>
+        <translation>Blockiert</translation>
+    </message>
+    <message>
+        <source>Could not open DM</source>
+        <translation>DM konnte nicht geöffnet werden</translation>
+    </message>
+    <message>
+        <source>Nobody is blocked</source>
+        <translation>Niemand ist blockiert</translation>
+    </message>
+    <message>
+        <source>No friend is online</source>
+        <translation>Kein Freund ist online</translation>
+    </message>
+    <message>
+        <source>Select a friend to start chatting</source>
+        <translation>Wähle einen Freund aus, um zu chatten</translation>
+    </message>
+</context>
+<context>
+    <name>GroupCreateSheet</name>
+    <message>
+        <source>New Group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>Group name (optional)</source>
+        <translation>Gruppenname (optional)</translation>
+    </message>
+    <message>
+        <source>Add People</source>
+        <translation>Personen hinzufügen</translation>
+    </message>
+    <message>
+        <source>No friends yet</source>
+        <translation>Noch keine Freunde</translation>
+    </message>
+    <message>
+        <source>Select at least 2 people</source>
+        <translation>Mindestens 2 Personen auswählen</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Gruppe erstellen</translation>
+    </message>
+    <message>
+        <source>Could not create the group — please try again</source>
+        <translation>Could not create the group — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>GroupMemberSheet</name>
+    <message>
+        <source>Add Member</source>
+        <translation>Mitglied hinzufügen</translation>
+    </message>
+    <message>
+        <source>Enter full handle</source>
+        <translation>Vollständigen Handle eingeben</translation>
+    </message>
+    <message>
+        <source>e.g.</source>
+        <translation>z.B.</translation>
+    </message>
+    <message>
+        <source>Rename Group</source>
+        <translation>Gruppe umbenennen</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Gruppenname</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Leave Group</source>
+        <translation>Gruppe verlassen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to leave this group?</source>
+        <translation>Möchtest du diese Gruppe wirklich verlassen?</translation>
+    </message>
+    <message>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>Owner</source>
+        <translation>Eigentümer</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Owner Only</source>
+        <translation>Nur Eigentümer</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+</context>
+<context>
+    <name>OwnerLeaveDialog</name>
+    <message>
+        <source>You are the owner</source>
+        <translation>Du bist der Eigentümer</translation>
+    </message>
+    <message>
+        <source>Transfer ownership or delete the group before leaving.</source>
+        <translation>Übertrage das Eigentum oder lösche die Gruppe, bevor du sie verlässt.</translation>
+    </message>
+    <message>
+        <source>Transfer to</source>
+        <translation>Übertragen an</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete Group</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>Transfer Ownership</source>
+        <translation>Eigentümer übertragen</translation>
+    </message>
+</context>
+<context>
+    <name>TextInputDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
 </TS>

@@ -28,6 +28,7 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::DmView, "qrc:/CorvidHall/Shell/DmView.qml"},
     {Pages::SettingsScreen, "qrc:/CorvidHall/Settings/SettingsScreen.qml"},
     {Pages::SessionsScreen, "qrc:/CorvidHall/Settings/SessionsScreen.qml"},
+    {Pages::FriendsScreen, "qrc:/CorvidHall/Friends/FriendsScreen.qml"},
     {Pages::LoginScreen, "qrc:/CorvidHall/Auth/LoginScreen.qml"},
     {Pages::RegisterScreen, "qrc:/CorvidHall/Auth/RegisterScreen.qml"},
     {Pages::ForgotPasswordScreen, "qrc:/CorvidHall/Auth/ForgotPasswordScreen.qml"},

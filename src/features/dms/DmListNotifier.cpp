@@ -4,6 +4,7 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
 #include "core/diagnostics/GuardedTask.h"
+#include "core/notifications/AppEventBus.h"
 #include "core/state/Microtask.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
@@ -254,6 +255,18 @@ void DmListNotifier::handleEvent(const GatewayEvent& event)
                    [this](const DmChannelDeleteEvent& e) { forget(e.dmChannelId); },
                    [this](const DmMemberAddEvent& e) { onMemberAdd(e.dmChannelId, e.member); },
                    [this](const DmMemberRemoveEvent& e) { onMemberRemove(e.dmChannelId, e.userId); },
+                   [this](const IncomingCallEvent& e) {
+                       AppEventBus::instance().add(IncomingCallNotification{e.dmChannelId, memberName(e.dmChannelId, e.from)});
+                   },
+                   [this](const CallStartedEvent& e) {
+                       if (const std::optional<QString> me = ownId(); me && *me == e.from)
+                           return;
+                       AppEventBus::instance().add(CallStartedNotification{e.dmChannelId, memberName(e.dmChannelId, e.from)});
+                   },
+                   [](const CallAnsweredEvent& e) { AppEventBus::instance().add(CallDismissNotification{e.dmChannelId}); },
+                   [](const CallDeclinedEvent& e) { AppEventBus::instance().add(CallDismissNotification{e.dmChannelId}); },
+                   [](const CallCancelEvent& e) { AppEventBus::instance().add(CallDismissNotification{e.dmChannelId}); },
+                   [](const CallEndedEvent& e) { AppEventBus::instance().add(CallDismissNotification{e.dmChannelId}); },
                    [](const auto&) {},
                },
                event);
@@ -288,6 +301,18 @@ void DmListNotifier::onMessageCreate(const QJsonObject& data)
         counts[channelId] += 1;
     setState(state().copyWith({.dmChannels = sortDmsByRecency(list), .unreadCounts = std::move(counts)}));
     mirrorCounts();
+    if (!own)
+        AppEventBus::instance().add(
+            NewMessageNotification{channelId, memberName(channelId, message.authorId()), message.content(), true});
+}
+
+std::optional<QString> DmListNotifier::memberName(const QString& dmId, const QString& userId) const
+{
+    if (const DmChannel* dm = state().find(dmId))
+        for (const DmChannelMember& m : dm->members())
+            if (m.userId() == userId)
+                return m.displayName();
+    return std::nullopt;
 }
 
 void DmListNotifier::onChannelUpdate(const QJsonObject& raw)

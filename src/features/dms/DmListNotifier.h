@@ -22,7 +22,8 @@ class Message;
 // The direct-message list store (Part 8.101): the signed-in user's direct messages on the global
 // service, the selected one and the unread count of each. It keeps every known direct message
 // subscribed on the global gateway client (again on every new client), follows the channel,
-// member and message events, and finds or creates the one-to-one direct message with a user.
+// member and message events, puts direct messages written by others and call events on the app
+// event bus, and finds or creates the one-to-one direct message with a user.
 //
 // Mended against the Part (notes F20–F22): the first message of a direct message not yet listed
 // is counted once the reload has listed it; the user's own messages (from another device) raise
@@ -68,6 +69,8 @@ private:
     QCoro::Task<void> fetchUnreadCounts(QStringList ids);
     std::optional<QString> activeDmId() const;
     std::optional<QString> ownId() const;
+    // The display name of the member in the listed direct message; none when not found.
+    std::optional<QString> memberName(const QString& dmId, const QString& userId) const;
     void setCounts(QHash<QString, int> counts);
     void mirrorCounts();
     void onEngineCounts();

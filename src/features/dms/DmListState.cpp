@@ -1,5 +1,7 @@
 #include "features/dms/DmListState.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 
 namespace ch {
@@ -54,28 +56,66 @@ QList<DmChannel> sortDmsByRecency(const QList<DmChannel>& list)
     return out;
 }
 
-const DmChannelMember* dmOtherMember(const DmChannel& dm, const QString& viewerId)
+QList<DmChannelMember> dmOthers(const DmChannel& dm, const QString& viewerId)
 {
+    if (viewerId.isEmpty())
+        return dm.members();
+    QList<DmChannelMember> out;
     for (const DmChannelMember& m : dm.members())
         if (m.userId() != viewerId)
-            return &m;
-    return nullptr;
+            out.append(m);
+    return out;
 }
 
-QString dmTitle(const DmChannel& dm, const QString& viewerId)
+std::optional<DmChannelMember> dmPartner(const DmChannel& dm, const QString& viewerId)
 {
-    if (dm.isGroup()) {
-        if (dm.name() && !dm.name()->trimmed().isEmpty())
-            return *dm.name();
-        QStringList names;
-        for (const DmChannelMember& m : dm.members())
-            if (m.userId() != viewerId)
-                names.append(m.displayName());
-        return names.isEmpty() ? QStringLiteral("Group") : names.join(QStringLiteral(", "));
-    }
-    if (const DmChannelMember* other = dmOtherMember(dm, viewerId))
-        return other->displayName();
-    return dm.members().isEmpty() ? QString() : dm.members().first().displayName();
+    const QList<DmChannelMember> others = dmOthers(dm, viewerId);
+    if (!others.isEmpty())
+        return others.first();
+    if (!dm.members().isEmpty())
+        return dm.members().first();
+    return std::nullopt;
+}
+
+namespace {
+QString groupTitle(const DmChannel& dm, const QString& viewerId)
+{
+    const QString trimmed = dm.name().value_or(QString()).trimmed();
+    if (!trimmed.isEmpty())
+        return trimmed;
+    const QList<DmChannelMember> others = dmOthers(dm, viewerId);
+    QStringList names;
+    for (qsizetype i = 0; i < others.size() && i < 3; ++i)
+        names.append(others[i].displayName());
+    QString title = names.join(QStringLiteral(", "));
+    if (others.size() > 3)
+        title += QStringLiteral(", ")
+                 + QCoreApplication::translate("DmList", "+%1 more").arg(others.size() - 3);
+    if (!title.isEmpty())
+        return title;
+    if (dm.name())
+        return *dm.name();
+    return QCoreApplication::translate("DmList", "Group");
+}
+} // namespace
+
+QString dmListTitle(const DmChannel& dm, const QString& viewerId)
+{
+    if (dm.isGroup())
+        return groupTitle(dm, viewerId);
+    if (const std::optional<DmChannelMember> partner = dmPartner(dm, viewerId))
+        return partner->displayName();
+    return dm.name().value_or(QStringLiteral("DM"));
+}
+
+QString dmScreenTitle(const DmChannel& dm, const QString& viewerId)
+{
+    if (dm.isGroup())
+        return groupTitle(dm, viewerId);
+    const std::optional<DmChannelMember> partner = dmPartner(dm, viewerId);
+    if (partner && !partner->displayName().isEmpty())
+        return partner->displayName();
+    return dm.name().value_or(QStringLiteral("DM"));
 }
 
 } // namespace ch

@@ -43,10 +43,19 @@ struct DmListState {
 QList<DmChannel> sortDmsByRecency(const QList<DmChannel>& list);
 std::int64_t dmRecencyKey(const DmChannel& dm);
 
-// The name of a direct message for lists and headers: a group's name, else its members' names
-// (without the viewer) joined by ", "; a one-to-one's other member's name.
-QString dmTitle(const DmChannel& dm, const QString& viewerId);
-// The other member of a one-to-one direct message (the first member who is not the viewer).
-const DmChannelMember* dmOtherMember(const DmChannel& dm, const QString& viewerId);
+// The members other than the viewer, in member order; all members when nobody is signed in
+// (empty viewer id).
+QList<DmChannelMember> dmOthers(const DmChannel& dm, const QString& viewerId);
+// The first of the others, else the first member; none without members.
+std::optional<DmChannelMember> dmPartner(const DmChannel& dm, const QString& viewerId);
+// The title of a row of the list (Part 8.102): a group's trimmed name, else the names of the
+// first three others (", +N more" past three), else the name as it is or "Group"; a one-to-one's
+// partner's display name (also when empty), else the name or "DM".
+QString dmListTitle(const DmChannel& dm, const QString& viewerId);
+// The title of the screen's header (Part 8.103): as the list for groups; a one-to-one's partner
+// name, and when that is empty the record's name or "DM".
+QString dmScreenTitle(const DmChannel& dm, const QString& viewerId);
+// Kept for callers that only need a name: the screen's title.
+inline QString dmTitle(const DmChannel& dm, const QString& viewerId) { return dmScreenTitle(dm, viewerId); }
 
 } // namespace ch

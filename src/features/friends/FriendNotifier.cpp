@@ -4,6 +4,7 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
 #include "core/diagnostics/GuardedTask.h"
+#include "core/notifications/AppEventBus.h"
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
@@ -210,13 +211,17 @@ void FriendNotifier::clearUnreadCount()
 void FriendNotifier::onEvent(const GatewayEvent& event)
 {
     std::visit(Overloaded{
-                   [this](const FriendRequestReceivedEvent&) {
+                   [this](const FriendRequestReceivedEvent& e) {
                        startGuarded(loadFriends());
                        FriendState n = state();
                        n.unreadRequestCount += 1;
                        setState(std::move(n));
+                       AppEventBus::instance().add(FriendRequestNotification{e.displayName});
                    },
-                   [this](const FriendRequestAcceptedEvent&) { startGuarded(loadFriends()); },
+                   [this](const FriendRequestAcceptedEvent& e) {
+                       startGuarded(loadFriends());
+                       AppEventBus::instance().add(FriendAcceptedNotification{e.displayName});
+                   },
                    [this](const FriendRemovedEvent& e) {
                        FriendState n = state();
                        const qsizetype before = n.friendships.size();

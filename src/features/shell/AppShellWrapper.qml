@@ -6,11 +6,12 @@ import CorvidHall.Ui
 import CorvidHall.Layout
 import CorvidHall.Lifecycle
 import CorvidHall.Shell
+import CorvidHall.Presence
+import CorvidHall.Dms
 
 // The frame of every signed-in page: the three-pane shell with the server rail, the channel
 // sidebar (with the call bar under it), the member panel and the page of the matched child
-// route, and below it the bottom call bar. Around it the resume reaction (and, once presence is
-// there, the away detector).
+// route, and below it the bottom call bar. Around it the resume reaction and the away detector.
 Item {
     id: wrapper
     objectName: "appShellWrapper"
@@ -31,6 +32,10 @@ Item {
         window: wrapper.Window.window
     }
 
+    AfkDetector {
+        window: wrapper.Window.window
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.background
@@ -47,7 +52,8 @@ Item {
             onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
         }
         sidebar: shellModel.showChannelSidebar ? sidebarItem : null
-        memberPanel: shellModel.memberPanel !== "none" ? memberItem : null
+        memberPanel: shellModel.memberPanel === "groupDm" ? dmMemberItem
+                     : shellModel.memberPanel !== "none" ? memberItem : null
         content: contentHolder
     }
 
@@ -61,6 +67,10 @@ Item {
         MemberPanelPlace {
             id: memberItem
             model: shellModel
+        }
+        DmMemberSidebarPanel {
+            id: dmMemberItem
+            dmChannelId: shellModel.activeDmId
         }
     }
 

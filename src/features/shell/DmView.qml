@@ -1,13 +1,31 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Dms
 
-// The page of a direct-message location: the conversation once its channel is in the list, a
-// centred progress indicator until then. The conversation screen arrives with direct messages.
+// The page of a direct-message location: a centred progress indicator until the direct-message
+// list holds the routed id, then the direct-message screen of that record.
 Item {
+    id: view
     objectName: "dmView"
     property string dmChannelId
+
+    DmsModel {
+        id: dms
+        property int revision: 0
+        onChanged: revision++
+    }
+    readonly property bool known: dms.revision >= 0 && dmChannelId.length > 0 && dms.contains(dmChannelId)
+
     BusyIndicator {
         anchors.centerIn: parent
-        running: true
+        visible: !view.known
+        running: visible
+    }
+    Loader {
+        anchors.fill: parent
+        active: view.known
+        sourceComponent: DmScreen {
+            dmChannelId: view.dmChannelId
+        }
     }
 }

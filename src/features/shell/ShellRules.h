@@ -38,6 +38,7 @@ struct ShellInputs {
     QHash<QString, QString> lastVisited;   // server id → channel id
     bool memberPanelVisible = true;        // the layout preference
     bool activeDmIsGroup = false;          // the conversation on screen is a group direct message
+    QString activeDmId;                    // the direct message on screen, empty when none is
 };
 
 struct ShellValues {

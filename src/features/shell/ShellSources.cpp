@@ -3,6 +3,8 @@
 #include "core/servers/ServerState.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/channels/LastVisitedChannels.h"
+#include "features/conversation/ConversationUnread.h"
+#include "features/dms/DmListNotifier.h"
 #include "features/servers/ServerGatewayBridge.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceTask.h"
@@ -40,6 +42,12 @@ ShellInputs ShellSources::read(ProviderContainer& container)
     for (auto it = visited.channels.cbegin(); it != visited.channels.cend(); ++it)
         in.lastVisited.insert(it.key(), it.value());
     in.memberPanelVisible = container.read(layoutPrefsProvider.select(memberPanelVisible));
+    if (const std::optional<ConversationRef>& active = container.read(activeConversationProvider))
+        if (const auto* dm = std::get_if<DmRef>(&*active)) {
+            in.activeDmId = dm->dmChannelId;
+            const DmChannel* listed = container.read(dmListProvider).find(dm->dmChannelId);
+            in.activeDmIsGroup = listed && listed->isGroup();
+        }
     return in;
 }
 
@@ -51,6 +59,14 @@ std::vector<Subscription> ShellSources::watch(ProviderContainer& container, cons
     subs.push_back(container.listen(channelProvider, onChange));
     subs.push_back(container.listen(lastVisitedChannelProvider, onChange));
     subs.push_back(container.listen(layoutPrefsProvider.select(memberPanelVisible), onChange));
+    subs.push_back(container.listen(activeConversationProvider, onChange));
+    subs.push_back(container.listen(dmListProvider.select([](const DmListState& s) {
+        QStringList groups;
+        for (const DmChannel& dm : s.dmChannels)
+            if (dm.isGroup())
+                groups.append(dm.dmChannelId());
+        return groups;
+    }), onChange));
     // Kept alive while the shell is shown: server events from the gateways reach the list.
     subs.push_back(container.listen(serverGatewayBridgeProvider, [](const auto*, const auto&) {}));
     return subs;
@@ -92,9 +108,9 @@ void ShellSources::joinVoice(ProviderContainer& container, const QString& server
     runVoiceTask(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
 }
 
-void ShellSources::deselectDm(ProviderContainer&)
+void ShellSources::deselectDm(ProviderContainer& container)
 {
-    // The direct-message list arrives with direct messages; until then nothing is selected there.
+    container.read(dmListProvider.notifier()).deselectDm();
 }
 
 } // namespace ch

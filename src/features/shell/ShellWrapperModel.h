@@ -35,6 +35,8 @@ class ShellWrapperModel : public QObject {
     Q_PROPERTY(bool inVoiceChannel READ inVoiceChannel NOTIFY valuesChanged)
     // "none", "server" or "groupDm".
     Q_PROPERTY(QString memberPanel READ memberPanel NOTIFY valuesChanged)
+    // The direct message on screen (empty when none is), for the group member sidebar.
+    Q_PROPERTY(QString activeDmId READ activeDmId NOTIFY valuesChanged)
     Q_PROPERTY(bool showBottomCallBar READ showBottomCallBar NOTIFY valuesChanged)
     Q_PROPERTY(QString selectedServerId READ selectedServerId NOTIFY valuesChanged)
     Q_PROPERTY(QString locationChannelId READ locationChannelId NOTIFY valuesChanged)
@@ -67,6 +69,7 @@ public:
     bool showChannelSidebar() const { return values_.showChannelSidebar; }
     bool inVoiceChannel() const { return values_.inVoiceChannel; }
     QString memberPanel() const;
+    QString activeDmId() const { return inputs_.activeDmId; }
     bool showBottomCallBar() const { return values_.showBottomCallBar; }
     QString selectedServerId() const { return inputs_.selectedServerId.value_or(QString()); }
     QString locationChannelId() const { return values_.locationChannelId.value_or(QString()); }

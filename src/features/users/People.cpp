@@ -32,7 +32,7 @@ QVariant field(const QVariantMap& m, const char* a, const char* b)
     return v.isValid() ? v : m.value(QLatin1String(b));
 }
 
-const QString cardUrl = QStringLiteral("qrc:/qt/qml/CorvidHall/Users/UserProfileCard.qml");
+const QString cardUrl = QStringLiteral("qrc:/CorvidHall/Users/UserProfileCard.qml");
 } // namespace
 
 People::People(QObject* parent) : QObject(parent)

@@ -15,7 +15,7 @@
 namespace ch {
 
 namespace {
-const QString dialogUrl = QStringLiteral("qrc:/qt/qml/CorvidHall/Users/UserActionConfirmDialog.qml");
+const QString dialogUrl = QStringLiteral("qrc:/CorvidHall/Users/UserActionConfirmDialog.qml");
 
 bool notSelfNorBlocked(const UserActionContext& c)
 {
@@ -173,7 +173,13 @@ UserRelationship relationshipFrom(const QString& viewerId, const QString& target
         case FriendshipStatus::accepted:
             return UserRelationship::friends;
         case FriendshipStatus::pending:
-            return f.requestedBy() == viewerId ? UserRelationship::pendingOutgoing : UserRelationship::pendingIncoming;
+            // The friend interface marks an outgoing request with an empty requestedBy and an
+            // incoming one with the other user's id, so the Part's rule (outgoing only when
+            // requestedBy is the viewer) would call every outgoing request incoming: a request is
+            // incoming exactly when the target asked.
+            if (f.requestedBy() == viewerId)
+                return UserRelationship::pendingOutgoing;
+            return f.requestedBy() == targetId ? UserRelationship::pendingIncoming : UserRelationship::pendingOutgoing;
         }
     }
     return UserRelationship::none;

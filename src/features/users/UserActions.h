@@ -24,8 +24,8 @@ namespace ch {
 enum class UserRelationship { none, isSelf, friends, pendingIncoming, pendingOutgoing, blocked };
 
 // isSelf for equal ids; else from the first friendship that names the target (as either user
-// id): blocked, friends, pendingOutgoing when the viewer sent the request, else pendingIncoming;
-// none without such a friendship.
+// id): blocked, friends, pendingIncoming when the target sent the request (requestedBy is the
+// target's id), else pendingOutgoing; none without such a friendship.
 UserRelationship relationshipFrom(const QString& viewerId, const QString& targetId, const QList<Friendship>& friendships);
 QString relationshipName(UserRelationship relationship);
 

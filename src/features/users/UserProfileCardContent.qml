@@ -77,6 +77,8 @@ Flickable {
                     objectName: "profileAction_" + modelData.id
                     Layout.fillWidth: true
                     text: modelData.label
+                    icon.width: 18
+                    icon.height: 18
                     flat: modelData.id !== "message"
                     highlighted: modelData.id === "message"
                     Material.accent: "#7C4DFF"

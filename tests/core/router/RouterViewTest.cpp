@@ -41,6 +41,7 @@ class RouterViewTest : public QObject {
 
     QTemporaryDir m_dir;
     QUrl m_dmPage;
+    QUrl m_friendsPage;
 
 private slots:
     void initTestCase()
@@ -52,6 +53,12 @@ private slots:
         file.write("import QtQuick\nItem { objectName: \"dmPage\"; property string dmChannelId }\n");
         file.close();
         m_dmPage = QUrl::fromLocalFile(file.fileName());
+        // The real friends screen needs the signed-in client; a stand-in takes its place here.
+        QFile friends(m_dir.filePath(QStringLiteral("FriendsPage.qml")));
+        QVERIFY(friends.open(QIODevice::WriteOnly));
+        friends.write("import QtQuick\nItem { objectName: \"friendsPage\" }\n");
+        friends.close();
+        m_friendsPage = QUrl::fromLocalFile(friends.fileName());
     }
 
     void showsSplashThenShellPagesKeyedByRoute()
@@ -66,6 +73,7 @@ private slots:
             return path == QLatin1String("/splash") ? std::optional(QStringLiteral("/")) : std::nullopt;
         });
         router.registerPage(QStringLiteral("_DmView"), m_dmPage);
+        router.registerPage(QStringLiteral("FriendsScreen"), m_friendsPage);
 
         QQuickView view;
         view.engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -106,9 +114,7 @@ private slots:
         QCOMPARE(depthOf(shellStack), 1);
         QQuickItem* friends = itemProperty(shellStack, "currentItem");
         QCOMPARE(pageNameOf(friends), QStringLiteral("FriendsScreen"));
-        auto* placeholderText = itemProperty(friends, "page")->findChild<QQuickItem*>(QStringLiteral("placeholderText"));
-        QVERIFY(placeholderText);
-        QCOMPARE(placeholderText->property("text").toString(), QStringLiteral("FriendsScreen arrives in a later version"));
+        QCOMPARE(itemProperty(friends, "page")->objectName(), QStringLiteral("friendsPage"));
 
         // A channel: server page below the channel page, no transition.
         router.go(QStringLiteral("/servers/1/channels/2"));

@@ -60,6 +60,9 @@ private slots:
                  UserRelationship::pendingOutgoing);
         QCOMPARE(relationshipFrom(me, QStringLiteral("x"), {friendship("x", FriendshipStatus::pending, "x")}),
                  UserRelationship::pendingIncoming);
+        // As the friend interface writes an outgoing request: requestedBy empty.
+        QCOMPARE(relationshipFrom(me, QStringLiteral("x"), {friendship("x", FriendshipStatus::pending, "")}),
+                 UserRelationship::pendingOutgoing);
         // The first friendship naming the target decides.
         QCOMPARE(relationshipFrom(me, QStringLiteral("x"),
                                   {friendship("y", FriendshipStatus::blocked, ""), friendship("x", FriendshipStatus::accepted, ""),

@@ -239,10 +239,18 @@ private slots:
         // The demo user cannot accept their own request.
         const auto selfAccept = runToEnd(friends->acceptFriendRequest(other.userId));
         QVERIFY(selfAccept.errorAs<ApiError>() && selfAccept.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 404);
+        // The demo world's own requests stand beside this one: look at the entries of `other`.
+        const auto of = [&other](const QList<Friendship>& list) {
+            QList<Friendship> out;
+            for (const Friendship& f : list)
+                if (f.friendUser().userId() == other.userId)
+                    out.append(f);
+            return out;
+        };
         const auto pending = runToEnd(friends->getPendingRequests());
         QVERIFY(pending.ok());
-        QCOMPARE(pending.value->size(), 1);
-        QCOMPARE(pending.value->first().requestedBy(), QString());  // outgoing
+        QCOMPARE(of(*pending.value).size(), 1);
+        QCOMPARE(of(*pending.value).first().requestedBy(), QString());  // outgoing
 
         SignedInApi rook(*service);
         rook.signInAs(other.userId);
@@ -252,11 +260,11 @@ private slots:
         QCOMPARE(incoming.value->first().requestedBy(), client->user->userId);
         QVERIFY(runToEnd(theirs->acceptFriendRequest(client->user->userId)).ok());
         const auto list = runToEnd(friends->getFriends());
-        QVERIFY(list.ok() && list.value->size() == 1);
-        QCOMPARE(list.value->first().friendUser().globalHandle(), QStringLiteral("rook"));
+        QVERIFY(list.ok() && of(*list.value).size() == 1);
+        QCOMPARE(of(*list.value).first().friendUser().globalHandle(), QStringLiteral("rook"));
 
         QVERIFY(runToEnd(theirs->blockUser(client->user->userId)).ok());
-        QVERIFY(runToEnd(friends->getFriends()).value->isEmpty());
+        QVERIFY(of(*runToEnd(friends->getFriends()).value).isEmpty());
         const auto blocked = runToEnd(friends->sendFriendRequest(other.userId));
         QVERIFY(blocked.errorAs<ApiError>() && blocked.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 403);
         // Only whoever blocked can lift the block.

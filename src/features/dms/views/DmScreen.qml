@@ -1,0 +1,180 @@
+import QtQuick
+import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Widgets
+import CorvidHall.Layout
+import CorvidHall.Users
+import CorvidHall.Dms
+
+// The page of one direct message, one-to-one or group (Part 8.103): the header (back, who it is
+// with, the call action's place, group management, the member-panel toggle) above the place of
+// the conversation. While shown it makes its direct message the active conversation.
+//
+// `chatPlace` is where the conversation body goes (the chat screen of the conversation engine,
+// given DmRef(dmChannelId)); until it is filled a quiet placeholder stands there. `callPlace`
+// in the header is where the call button goes (calls come with the voice issues).
+Item {
+    id: screen
+    objectName: "dmScreen"
+
+    property string dmChannelId
+    property bool showBack: false
+    signal back()
+
+    readonly property alias chatPlace: chatPlace
+    readonly property alias callPlace: callPlace
+    readonly property var channel: dms.revision >= 0 ? dms.channel(dmChannelId) : ({})
+    readonly property bool known: channel && channel.dmChannelId !== undefined
+    readonly property bool isGroup: known && channel.isGroup
+
+    DmsModel {
+        id: dms
+        property int revision: 0
+        onChanged: revision++
+    }
+
+    onDmChannelIdChanged: if (dmChannelId.length > 0) dms.setActive(dmChannelId)
+    Component.onCompleted: if (dmChannelId.length > 0) dms.setActive(dmChannelId)
+    Component.onDestruction: dms.clearActive(dmChannelId)
+
+    function openMemberSheet() {
+        Ui.showAppModalBottomSheet(screen, Qt.resolvedUrl("GroupMemberSheet.qml"), { dmChannelId: screen.dmChannelId },
+                                   { isScrollControlled: true, backgroundColor: "#171A21", topRadius: 16 })
+    }
+
+    Rectangle {
+        id: header
+        objectName: "dmHeader"
+        width: parent.width
+        height: 48
+        color: "transparent"
+        Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.dividerColor }
+
+        Row {
+            anchors.left: parent.left
+            anchors.leftMargin: 8
+            anchors.right: actions.left
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 8
+
+            AppIconButton {
+                objectName: "dm_back_button"
+                visible: screen.showBack
+                codePoint: PeopleIcons.arrowLeft
+                toolTip: qsTr("Back")
+                onClicked: screen.back()
+            }
+            // A group: the stacked avatars of the first three others; a tap opens the sheet.
+            Item {
+                visible: screen.isGroup
+                anchors.verticalCenter: parent.verticalCenter
+                readonly property int drawn: screen.isGroup ? Math.min(3, screen.channel.others.length) : 0
+                width: Math.max(22, Math.min(46, (drawn - 1) * 12 + 22))
+                height: 22
+                Repeater {
+                    model: screen.isGroup ? screen.channel.others.slice(0, 3) : []
+                    delegate: UserAvatar {
+                        required property var modelData
+                        required property int index
+                        x: index * 12
+                        z: index
+                        size: 22
+                        user: modelData
+                    }
+                }
+                TapHandler { onTapped: screen.openMemberSheet() }
+            }
+            UserAvatar {
+                visible: screen.known && !screen.isGroup && !!screen.channel.partner
+                anchors.verticalCenter: parent.verticalCenter
+                size: 32
+                user: screen.known ? screen.channel.partner : null
+            }
+            Label {
+                objectName: "dmTitle"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, header.width - actions.width - 120)
+                text: screen.known ? screen.channel.screenTitle : ""
+                elide: Text.ElideRight
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                color: "#DCDDDE"
+                TapHandler {
+                    enabled: screen.isGroup
+                    onTapped: screen.openMemberSheet()
+                }
+            }
+        }
+
+        Row {
+            id: actions
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 4
+            Item {
+                id: callPlace
+                objectName: "dmCallPlace"
+                width: childrenRect.width
+                height: 32
+            }
+            AppIconButton {
+                objectName: "dm_manage_group"
+                visible: screen.isGroup
+                codePoint: PeopleIcons.settings
+                toolTip: qsTr("Manage Group")
+                onClicked: screen.openMemberSheet()
+            }
+            AppIconButton {
+                objectName: "dm_member_panel_toggle"
+                visible: screen.isGroup
+                codePoint: PeopleIcons.users
+                toolTip: qsTr("Members")
+                iconColor: LayoutPreferences.memberPanelVisible ? "#DCDDDE" : "#72767D"
+                onClicked: LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+            }
+        }
+    }
+
+    Item {
+        id: body
+        anchors.top: header.bottom
+        anchors.bottom: parent.bottom
+        width: parent.width
+
+        Item {
+            id: chatPlace
+            objectName: "chatPlace"
+            anchors.fill: parent
+            // The conversation key of the body: DmRef(dmChannelId).
+            property string dmChannelId: screen.dmChannelId
+            property bool isGroup: screen.isGroup
+            property string title: screen.known ? screen.channel.screenTitle : ""
+        }
+
+        EmptyState {
+            objectName: "dmChatPlaceholder"
+            anchors.fill: parent
+            visible: screen.known && chatPlace.children.length === 0
+            codePoint: PeopleIcons.messageCircle
+            title: screen.known ? screen.channel.screenTitle : ""
+            subtitle: qsTr("This is the beginning of your conversation.")
+        }
+
+        // Not (or no longer) in the list: a spinner while it loads, then a hint.
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: !screen.known && dms.isLoading
+            running: visible
+        }
+        EmptyState {
+            objectName: "dmMissing"
+            anchors.fill: parent
+            visible: !screen.known && !dms.isLoading
+            codePoint: PeopleIcons.messageCircle
+            title: qsTr("This conversation is not available")
+            subtitle: qsTr("It may have been deleted, or you are no longer a member.")
+        }
+    }
+}

@@ -1,0 +1,390 @@
+#include "features/dms/views/DmsModel.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/diagnostics/GuardedTask.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "core/ui/ErrorText.h"
+#include "features/conversation/ConversationUnread.h"
+#include "features/dms/DmListNotifier.h"
+#include "features/friends/FriendNotifier.h"
+#include "features/presence/PresenceNotifier.h"
+#include "features/users/UserIdentity.h"
+
+#include <QCoreApplication>
+#include <QJSEngine>
+#include <QQmlEngine>
+
+namespace ch {
+
+namespace {
+ProviderContainer* app()
+{
+    return ProviderContainer::hasApp() ? &ProviderContainer::app() : nullptr;
+}
+
+QVariant identityOf(const DmChannelMember& m)
+{
+    return QVariant::fromValue(UserIdentity::fromDmMember(m));
+}
+
+const char* const unexpected = "Something unexpected happened — please try again";
+} // namespace
+
+DmsModel::DmsModel(QObject* parent) : QObject(parent)
+{
+    if (ProviderContainer* c = app()) {
+        subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { emit changed(); }));
+        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { emit changed(); }));
+        subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { emit changed(); }));
+    }
+}
+
+DmsModel::~DmsModel() = default;
+
+void DmsModel::setWatchPresence(bool on)
+{
+    if (on == watchPresence_)
+        return;
+    watchPresence_ = on;
+    presenceSub_.cancel();
+    if (on)
+        if (ProviderContainer* c = app())
+            presenceSub_ = c->listen(presenceNotifierProvider, [this](const PresenceState*, const PresenceState&) {
+                ++presenceRevision_;
+                emit presenceChanged();
+            });
+    emit watchPresenceChanged();
+}
+
+QString DmsModel::viewerId() const
+{
+    ProviderContainer* c = app();
+    return c ? c->read(currentUserIdProvider).value_or(QString()) : QString();
+}
+
+QVariantList DmsModel::friends() const
+{
+    QVariantList out;
+    ProviderContainer* c = app();
+    if (!c)
+        return out;
+    for (const Friendship& f : c->read(friendProvider).accepted()) {
+        const User& u = f.friendUser();
+        out.append(QVariantMap{{QStringLiteral("userId"), u.userId()},
+                               {QStringLiteral("displayName"), u.displayName()},
+                               {QStringLiteral("globalHandle"), u.globalHandle()},
+                               {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))}});
+    }
+    return out;
+}
+
+bool DmsModel::friendsLoading() const
+{
+    ProviderContainer* c = app();
+    return c && c->read(friendProvider).isLoading;
+}
+
+QString DmsModel::selectedDmId() const
+{
+    ProviderContainer* c = app();
+    return c ? c->read(dmListProvider).selectedDmId.value_or(QString()) : QString();
+}
+
+bool DmsModel::isLoading() const
+{
+    ProviderContainer* c = app();
+    return c && c->read(dmListProvider).isLoading;
+}
+
+int DmsModel::totalUnread() const
+{
+    ProviderContainer* c = app();
+    return c ? c->read(dmListProvider).totalUnread() : 0;
+}
+
+QVariantMap DmsModel::toMap(const DmChannel& dm) const
+{
+    ProviderContainer* c = app();
+    const DmListState& s = c->read(dmListProvider);
+    const QString me = viewerId();
+    QVariantMap m;
+    m.insert(QStringLiteral("dmChannelId"), dm.dmChannelId());
+    m.insert(QStringLiteral("title"), dmListTitle(dm, me));
+    m.insert(QStringLiteral("screenTitle"), dmScreenTitle(dm, me));
+    m.insert(QStringLiteral("isGroup"), dm.isGroup());
+    m.insert(QStringLiteral("unread"), s.unreadFor(dm.dmChannelId()));
+    m.insert(QStringLiteral("selected"), s.selectedDmId == dm.dmChannelId());
+    m.insert(QStringLiteral("name"), dm.name() ? QVariant(*dm.name()) : QVariant());
+    m.insert(QStringLiteral("manageMode"), dm.manageMode());
+    m.insert(QStringLiteral("ownerId"), dm.ownerId() ? QVariant(*dm.ownerId()) : QVariant());
+    const std::optional<DmChannelMember> partner = dmPartner(dm, me);
+    m.insert(QStringLiteral("partner"), partner ? identityOf(*partner) : QVariant());
+    QVariantList others;
+    for (const DmChannelMember& o : dmOthers(dm, me))
+        others.append(identityOf(o));
+    m.insert(QStringLiteral("others"), others);
+    const PresenceState* presence = watchPresence_ ? &c->read(presenceNotifierProvider) : nullptr;
+    QVariantList members;
+    bool viewerIsOwner = false;
+    for (const DmChannelMember& mem : dm.members()) {
+        const bool isOwner = mem.role() == QLatin1String("owner");
+        const bool isSelf = !me.isEmpty() && mem.userId() == me;
+        if (isSelf && isOwner)
+            viewerIsOwner = true;
+        members.append(QVariantMap{{QStringLiteral("userId"), mem.userId()},
+                                   {QStringLiteral("displayName"), mem.displayName()},
+                                   {QStringLiteral("globalHandle"), mem.globalHandle()},
+                                   {QStringLiteral("role"), mem.role()},
+                                   {QStringLiteral("isOwner"), isOwner},
+                                   {QStringLiteral("isSelf"), isSelf},
+                                   {QStringLiteral("identity"), identityOf(mem)},
+                                   {QStringLiteral("status"), presence ? enumNameString(presence->getPresence(mem.userId()))
+                                                                       : QStringLiteral("offline")}});
+    }
+    m.insert(QStringLiteral("members"), members);
+    m.insert(QStringLiteral("viewerIsOwner"), viewerIsOwner);
+    return m;
+}
+
+QVariantList DmsModel::rows() const
+{
+    QVariantList out;
+    ProviderContainer* c = app();
+    if (!c)
+        return out;
+    for (const DmChannel& dm : sortDmsByRecency(c->read(dmListProvider).dmChannels))
+        out.append(toMap(dm));
+    return out;
+}
+
+QVariantMap DmsModel::channel(const QString& dmChannelId) const
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return {};
+    const DmChannel* dm = c->read(dmListProvider).find(dmChannelId);
+    return dm ? toMap(*dm) : QVariantMap();
+}
+
+bool DmsModel::contains(const QString& dmChannelId) const
+{
+    ProviderContainer* c = app();
+    return c && c->read(dmListProvider).find(dmChannelId);
+}
+
+QVariantMap DmsModel::membersByPresence(const QString& dmChannelId) const
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return {};
+    const DmChannel* dm = c->read(dmListProvider).find(dmChannelId);
+    if (!dm)
+        return {};
+    const PresenceState& presence = c->read(presenceNotifierProvider);
+    const QString me = viewerId();
+    QVariantList present, offline;
+    for (const DmChannelMember& mem : dm->members()) {
+        const UserStatus st = presence.getPresence(mem.userId());
+        const QVariantMap row{{QStringLiteral("userId"), mem.userId()},
+                              {QStringLiteral("displayName"), mem.displayName()},
+                              {QStringLiteral("globalHandle"), mem.globalHandle()},
+                              {QStringLiteral("isOwner"), mem.role() == QLatin1String("owner")},
+                              {QStringLiteral("isSelf"), !me.isEmpty() && mem.userId() == me},
+                              {QStringLiteral("identity"), identityOf(mem)},
+                              {QStringLiteral("status"), enumNameString(st)}};
+        if (st == UserStatus::offline || st == UserStatus::invisible)
+            offline.append(row);
+        else
+            present.append(row);
+    }
+    return {{QStringLiteral("present"), present}, {QStringLiteral("offline"), offline},
+            {QStringLiteral("total"), int(dm->members().size())}};
+}
+
+QVariantList DmsModel::forwardTargets(const QString& dmChannelId) const
+{
+    QVariantList out;
+    ProviderContainer* c = app();
+    if (!c)
+        return out;
+    for (const DmChannel& dm : c->read(dmListProvider).dmChannels) {
+        if (dm.dmChannelId() == dmChannelId)
+            continue;
+        QString label = dm.name().value_or(QString());
+        if (label.isEmpty()) {
+            QStringList names;
+            for (const DmChannelMember& m : dm.members())
+                names.append(m.displayName());
+            label = names.join(QStringLiteral(", "));
+        }
+        out.append(QVariantMap{{QStringLiteral("dmChannelId"), dm.dmChannelId()}, {QStringLiteral("label"), label}});
+    }
+    return out;
+}
+
+void DmsModel::select(const QString& dmChannelId)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    c->read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{dmChannelId}});
+    c->read(dmListProvider.notifier()).selectDm(dmChannelId);
+}
+
+void DmsModel::deselect()
+{
+    if (ProviderContainer* c = app())
+        c->read(dmListProvider.notifier()).deselectDm();
+}
+
+void DmsModel::setActive(const QString& dmChannelId)
+{
+    scheduleMicrotask([alive = alive_.token(), dmChannelId] {
+        if (!alive || !ProviderContainer::hasApp())
+            return;
+        ProviderContainer::app().read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{dmChannelId}});
+    });
+}
+
+void DmsModel::clearActive(const QString& dmChannelId)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    // Only while it still names this direct message (notes F23).
+    const std::optional<ConversationRef>& active = c->read(activeConversationProvider);
+    if (active && std::holds_alternative<DmRef>(*active) && std::get<DmRef>(*active).dmChannelId == dmChannelId)
+        c->read(activeConversationProvider.notifier()).set(std::nullopt);
+}
+
+void DmsModel::call(const QJSValue& fn, const QVariant& value)
+{
+    if (!fn.isCallable())
+        return;
+    QJSEngine* engine = qjsEngine(this);
+    QJSValue copy = fn;
+    copy.call({engine ? engine->toScriptValue(value) : QJSValue(value.toString())});
+}
+
+void DmsModel::reload(const QJSValue& done)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    startGuarded([c, done, self = QPointer<DmsModel>(this)]() -> QCoro::Task<void> {
+        co_await c->read(dmListProvider.notifier()).loadDms();
+        if (self)
+            self->call(done, QString());
+    });
+}
+
+void DmsModel::openOrCreateDm(const QString& userId, const QJSValue& done)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    startGuarded([c, userId, done, self = QPointer<DmsModel>(this)]() -> QCoro::Task<void> {
+        const std::optional<QString> id = co_await c->read(dmListProvider.notifier()).openOrCreateDm(userId);
+        if (self)
+            self->call(done, id.value_or(QString()));
+    });
+}
+
+void DmsModel::createGroup(const QStringList& memberIds, const QString& name, const QJSValue& done)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    startGuarded([c, memberIds, name, done, self = QPointer<DmsModel>(this)]() -> QCoro::Task<void> {
+        QString error;
+        QString id;
+        try {
+            const QString trimmed = name.trimmed();
+            const DmChannel created = co_await c->read(apiClientProvider)
+                                          ->dms()
+                                          ->createGroup(memberIds, trimmed.isEmpty() ? std::nullopt : std::optional<QString>(trimmed));
+            id = created.dmChannelId();
+            if (self) {
+                co_await c->read(dmListProvider.notifier()).loadDms();
+                if (self) {
+                    c->read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{id}});
+                    c->read(dmListProvider.notifier()).selectDm(id);
+                }
+            }
+        } catch (...) {
+            error = errorTextFor(std::current_exception(),
+                                 QCoreApplication::translate("GroupCreateSheet", "Could not create the group — please try again"));
+        }
+        if (self)
+            self->call(done, QVariantMap{{QStringLiteral("error"), error}, {QStringLiteral("dmChannelId"), id}});
+    });
+}
+
+#define CH_GROUP_OP(BODY)                                                                                    \
+    ProviderContainer* c = app();                                                                            \
+    if (!c)                                                                                                  \
+        return;                                                                                              \
+    startGuarded([=, self = QPointer<DmsModel>(this)]() -> QCoro::Task<void> {                               \
+        QString error;                                                                                       \
+        try {                                                                                                \
+            std::unique_ptr<DmApi> api = c->read(apiClientProvider)->dms();                                  \
+            BODY;                                                                                            \
+            if (self)                                                                                        \
+                co_await c->read(dmListProvider.notifier()).loadDms();                                       \
+        } catch (...) {                                                                                      \
+            error = errorTextFor(std::current_exception(), QString::fromUtf8(unexpected));                   \
+        }                                                                                                    \
+        if (self)                                                                                            \
+            self->call(done, error);                                                                         \
+    })
+
+void DmsModel::addMember(const QString& dmChannelId, const QString& userIdOrHandle, const QJSValue& done)
+{
+    const QString text = userIdOrHandle.trimmed();
+    CH_GROUP_OP(co_await api->addGroupMember(dmChannelId, text));
+}
+
+void DmsModel::removeMember(const QString& dmChannelId, const QString& userId, const QJSValue& done)
+{
+    CH_GROUP_OP(co_await api->removeGroupMember(dmChannelId, userId));
+}
+
+void DmsModel::rename(const QString& dmChannelId, const QString& name, const QJSValue& done)
+{
+    // An empty name clears it (notes F28: the Part would send a PATCH with no field).
+    const QString text = name.trimmed();
+    CH_GROUP_OP(co_await api->patchGroup(dmChannelId, std::nullopt, text));
+}
+
+void DmsModel::setManageMode(const QString& dmChannelId, const QString& mode, const QJSValue& done)
+{
+    CH_GROUP_OP(co_await api->patchGroup(dmChannelId, mode, std::nullopt));
+}
+
+void DmsModel::leave(const QString& dmChannelId, const QString& transferTo, bool deleteGroup, const QJSValue& done)
+{
+    CH_GROUP_OP(co_await api->leaveGroup(dmChannelId, deleteGroup,
+                                         transferTo.isEmpty() ? std::nullopt : std::optional<QString>(transferTo)));
+}
+
+void DmsModel::forward(const QString& dmChannelId, const QString& messageId, const QString& targetId, const QJSValue& done)
+{
+    ProviderContainer* c = app();
+    if (!c)
+        return;
+    startGuarded([=, self = QPointer<DmsModel>(this)]() -> QCoro::Task<void> {
+        QString error;
+        try {
+            co_await c->read(apiClientProvider)->dms()->forwardDmMessage(dmChannelId, messageId, targetId);
+        } catch (...) {
+            error = errorTextFor(std::current_exception(),
+                                 QCoreApplication::translate("DmScreen", "Could not forward the message — please try again"));
+        }
+        if (self)
+            self->call(done, error);
+    });
+}
+
+} // namespace ch

@@ -1,0 +1,210 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Users
+import CorvidHall.Dms
+
+// The members of a group and its management (Part 8.118): add, remove, rename, switch who may
+// manage it, and leave (the owner hands it on or deletes it). Every change goes to the service at
+// once; the sheet then reloads the list and redraws from it.
+Pane {
+    id: sheet
+    objectName: "groupMemberSheet"
+
+    property string dmChannelId
+    property bool busy: false
+
+    readonly property var channel: dms.revision >= 0 ? dms.channel(dmChannelId) : ({})
+    readonly property bool known: channel && channel.dmChannelId !== undefined
+    readonly property bool isOwner: known && channel.viewerIsOwner
+    readonly property bool open: known && channel.manageMode === "open"
+    readonly property bool mayManage: isOwner || open
+
+    implicitHeight: known ? (parent ? parent.height : 600) * 0.6 : 200
+    padding: 16
+    background: Item {}
+
+    DmsModel {
+        id: dms
+        property int revision: 0
+        onChanged: revision++
+    }
+
+    function run(operation) {
+        busy = true
+        operation(function(error) {
+            busy = false
+            if (error && error.length > 0)
+                Ui.showAppSnackBar(error, undefined, "error")
+        })
+    }
+
+    function addMember() {
+        Ui.showAppDialog(Qt.resolvedUrl("TextInputDialog.qml"), {
+            title: qsTr("Add Member"),
+            hint: qsTr("Enter full handle") + " (" + qsTr("e.g.") + " jackdaw#0003)",
+            okText: qsTr("Add Member"),
+            requireText: true
+        }).then(function(text) {
+            if (text === undefined || text === null || text.length === 0)
+                return
+            run(done => dms.addMember(dmChannelId, text, done))
+        })
+    }
+
+    function renameGroup() {
+        Ui.showAppDialog(Qt.resolvedUrl("TextInputDialog.qml"), {
+            title: qsTr("Rename Group"),
+            hint: qsTr("Group name"),
+            text: channel.name ? channel.name : "",
+            okText: qsTr("Save")
+        }).then(function(text) {
+            if (text === undefined || text === null)
+                return
+            run(done => dms.rename(dmChannelId, text, done))
+        })
+    }
+
+    function leaveGroup() {
+        if (!isOwner) {
+            Ui.showAppDialog("qrc:/CorvidHall/Users/UserActionConfirmDialog.qml", {
+                title: qsTr("Leave Group"),
+                message: qsTr("Are you sure you want to leave this group?"),
+                destructive: true
+            }).then(function(yes) {
+                if (yes === true)
+                    leaveWith("", false)
+            })
+            return
+        }
+        const candidates = channel.members.filter(m => m.role !== "owner")
+        Ui.showAppDialog(Qt.resolvedUrl("OwnerLeaveDialog.qml"), { candidates: candidates }).then(function(choice) {
+            if (!choice)
+                return
+            leaveWith(choice.transferTo ? choice.transferTo : "", choice.delete === true)
+        })
+    }
+
+    function leaveWith(transferTo, deleteGroup) {
+        busy = true
+        const id = dmChannelId
+        dms.leave(id, transferTo, deleteGroup, function(error) {
+            busy = false
+            if (error && error.length > 0) {
+                Ui.showAppSnackBar(error, undefined, "error")
+                return
+            }
+            dms.deselect()
+            ViewRoute.close(undefined)
+        })
+    }
+
+    BusyIndicator {
+        anchors.centerIn: parent
+        visible: !sheet.known
+        running: visible
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        visible: sheet.known
+        spacing: 8
+
+        Rectangle {
+            Layout.alignment: Qt.AlignHCenter
+            width: 36; height: 4; radius: 2
+            color: "#4F545C"
+        }
+        Label {
+            Layout.alignment: Qt.AlignHCenter
+            text: qsTr("Members")
+            font.pixelSize: 18
+            font.weight: Font.DemiBold
+            color: "#DCDDDE"
+        }
+        ListView {
+            id: members
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            model: sheet.known ? sheet.channel.members : []
+            delegate: Item {
+                required property var modelData
+                objectName: "groupMember_" + modelData.userId
+                width: members.width
+                height: 48
+                Column {
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 4
+                    Row {
+                        spacing: 6
+                        Label { text: modelData.displayName; color: "#DCDDDE" }
+                        Rectangle {
+                            visible: modelData.isOwner
+                            width: ownerLabel.implicitWidth + 8
+                            height: 16
+                            radius: 4
+                            color: Qt.rgba(0x7C / 255, 0x4D / 255, 1, 0.2)
+                            Label {
+                                id: ownerLabel
+                                anchors.centerIn: parent
+                                text: qsTr("Owner")
+                                font.pixelSize: 10
+                                font.weight: Font.Bold
+                                color: "#7C4DFF"
+                            }
+                        }
+                    }
+                    Label { text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                }
+                AppIconButton {
+                    objectName: "groupRemove_" + modelData.userId
+                    visible: sheet.isOwner && !modelData.isSelf && !modelData.isOwner
+                    enabled: !sheet.busy
+                    anchors.right: parent.right
+                    anchors.verticalCenter: parent.verticalCenter
+                    codePoint: PeopleIcons.userMinus
+                    iconColor: "#ED4245"
+                    toolTip: qsTr("Remove")
+                    onClicked: sheet.run(done => dms.removeMember(sheet.dmChannelId, modelData.userId, done))
+                }
+            }
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.dividerColor }
+        Button {
+            objectName: "groupAddMember"
+            visible: sheet.mayManage
+            enabled: !sheet.busy
+            flat: true
+            text: qsTr("Add Member")
+            onClicked: sheet.addMember()
+        }
+        Button {
+            objectName: "groupRename"
+            visible: sheet.mayManage
+            enabled: !sheet.busy
+            flat: true
+            text: qsTr("Rename Group")
+            onClicked: sheet.renameGroup()
+        }
+        Button {
+            objectName: "groupManageMode"
+            visible: sheet.isOwner
+            enabled: !sheet.busy
+            flat: true
+            text: sheet.open ? qsTr("Owner Only") : qsTr("Open")
+            onClicked: sheet.run(done => dms.setManageMode(sheet.dmChannelId, sheet.open ? "owner" : "open", done))
+        }
+        Button {
+            objectName: "groupLeave"
+            enabled: !sheet.busy
+            flat: true
+            text: qsTr("Leave Group")
+            Material.foreground: "#ED4245"
+            onClicked: sheet.leaveGroup()
+        }
+    }
+}

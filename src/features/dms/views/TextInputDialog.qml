@@ -1,0 +1,49 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import CorvidHall.Ui
+
+// One text field with Cancel and a confirming button; closes with the trimmed text. With
+// `requireText` the confirming button does nothing while the trimmed text is empty.
+AppDialog {
+    id: dialog
+    objectName: "textInputDialog"
+
+    property string hint
+    property string text
+    property string okText
+    property bool requireText: false
+
+    TextField {
+        id: field
+        objectName: "textInputField"
+        width: 340
+        text: dialog.text
+        placeholderText: dialog.hint
+        focus: true
+        Component.onCompleted: forceActiveFocus()
+        onAccepted: ok.clicked()
+    }
+
+    actions: [
+        Button {
+            objectName: "textInputCancel"
+            text: qsTr("Cancel")
+            flat: true
+            onClicked: ViewRoute.close(undefined)
+        },
+        Button {
+            id: ok
+            objectName: "textInputOk"
+            text: dialog.okText
+            highlighted: true
+            Material.accent: "#7C4DFF"
+            onClicked: {
+                const value = field.text.trim()
+                if (dialog.requireText && value.length === 0)
+                    return
+                ViewRoute.close(value)
+            }
+        }
+    ]
+}

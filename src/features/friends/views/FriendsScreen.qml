@@ -1,0 +1,311 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import CorvidHall.Theme
+import CorvidHall.Ui
+import CorvidHall.Widgets
+import CorvidHall.Layout
+import CorvidHall.Shell
+import CorvidHall.Users
+import CorvidHall.Dms
+import CorvidHall.Friends
+
+// The home screen (Part 8.115): on the left a resizable column with the direct-message list
+// (its header ends with the pending-requests and add-friend buttons), the own status, and the
+// call bar; on the right the selected direct message, or the friends (All, Online, Pending,
+// Blocked) with the hint to pick a conversation.
+Item {
+    id: screen
+    objectName: "friendsScreen"
+
+    property bool pendingView: false
+    property real dragOffset: 0
+    // "all", "online", "pending" or "blocked".
+    property string tab: "all"
+
+    readonly property real columnWidth: Math.max(160, Math.min(420, LayoutPreferences.friendsWidth + dragOffset))
+
+    FriendsModel { id: friends }
+    DmsModel {
+        id: dms
+        property int revision: 0
+        onChanged: revision++
+    }
+
+    function showTab(name) {
+        tab = name
+        pendingView = name === "pending"
+        if (pendingView)
+            friends.clearUnreadCount()
+    }
+
+    Rectangle {
+        id: column
+        objectName: "friendsColumn"
+        width: screen.columnWidth
+        height: parent.height
+        color: "#1E222A"
+
+        DmList {
+            id: dmList
+            anchors.top: parent.top
+            anchors.bottom: ownArea.top
+            width: parent.width
+            onSelected: function(id) { dms.select(id) }
+            trailing: [
+                AppIconButton {
+                    id: pendingButton
+                    objectName: "pendingRequestsButton"
+                    implicitWidth: 30
+                    implicitHeight: 30
+                    codePoint: PeopleIcons.userCheck
+                    iconColor: screen.pendingView ? "#7C4DFF" : "#00E676"
+                    toolTip: qsTr("Pending Requests")
+                    onClicked: {
+                        dms.deselect()
+                        screen.showTab(screen.pendingView ? "all" : "pending")
+                    }
+                    Rectangle {
+                        objectName: "pendingBadge"
+                        visible: friends.unreadRequestCount > 0 && !screen.pendingView
+                        anchors.right: parent.right
+                        anchors.top: parent.top
+                        width: Math.max(14, badgeText.implicitWidth + 6)
+                        height: 14
+                        radius: 7
+                        color: "#ED4245"
+                        Label {
+                            id: badgeText
+                            anchors.centerIn: parent
+                            text: String(friends.unreadRequestCount)
+                            color: "white"
+                            font.pixelSize: 9
+                            font.weight: Font.Bold
+                        }
+                    }
+                },
+                AppIconButton {
+                    objectName: "addFriendButton"
+                    implicitWidth: 30
+                    implicitHeight: 30
+                    codePoint: PeopleIcons.userPlus
+                    iconColor: "#00E676"
+                    toolTip: qsTr("Add Friend")
+                    onClicked: Ui.showAppDialog(Qt.resolvedUrl("AddFriendDialog.qml"))
+                }
+            ]
+        }
+
+        // The user's own identity and the status they set.
+        Rectangle {
+            id: ownArea
+            objectName: "ownStatusArea"
+            anchors.bottom: callBar.top
+            width: parent.width
+            height: 52
+            color: "#191C23"
+            IdentityAvatar {
+                id: ownAvatar
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                identity: friends.me
+                size: 32
+                showPresence: true
+                livePresence: true
+            }
+            Column {
+                anchors.left: ownAvatar.right
+                anchors.leftMargin: 8
+                anchors.right: statusButton.left
+                anchors.verticalCenter: parent.verticalCenter
+                Label {
+                    width: parent.width
+                    text: friends.me ? friends.me.displayName : ""
+                    elide: Text.ElideRight
+                    color: "#DCDDDE"
+                    font.weight: Font.DemiBold
+                }
+                Label {
+                    objectName: "ownStatusLabel"
+                    text: screen.statusLabel(friends.ownStatus)
+                    color: "#8E9297"
+                    font.pixelSize: 11
+                }
+            }
+            AppIconButton {
+                id: statusButton
+                objectName: "ownStatusButton"
+                anchors.right: parent.right
+                anchors.rightMargin: 6
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: PeopleIcons.settings
+                toolTip: qsTr("Set Status")
+                onClicked: statusMenu.popup()
+                Menu {
+                    id: statusMenu
+                    objectName: "ownStatusMenu"
+                    Repeater {
+                        model: ["online", "idle", "dnd", "invisible"]
+                        delegate: MenuItem {
+                            required property string modelData
+                            objectName: "status_" + modelData
+                            text: screen.statusLabel(modelData)
+                            onTriggered: friends.setOwnStatus(modelData)
+                        }
+                    }
+                }
+            }
+        }
+
+        CallBarPlace {
+            id: callBar
+            anchors.bottom: parent.bottom
+            width: parent.width
+        }
+    }
+
+    function statusLabel(status) {
+        switch (status) {
+        case "online": return qsTr("Online")
+        case "idle": return qsTr("Idle")
+        case "dnd": return qsTr("Do Not Disturb")
+        case "invisible": return qsTr("Invisible")
+        }
+        return qsTr("Offline")
+    }
+
+    // The divider: dragging moves the column edge; the clamped width is stored at the end.
+    Rectangle {
+        id: divider
+        objectName: "friendsDivider"
+        x: column.width
+        width: 4
+        height: parent.height
+        color: dividerArea.containsMouse || dividerArea.pressed ? "#4F545C" : "#15181E"
+        MouseArea {
+            id: dividerArea
+            anchors.fill: parent
+            hoverEnabled: true
+            cursorShape: Qt.SizeHorCursor
+            property real startX: 0
+            onPressed: function(mouse) { startX = mapToItem(screen, mouse.x, 0).x }
+            onPositionChanged: function(mouse) {
+                if (pressed)
+                    screen.dragOffset = mapToItem(screen, mouse.x, 0).x - startX
+            }
+            onReleased: {
+                LayoutPreferences.setFriendsWidth(screen.columnWidth)
+                screen.dragOffset = 0
+            }
+        }
+    }
+
+    Item {
+        id: right
+        objectName: "friendsRightPanel"
+        anchors.left: divider.right
+        anchors.right: parent.right
+        height: parent.height
+
+        readonly property string selectedId: dms.revision >= 0 ? dms.selectedDmId : ""
+        readonly property bool selectedKnown: selectedId.length > 0 && dms.revision >= 0 && dms.contains(selectedId)
+
+        // A direct message selected: its screen (a spinner while the list loads it).
+        DmScreen {
+            anchors.fill: parent
+            visible: right.selectedKnown
+            dmChannelId: right.selectedKnown ? right.selectedId : ""
+            showBack: true
+            onBack: dms.deselect()
+        }
+        BusyIndicator {
+            anchors.centerIn: parent
+            visible: right.selectedId.length > 0 && !right.selectedKnown && dms.isLoading
+            running: visible
+        }
+
+        // Nothing selected (or not found): the friends.
+        Item {
+            id: friendsPanel
+            anchors.fill: parent
+            visible: !right.selectedKnown && !(right.selectedId.length > 0 && dms.isLoading)
+
+            Row {
+                id: tabs
+                x: 16
+                height: 48
+                spacing: 4
+                Repeater {
+                    model: [
+                        { id: "all", label: qsTr("All") },
+                        { id: "online", label: qsTr("Online") },
+                        { id: "pending", label: qsTr("Pending") },
+                        { id: "blocked", label: qsTr("Blocked") }
+                    ]
+                    delegate: Button {
+                        required property var modelData
+                        objectName: "friendsTab_" + modelData.id
+                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
+                        flat: true
+                        checkable: true
+                        checked: screen.tab === modelData.id
+                        text: modelData.label
+                        onClicked: screen.showTab(modelData.id)
+                    }
+                }
+            }
+            Rectangle { anchors.top: tabs.bottom; width: parent.width; height: 1; color: Theme.dividerColor }
+
+            readonly property var entries: screen.tab === "online" ? friends.online
+                                          : screen.tab === "pending" ? friends.pending
+                                          : screen.tab === "blocked" ? friends.blocked : friends.all
+
+            ListView {
+                id: entryList
+                objectName: "friendsList"
+                anchors.top: tabs.bottom
+                anchors.topMargin: 8
+                anchors.bottom: parent.bottom
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.margins: 12
+                clip: true
+                spacing: 4
+                model: friendsPanel.entries
+                delegate: FriendTile {
+                    required property var modelData
+                    width: entryList.width
+                    entry: modelData
+                    model: friends
+                    onMessage: function(userId) {
+                        dms.openOrCreateDm(userId, function(id) {
+                            if (id.length === 0)
+                                Ui.showAppSnackBar(qsTr("Could not open DM"), undefined, "error")
+                        })
+                    }
+                }
+            }
+
+            EmptyState {
+                objectName: "friendsEmpty"
+                anchors.fill: entryList
+                visible: friendsPanel.entries.length === 0
+                codePoint: PeopleIcons.messageCircle
+                title: screen.tab === "pending" ? "No pending requests"
+                     : screen.tab === "blocked" ? qsTr("Nobody is blocked")
+                     : screen.tab === "online" ? qsTr("No friend is online")
+                     : qsTr("Select a friend to start chatting")
+            }
+            Label {
+                objectName: "friendsHint"
+                visible: friendsPanel.entries.length > 0 && screen.tab !== "pending"
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 12
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: qsTr("Select a friend to start chatting")
+                color: "#72767D"
+            }
+        }
+    }
+}

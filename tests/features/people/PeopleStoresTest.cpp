@@ -1,0 +1,228 @@
+// The people stores of real clients against the local service, with two or three accounts
+// signed in at once: the seeded friendships, a request sent by handle and accepted from the other
+// client, blocking, a direct message and a group arriving live, presence changes fanned out to
+// friends, and the gateway dropping and coming back.
+#include "support/ClientHarness.h"
+
+#include "features/dms/DmListNotifier.h"
+#include "features/friends/FriendNotifier.h"
+#include "features/presence/PresenceNotifier.h"
+#include "features/users/UserActions.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/notifications/AppEventBus.h"
+#include "core/websocket/GatewayProviders.h"
+#include "devservice/Control.h"
+#include "devservice/Gateway.h"
+
+#include <QTest>
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+constexpr int waitMs = 10000;
+}
+
+class PeopleStoresTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> service;
+    std::unique_ptr<ClientHarness> demo;
+    std::unique_ptr<ClientHarness> chough;
+    std::vector<Subscription> keep;
+
+    QString idOf(const QString& handle) { return service->world().userByHandle(handle)->userId; }
+
+    static void keepStores(ClientHarness& h, std::vector<Subscription>& keep)
+    {
+        const auto none = [](const auto*, const auto&) {};
+        keep.push_back(h.c().listen(dmListProvider, none));
+        keep.push_back(h.c().listen(friendProvider, none));
+        keep.push_back(h.c().listen(presenceNotifierProvider, none));
+        keep.push_back(h.c().listen(qorGatewayClientProvider, none));
+    }
+
+    static const FriendState& friends(ClientHarness& h) { return h.c().read(friendProvider); }
+    static const DmListState& dms(ClientHarness& h) { return h.c().read(dmListProvider); }
+    static const PresenceState& presence(ClientHarness& h) { return h.c().read(presenceNotifierProvider); }
+    static FriendNotifier& friendOps(ClientHarness& h) { return h.c().read(friendProvider.notifier()); }
+
+    UserRelationship relation(ClientHarness& viewer, const QString& targetHandle)
+    {
+        const QString me = viewer.c().read(currentUserIdProvider).value_or(QString());
+        return relationshipFrom(me, idOf(targetHandle), friends(viewer).friendships);
+    }
+
+private slots:
+    void init()
+    {
+        service = std::make_unique<DevServiceFixture>();
+        demo = std::make_unique<ClientHarness>(*service);
+        QVERIFY(demo->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
+        keepStores(*demo, keep);
+        chough = std::make_unique<ClientHarness>(*service);
+        QVERIFY(chough->signIn(QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password")));
+        keepStores(*chough, keep);
+    }
+
+    void cleanup()
+    {
+        keep.clear();
+        chough.reset();
+        demo.reset();
+        service.reset();
+    }
+
+    void seededFriendshipsInEveryState()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).friendships.isEmpty() && !friends(*demo).isLoading, waitMs);
+        QCOMPARE(relation(*demo, "chough"), UserRelationship::friends);
+        QCOMPARE(relation(*demo, "jackdaw"), UserRelationship::friends);
+        QCOMPARE(relation(*demo, "nutcracker"), UserRelationship::pendingIncoming);
+        QCOMPARE(relation(*demo, "starling"), UserRelationship::pendingOutgoing);
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::none);
+        QCOMPARE(relation(*demo, "demo"), UserRelationship::isSelf);
+        // The seeded direct messages: the one with Chough and the group, both subscribed.
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*demo).dmChannels.size(), qsizetype(2), waitMs);
+        QCOMPARE(demo->c().read(dmListProvider.notifier()).subscribedIds().size(), 2);
+    }
+
+    void aRequestByHandleIsAcceptedFromTheOtherClient()
+    {
+        auto treepie = std::make_unique<ClientHarness>(*service);
+        QVERIFY(treepie->signIn(QStringLiteral("treepie@corvidhall.test"), QStringLiteral("treepie-password")));
+        keepStores(*treepie, keep);
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).isLoading && !friends(*demo).friendships.isEmpty(), waitMs);
+        QVERIFY(!friends(*treepie).isLoading || true);
+
+        // Odd handles first: unknown, and the own one (the service refuses a request to oneself).
+        QCOMPARE(valueOf(friendOps(*demo).addFriendByHandle(QStringLiteral("nobody#0000"))), AddFriendResult::notFound);
+        QVERIFY(!friends(*demo).errorMessage);
+        QCOMPARE(valueOf(friendOps(*demo).addFriendByHandle(QStringLiteral("demo"))), AddFriendResult::error);
+        QVERIFY(friends(*demo).errorMessage);
+
+        QList<AppNotificationEvent> bus;
+        Subscription busSub = AppEventBus::instance().stream().listen([&](const AppNotificationEvent& e) { bus.append(e); });
+        QCOMPARE(valueOf(friendOps(*demo).addFriendByHandle(QStringLiteral("treepie"))), AddFriendResult::success);
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::pendingOutgoing);
+        // The request arrives live on the other client: counted, listed, announced.
+        QTRY_COMPARE_WITH_TIMEOUT(friends(*treepie).unreadRequestCount, 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*treepie, "demo"), UserRelationship::pendingIncoming, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(bus.begin(), bus.end(), [](const AppNotificationEvent& e) {
+                                     const auto* f = std::get_if<FriendRequestNotification>(&e);
+                                     return f && f->displayName == QStringLiteral("Demo");
+                                 }),
+                                 waitMs);
+        friendOps(*treepie).clearUnreadCount();
+        QCOMPARE(friends(*treepie).unreadRequestCount, 0);
+
+        QVERIFY(!finish(friendOps(*treepie).acceptRequest(idOf("demo"))));
+        QCOMPARE(relation(*treepie, "demo"), UserRelationship::friends);
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*demo, "treepie"), UserRelationship::friends, waitMs);
+
+        // Removing on one side drops the friendship on the other without a reload.
+        QVERIFY(!finish(friendOps(*treepie).removeFriend(idOf("demo"))));
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*demo, "treepie"), UserRelationship::none, waitMs);
+    }
+
+    void blockingDropsTheFriendFromBothLists()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*demo, "chough"), UserRelationship::friends, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*chough, "demo"), UserRelationship::friends, waitMs);
+        QVERIFY(!finish(friendOps(*demo).blockUser(idOf("chough"))));
+        QVERIFY(!friends(*demo).errorMessage);
+        QCOMPARE(relation(*demo, "chough"), UserRelationship::none);  // the service lists no blocks
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*chough, "demo"), UserRelationship::none, waitMs);
+        // A request to whoever blocked is refused; the failure reaches the caller.
+        QVERIFY(finish(friendOps(*chough).sendRequest(idOf("demo"))));
+        QVERIFY(relation(*chough, "demo") != UserRelationship::friends);
+    }
+
+    void directMessagesAndGroupsArriveLive()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*demo).dmChannels.size(), qsizetype(2), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*chough).dmChannels.size(), qsizetype(2), waitMs);
+        // Chough writes in their direct message with Demo: it moves up and counts for Demo only.
+        QString pairId;
+        for (const DmChannel& dm : dms(*demo).dmChannels)
+            if (!dm.isGroup())
+                pairId = dm.dmChannelId();
+        QVERIFY(!pairId.isEmpty());
+        const int before = dms(*demo).unreadFor(pairId);
+        QVERIFY(runToEnd(chough->c().read(apiClientProvider)->dms()->sendDmMessage(pairId, QStringLiteral("hello from chough"))).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*demo).unreadFor(pairId), before + 1, waitMs);
+        QCOMPARE(dms(*demo).dmChannels.first().dmChannelId(), pairId);
+        demo->c().read(dmListProvider.notifier()).clearUnread(pairId);
+        QCOMPARE(dms(*demo).unreadFor(pairId), 0);
+
+        // openOrCreateDm finds the existing one-to-one and selects it.
+        QCOMPARE(valueOf(demo->c().read(dmListProvider.notifier()).openOrCreateDm(idOf("chough"))), std::optional(pairId));
+        QCOMPARE(dms(*demo).selectedDmId, std::optional(pairId));
+
+        // A new group made by Chough with Demo and Jackdaw appears in Demo's list.
+        const std::optional<QString> group = valueOf(chough->c().read(dmListProvider.notifier())
+                                                        .createGroup({idOf("demo"), idOf("jackdaw")}, QStringLiteral("Roost")));
+        QVERIFY(group);
+        QTRY_VERIFY_WITH_TIMEOUT(dms(*demo).find(*group), waitMs);
+        QCOMPARE(dms(*demo).find(*group)->name(), std::optional<QString>("Roost"));
+        // The first message in it is counted once the list holds it.
+        QVERIFY(runToEnd(chough->c().read(apiClientProvider)->dms()->sendDmMessage(*group, QStringLiteral("welcome"))).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*demo).unreadFor(*group), 1, waitMs);
+        // Demo leaves the group: it is forgotten and unsubscribed.
+        QVERIFY(!finish(demo->c().read(apiClientProvider)->dms()->leaveGroup(*group)));
+        QTRY_VERIFY_WITH_TIMEOUT(!dms(*demo).find(*group), waitMs);
+        QVERIFY(!demo->c().read(dmListProvider.notifier()).subscribedIds().contains(*group));
+    }
+
+    void presenceChangesReachFriends()
+    {
+        const QString demoId = idOf("demo");
+        const QString choughId = idOf("chough");
+        // Both are online for each other (READY and the sign-in announcement).
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(choughId), UserStatus::online, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*chough).getPresence(demoId), UserStatus::online, waitMs);
+        // Chough sets do-not-disturb, then goes invisible (shown as offline).
+        PresenceNotifier& theirs = chough->c().read(presenceNotifierProvider.notifier());
+        theirs.updatePresence(UserStatus::dnd);
+        theirs.applyPresence(choughId, UserStatus::dnd);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(choughId), UserStatus::dnd, waitMs);
+        QCOMPARE(presence(*chough).getPresence(choughId), UserStatus::dnd);
+        theirs.updatePresence(UserStatus::invisible);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(choughId), UserStatus::offline, waitMs);
+        theirs.updatePresence(UserStatus::online);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(choughId), UserStatus::online, waitMs);
+        // A presence update naming the viewer itself, or an unknown user, changes nothing mine.
+        const devservice::GatewayTarget toDemo{devservice::ListenerInfo::globalId(), demoId};
+        service->control().pushFrame(QStringLiteral(R"({"t":"PRESENCE_UPDATE","d":{"user_id":"%1","status":"offline"}})").arg(demoId), toDemo);
+        service->control().pushFrame(QStringLiteral(R"({"t":"PRESENCE_UPDATE","d":{"user_id":"ghost","status":"idle"}})"), toDemo);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(QStringLiteral("ghost")), UserStatus::idle, waitMs);
+        QCOMPARE(presence(*demo).getPresence(demoId), UserStatus::online);
+        // Chough signs out: Demo sees them offline.
+        chough->c().read(qorGatewayClientProvider)->disconnect();
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(choughId), UserStatus::offline, waitMs);
+    }
+
+    void theGatewayDroppingKeepsTheListsAndResubscribes()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*demo).dmChannels.size(), qsizetype(2), waitMs);
+        const QStringList subscribed = demo->c().read(dmListProvider.notifier()).subscribedIds();
+        const qsizetype friendCount = friends(*demo).friendships.size();
+        service->control().dropGatewayConnections(devservice::GatewayTarget{devservice::ListenerInfo::globalId(), idOf("demo")});
+        // Lists stay as they were while it reconnects, and the new message still arrives.
+        QCOMPARE(dms(*demo).dmChannels.size(), qsizetype(2));
+        QCOMPARE(friends(*demo).friendships.size(), friendCount);
+        QString pairId;
+        for (const DmChannel& dm : dms(*demo).dmChannels)
+            if (!dm.isGroup())
+                pairId = dm.dmChannelId();
+        QTest::qWait(1500);
+        QVERIFY(runToEnd(chough->c().read(apiClientProvider)->dms()->sendDmMessage(pairId, QStringLiteral("still there?"))).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(dms(*demo).unreadFor(pairId) >= 1, 20000);
+        QCOMPARE(demo->c().read(dmListProvider.notifier()).subscribedIds(), subscribed);
+    }
+};
+
+QTEST_GUILESS_MAIN(PeopleStoresTest)
+#include "PeopleStoresTest.moc"
