@@ -19,6 +19,8 @@ Item {
     property string channelName: channelId
     property string channelType: "text"
     property bool showMembersButton: true
+    // Off where the host draws its own header (the direct-message screen).
+    property bool showHeader: true
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
     property bool memberPanelVisible: true
     signal toggleMembers()
@@ -42,7 +44,8 @@ Item {
     Rectangle {
         id: header
         width: parent.width
-        height: 48
+        height: screen.showHeader ? 48 : 0
+        visible: screen.showHeader
         color: Theme.background
         Row {
             anchors.left: parent.left

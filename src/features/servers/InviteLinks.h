@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/utils/InviteCode.h"
+
 #include <QString>
 
 #include <optional>
@@ -35,8 +37,6 @@ QString downloadPageUrl();
 // path, an app-scheme link or a link without scheme, or an absolute web link on the client's own
 // origin. Absolute web links of other origins are passed over. Null when there is none.
 std::optional<QString> extractInviteCode(const QString& text);
-// The same with `origin` as the client's own web origin (none: not served from the web).
-std::optional<QString> extractInviteCode(const QString& text, const std::optional<QString>& origin);
 
 // Whether the sign-in page may follow a "redirect" location: a path of this client only. The rule
 // itself belongs to the router (core/router/RedirectRules.h), which the sign-in page reads.

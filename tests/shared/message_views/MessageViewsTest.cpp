@@ -3,6 +3,7 @@
 #include "models/MentionEntity.h"
 #include "shared/widgets/message_views/AttachmentFormat.h"
 #include "shared/widgets/message_views/MessageHtml.h"
+#include "shared/utils/InviteCode.h"
 #include "shared/widgets/message_views/WaveformBars.h"
 
 #include <QJsonObject>
@@ -137,7 +138,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, code);
-        QCOMPARE(extractInviteCode(text).value_or(QString()), code);
+        QCOMPARE(extractInviteCode(text, std::nullopt).value_or(QString()), code);
     }
 
     void linkCards()

@@ -6,14 +6,15 @@ import CorvidHall.Widgets
 import CorvidHall.Layout
 import CorvidHall.Users
 import CorvidHall.Dms
+import CorvidHall.Chat
 
 // The page of one direct message, one-to-one or group (Part 8.103): the header (back, who it is
 // with, the call action's place, group management, the member-panel toggle) above the place of
 // the conversation. While shown it makes its direct message the active conversation.
 //
-// `chatPlace` is where the conversation body goes (the chat screen of the conversation engine,
-// given DmRef(dmChannelId)); until it is filled a quiet placeholder stands there. `callPlace`
-// in the header is where the call button goes (calls come with the voice issues).
+// `chatPlace` holds the conversation body: the chat screen of the conversation engine for
+// DmRef(dmChannelId), under this screen's own header. `callPlace` in the header is where the
+// call button goes (calls come with the voice issues).
 Item {
     id: screen
     objectName: "dmScreen"
@@ -151,15 +152,16 @@ Item {
             property string dmChannelId: screen.dmChannelId
             property bool isGroup: screen.isGroup
             property string title: screen.known ? screen.channel.screenTitle : ""
-        }
 
-        EmptyState {
-            objectName: "dmChatPlaceholder"
-            anchors.fill: parent
-            visible: screen.known && chatPlace.children.length === 0
-            codePoint: PeopleIcons.messageCircle
-            title: screen.known ? screen.channel.screenTitle : ""
-            subtitle: qsTr("This is the beginning of your conversation.")
+            ChatScreen {
+                anchors.fill: parent
+                visible: screen.known
+                isDm: true
+                channelId: chatPlace.dmChannelId
+                channelName: chatPlace.title
+                showHeader: false
+                showMembersButton: false
+            }
         }
 
         // Not (or no longer) in the list: a spinner while it loads, then a hint.

@@ -1,5 +1,7 @@
 #include "shared/widgets/message_views/MessageHtml.h"
 
+#include "shared/utils/InviteCode.h"
+
 #include "shared/widgets/message_text/MessageText.h"
 
 #include <QColor>
@@ -325,7 +327,7 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
             content.embeds.append({RenderedEmbed::Kind::Video, url, m.captured(1)});
         }
     }
-    content.inviteCode = extractInviteCode(text);
+    content.inviteCode = extractInviteCode(text, std::nullopt);
 
     const MessageText parsed = parseMessageText(text);
     HtmlWriter writer(context, content, content.emojiOnly);
@@ -360,20 +362,6 @@ QList<MessageEmbed> linkCardsFor(const QList<MessageEmbed>& embeds, const QSet<Q
         out.append(e);
     }
     return out;
-}
-
-std::optional<QString> extractInviteCode(const QString& text)
-{
-    static const QRegularExpression invite(QStringLiteral("/invite/([A-Za-z0-9]+)"));
-    static const QRegularExpression addressTail(QStringLiteral(R"(https?://\S+$)"));
-    for (auto it = invite.globalMatch(text); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        // A desktop build has no web origin of its own: only a path that is not the tail of an
-        // http or https address counts.
-        if (!addressTail.match(text.left(m.capturedStart())).hasMatch())
-            return m.captured(1);
-    }
-    return std::nullopt;
 }
 
 bool isLaunchableUrl(const QString& url)

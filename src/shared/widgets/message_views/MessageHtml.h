@@ -68,9 +68,6 @@ RenderedContent renderMessageText(const QString& text, const MessageRenderContex
 // one per url, at most three.
 QList<MessageEmbed> linkCardsFor(const QList<MessageEmbed>& embeds, const QSet<QString>& suppressedUrls);
 
-// The invite code of the first invite link that counts: a "/invite/<code>" path that is not the
-// tail of an http or https address.
-std::optional<QString> extractInviteCode(const QString& text);
 
 // Whether an address may be opened in the browser: http or https with a host.
 bool isLaunchableUrl(const QString& url);
