@@ -2794,4 +2794,75 @@
         <translation>Abbrechen</translation>
     </message>
 </context>
+<context>
+    <name>ShareSheet</name>
+    <message>
+        <source>Share to CorvidHall</source>
+        <translation>An CorvidHall teilen</translation>
+    </message>
+    <message>
+        <source>Couldn't send — try again</source>
+        <translation>Senden fehlgeschlagen — bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source> couldn't be uploaded</source>
+        <translation> konnte(n) nicht hochgeladen werden</translation>
+    </message>
+    <message>
+        <source>Sent to %1</source>
+        <translation>An %1 gesendet</translation>
+    </message>
+    <message>
+        <source>Search channels, DMs, friends…</source>
+        <translation>Kanäle, DMs, Freunde suchen…</translation>
+    </message>
+    <message>
+        <source>No destinations yet</source>
+        <translation>Noch keine Ziele</translation>
+    </message>
+    <message>
+        <source>Join a server or start a conversation first.</source>
+        <translation>Tritt erst einem Server bei oder starte eine Unterhaltung.</translation>
+    </message>
+    <message>
+        <source>1 attachment</source>
+        <translation>1 Anhang</translation>
+    </message>
+    <message>
+        <source>%1 attachments</source>
+        <translation>%1 Anhänge</translation>
+    </message>
+    <message>
+        <source>Add a message…</source>
+        <translation>Nachricht hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Sending…</source>
+        <translation>Wird gesendet…</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Direct Message</source>
+        <translation>Direktnachricht</translation>
+    </message>
+    <message>
+        <source>Direct Messages</source>
+        <translation>Direktnachrichten</translation>
+    </message>
+    <message>
+        <source>Group DMs</source>
+        <translation>Gruppen-DMs</translation>
+    </message>
+    <message>
+        <source>Friends</source>
+        <translation>Freunde</translation>
+    </message>
+</context>
 </TS>

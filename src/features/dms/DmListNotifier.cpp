@@ -54,6 +54,11 @@ DmListNotifier::DmListNotifier(Ref& ref) : Notifier(DmListState{}), ref_(ref)
             setState(DmListState{});
             mirrorCounts();
         }
+        // Signing in (also the first time): the list of the user who is now signed in. The
+        // Part relies on the store being built after sign-in; the root services keep it from
+        // the start, so a sign-in must load it.
+        if (next && (!previous || *previous != next))
+            scheduleReload();
     });
     // 2.–3. The global client, and every client made after it.
     attach(ref.read(qorGatewayClientProvider), false);

@@ -55,6 +55,10 @@ Item {
         memberPanel: shellModel.memberPanel === "groupDm" ? dmMemberItem
                      : shellModel.memberPanel !== "none" ? memberItem : null
         content: contentHolder
+        // Content shared by another application: the share sheet of the direct messages.
+        onOpenShare: function(text, files) {
+            Ui.pushFullscreenModal("qrc:/CorvidHall/Dms/ShareSheet.qml", { text: text, files: files })
+        }
     }
 
     // The panes wait here, unseen, until the shell places them.

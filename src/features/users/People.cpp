@@ -1,9 +1,11 @@
 #include "features/users/People.h"
 
+#include "core/router/Navigation.h"
 #include "core/ui/ViewRoutines.h"
 #include "core/diagnostics/GuardedTask.h"
 
 #include <QJSEngine>
+#include <QQmlEngine>
 #include <QQuickItem>
 
 namespace ch {
@@ -45,11 +47,24 @@ People::People(QObject* parent) : QObject(parent)
         };
 }
 
-People* People::create(QQmlEngine*, QJSEngine* engine)
+People* People::create(QQmlEngine* qml, QJSEngine* engine)
 {
     auto* people = new People;
     if (engine)
         people->setParent(engine);
+    // "Message" goes home once the direct message is open: through this engine's router.
+    if (qml && !UserActionServices::instance().goHome) {
+        QPointer<QQmlEngine> weak(qml);
+        UserActionServices::instance().goHome = [weak] {
+            if (!weak)
+                return;
+            const int id = qmlTypeId("CorvidHall.Router", 1, 0, "Navigation");
+            if (id < 0)
+                return;
+            if (auto* nav = weak->singletonInstance<Navigation*>(id); nav && nav->router())
+                nav->router()->go(QStringLiteral("/"));
+        };
+    }
     return people;
 }
 

@@ -162,6 +162,37 @@ private slots:
         QVERIFY(!s().find("zzz"));
     }
 
+    void titlesOfListRowsAndScreens()
+    {
+        const auto group = [](std::optional<QString> name, int others) {
+            QJsonArray members{member("me", "Me")};
+            for (int i = 0; i < others; ++i)
+                members.append(member("o" + QString::number(i), QString(QChar('A' + i))));
+            QJsonObject o{{"dm_channel_id", "g"}, {"is_group", true}, {"created_at", "2024-01-01T00:00:00Z"}, {"members", members}};
+            if (name)
+                o.insert("name", *name);
+            return DmChannel::fromJson(o);
+        };
+        QCOMPARE(dmListTitle(group(QStringLiteral("  Roost "), 2), "me"), QStringLiteral("Roost"));
+        QCOMPARE(dmListTitle(group(QStringLiteral("  "), 2), "me"), QStringLiteral("A, B"));
+        QCOMPARE(dmListTitle(group(std::nullopt, 3), "me"), QStringLiteral("A, B, C"));
+        QCOMPARE(dmListTitle(group(std::nullopt, 5), "me"), QStringLiteral("A, B, C, +2 more"));
+        QCOMPARE(dmListTitle(group(std::nullopt, 7), "me"), QStringLiteral("A, B, C, +4 more"));
+        QCOMPARE(dmListTitle(group(std::nullopt, 0), "me"), QStringLiteral("Group"));
+        QCOMPARE(dmListTitle(group(QStringLiteral(" "), 0), "me"), QStringLiteral(" "));
+        // One to one: the partner's name, empty in the list but not on the screen.
+        const DmChannel blank = DmChannel::fromJson(QJsonObject{
+            {"dm_channel_id", "d"}, {"created_at", "2024-01-01T00:00:00Z"},
+            {"members", QJsonArray{member("me", "Me"), member("x", "")}}});
+        QCOMPARE(dmListTitle(blank, "me"), QString());
+        QCOMPARE(dmScreenTitle(blank, "me"), QStringLiteral("DM"));
+        const DmChannel empty = DmChannel::fromJson(QJsonObject{{"dm_channel_id", "e"}, {"created_at", "2024-01-01T00:00:00Z"}});
+        QCOMPARE(dmListTitle(empty, "me"), QStringLiteral("DM"));
+        QVERIFY(!dmPartner(empty, "me"));
+        // Nobody signed in: every member counts as another.
+        QCOMPARE(dmOthers(group(std::nullopt, 2), QString()).size(), 3);
+    }
+
     void selectionAndClear()
     {
         n->selectDm("x");

@@ -89,6 +89,18 @@ private slots:
         QCOMPARE(demo->c().read(dmListProvider.notifier()).subscribedIds().size(), 2);
     }
 
+    void storesKeptFromStartUpLoadAtSignIn()
+    {
+        // As the root services do: the stores exist before anybody signs in.
+        auto early = std::make_unique<ClientHarness>(*service);
+        keepStores(*early, keep);
+        QVERIFY(dms(*early).dmChannels.isEmpty());
+        QVERIFY(early->signIn(QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password")));
+        QTRY_COMPARE_WITH_TIMEOUT(dms(*early).dmChannels.size(), qsizetype(1), waitMs);  // the seeded group
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(*early).friendships.isEmpty(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*early).getPresence(idOf("jackdaw")), UserStatus::online, waitMs);
+    }
+
     void aRequestByHandleIsAcceptedFromTheOtherClient()
     {
         auto treepie = std::make_unique<ClientHarness>(*service);

@@ -118,6 +118,23 @@ Item {
         QTRY_VERIFY_WITH_TIMEOUT(!opened(*view), 2000);
     }
 
+    void aReferenceByIdShowsTheFallbackName()
+    {
+        auto view = show(R"(
+Column {
+    UserRef { objectName: "short"; userId: "abc" }
+    UserRef { objectName: "long"; userId: "0123456789abcdef0123456789abcdef0123"; avatarSize: 0 }
+    UserRef { objectName: "named"; userId: "u1"; name: "Rook"; memberName: "Captain Rook" }
+})");
+        const auto nameOf = [&](const char* ref) {
+            QObject* r = view->findChild<QObject*>(ref);
+            return r ? r->property("shownName").toString() : QString();
+        };
+        QCOMPARE(nameOf("short"), QStringLiteral("User abc"));
+        QCOMPARE(nameOf("long"), QStringLiteral("User 012345"));
+        QCOMPARE(nameOf("named"), QStringLiteral("Captain Rook"));
+    }
+
     void aTargetAtTheBottomShowsItsCardAbove()
     {
         auto view = show(R"(

@@ -231,11 +231,14 @@ Item {
             anchors.fill: parent
             visible: !right.selectedKnown && !(right.selectedId.length > 0 && dms.isLoading)
 
-            Row {
+            TabBar {
                 id: tabs
+                objectName: "friendsTabs"
                 x: 16
+                width: Math.min(440, parent.width - 32)
                 height: 48
-                spacing: 4
+                background: Item {}
+                currentIndex: ["all", "online", "pending", "blocked"].indexOf(screen.tab)
                 Repeater {
                     model: [
                         { id: "all", label: qsTr("All") },
@@ -243,13 +246,9 @@ Item {
                         { id: "pending", label: qsTr("Pending") },
                         { id: "blocked", label: qsTr("Blocked") }
                     ]
-                    delegate: Button {
+                    delegate: TabButton {
                         required property var modelData
                         objectName: "friendsTab_" + modelData.id
-                        anchors.verticalCenter: parent ? parent.verticalCenter : undefined
-                        flat: true
-                        checkable: true
-                        checked: screen.tab === modelData.id
                         text: modelData.label
                         onClicked: screen.showTab(modelData.id)
                     }

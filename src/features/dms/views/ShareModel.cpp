@@ -1,0 +1,227 @@
+#include "features/dms/views/ShareModel.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/diagnostics/GuardedTask.h"
+#include "core/router/Routes.h"
+#include "core/servers/ServerState.h"
+#include "core/state/ProviderContainer.h"
+#include "features/channels/ChannelNotifier.h"
+#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/dms/DmListNotifier.h"
+#include "features/friends/FriendNotifier.h"
+#include "features/users/UserIdentity.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJSEngine>
+#include <QPointer>
+#include <QTimer>
+
+#include <coroutine>
+
+namespace ch {
+
+namespace {
+ProviderContainer* app()
+{
+    return ProviderContainer::hasApp() ? &ProviderContainer::app() : nullptr;
+}
+
+QCoro::Task<void> sleepMs(int ms)
+{
+    struct Awaiter {
+        int ms;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(ms, [h] { h.resume(); }); }
+        void await_resume() const noexcept {}
+    };
+    co_await Awaiter{ms};
+}
+
+} // namespace
+
+ShareModel::ShareModel(QObject* parent) : QObject(parent)
+{
+    if (ProviderContainer* c = app()) {
+        const auto bump = [this](const auto*, const auto&) {
+            ++revision_;
+            emit changed();
+        };
+        subs_.push_back(c->listen(dmListProvider, bump));
+        subs_.push_back(c->listen(friendProvider, bump));
+        subs_.push_back(c->listen(channelProvider, bump));
+        subs_.push_back(c->listen(serverProvider, bump));
+    }
+}
+
+ShareModel::~ShareModel() = default;
+
+QVariantList ShareModel::sections(const QString& query) const
+{
+    QVariantList out;
+    ProviderContainer* c = app();
+    if (!c)
+        return out;
+    const QString q = query.trimmed().toLower();
+    const auto matches = [&q](const QString& text) { return q.isEmpty() || text.toLower().contains(q); };
+    const QString me = c->read(currentUserIdProvider).value_or(QString());
+
+    // Channels of the selected server that take messages from the user.
+    if (const std::optional<Server>& server = c->read(selectedServerProvider)) {
+        QVariantList rows;
+        for (const Channel& ch : c->read(channelProvider).channels) {
+            if (ch.serverId() != server->serverId())
+                continue;
+            if (ch.type() != ChannelType::text && ch.type() != ChannelType::announcement)
+                continue;
+            if (ch.myPermissions() != 0 && (ch.myPermissions() & 2048) == 0)
+                continue;
+            if (!matches(ch.name()) && !matches(server->name()))
+                continue;
+            rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("channel")},
+                                    {QStringLiteral("label"), ch.name()},
+                                    {QStringLiteral("id"), ch.channelId()},
+                                    {QStringLiteral("serverId"), server->serverId()},
+                                    {QStringLiteral("icon"), QStringLiteral("channel")}});
+        }
+        if (!rows.isEmpty())
+            out.append(QVariantMap{{QStringLiteral("title"), (QCoreApplication::translate("ShareSheet", "Channels") + QStringLiteral(" · ") + server->name()).toUpper()},
+                                   {QStringLiteral("rows"), rows}});
+    }
+
+    QVariantList dms, groups;
+    for (const DmChannel& dm : c->read(dmListProvider).dmChannels) {
+        const QList<DmChannelMember> others = dmOthers(dm, me);
+        if (!dm.isGroup()) {
+            const QString label = others.isEmpty() ? QCoreApplication::translate("ShareSheet", "Direct Message") : others.first().displayName();
+            if (!matches(label))
+                continue;
+            dms.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("dm")},
+                                   {QStringLiteral("label"), label},
+                                   {QStringLiteral("id"), dm.dmChannelId()},
+                                   {QStringLiteral("identity"), others.isEmpty() ? QVariant()
+                                                                                 : QVariant::fromValue(UserIdentity::fromDmMember(others.first()))},
+                                   {QStringLiteral("icon"), QString()}});
+        } else {
+            QString label = dm.name().value_or(QString());
+            if (label.isEmpty()) {
+                QStringList names;
+                for (const DmChannelMember& m : others)
+                    names.append(m.displayName());
+                label = names.join(QStringLiteral(", "));
+            }
+            if (!matches(label))
+                continue;
+            groups.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("dm")},
+                                      {QStringLiteral("label"), label},
+                                      {QStringLiteral("id"), dm.dmChannelId()},
+                                      {QStringLiteral("icon"), QStringLiteral("group")}});
+        }
+    }
+    if (!dms.isEmpty())
+        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Direct Messages").toUpper()}, {QStringLiteral("rows"), dms}});
+    if (!groups.isEmpty())
+        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Group DMs").toUpper()}, {QStringLiteral("rows"), groups}});
+
+    QVariantList friends;
+    for (const Friendship& f : c->read(friendProvider).accepted()) {
+        const User& u = f.friendUser();
+        if (!matches(u.displayName()))
+            continue;
+        friends.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("friend")},
+                                   {QStringLiteral("label"), u.displayName()},
+                                   {QStringLiteral("userId"), u.userId()},
+                                   {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))},
+                                   {QStringLiteral("icon"), QString()}});
+    }
+    if (!friends.isEmpty())
+        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Friends").toUpper()}, {QStringLiteral("rows"), friends}});
+    return out;
+}
+
+void ShareModel::send(const QVariantMap& destination, const QString& caption, const QStringList& files, const QJSValue& done)
+{
+    ProviderContainer* c = app();
+    if (!c || sending_)
+        return;
+    sending_ = true;
+    startGuarded([=, self = QPointer<ShareModel>(this)]() -> QCoro::Task<void> {
+        QVariantMap used = destination;
+        QVariantMap result{{QStringLiteral("ok"), false}};
+        const QString text = caption.trimmed();
+        const QString kind = destination.value(QStringLiteral("kind")).toString();
+        try {
+            QString targetId = destination.value(QStringLiteral("id")).toString();
+            if (kind == QLatin1String("friend")) {
+                const std::optional<QString> dm =
+                    co_await c->read(dmListProvider.notifier()).openOrCreateDm(destination.value(QStringLiteral("userId")).toString());
+                if (!dm)
+                    throw std::runtime_error("no direct message");
+                targetId = *dm;
+                used.insert(QStringLiteral("kind"), QStringLiteral("dm"));
+                used.insert(QStringLiteral("id"), targetId);
+            }
+            QStringList ids;
+            QStringList failed;
+            if (!files.isEmpty()) {
+                const std::optional<User>& user = c->read(currentUserProvider);
+                auto uploads = std::make_unique<AttachmentUploadNotifier>(
+                    c->read(attachmentApiProvider), kind != QLatin1String("channel"), targetId,
+                    user ? std::optional<qint64>(user->maxUploadBytes()) : std::nullopt);
+                co_await uploads->addFiles(files);
+                QElapsedTimer waited;
+                waited.start();
+                const auto busy = [&] {
+                    for (const PendingAttachment& a : uploads->items())
+                        if (a.status() == PendingStatus::picking || a.status() == PendingStatus::uploading
+                            || (a.status() == PendingStatus::scanning && !a.attachmentId()))
+                            return true;
+                    return false;
+                };
+                while (busy() && waited.elapsed() < 360'000)
+                    co_await sleepMs(200);
+                ids = uploads->attachmentIdsForSend();
+                for (const PendingAttachment& a : uploads->items())
+                    if (a.status() == PendingStatus::rejected || a.status() == PendingStatus::blocked)
+                        failed.append(a.filename());
+                if (ids.isEmpty() && text.isEmpty())
+                    throw std::runtime_error("nothing to send");
+            }
+            const std::optional<QStringList> attachmentIds = ids.isEmpty() ? std::nullopt : std::optional<QStringList>(ids);
+            std::shared_ptr<ApiClient> api = c->read(apiClientProvider);
+            if (kind == QLatin1String("channel"))
+                co_await api->messages()->sendMessage(targetId, files.isEmpty() ? caption : text, attachmentIds);
+            else
+                co_await api->dms()->sendDmMessage(targetId, files.isEmpty() ? caption : text, std::nullopt, attachmentIds);
+            result.insert(QStringLiteral("ok"), true);
+            result.insert(QStringLiteral("failed"), failed);
+            if (self) {
+                // Open the destination.
+                if (kind == QLatin1String("channel")) {
+                    const QString serverId = destination.value(QStringLiteral("serverId")).toString();
+                    c->read(serverProvider.notifier()).selectServer(serverId);
+                    result.insert(QStringLiteral("route"), Routes::channelPath(serverId, targetId));
+                } else {
+                    c->read(serverProvider.notifier()).clearSelection();
+                    result.insert(QStringLiteral("route"), Routes::dmPath(targetId));
+                }
+            }
+        } catch (...) {
+            result.insert(QStringLiteral("ok"), false);
+        }
+        result.insert(QStringLiteral("destination"), used);
+        result.insert(QStringLiteral("label"), destination.value(QStringLiteral("label")));
+        if (!self)
+            co_return;
+        self->sending_ = false;
+        if (done.isCallable()) {
+            QJSEngine* engine = qjsEngine(self.data());
+            QJSValue fn = done;
+            fn.call({engine ? engine->toScriptValue(result) : QJSValue()});
+        }
+    });
+}
+
+} // namespace ch

@@ -1,0 +1,211 @@
+// The direct-message views in a window over a store filled by hand: the list's rows with their
+// titles and unread badges, the group member sidebar's sections, and which management buttons
+// the group member sheet offers to the owner and to a member.
+#include "QmlModules.h"
+
+#include "features/dms/DmListNotifier.h"
+#include "features/dms/views/ShareModel.h"
+#include "features/presence/PresenceNotifier.h"
+
+#include "core/api/real/RealApiClient.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/state/Microtask.h"
+#include "core/websocket/GatewayProviders.h"
+
+#include <QJsonArray>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+using namespace ch;
+
+namespace {
+QJsonObject member(const QString& id, const QString& name, const QString& role = QStringLiteral("member"))
+{
+    return QJsonObject{{"user_id", id}, {"global_handle", name.toLower()}, {"display_name", name}, {"role", role}};
+}
+
+QList<QQuickItem*> itemsNamed(QQuickItem* root, const QString& prefix)
+{
+    QList<QQuickItem*> out;
+    std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+        if (item->objectName().startsWith(prefix) && item->isVisible())
+            out.append(item);
+        for (QQuickItem* child : item->childItems())
+            walk(child);
+    };
+    walk(root);
+    return out;
+}
+} // namespace
+
+class DmViewsTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ProviderContainer> container;
+
+    std::unique_ptr<QQuickView> show(const QByteArray& qml)
+    {
+        auto view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport CorvidHall.Ui\nimport CorvidHall.Dms\n" + qml, QUrl());
+        auto* root = qobject_cast<QQuickItem*>(component.create());
+        if (!root)
+            qFatal("%s", qPrintable(component.errorString()));
+        root->setParent(view.get());
+        root->setParentItem(view->contentItem());
+        root->setSize(QSizeF(400, 600));
+        view->resize(400, 600);
+        view->show();
+        if (!QTest::qWaitForWindowExposed(view.get()))
+            qFatal("no window");
+        drainMicrotasks();
+        return view;
+    }
+
+    void fill(const QString& mode, const QString& ownerRole)
+    {
+        DmListNotifier& n = container->read(dmListProvider.notifier());
+        const QJsonArray groupMembers{member("me", "Me", ownerRole), member("u1", "Chough", ownerRole == "owner" ? "member" : "owner"),
+                                      member("u2", "Jackdaw")};
+        n.applyDmList({DmChannel::fromJson(QJsonObject{{"dm_channel_id", "pair"},
+                                                       {"created_at", "2024-01-01T00:00:00Z"},
+                                                       {"last_message_at", "2024-01-03T00:00:00Z"},
+                                                       {"members", QJsonArray{member("me", "Me"), member("u1", "Chough")}}}),
+                       DmChannel::fromJson(QJsonObject{{"dm_channel_id", "group"},
+                                                       {"is_group", true},
+                                                       {"name", "Roost"},
+                                                       {"manage_mode", mode},
+                                                       {"created_at", "2024-01-02T00:00:00Z"},
+                                                       {"members", groupMembers}})},
+                      false);
+        DmMessageCreateEvent e;
+        e.data = QJsonObject{{"message_id", "m1"}, {"channel_id", "group"}, {"author_id", "u1"}, {"content", "hi"},
+                             {"created_at", "2024-01-04T00:00:00Z"}};
+        n.handleEvent(e);
+        drainMicrotasks();
+    }
+
+private slots:
+    void init()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
+            overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
+            overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
+            overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
+        });
+        ProviderContainer::setApp(container.get());
+        container->read(dmListProvider);
+        drainMicrotasks();
+    }
+    void cleanup()
+    {
+        ProviderContainer::setApp(nullptr);
+        container.reset();
+    }
+
+    void theListShowsRowsByRecencyWithUnreadBadges()
+    {
+        fill("owner", "owner");
+        auto view = show("DmList { anchors.fill: parent }");
+        QTRY_COMPARE(itemsNamed(view->contentItem(), "dmRow_").size(), 2);
+        const auto rows = itemsNamed(view->contentItem(), "dmRow_");
+        QCOMPARE(rows.first()->objectName(), QStringLiteral("dmRow_group"));  // the newest message
+        const auto titles = itemsNamed(view->contentItem(), "dmRowTitle");
+        QStringList texts;
+        for (QQuickItem* t : titles)
+            texts.append(t->property("text").toString());
+        QCOMPARE(texts, QStringList({"Roost", "Chough"}));
+        const auto badges = itemsNamed(view->contentItem(), "dmUnreadBadge");
+        QCOMPARE(badges.size(), 1);
+        // A tap makes the conversation the active one and selects it.
+        const QPointF centre = rows.last()->mapToScene(QPointF(rows.last()->width() / 2, rows.last()->height() / 2));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        QTRY_COMPARE(container->read(dmListProvider).selectedDmId, std::optional<QString>("pair"));
+    }
+
+    void theSidebarSplitsMembersByPresence()
+    {
+        fill("owner", "owner");
+        container->read(presenceNotifierProvider.notifier()).applyRemotePresence("u1", UserStatus::idle);
+        container->read(presenceNotifierProvider.notifier()).applyRemotePresence("u2", UserStatus::invisible);
+        drainMicrotasks();
+        auto view = show("DmMemberSidebarPanel { anchors.fill: parent; dmChannelId: \"group\" }");
+        QStringList sections;
+        QTRY_VERIFY((sections = [&] {
+                        QStringList s;
+                        for (QQuickItem* i : itemsNamed(view->contentItem(), "dmMemberSection"))
+                            s.append(i->property("text").toString());
+                        return s;
+                    }()).size() == 2);
+        QCOMPARE(sections, QStringList({"MEMBERS — 2", "OFFLINE — 1"}));
+        QCOMPARE(itemsNamed(view->contentItem(), "dmMemberSidebarTitle").first()->property("text").toString(),
+                 QStringLiteral("Members — 3"));
+        QStringList names;
+        for (QQuickItem* i : itemsNamed(view->contentItem(), "dmMemberName"))
+            names.append(i->property("text").toString());
+        QCOMPARE(names, QStringList({"Me (You)", "Chough", "Jackdaw"}));
+        QCOMPARE(itemsNamed(view->contentItem(), "dmOwnerBadge").size(), 1);
+    }
+
+    void theShareSheetOffersDirectMessagesAndGroups()
+    {
+        fill("owner", "owner");
+        ShareModel share;
+        QVariantList sections = share.sections(QString());
+        QStringList titles;
+        for (const QVariant& v : sections)
+            titles.append(v.toMap().value("title").toString());
+        QCOMPARE(titles, QStringList({"DIRECT MESSAGES", "GROUP DMS"}));
+        QCOMPARE(sections.first().toMap().value("rows").toList().first().toMap().value("label").toString(),
+                 QStringLiteral("Chough"));
+        // The query narrows to what matches, and a section without rows is left out.
+        sections = share.sections(QStringLiteral("  ROO "));
+        QCOMPARE(sections.size(), 1);
+        QCOMPARE(sections.first().toMap().value("rows").toList().first().toMap().value("label").toString(),
+                 QStringLiteral("Roost"));
+        QVERIFY(share.sections(QStringLiteral("nothing-like-this")).isEmpty());
+    }
+
+    void theSheetOffersWhatTheViewerMayDo_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("owner") << "owner" << "owner"
+                               << QStringList({"groupAddMember", "groupRename", "groupManageMode", "groupLeave"});
+        QTest::newRow("member of an open group") << "open" << "member"
+                                                 << QStringList({"groupAddMember", "groupRename", "groupLeave"});
+        QTest::newRow("member of an owner group") << "owner" << "member" << QStringList({"groupLeave"});
+    }
+    void theSheetOffersWhatTheViewerMayDo()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, role);
+        QFETCH(QStringList, buttons);
+        fill(mode, role);
+        auto view = show("GroupMemberSheet { anchors.fill: parent; dmChannelId: \"group\" }");
+        QStringList shown;
+        QTRY_VERIFY(!(shown = [&] {
+                         QStringList s;
+                         for (QQuickItem* i : itemsNamed(view->contentItem(), "group"))
+                             if (i->objectName() != "groupMemberSheet" && !i->objectName().startsWith("groupMember_")
+                                 && !i->objectName().startsWith("groupRemove_"))
+                                 s.append(i->objectName());
+                         return s;
+                     }()).isEmpty());
+        QCOMPARE(shown, buttons);
+        // Remove buttons only for the owner, never on the own or the owner's row.
+        const int removes = int(itemsNamed(view->contentItem(), "groupRemove_").size());
+        QCOMPARE(removes, role == "owner" ? 2 : 0);
+    }
+};
+
+QTEST_MAIN(DmViewsTest)
+#include "DmViewsTest.moc"
