@@ -1187,7 +1187,11 @@
     </message>
 </context>
 <context>
-    <name>ServerDialogs</name>
+    <name>RailActions</name>
+    <message>
+        <source>User Settings</source>
+        <translation>Benutzereinstellungen</translation>
+    </message>
     <message>
         <source>Server Profile</source>
         <translation>Server-Profil</translation>
