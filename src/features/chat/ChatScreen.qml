@@ -21,6 +21,9 @@ Item {
     property bool showMembersButton: true
     // Off where the host draws its own header (the direct-message screen).
     property bool showHeader: true
+    // Names the host knows by user id (a direct message's members).
+    property var knownNames: ({})
+    onKnownNamesChanged: chat.setKnownNames(knownNames)
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
     property bool memberPanelVisible: true
     signal toggleMembers()

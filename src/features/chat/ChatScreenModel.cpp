@@ -170,13 +170,26 @@ void ChatScreenModel::onState()
     emit stateChanged();
 }
 
+void ChatScreenModel::setKnownNames(const QVariantMap& names)
+{
+    QHash<QString, QString> next;
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        next.insert(it.key(), it.value().toString());
+    if (next == knownNames_)
+        return;
+    knownNames_ = std::move(next);
+    if (attached_)
+        refreshContext();
+}
+
 void ChatScreenModel::refreshContext()
 {
     ProviderContainer& c = container();
     MessageRowContext next;
     const std::optional<User> me = c.read(currentUserProvider);
     next.currentUserId = c.read(currentUserIdProvider);
-    next.memberNames = memberNames_;
+    next.memberNames = knownNames_;
+    next.memberNames.insert(memberNames_);
     next.memberUsers = memberUsers_;
     if (me && me->userId() == next.currentUserId) {
         next.memberNames.insert(me->userId(), me->displayName());

@@ -73,6 +73,8 @@ public:
     Q_INVOKABLE void remove(const QString& messageId);
     Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
     Q_INVOKABLE void loadOlder();
+    // Names the host knows for the conversation's people (a direct message's members), by user id.
+    Q_INVOKABLE void setKnownNames(const QVariantMap& names);
     // Shows the translation again when one is held; otherwise asks the server for one into the
     // interface language.
     Q_INVOKABLE void translate(const QString& messageId);
@@ -114,6 +116,7 @@ private:
     MessageListModel list_;
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;
+    QHash<QString, QString> knownNames_;
     QHash<QString, User> memberUsers_;
     std::optional<QString> lastFirstUnread_;
     std::vector<Subscription> subscriptions_;

@@ -235,7 +235,8 @@ Item {
                 id: tabs
                 objectName: "friendsTabs"
                 x: 16
-                width: Math.min(440, parent.width - 32)
+                // Each tab as wide as its label ("Ausstehend" does not fit a quarter of 440).
+                width: Math.min(contentWidth, parent.width - 32)
                 height: 48
                 background: Item {}
                 currentIndex: ["all", "online", "pending", "blocked"].indexOf(screen.tab)
@@ -248,6 +249,7 @@ Item {
                     ]
                     delegate: TabButton {
                         required property var modelData
+                        width: Math.max(96, implicitWidth)
                         objectName: "friendsTab_" + modelData.id
                         text: modelData.label
                         onClicked: screen.showTab(modelData.id)
