@@ -100,8 +100,13 @@ QCoro::Task<void> ServerSettingsNotifier::load()
     ServerSettingsState next = state();
     try {
         std::unique_ptr<ServerApi> api = container.read(apiClientProvider)->servers();
+        // Each request goes out only while the notifier lives: its container is gone with it.
         QList<Role> roles = co_await api->getRoles(serverId);
+        if (!alive)
+            co_return;
         QList<Member> members = co_await api->getMembers(serverId);
+        if (!alive)
+            co_return;
         const qint64 bits = co_await api->getMyPermissions(serverId);
         next.roles = std::move(roles);
         next.members = std::move(members);
