@@ -2,6 +2,7 @@ pragma Singleton
 import QtQuick
 import CorvidHall.Router
 import CorvidHall.Ui
+import CorvidHall.Servers
 
 // How the rail and the channel sidebar open the views of other parts of the client, one
 // function each, so that each is pointed at its view in one place: the invite, join,
