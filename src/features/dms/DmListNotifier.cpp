@@ -205,7 +205,7 @@ void DmListNotifier::applyDmList(const QList<DmChannel>& answer, bool fetchCount
         ids.append(dm.dmChannelId());
         subscribe(dm.dmChannelId());
     }
-    // Messages that arrived before their direct message was listed (notes F20).
+    // Messages that arrived before their direct message was listed.
     const QList<QJsonObject> waiting = std::exchange(awaitingListing_, {});
     for (const QJsonObject& data : waiting)
         if (state().find(data.value(QLatin1String("channel_id")).toString()))
@@ -235,7 +235,7 @@ QCoro::Task<void> DmListNotifier::fetchUnreadCounts(QStringList ids)
             continue;
         const int n = it->unreadCount;
         if (n < 1)
-            counts.remove(id);  // the service has none: a local count falls with it (notes F21)
+            counts.remove(id);  // the service has none: a local count falls with it
         else
             counts.insert(id, n);
     }
@@ -433,7 +433,7 @@ QCoro::Task<std::optional<QString>> DmListNotifier::openOrCreateDm(QString userI
         if (!alive)
             co_return std::nullopt;
         QList<DmChannel> list = state().dmChannels;
-        list.removeIf([&](const DmChannel& d) { return d.dmChannelId() == created.dmChannelId(); });  // notes F22
+        list.removeIf([&](const DmChannel& d) { return d.dmChannelId() == created.dmChannelId(); });
         list.append(created);
         const QString id = created.dmChannelId();
         setState(state().copyWith({.dmChannels = sortDmsByRecency(list), .selectedDmId = id, .isLoading = false}));

@@ -19,16 +19,16 @@ namespace ch {
 class QorGatewayClient;
 class Message;
 
-// The direct-message list store (Part 8.101): the signed-in user's direct messages on the global
+// The direct-message list store: the signed-in user's direct messages on the global
 // service, the selected one and the unread count of each. It keeps every known direct message
 // subscribed on the global gateway client (again on every new client), follows the channel,
 // member and message events, puts direct messages written by others and call events on the app
 // event bus, and finds or creates the one-to-one direct message with a user.
 //
-// Mended against the Part (notes F20–F22): the first message of a direct message not yet listed
-// is counted once the reload has listed it; the user's own messages (from another device) raise
-// no count; a server count of 0 clears a local one; a created direct message whose id is listed
-// already replaces that record instead of standing twice.
+// Counting: the first message of a direct message not yet listed is counted once the reload has
+// listed it; the user's own messages (from another device) raise no count; a server count of 0
+// clears a local one; a created direct message whose id is listed already replaces that record
+// instead of standing twice.
 //
 // The counts are mirrored into the conversation engine's unreadCountsProvider, and an entry the
 // engine clears there (its conversation opened) is cleared here too.

@@ -10,7 +10,7 @@
 
 namespace ch {
 
-// The direct-message list store's state (Part 8.101), replaced whole on every change.
+// The direct-message list store's state, replaced whole on every change.
 struct DmListState {
     // Most recent activity first (sortDmsByRecency).
     QList<DmChannel> dmChannels;
@@ -48,11 +48,11 @@ std::int64_t dmRecencyKey(const DmChannel& dm);
 QList<DmChannelMember> dmOthers(const DmChannel& dm, const QString& viewerId);
 // The first of the others, else the first member; none without members.
 std::optional<DmChannelMember> dmPartner(const DmChannel& dm, const QString& viewerId);
-// The title of a row of the list (Part 8.102): a group's trimmed name, else the names of the
+// The title of a row of the list: a group's trimmed name, else the names of the
 // first three others (", +N more" past three), else the name as it is or "Group"; a one-to-one's
 // partner's display name (also when empty), else the name or "DM".
 QString dmListTitle(const DmChannel& dm, const QString& viewerId);
-// The title of the screen's header (Part 8.103): as the list for groups; a one-to-one's partner
+// The title of the screen's header: as the list for groups; a one-to-one's partner
 // name, and when that is empty the record's name or "DM".
 QString dmScreenTitle(const DmChannel& dm, const QString& viewerId);
 // Kept for callers that only need a name: the screen's title.

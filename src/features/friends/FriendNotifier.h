@@ -10,7 +10,7 @@
 
 namespace ch {
 
-// The friends store (Part 8.114): friendships and pending requests from the global service, kept
+// The friends store: friendships and pending requests from the global service, kept
 // current from the global gateway, with every friend operation.
 class FriendNotifier final : public Notifier<FriendState> {
     Q_OBJECT

@@ -9,7 +9,7 @@
 
 namespace ch {
 
-// The friends store's state (Part 8.114): the accepted friends in the service's order, then the
+// The friends store's state: the accepted friends in the service's order, then the
 // pending requests in the service's order. A request is incoming exactly when requestedBy equals
 // the friend's id.
 struct FriendState {

@@ -22,7 +22,7 @@ AwayDetector::AwayDetector(ProviderContainer& container, IdleSource idle, Clock*
 {
     lastActivityMs_ = clock_.nowMs();
     osIdleSupported_ = idle_.supported && idle_.supported();
-    // Someone else changed the own status while the automatic idle held (notes F33).
+    // Someone else changed the own status while the automatic idle held.
     ownStatusWatch_ = container_.listen(presenceNotifierProvider, [this](const PresenceState*, const PresenceState&) {
         if (autoIdle_ && !settingStatus_ && ownStatus() != UserStatus::idle)
             autoIdle_ = false;

@@ -20,7 +20,7 @@ namespace ch {
 // call does not count). The away detector never sets idle while it is true.
 inline const StateProvider<bool> serverVoiceConnectedProvider{"serverVoiceConnectedProvider", false};
 
-// The rule of Part 8.113: idle when the status is online and the user has been idle for at least
+// The rule: idle when the status is online and the user has been idle for at least
 // the threshold; otherwise nothing.
 struct AfkPolicy {
     std::chrono::milliseconds threshold{std::chrono::seconds(600)};
@@ -39,13 +39,13 @@ struct IdleSource {
     static IdleSource system();
 };
 
-// The away detector (Part 8.113) without its view: sets the own status to idle after ten minutes
+// The away detector without its view: sets the own status to idle after ten minutes
 // without input and back to online when the user returns, only where the status was online and
 // only for an idle it set itself; never while connected to server voice. A 15 s tick; the idle
 // check on every fourth tick; with the system idle time available that time decides, otherwise
 // the last input seen in the window.
 //
-// Mended (notes F33): when the own status changes by another hand while the automatic idle is in
+// When the own status changes by another hand while the automatic idle is in
 // force, the detector forgets that it set it, so it can set idle again later.
 class AwayDetector : public QObject {
     Q_OBJECT

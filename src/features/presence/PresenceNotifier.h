@@ -13,7 +13,7 @@
 
 namespace ch {
 
-// The presence store (Part 8.112). Fed by the global gateway (READY "friends", PRESENCE_UPDATE),
+// The presence store. Fed by the global gateway (READY "friends", PRESENCE_UPDATE),
 // by the selected community server's gateway (PRESENCE_UPDATE) and by the member lists that are
 // loaded (seedFrom). The own entry is set locally only: online at sign-in, then by the status menu
 // and the away detector, and never by a remote update.

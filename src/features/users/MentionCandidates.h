@@ -13,7 +13,7 @@
 
 namespace ch {
 
-// A mention source (Part 8.107): from what the user has typed of a name to the people and roles
+// A mention source: from what the user has typed of a name to the people and roles
 // to offer, in order.
 using MentionSource = std::function<QList<MentionCandidate>(const QString& query)>;
 

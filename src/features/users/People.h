@@ -48,7 +48,7 @@ private:
     explicit People(QObject* parent = nullptr);
 };
 
-// The profile card dialog (Part 8.106), also installed as UserActionServices::showProfileCard.
+// The profile card dialog, also installed as UserActionServices::showProfileCard.
 QCoro::Task<void> showUserProfileCard(QQuickItem* viewContext, UserIdentity identity, std::optional<QString> serverId);
 
 } // namespace ch

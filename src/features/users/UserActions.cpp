@@ -174,9 +174,9 @@ UserRelationship relationshipFrom(const QString& viewerId, const QString& target
             return UserRelationship::friends;
         case FriendshipStatus::pending:
             // The friend interface marks an outgoing request with an empty requestedBy and an
-            // incoming one with the other user's id, so the Part's rule (outgoing only when
-            // requestedBy is the viewer) would call every outgoing request incoming: a request is
-            // incoming exactly when the target asked.
+            // incoming one with the other user's id, so "outgoing only when requestedBy is the
+            // viewer" would call every outgoing request incoming: a request is incoming exactly
+            // when the target asked.
             if (f.requestedBy() == viewerId)
                 return UserRelationship::pendingOutgoing;
             return f.requestedBy() == targetId ? UserRelationship::pendingIncoming : UserRelationship::pendingOutgoing;

@@ -20,7 +20,7 @@ class QQuickItem;
 
 namespace ch {
 
-// How the viewer stands to the person shown (Part 8.116).
+// How the viewer stands to the person shown.
 enum class UserRelationship { none, isSelf, friends, pendingIncoming, pendingOutgoing, blocked };
 
 // isSelf for equal ids; else from the first friendship that names the target (as either user
@@ -81,7 +81,7 @@ struct UserActionServices {
     std::function<void(QQuickItem* viewContext, const QString& serverId, const QString& userId, const QString& name)>
         showRoleAssignment;
     std::function<QCoro::Task<void>(QQuickItem* viewContext, const QString& userId)> showReportSheet;
-    // The profile card dialog (Part 8.106); the users module installs its own at start.
+    // The profile card dialog; the users module installs its own at start.
     std::function<QCoro::Task<void>(QQuickItem* viewContext, const UserIdentity& identity,
                                     const std::optional<QString>& serverId)>
         showProfileCard;

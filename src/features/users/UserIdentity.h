@@ -12,7 +12,7 @@
 
 namespace ch {
 
-// The one record every view that stands for a person takes (Part 8.106), whatever the person's
+// The one record every view that stands for a person takes, whatever the person's
 // data came from: a global User, a server Member, a direct-message member, or only an id.
 class UserIdentity {
     Q_GADGET

@@ -5,7 +5,7 @@ import QtQuick.Layouts
 import CorvidHall.Theme
 import CorvidHall.Users
 
-// The body of the hover card and of the profile dialog (Part 8.106): the avatar (140) with the
+// The body of the hover card and of the profile dialog: the avatar (140) with the
 // live presence dot, the name and "@handle", and one full-width button per action but "profile";
 // "message" filled in the accent colour, destructive ones red. Pressing an action closes first,
 // then runs the action from the place that opened the card while that place is still shown.

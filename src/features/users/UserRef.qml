@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Users
 
-// An inline reference to a user known only by id (Part 8.106): a small avatar (with
+// An inline reference to a user known only by id: a small avatar (with
 // `avatarSize` above 0) wrapped in a user target with the hover card and the menu, then the name,
 // wrapped in a user target with the menu only. The name is `name` when given, else "User " and the
 // first six characters of the id; `memberName` (the server's name for the member, where the

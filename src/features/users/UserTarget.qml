@@ -3,7 +3,7 @@ import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Users
 
-// Wraps an avatar or name that stands for a person (Part 8.117). Hovering it for 600 ms opens
+// Wraps an avatar or name that stands for a person. Hovering it for 600 ms opens
 // the hover card (with `hoverCard`), a tap opens it at once, a secondary tap opens the person's
 // context menu (with `contextMenu`). The card stays while the pointer is over the target or the
 // card, and closes 200 ms after it has left both, on a tap anywhere, or by the card's own close.

@@ -1,4 +1,4 @@
-// The direct-message list store (Part 8.101) without a service: recency order, the unread
+// The direct-message list store without a service: recency order, the unread
 // counting of new messages, member and channel events, selection, and the mirror of the counts
 // in the conversation engine's unread counts.
 #include "features/dms/DmListNotifier.h"

@@ -1,4 +1,4 @@
-// The away detector (Part 8.113) on the fake clock with a fake idle source: idle after ten
+// The away detector on the fake clock with a fake idle source: idle after ten
 // minutes without input (checked once a minute), back online at the next tick after input, never
 // in server voice, never over a status chosen by hand; the window hidden without a system idle
 // time makes the user idle at once.

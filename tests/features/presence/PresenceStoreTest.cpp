@@ -1,4 +1,4 @@
-// The presence store (Part 8.112) on its own: unknown ids read offline, the own entry is set
+// The presence store on its own: unknown ids read offline, the own entry is set
 // locally only, READY's "friends" seeds the map, and a big burst is one change.
 #include "features/presence/PresenceNotifier.h"
 

@@ -1,4 +1,4 @@
-// The mention sources (Part 8.107): roles then members for a server, the group's members for a
+// The mention sources: roles then members for a server, the group's members for a
 // direct message; substring matching in the middle and on handles; the signed-in user never
 // offered; the allowance disabling roles once known.
 #include "features/users/MentionCandidates.h"

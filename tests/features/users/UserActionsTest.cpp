@@ -1,5 +1,5 @@
-// The user actions (Part 8.116): the relationship rule, the member rank, which of the fourteen
-// actions a context offers and in which order, and the identity record (Part 8.106).
+// The user actions: the relationship rule, the member rank, which of the fourteen
+// actions a context offers and in which order, and the identity record.
 #include "features/users/UserActions.h"
 #include "features/users/UserIdentity.h"
 

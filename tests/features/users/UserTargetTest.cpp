@@ -1,4 +1,4 @@
-// The user target (Part 8.117) in a window: a tap opens the hover card at once with the
+// The user target in a window: a tap opens the hover card at once with the
 // person's name and the actions a stranger is offered, hovering opens it after 600 ms, leaving
 // closes it 200 ms later, and a target at the bottom edge shows its card above itself.
 #include "QmlModules.h"

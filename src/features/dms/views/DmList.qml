@@ -6,7 +6,7 @@ import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Dms
 
-// The column of the user's direct messages, most recent first (Part 8.102): a header with the
+// The column of the user's direct messages, most recent first: a header with the
 // title, the new-group button and the views of `trailing`; one row per direct message with who
 // it is with, the unread count and the selection. A tap makes the conversation the active one at
 // once and then calls `selected(dmChannelId)`.

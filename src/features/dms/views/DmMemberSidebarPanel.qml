@@ -6,7 +6,7 @@ import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Dms
 
-// The members of a group direct message beside its screen (Part 8.105): present members first,
+// The members of a group direct message beside its screen: present members first,
 // then the offline ones, each with a section header and count; the owner and the own row marked.
 Item {
     id: panel

@@ -8,7 +8,7 @@ import CorvidHall.Users
 import CorvidHall.Dms
 import CorvidHall.Chat
 
-// The page of one direct message, one-to-one or group (Part 8.103): the header (back, who it is
+// The page of one direct message, one-to-one or group: the header (back, who it is
 // with, the call action's place, group management, the member-panel toggle) above the place of
 // the conversation. While shown it makes its direct message the active conversation.
 //

@@ -253,7 +253,7 @@ void DmsModel::clearActive(const QString& dmChannelId)
     ProviderContainer* c = app();
     if (!c)
         return;
-    // Only while it still names this direct message (notes F23).
+    // Only while it still names this direct message.
     const std::optional<ConversationRef>& active = c->read(activeConversationProvider);
     if (active && std::holds_alternative<DmRef>(*active) && std::get<DmRef>(*active).dmChannelId == dmChannelId)
         c->read(activeConversationProvider.notifier()).set(std::nullopt);
@@ -353,7 +353,7 @@ void DmsModel::removeMember(const QString& dmChannelId, const QString& userId, c
 
 void DmsModel::rename(const QString& dmChannelId, const QString& name, const QJSValue& done)
 {
-    // An empty name clears it (notes F28: the Part would send a PATCH with no field).
+    // An empty name clears it (a PATCH without the field would leave the old name).
     const QString text = name.trimmed();
     CH_GROUP_OP(co_await api->patchGroup(dmChannelId, std::nullopt, text));
 }

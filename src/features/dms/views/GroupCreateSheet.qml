@@ -9,7 +9,7 @@ import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Dms
 
-// The sheet that makes a group direct message (Part 8.104): at least two friends and an optional
+// The sheet that makes a group direct message: at least two friends and an optional
 // name. On success the group is loaded, selected, made the active conversation and the app goes
 // home, where the friends screen shows it.
 Pane {

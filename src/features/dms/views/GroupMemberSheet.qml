@@ -7,7 +7,7 @@ import CorvidHall.Ui
 import CorvidHall.Users
 import CorvidHall.Dms
 
-// The members of a group and its management (Part 8.118): add, remove, rename, switch who may
+// The members of a group and its management: add, remove, rename, switch who may
 // manage it, and leave (the owner hands it on or deletes it). Every change goes to the service at
 // once; the sheet then reloads the list and redraws from it.
 Pane {

@@ -5,7 +5,7 @@ import CorvidHall.Ui
 import CorvidHall.Theme
 import CorvidHall.Users
 
-// What the owner does before leaving a group (Part 8.118): hand it to a member or delete it.
+// What the owner does before leaving a group: hand it to a member or delete it.
 // Closes with { transferTo } or { delete: true }; Cancel or dismissing gives nothing.
 AppDialog {
     id: dialog

@@ -12,14 +12,14 @@
 
 namespace ch {
 
-// The share sheet's side (Part 8.119): the destinations matching a query, in four sections
+// The share sheet's side: the destinations matching a query, in four sections
 // (channels of the selected server, direct messages, group direct messages, friends), and the
 // send with its uploads. A destination: { kind: "channel"|"dm"|"friend", label, id, serverId,
 // userId, identity (or null), icon: "channel"|"group"|"" }.
 //
 // Channels are offered for the selected community server only: the community-server client
 // speaks to the selected server, so the channels of the others would be read from (and the
-// message posted to) the wrong backend (notes F9).
+// message posted to) the wrong backend.
 class ShareModel : public QObject {
     Q_OBJECT
     QML_ELEMENT

@@ -9,7 +9,7 @@ import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Dms
 
-// Where content shared by another application goes (Part 8.119): pick a channel, a direct
+// Where content shared by another application goes: pick a channel, a direct
 // message, a group or a friend, edit the caption, send; then the destination opens. Opened with
 // Ui.pushFullscreenModal(ShareSheet, { text, files }).
 ModalScaffold {

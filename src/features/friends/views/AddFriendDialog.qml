@@ -8,7 +8,7 @@ import CorvidHall.Users
 import CorvidHall.Friends
 
 // Sends a friend request to a person known by their full handle and tells the outcome inside the
-// dialog (Part 8.120). Its texts are English in both languages.
+// dialog. Its texts are English in both languages.
 AppDialog {
     id: dialog
     objectName: "addFriendDialog"

@@ -11,7 +11,7 @@ import CorvidHall.Users
 import CorvidHall.Dms
 import CorvidHall.Friends
 
-// The home screen (Part 8.115): on the left a resizable column with the direct-message list
+// The home screen: on the left a resizable column with the direct-message list
 // (its header ends with the pending-requests and add-friend buttons), the own status, and the
 // call bar; on the right the selected direct message, or the friends (All, Online, Pending,
 // Blocked) with the hint to pick a conversation.
