@@ -1759,10 +1759,76 @@
     </message>
 </context>
 <context>
-    <name>ComposerPlace</name>
+    <name>MessageComposer</name>
+    <message>
+        <source>Attach file</source>
+        <translation>Attach file</translation>
+    </message>
+    <message>
+        <source>You don&apos;t have permission to send messages in this channel.</source>
+        <translation>Du hast keine Berechtigung, in diesem Kanal Nachrichten zu senden.</translation>
+    </message>
+    <message>
+        <source>Nachricht bearbeiten  ·  ESC zum Abbrechen</source>
+        <translation>Nachricht bearbeiten  ·  ESC zum Abbrechen</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Nachricht gelöscht</source>
+        <translation>Nachricht gelöscht</translation>
+    </message>
+    <message>
+        <source>Nachricht bearbeiten…</source>
+        <translation>Nachricht bearbeiten…</translation>
+    </message>
     <message>
         <source>Message %1</source>
-        <translation>Nachricht an %1</translation>
+        <translation>Message %1</translation>
+    </message>
+    <message>
+        <source>Maximum 10 attachments</source>
+        <translation>Maximum 10 attachments</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>Guaranteed rarity — ON</source>
+        <translation>Garantierte Seltenheit — AN</translation>
+    </message>
+    <message>
+        <source>Gamble: force rarity roll</source>
+        <translation>Würfeln: Seltenheit garantieren</translation>
+    </message>
+    <message>
+        <source>Record voice message</source>
+        <translation>Sprachnachricht aufnehmen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiSuggestionList</name>
+    <message>
+        <source>Server Emoji</source>
+        <translation>Server-Emoji</translation>
+    </message>
+</context>
+<context>
+    <name>PendingAttachmentTray</name>
+    <message>
+        <source>Clear all</source>
+        <translation>Alle entfernen</translation>
     </message>
 </context>
 <context>

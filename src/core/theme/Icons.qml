@@ -40,6 +40,10 @@ QtObject {
     readonly property int layers3: 58665
     readonly property int layoutGrid: 57599
     readonly property int lock: 57611
+    readonly property int dices: 58053
+    readonly property int save: 57677
+    readonly property int sendHorizontal: 58610
+    readonly property int smile: 57700
     readonly property int mapPin: 57617
     readonly property int logOut: 57614
     readonly property int mail: 57615

@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.MessageViews
 import CorvidHall.Chat
+import CorvidHall.Composer
 
 // The page of one text conversation: the header with the channel's name, the message list, the
 // typing line and the composer's place. Made with a conversation key: a server channel
@@ -116,10 +117,73 @@ Item {
         text: chat.typingText
     }
 
-    ComposerPlace {
+    // One composer per conversation: a new channel gets a fresh one, and the text left in the
+    // old one is kept as that conversation's draft.
+    Loader {
         id: composer
         anchors.bottom: parent.bottom
         width: parent.width
-        hintName: screen.channelName
+        height: item ? item.implicitHeight : 64
+        property string conversation: (screen.isDm ? "dm:" : screen.serverId + ":") + screen.channelId
+        onConversationChanged: { active = false; active = screen.channelId.length > 0 }
+        active: screen.channelId.length > 0
+        sourceComponent: conversationComposer
+    }
+
+    Component {
+        id: conversationComposer
+        MessageComposer {
+            id: messageComposer
+            width: composer.width
+            controller: EmojiTextEditingController { }
+            hintName: screen.channelName
+            editingMessage: composerModel.editingMessage
+            replyingTo: composerModel.replyingTo
+            authorNames: composerModel.authorNames
+            pendingAttachments: composerModel.pendingAttachments
+            attachmentIdsForSend: function() { return composerModel.attachmentIdsForSend() }
+            canWrite: composerModel.canWrite
+            canAttach: composerModel.canAttach
+            allEmoji: composerModel.allEmoji
+            serverId: screen.isDm ? "" : screen.serverId
+            emojiBaseUrl: composerModel.emojiBaseUrl
+            voiceMessagesEnabled: composerModel.voiceMessagesEnabled
+            maxVoiceMs: composerModel.maxVoiceMs
+            showGamble: true
+            includeRoleMentions: composerModel.includeRoleMentions
+            mentionsEnabled: composerModel.hasMentionSource
+            mentionCandidates: function(query, done) { done(composerModel.mentionCandidates(query)) }
+            tray: Component {
+                PendingAttachmentTray {
+                    pending: composerModel.pendingAttachments
+                    onRemove: localId => composerModel.removePending(localId)
+                    onClearAll: composerModel.clearPending()
+                }
+            }
+            onSend: (text, ids, gamble) => composerModel.send(text, ids, gamble)
+            onEdit: (text, removed) => composerModel.saveEdit(text, removed)
+            onCancelEdit: composerModel.cancelEdit()
+            onCancelReply: composerModel.cancelReply()
+            onTyping: composerModel.typing()
+            onTypingStopped: composerModel.typingStopped()
+            onAddFiles: files => composerModel.addFiles(files)
+            onEditLastRequested: composerModel.editLastOwn()
+
+            ChatComposerModel {
+                id: composerModel
+                serverId: screen.isDm ? "" : screen.serverId
+                channelId: screen.channelId
+                isDm: screen.isDm
+                onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
+            }
+            Component.onCompleted: {
+                if (composerModel.restoreDraftInto(input.textDocument)) {
+                    lastText = input.text
+                    input.cursorPosition = input.length
+                    refreshHasText()
+                }
+            }
+            Component.onDestruction: if (!isEditing) composerModel.saveDraftOf(input.textDocument)
+        }
     }
 }

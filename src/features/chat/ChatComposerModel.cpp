@@ -1,0 +1,519 @@
+#include "features/chat/ChatComposerModel.h"
+
+#include "core/api/SelectedCsUrl.h"
+#include "core/api/real/RealApiClient.h"
+#include "core/api/real/RealServerApi.h"
+#include "core/auth/AuthNotifier.h"
+#include "core/servers/ServerState.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "features/channels/ChannelNotifier.h"
+#include "features/chat/AttachmentUploads.h"
+#include "features/chat/PendingThumbnails.h"
+#include "features/conversation/ConversationNotifier.h"
+#include "features/dms/DmListNotifier.h"
+#include "features/servers/ServerPermissions.h"
+#include "features/users/MentionCandidates.h"
+
+#include <QQmlEngine>
+#include <QQuickTextDocument>
+#include <QTextCursor>
+#include <QUrl>
+
+namespace ch {
+
+namespace {
+
+constexpr qint64 kSendMessages = 2048;
+constexpr qint64 kAttachFiles = 4096;
+constexpr int kMaxMentionRows = 8;
+
+ProviderContainer& container()
+{
+    return ProviderContainer::app();
+}
+
+QString conversationKeyText(const ConversationRef& ref)
+{
+    return (std::holds_alternative<DmRef>(ref) ? QStringLiteral("dm:") : QStringLiteral("cs:")) + conversationIdOf(ref);
+}
+
+// The unsent texts of the signed-in user, by conversation, with their emoji and mention chips.
+struct DraftStore {
+    QHash<QString, QTextDocumentFragment> drafts;
+};
+
+// A new user starts without the drafts of the one before.
+const Provider<std::shared_ptr<DraftStore>> composerDraftsProvider{"composerDraftsProvider", [](Ref& ref) {
+                                                                         ref.watch(currentUserIdProvider);
+                                                                         return std::make_shared<DraftStore>();
+                                                                     }};
+
+QVariantMap candidateMap(const MentionCandidate& c)
+{
+    QVariantMap m{{QStringLiteral("type"), c.type() == MentionType::role ? QStringLiteral("role") : QStringLiteral("user")},
+                  {QStringLiteral("id"), c.id()},
+                  {QStringLiteral("label"), c.label()},
+                  {QStringLiteral("token"), c.wireToken()},
+                  {QStringLiteral("subtitle"), c.subtitle().value_or(QString())},
+                  {QStringLiteral("color"), c.color() ? *c.color() : qint64(-1)},
+                  {QStringLiteral("serverId"), c.serverId().value_or(QString())},
+                  {QStringLiteral("disabled"), c.disabled()},
+                  {QStringLiteral("disabledReason"), c.disabledReason().value_or(QString())}};
+    return m;
+}
+
+QVariantMap messageMap(const Message& m)
+{
+    QVariantList attachments;
+    for (const MessageAttachment& a : m.attachments())
+        attachments.append(QVariantMap{{QStringLiteral("id"), a.attachmentId()},
+                                       {QStringLiteral("fileName"), a.filename()},
+                                       {QStringLiteral("contentType"), a.contentType()}});
+    QVariantList mentions;
+    for (const MentionEntity& e : m.mentions())
+        mentions.append(QVariantMap{{QStringLiteral("type"), QString::fromLatin1(enumName(e.type()).data(),
+                                                                                qsizetype(enumName(e.type()).size()))},
+                                    {QStringLiteral("id"), e.id()},
+                                    {QStringLiteral("name"), e.name()},
+                                    {QStringLiteral("color"), e.color().value_or(QString())}});
+    return {{QStringLiteral("messageId"), m.messageId()},
+            {QStringLiteral("authorId"), m.authorId()},
+            {QStringLiteral("authorName"), m.author() ? m.author()->displayName() : QString()},
+            {QStringLiteral("content"), m.content()},
+            {QStringLiteral("deleted"), m.isDeleted()},
+            {QStringLiteral("attachments"), attachments},
+            {QStringLiteral("mentions"), mentions}};
+}
+
+} // namespace
+
+ChatComposerModel::ChatComposerModel(QObject* parent) : QObject(parent) {}
+
+ChatComposerModel::~ChatComposerModel()
+{
+    alive_.kill();
+    subscriptions_.clear();
+}
+
+void ChatComposerModel::setServerId(const QString& id)
+{
+    if (id == serverId_)
+        return;
+    serverId_ = id;
+    emit keyChanged();
+    attach();
+}
+
+void ChatComposerModel::setChannelId(const QString& id)
+{
+    if (id == channelId_)
+        return;
+    channelId_ = id;
+    emit keyChanged();
+    attach();
+}
+
+void ChatComposerModel::setIsDm(bool isDm)
+{
+    if (isDm == isDm_)
+        return;
+    isDm_ = isDm;
+    emit keyChanged();
+    attach();
+}
+
+std::optional<ConversationRef> ChatComposerModel::key() const
+{
+    if (channelId_.isEmpty())
+        return std::nullopt;
+    if (isDm_)
+        return ConversationRef(DmRef{channelId_});
+    if (serverId_.isEmpty())
+        return std::nullopt;
+    return ConversationRef(CsChannelRef{channelId_, serverId_});
+}
+
+// The key is set property by property: the composer attaches once, after the last of them.
+void ChatComposerModel::attach()
+{
+    if (attachPending_)
+        return;
+    attachPending_ = true;
+    const AliveToken alive = alive_.token();
+    scheduleMicrotask([this, alive] {
+        if (!alive)
+            return;
+        attachPending_ = false;
+        if (!ProviderContainer::hasApp())
+            return;
+        const std::optional<ConversationRef> next = key();
+        if (next == attached_)
+            return;
+        detach();
+        attached_ = next;
+        if (!attached_)
+            return;
+        PendingThumbnails::installOn(qmlEngine(this));
+        ProviderContainer& c = container();
+        const auto onConversation = [this](const auto*, const auto&) { emit conversationChanged(); };
+        const auto onContext = [this](const auto*, const auto&) { emit contextChanged(); };
+        subscriptions_.push_back(c.listen(conversationProvider(*attached_), onConversation));
+        subscriptions_.push_back(c.listen(attachmentUploadProvider(UploadTarget{channelId_, isDm_}),
+                                          [this](const auto*, const auto&) { emit pendingChanged(); }));
+        subscriptions_.push_back(c.listen(currentUserProvider, onContext));
+        subscriptions_.push_back(c.listen(usableEmojisProvider, [this](const auto*, const auto&) { refreshEmoji(); }));
+        if (isDm_) {
+            subscriptions_.push_back(c.listen(dmListProvider, onContext));
+        } else {
+            subscriptions_.push_back(c.listen(channelProvider, onContext));
+            subscriptions_.push_back(c.listen(serverProvider, onContext));
+            subscriptions_.push_back(c.listen(mentionSelfAllowanceProvider(serverId_), onContext));
+            loadServerData(serverId_);
+        }
+        uploads()->core().onGlobalError = [this, alive](const QString& text) {
+            if (alive)
+                emit noticeShown(text);
+        };
+        refreshEmoji();
+        emit conversationChanged();
+        emit pendingChanged();
+        emit contextChanged();
+    });
+}
+
+void ChatComposerModel::detach()
+{
+    if (attached_ && ProviderContainer::hasApp())
+        uploads()->core().onGlobalError = nullptr;
+    subscriptions_.clear();
+    serverEmoji_.clear();
+    roles_.clear();
+    members_.clear();
+    attached_.reset();
+}
+
+ConversationNotifier* ChatComposerModel::conversation() const
+{
+    return attached_ ? &container().read(conversationProvider(*attached_).notifier()) : nullptr;
+}
+
+AttachmentUploadStateNotifier* ChatComposerModel::uploads() const
+{
+    return attached_ ? &container().read(attachmentUploadProvider(UploadTarget{channelId_, isDm_}).notifier()) : nullptr;
+}
+
+const Channel* ChatComposerModel::channel() const
+{
+    if (!attached_ || isDm_)
+        return nullptr;
+    for (const Channel& ch : container().read(channelProvider).channels)
+        if (ch.channelId() == channelId_)
+            return &ch;
+    return nullptr;
+}
+
+QCoro::Task<void> ChatComposerModel::loadServerData(QString serverId)
+{
+    const AliveToken alive = alive_.token();
+    const std::unique_ptr<ServerApi> api = container().read(apiClientProvider)->servers();
+    QList<CustomEmojiRef> emoji;
+    QList<Role> roles;
+    QList<Member> members;
+    // Each list is worth having alone: a failed one leaves the composer without it.
+    try {
+        emoji = co_await api->listEmojis(serverId);
+    } catch (...) {
+    }
+    if (!alive || serverId != serverId_)
+        co_return;
+    try {
+        roles = co_await api->getRoles(serverId);
+    } catch (...) {
+    }
+    if (!alive || serverId != serverId_)
+        co_return;
+    try {
+        members = co_await api->getMembers(serverId);
+    } catch (...) {
+    }
+    if (!alive || serverId != serverId_ || isDm_)
+        co_return;
+    serverEmoji_.clear();
+    for (const CustomEmojiRef& e : emoji)
+        if (e->isReady())
+            serverEmoji_.append(*e);
+    roles_ = roles;
+    members_ = members;
+    refreshEmoji();
+    emit contextChanged();
+}
+
+void ChatComposerModel::refreshEmoji()
+{
+    QList<CustomEmoji> all = serverEmoji_;
+    if (attached_) {
+        const auto& usable = container().read(usableEmojisProvider);
+        if (const QList<CustomEmojiRef>* list = usable.valueOrNull()) {
+            QSet<QString> ids;
+            for (const CustomEmoji& e : serverEmoji_)
+                ids.insert(e.emojiId());
+            for (const CustomEmojiRef& e : *list)
+                if (!ids.contains(e->emojiId()))
+                    all.append(*e);
+        }
+    }
+    allEmoji_ = std::move(all);
+    emit emojiChanged();
+}
+
+QVariantMap ChatComposerModel::editingMessage() const
+{
+    if (!attached_)
+        return {};
+    const auto& m = container().read(conversationProvider(*attached_)).editingMessage;
+    return m ? messageMap(*m) : QVariantMap();
+}
+
+QVariantMap ChatComposerModel::replyingTo() const
+{
+    if (!attached_)
+        return {};
+    const auto& m = container().read(conversationProvider(*attached_)).replyingToMessage;
+    return m ? messageMap(*m) : QVariantMap();
+}
+
+QVariantList ChatComposerModel::pendingAttachments() const
+{
+    if (!attached_)
+        return {};
+    QVariantList out;
+    for (const PendingAttachment& p : container().read(attachmentUploadProvider(UploadTarget{channelId_, isDm_}))) {
+        QString thumbnail;
+        if (p.localBytes() && p.status() == PendingStatus::available)
+            thumbnail = PendingThumbnails::urlFor(p.localId(), *p.localBytes());
+        out.append(QVariantMap{{QStringLiteral("localId"), p.localId()},
+                               {QStringLiteral("fileName"), p.filename()},
+                               {QStringLiteral("contentType"), p.contentType()},
+                               {QStringLiteral("status"), QString::fromLatin1(enumName(p.status()).data(),
+                                                                              qsizetype(enumName(p.status()).size()))},
+                               {QStringLiteral("progress"), p.uploadProgress()},
+                               {QStringLiteral("error"), p.errorMessage().value_or(QString())},
+                               {QStringLiteral("thumbnail"), thumbnail}});
+    }
+    return out;
+}
+
+// A channel missing from the list may be written to; one that is listed needs the bits.
+bool ChatComposerModel::canWrite() const
+{
+    const Channel* c = channel();
+    return !c || (c->myPermissions() & kSendMessages) != 0;
+}
+
+bool ChatComposerModel::canAttach() const
+{
+    const Channel* c = channel();
+    return canWrite() && (!c || (c->myPermissions() & kAttachFiles) != 0);
+}
+
+bool ChatComposerModel::voiceMessagesEnabled() const
+{
+    if (!attached_)
+        return false;
+    if (isDm_)
+        return true;
+    if (!canAttach())
+        return false;
+    if (const Channel* c = channel(); c && c->allowVoiceMessagesOverride())
+        return *c->allowVoiceMessagesOverride();
+    if (const Server* s = container().read(serverProvider).find(serverId_))
+        return s->allowVoiceMessages();
+    return true;
+}
+
+int ChatComposerModel::maxVoiceMs() const
+{
+    if (!attached_)
+        return 60000;
+    const std::optional<User> me = container().read(currentUserProvider);
+    return me ? int(me->maxVoiceMs()) : 60000;
+}
+
+QString ChatComposerModel::emojiBaseUrl() const
+{
+    if (!attached_ || isDm_)
+        return {};
+    return container().read(selectedCsUrlProvider).value_or(QString());
+}
+
+bool ChatComposerModel::hasMentionSource() const
+{
+    if (!attached_)
+        return false;
+    if (!isDm_)
+        return true;
+    const DmChannel* dm = container().read(dmListProvider).find(channelId_);
+    return dm && dm->isGroup();
+}
+
+QVariantMap ChatComposerModel::authorNames() const
+{
+    QVariantMap out;
+    if (!attached_ || !isDm_)
+        return out;
+    if (const DmChannel* dm = container().read(dmListProvider).find(channelId_))
+        for (const DmChannelMember& m : dm->members())
+            out.insert(m.userId(), m.displayName());
+    return out;
+}
+
+QVariantList ChatComposerModel::mentionCandidates(const QString& query) const
+{
+    if (!hasMentionSource())
+        return {};
+    const QString me = container().read(currentUserIdProvider).value_or(QString());
+    QList<MentionCandidate> found;
+    if (isDm_) {
+        if (const DmChannel* dm = container().read(dmListProvider).find(channelId_))
+            found = dmMentionCandidates(dm->members(), me, query);
+    } else {
+        const auto& allowance = container().read(mentionSelfAllowanceProvider(serverId_));
+        std::optional<QStringList> allowed;
+        if (const MentionSelfAllowance* a = allowance.valueOrNull())
+            allowed = a->mentionableRoleIds();
+        found = serverMentionCandidates(serverId_, roles_, members_, me, allowed, false, query);
+    }
+    QVariantList out;
+    for (const MentionCandidate& c : found) {
+        if (out.size() >= kMaxMentionRows)
+            break;
+        if (c.type() == MentionType::role && !includeRoleMentions())
+            continue;
+        out.append(candidateMap(c));
+    }
+    return out;
+}
+
+void ChatComposerModel::send(const QString& text, const QStringList& attachmentIds, bool gamble)
+{
+    ConversationNotifier* n = conversation();
+    if (!n)
+        return;
+    n->sendMessage(text, attachmentIds, {}, gamble);
+    // Only what went with the message leaves the tray; uploads still running stay for the next.
+    if (!attachmentIds.isEmpty())
+        uploads()->core().removeSent(attachmentIds);
+}
+
+void ChatComposerModel::saveEdit(const QString& text, const QVariant& removeAttachmentIds)
+{
+    ConversationNotifier* n = conversation();
+    if (!n)
+        return;
+    const auto& editing = container().read(conversationProvider(*attached_)).editingMessage;
+    if (!editing)
+        return;
+    n->editMessage(editing->messageId(), text, removeAttachmentIds.toStringList());
+}
+
+void ChatComposerModel::cancelEdit()
+{
+    if (ConversationNotifier* n = conversation())
+        n->cancelEdit();
+}
+
+void ChatComposerModel::cancelReply()
+{
+    if (ConversationNotifier* n = conversation())
+        n->cancelReply();
+}
+
+bool ChatComposerModel::editLastOwn()
+{
+    ConversationNotifier* n = conversation();
+    if (!n)
+        return false;
+    const std::optional<QString> me = container().read(currentUserIdProvider);
+    const ConversationState& state = container().read(conversationProvider(*attached_));
+    // The list holds the oldest message first.
+    for (auto it = state.messages.crbegin(); it != state.messages.crend(); ++it)
+        if (const Message& m = *it; me && m.authorId() == *me && !m.isDeleted() && m.type() == QLatin1String("user")) {
+            n->startEdit(m);
+            return true;
+        }
+    return false;
+}
+
+void ChatComposerModel::typing()
+{
+    if (ConversationNotifier* n = conversation())
+        n->setTyping();
+}
+
+void ChatComposerModel::addFiles(const QVariantList& files)
+{
+    if (!uploads())
+        return;
+    QStringList paths;
+    for (const QVariant& f : files) {
+        const QUrl url = f.toUrl();
+        paths.append(url.isLocalFile() ? url.toLocalFile() : f.toString());
+    }
+    if (!paths.isEmpty())
+        uploads()->core().addFiles(paths);
+}
+
+void ChatComposerModel::removePending(const QString& localId)
+{
+    if (AttachmentUploadStateNotifier* u = uploads())
+        u->core().removeItem(localId);
+}
+
+void ChatComposerModel::clearPending()
+{
+    if (AttachmentUploadStateNotifier* u = uploads())
+        u->core().clearAll();
+}
+
+QStringList ChatComposerModel::attachmentIdsForSend() const
+{
+    AttachmentUploadStateNotifier* u = uploads();
+    return u ? u->core().attachmentIdsForSend() : QStringList();
+}
+
+void ChatComposerModel::saveDraft(QTextDocument* document)
+{
+    const std::optional<ConversationRef> ref = key();
+    if (!ref || !document || !ProviderContainer::hasApp())
+        return;
+    auto& drafts = container().read(composerDraftsProvider)->drafts;
+    if (document->isEmpty())
+        drafts.remove(conversationKeyText(*ref));
+    else
+        drafts.insert(conversationKeyText(*ref), QTextDocumentFragment(document));
+}
+
+void ChatComposerModel::saveDraftOf(QObject* quickTextDocument)
+{
+    if (auto* doc = qobject_cast<QQuickTextDocument*>(quickTextDocument))
+        saveDraft(doc->textDocument());
+}
+
+bool ChatComposerModel::restoreDraftInto(QObject* quickTextDocument)
+{
+    auto* doc = qobject_cast<QQuickTextDocument*>(quickTextDocument);
+    const std::optional<ConversationRef> ref = key();
+    if (!doc || !ref || !ProviderContainer::hasApp())
+        return false;
+    const auto& drafts = container().read(composerDraftsProvider)->drafts;
+    const auto found = drafts.constFind(conversationKeyText(*ref));
+    if (found == drafts.cend())
+        return false;
+    QTextCursor cursor(doc->textDocument());
+    cursor.select(QTextCursor::Document);
+    cursor.insertFragment(*found);
+    return true;
+}
+
+} // namespace ch

@@ -1,0 +1,595 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import CorvidHall.Theme
+import CorvidHall.MessageViews
+import CorvidHall.Composer
+
+// The one message input of the application. It owns no conversation data: the screen hands it
+// what it shows (the message edited or replied to, the pending uploads, rights, limits, emoji,
+// the mention source) and hears what it produces through its signals. `controller` is the
+// text controller of the input (custom emoji and mention chips), made by the screen.
+Item {
+    id: composer
+    objectName: "messageComposer"
+
+    property string hintName
+    property var controller
+    property var editingMessage: ({})
+    property var replyingTo: ({})
+    property var authorNames: ({})
+    property var pendingAttachments: []
+    property var attachmentIdsForSend: function() { return [] }
+    property bool canWrite: true
+    property bool canAttach: true
+    property var allEmoji
+    property string serverId
+    property string emojiBaseUrl
+    property bool voiceMessagesEnabled: false
+    // Set when a voice recorder is wired to `startVoiceMessage`.
+    property bool voiceRecordingAvailable: false
+    property int maxVoiceMs: 60000
+    property bool showGamble: true
+    // function(query, done): calls done(candidates) once it knows them; asked only while
+    // `mentionsEnabled` (off in one-to-one direct messages).
+    property var mentionCandidates: null
+    property bool mentionsEnabled: false
+    property bool includeRoleMentions: true
+    // The pending-upload tray, made by the screen over its own list.
+    property Component tray
+    // Where the voice message bar stands instead of the input row while `voiceMode` is on.
+    property bool voiceMode: false
+    readonly property alias voicePlace: voicePlace
+    readonly property alias input: input
+
+    signal send(string text, var attachmentIds, bool gamble)
+    signal edit(string text, var removeAttachmentIds)
+    signal cancelEdit()
+    signal cancelReply()
+    signal typing()
+    signal typingStopped()
+    signal addFiles(var files)
+    // Arrow Up in an empty input: the screen starts editing the user's last message.
+    signal editLastRequested()
+
+    readonly property bool isEditing: !!editingMessage && editingMessage.messageId !== undefined
+    readonly property bool isReplying: !!replyingTo && replyingTo.messageId !== undefined
+    readonly property bool voiceEnabled: voiceMessagesEnabled && voiceRecordingAvailable && !isEditing
+    property bool hasText: false
+    property bool gamble: false
+    property var removedAttachmentIds: []
+    readonly property var keptAttachments: isEditing
+        ? (editingMessage.attachments || []).filter(a => removedAttachmentIds.indexOf(a.id) < 0) : []
+    // Raised by every pending-list change, so that `canSend` asks for the sendable ids again.
+    readonly property int pendingRevision: pendingAttachments.length + pendingAttachments.reduce(
+        (n, p) => n + (p.status === "available" || p.status === "scanning" ? 1 : 0), 0) * 100
+    readonly property bool canSend: {
+        pendingRevision
+        const ids = attachmentIdsForSend().length > 0
+        if (!isEditing)
+            return hasText || ids
+        return hasText || ids || keptAttachments.length > 0 || removedAttachmentIds.length > 0
+    }
+
+    property bool programmatic: false
+    property string lastText
+    property string previousEditId
+
+    implicitHeight: column.implicitHeight + 16
+
+    // The emoji picker opens here once it is wired; its choice goes to insertPickedEmoji.
+    function openEmojiPicker() {
+    }
+
+    // The voice message bar starts here once it is wired (it sets voiceMode while shown).
+    function startVoiceMessage() {
+    }
+
+    function insertPickedEmoji(text) {
+        change(() => controller.insertPicked(text, input.cursorPosition))
+        input.forceActiveFocus()
+    }
+
+    // Runs a change of the controller that the user did not type: no typing notice and no
+    // suggestions; the caret goes where the change says.
+    function change(operation) {
+        programmatic = true
+        const caret = operation()
+        programmatic = false
+        lastText = input.text
+        if (caret !== undefined && caret >= 0)
+            input.cursorPosition = caret
+        refreshHasText()
+    }
+
+    function refreshHasText() {
+        const next = input.length > 0 && input.text.trim().length > 0
+        if (next !== hasText)
+            hasText = next
+    }
+
+    function typedChange() {
+        refreshHasText()
+        if (!isEditing) {
+            if (hasText) {
+                composer.typing()
+                typingTimer.restart()
+            } else {
+                typingTimer.stop()
+                composer.typingStopped()
+            }
+        }
+        Qt.callLater(updateSuggestions)
+    }
+
+    function updateSuggestions() {
+        if (!input)
+            return
+        const text = input.text
+        suggestions.updateEmoji(text, input.cursorPosition)
+        suggestions.updateMention(text, input.cursorPosition, mentionsEnabled && !!mentionCandidates)
+    }
+
+    function hideSuggestions() {
+        suggestions.hideEmoji()
+        suggestions.hideMention()
+    }
+
+    function acceptEmoji(row) {
+        if (!row || row.name === undefined)
+            return
+        const colon = suggestions.emojiColonIndex
+        if (row.custom)
+            change(() => controller.insertEmojiById(row.id, input.cursorPosition, colon))
+        else
+            change(() => controller.replaceText(colon, input.cursorPosition, row.emoji))
+        suggestions.hideEmoji()
+        input.forceActiveFocus()
+    }
+
+    function acceptMention(candidate) {
+        if (!candidate || candidate.disabled)
+            return
+        const start = suggestions.mentionStart
+        if (start < 0 || start > input.length) {
+            suggestions.hideMention()
+            return
+        }
+        change(() => controller.insertMention(start, input.cursorPosition, candidate.token, candidate.label,
+                                              candidate.type === "role" ? candidate.color : -1))
+        suggestions.hideMention()
+        input.forceActiveFocus()
+    }
+
+    function submit() {
+        hideSuggestions()
+        const text = controller.toSendText().trim()
+        const ids = attachmentIdsForSend()
+        if (!isEditing) {
+            if (text.length === 0 && ids.length === 0)
+                return
+            composer.send(text, ids, showGamble ? gamble : false)
+        } else {
+            if (text.length === 0 && ids.length === 0 && removedAttachmentIds.length === 0)
+                return
+            composer.edit(text, removedAttachmentIds.length > 0 ? removedAttachmentIds.slice() : null)
+        }
+        change(() => controller.clear())
+        removedAttachmentIds = []
+        gamble = false
+        typingTimer.stop()
+    }
+
+    function syncEditing() {
+        const id = isEditing ? editingMessage.messageId : ""
+        if (id === previousEditId)
+            return
+        const wasEditing = previousEditId.length > 0
+        previousEditId = id
+        if (id.length > 0) {
+            if (!wasEditing)
+                controller.stash()
+            controller.registerMessageMentions(editingMessage.mentions || [])
+            change(() => { controller.setWireText(editingMessage.content || ""); return input.length })
+            removedAttachmentIds = []
+            input.forceActiveFocus()
+        } else {
+            change(() => { controller.unstash(); return input.length })
+            removedAttachmentIds = []
+        }
+    }
+
+    onEditingMessageChanged: syncEditing()
+    Component.onCompleted: {
+        if (controller)
+            controller.textDocument = input.textDocument
+        lastText = input.text
+        syncEditing()
+    }
+    Component.onDestruction: {
+        typingTimer.stop()
+        hideSuggestions()
+    }
+
+    Timer {
+        id: typingTimer
+        interval: 1200
+        onTriggered: composer.typingStopped()
+    }
+
+    ComposerSuggestions {
+        id: suggestions
+        emojis: composer.allEmoji
+        emojiBaseUrl: composer.emojiBaseUrl
+        onMentionRequested: (query, seq) => {
+            const source = composer.mentionCandidates
+            if (source)
+                source(query, candidates => suggestions.setMentionResults(seq, candidates, composer.includeRoleMentions))
+        }
+    }
+
+    onAllEmojiChanged: if (controller) controller.updateConfigFrom(emojiBaseUrl, allEmoji)
+    onEmojiBaseUrlChanged: if (controller) controller.updateConfigFrom(emojiBaseUrl, allEmoji)
+    onControllerChanged: if (controller) controller.updateConfigFrom(emojiBaseUrl, allEmoji)
+
+    FileDialog {
+        id: fileDialog
+        fileMode: FileDialog.OpenFiles
+        title: qsTr("Attach file")
+        onAccepted: if (selectedFiles.length > 0) composer.addFiles(selectedFiles)
+    }
+
+    // No right to write: a notice instead of the whole composer (an edit still shows it all).
+    Row {
+        objectName: "noPermissionNotice"
+        visible: !composer.canWrite && !composer.isEditing
+        x: 16
+        y: 8
+        height: 44
+        spacing: 8
+        Icon {
+            anchors.verticalCenter: parent.verticalCenter
+            codePoint: Icons.lock
+            size: 16
+            color: Theme.muted
+        }
+        Label {
+            anchors.verticalCenter: parent.verticalCenter
+            width: composer.width - 56
+            text: qsTr("You don't have permission to send messages in this channel.")
+            color: Theme.muted
+            elide: Text.ElideRight
+        }
+    }
+
+    Column {
+        id: column
+        visible: composer.canWrite || composer.isEditing
+        x: 16
+        y: 8
+        width: parent.width - 32
+        spacing: 6
+
+        // Edit mode.
+        Rectangle {
+            objectName: "editHeader"
+            visible: composer.isEditing
+            width: parent.width
+            height: 32
+            radius: Theme.brSm
+            color: Qt.rgba(0x7C / 255, 0x4D / 255, 1, 0.10)
+            Icon {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: Icons.pencil
+                size: 14
+                color: "#7C4DFF"
+            }
+            Label {
+                x: 32
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 72
+                text: qsTr("Nachricht bearbeiten  ·  ESC zum Abbrechen")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                color: Theme.text
+                font.pixelSize: 12
+            }
+            AppIconButton {
+                objectName: "cancelEditButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 28
+                implicitHeight: 28
+                iconSize: 14
+                codePoint: Icons.x
+                onClicked: composer.cancelEdit()
+            }
+        }
+
+        // Reply target.
+        Rectangle {
+            objectName: "replyHeader"
+            visible: composer.isReplying
+            width: parent.width
+            height: 32
+            radius: Theme.brSm
+            color: Theme.surfaceRaised
+            Icon {
+                x: 10
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: Icons.reply
+                size: 14
+                color: Theme.muted
+            }
+            Label {
+                objectName: "replyHeaderText"
+                x: 32
+                anchors.verticalCenter: parent.verticalCenter
+                width: parent.width - 72
+                text: {
+                    if (!composer.isReplying)
+                        return ""
+                    const r = composer.replyingTo
+                    const name = composer.authorNames[r.authorId] || r.authorName || qsTr("Unknown")
+                    const content = r.deleted ? qsTr("Nachricht gelöscht")
+                                  : r.content.length > 80 ? r.content.slice(0, 80) + "…" : r.content
+                    return name + "  ·  " + content
+                }
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                color: Theme.muted
+                font.pixelSize: 12
+            }
+            AppIconButton {
+                objectName: "cancelReplyButton"
+                anchors.right: parent.right
+                anchors.verticalCenter: parent.verticalCenter
+                implicitWidth: 28
+                implicitHeight: 28
+                iconSize: 14
+                codePoint: Icons.x
+                onClicked: composer.cancelReply()
+            }
+        }
+
+        // The edited message's own attachments; a tap on the cross drops one from the edit.
+        ListView {
+            objectName: "existingAttachments"
+            visible: composer.keptAttachments.length > 0
+            width: parent.width
+            height: visible ? 72 : 0
+            orientation: ListView.Horizontal
+            spacing: 8
+            clip: true
+            model: composer.keptAttachments
+            delegate: Item {
+                required property var modelData
+                width: 64
+                height: 72
+                Rectangle {
+                    y: 4
+                    width: 64
+                    height: 64
+                    radius: Theme.brSm
+                    color: Theme.surfaceRaised
+                    border.color: Theme.border
+                    FileTypeIcon {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        y: 8
+                        size: 32
+                        mimeType: modelData.contentType
+                        filename: modelData.fileName
+                    }
+                    Text {
+                        y: 46
+                        width: parent.width
+                        horizontalAlignment: Text.AlignHCenter
+                        text: modelData.fileName.length > 14 ? modelData.fileName.slice(0, 11) + "..." : modelData.fileName
+                        textFormat: Text.PlainText
+                        color: Theme.muted
+                        font.pixelSize: 9
+                    }
+                }
+                Rectangle {
+                    objectName: "removeExistingAttachment"
+                    x: 52
+                    y: 0
+                    width: 16
+                    height: 16
+                    radius: 8
+                    color: "#ED4245"
+                    Icon {
+                        anchors.centerIn: parent
+                        codePoint: Icons.x
+                        size: 10
+                        color: "white"
+                    }
+                    TapHandler {
+                        onTapped: {
+                            composer.removedAttachmentIds = composer.removedAttachmentIds.concat([modelData.id])
+                            input.forceActiveFocus()
+                        }
+                    }
+                }
+            }
+        }
+
+        Loader {
+            width: parent.width
+            sourceComponent: composer.tray
+        }
+
+        Item {
+            id: voicePlace
+            objectName: "voicePlace"
+            visible: composer.voiceMode
+            width: parent.width
+            height: visible ? childrenRect.height : 0
+        }
+
+        Row {
+            id: inputRow
+            visible: !composer.voiceMode
+            width: parent.width
+            spacing: 2
+
+            Rectangle {
+                id: inputFrame
+                width: parent.width - buttons.width - 8
+                height: Math.max(44, Math.min(input.implicitHeight, 240))
+                anchors.bottom: parent.bottom
+                radius: Theme.brSm
+                color: composer.isEditing ? Qt.rgba(0x7C / 255, 0x4D / 255, 1, 0.08) : Theme.inputFill
+                border.width: composer.isEditing ? (input.activeFocus ? 1.5 : 1) : 0
+                border.color: "#7C4DFF"
+
+                ScrollView {
+                    id: scroller
+                    anchors.fill: parent
+                    anchors.leftMargin: 4
+                    anchors.rightMargin: 4
+                    ScrollBar.horizontal.policy: ScrollBar.AlwaysOff
+
+                    TextArea {
+                        id: input
+                        objectName: "message_input"
+                        wrapMode: TextEdit.Wrap
+                        textFormat: TextEdit.PlainText
+                        selectByMouse: true
+                        persistentSelection: true
+                        background: null
+                        topPadding: 12
+                        bottomPadding: 12
+                        font.pixelSize: 14
+                        color: Theme.text
+                        placeholderTextColor: Theme.inputHintColor
+                        placeholderText: composer.isEditing ? qsTr("Nachricht bearbeiten…")
+                                         : qsTr("Message %1").arg(MessageViews.withShortcodes(composer.hintName))
+                        Component.onCompleted: if (composer.controller) composer.controller.textDocument = textDocument
+
+                        onTextChanged: {
+                            if (composer.programmatic)
+                                return
+                            const t = text
+                            if (t === composer.lastText)
+                                return
+                            composer.lastText = t
+                            composer.typedChange()
+                        }
+
+                        Keys.onPressed: event => {
+                            const shift = (event.modifiers & Qt.ShiftModifier) !== 0
+                            const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
+                            if (event.isAutoRepeat) {
+                                // A held Enter neither sends again nor fills the input with lines.
+                                event.accepted = enter && !shift
+                                return
+                            }
+                            if (event.key === Qt.Key_Escape) {
+                                if (suggestions.emojiShown)
+                                    suggestions.hideEmoji()
+                                else if (suggestions.mentionShown)
+                                    suggestions.hideMention()
+                                else if (composer.isEditing)
+                                    composer.cancelEdit()
+                                else
+                                    return
+                                event.accepted = true
+                            } else if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && suggestions.emojiShown) {
+                                suggestions.moveSelection(event.key === Qt.Key_Down ? 1 : -1)
+                                event.accepted = true
+                            } else if ((event.key === Qt.Key_Tab || (enter && !shift)) && suggestions.emojiShown) {
+                                composer.acceptEmoji(suggestions.selectedEmoji())
+                                event.accepted = true
+                            } else if (event.key === Qt.Key_Tab && suggestions.mentionShown) {
+                                const first = suggestions.firstEnabledMention()
+                                if (first.id === undefined)
+                                    return
+                                composer.acceptMention(first)
+                                event.accepted = true
+                            } else if (enter && !shift) {
+                                composer.submit()
+                                event.accepted = true
+                            } else if (event.key === Qt.Key_Up && input.length === 0 && !composer.isEditing) {
+                                composer.editLastRequested()
+                                event.accepted = true
+                            }
+                        }
+                    }
+                }
+
+                EmojiSuggestionList {
+                    parent: inputFrame
+                    x: 8
+                    y: -height - 4
+                    width: Math.min(300, composer.Window.width > 0 ? composer.Window.width : 300)
+                    visible: suggestions.emojiShown
+                    rows: suggestions.emojiRows
+                    customCount: suggestions.customCount
+                    selected: suggestions.selected
+                    onChosen: row => composer.acceptEmoji(row)
+                }
+                MentionSuggestionList {
+                    parent: inputFrame
+                    x: 8
+                    y: -height - 4
+                    width: Math.min(300, composer.Window.width > 0 ? composer.Window.width : 300)
+                    visible: suggestions.mentionShown && !suggestions.emojiShown
+                    rows: suggestions.mentionRows
+                    onChosen: candidate => composer.acceptMention(candidate)
+                }
+            }
+
+            Item { width: 6; height: 1 }
+
+            Row {
+                id: buttons
+                anchors.bottom: parent.bottom
+                anchors.bottomMargin: 4
+                spacing: 0
+                AppIconButton {
+                    objectName: "attach_button"
+                    visible: composer.canAttach
+                    enabled: composer.pendingAttachments.length < 10
+                    codePoint: Icons.paperclip
+                    toolTip: enabled ? qsTr("Attach file") : qsTr("Maximum 10 attachments")
+                    // A disabled button still explains itself.
+                    hoverEnabled: true
+                    onClicked: fileDialog.open()
+                }
+                AppIconButton {
+                    objectName: "emoji_button"
+                    codePoint: Icons.smile
+                    toolTip: qsTr("Emoji")
+                    onClicked: composer.openEmojiPicker()
+                }
+                AppIconButton {
+                    objectName: "gamble_toggle"
+                    visible: composer.showGamble && !composer.isEditing
+                    codePoint: Icons.dices
+                    iconColor: composer.gamble ? "#FFB74D" : Theme.muted
+                    toolTip: composer.gamble ? qsTr("Guaranteed rarity — ON") : qsTr("Gamble: force rarity roll")
+                    onClicked: composer.gamble = !composer.gamble
+                }
+                AppIconButton {
+                    objectName: "voice_mic_button"
+                    visible: !composer.canSend && composer.voiceEnabled && !composer.voiceMode
+                    codePoint: Icons.mic
+                    toolTip: qsTr("Record voice message")
+                    onClicked: composer.startVoiceMessage()
+                }
+                AppIconButton {
+                    objectName: "send_button"
+                    visible: !(!composer.canSend && composer.voiceEnabled && !composer.voiceMode)
+                    enabled: composer.canSend
+                    codePoint: composer.isEditing ? Icons.save : Icons.sendHorizontal
+                    iconColor: composer.canSend ? "#7C4DFF" : Theme.muted
+                    toolTip: composer.isEditing ? qsTr("Save") : qsTr("Send")
+                    onClicked: composer.submit()
+                }
+            }
+        }
+    }
+}

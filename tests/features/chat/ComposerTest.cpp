@@ -1,0 +1,349 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "devservice/world/MessageData.h"
+#include "devservice/world/ServerData.h"
+#include "features/chat/ChatComposerModel.h"
+#include "features/chat/EmojiTextEditingController.h"
+#include "features/conversation/ConversationHarness.h"
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+
+QQuickItem* findNamed(QQuickItem* root, const QString& name)
+{
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = findNamed(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+int countNamed(QQuickItem* root, const QString& name)
+{
+    int n = 0;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            ++n;
+        n += countNamed(child, name);
+    }
+    return n;
+}
+
+} // namespace
+
+// The composer of the chat screen, driven by the keyboard in a real window, against the local
+// service: what it sends is read back from the service's own store.
+class ComposerTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> fixture;
+    std::unique_ptr<Client> demo;
+    QString serverId;
+    QString channelId;
+    QString otherChannelId;
+    QString magpieId;
+    std::unique_ptr<QQuickView> view;
+    QQuickItem* screen = nullptr;
+    QTemporaryDir files;
+
+    devservice::MessageData& data() { return fixture->world().part<devservice::MessageData>(); }
+    QQuickItem* input() { return findNamed(screen, QStringLiteral("message_input")); }
+    QQuickItem* composer() { return findNamed(screen, QStringLiteral("messageComposer")); }
+    ChatComposerModel* composerModel() { return composer()->findChild<ChatComposerModel*>(); }
+    QString inputText() { return input()->property("text").toString(); }
+    const devservice::StoredMessage* newest()
+    {
+        const auto& all = data().messages(channelId);
+        return all.isEmpty() ? nullptr : &all.last();
+    }
+    ConversationRef ref() const { return CsChannelRef{channelId, serverId}; }
+
+    void type(const QString& text)
+    {
+        for (QChar c : text)
+            QTest::keyClick(view.get(), c.toLatin1());
+        QTest::qWait(20);
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier)
+    {
+        QTest::keyClick(view.get(), k, m);
+        QTest::qWait(20);
+    }
+    void focusInput()
+    {
+        QTRY_VERIFY(input());
+        input()->forceActiveFocus();
+        QTRY_VERIFY(input()->hasActiveFocus());
+    }
+    void clearInput()
+    {
+        focusInput();
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        QTRY_COMPARE(inputText(), QString());
+    }
+    void openChannel(const QString& id)
+    {
+        screen->setProperty("channelId", id);
+        QTRY_VERIFY(composerModel() && composerModel()->channelId() == id);
+        QTest::qWait(100);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        fixture = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        magpieId = fixture->world().userByHandle(QStringLiteral("magpie"))->userId;
+        for (devservice::CommunityServer& s : fixture->world().servers())
+            if (s.handle == QLatin1String("corvid-commons")) {
+                serverId = s.serverId;
+                for (const devservice::Channel& c : s.channels) {
+                    if (c.name == QLatin1String("general"))
+                        channelId = c.channelId;
+                    else if (c.type == QLatin1String("text") && otherChannelId.isEmpty())
+                        otherChannelId = c.channelId;
+                }
+            }
+        QVERIFY(!channelId.isEmpty() && !otherChannelId.isEmpty());
+        demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId);
+        QVERIFY(demo->connect(channelId, QString()));
+        ProviderContainer::setApp(demo->container.get());
+
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport CorvidHall.Chat\nChatScreen { }", QUrl());
+        screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"serverId", serverId}, {"channelId", channelId}, {"channelName", "general"}}));
+        QVERIFY2(screen, qPrintable(component.errorString()));
+        screen->setParentItem(view->contentItem());
+        view->resize(1000, 800);
+        screen->setSize(QSizeF(1000, 800));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QTRY_VERIFY_WITH_TIMEOUT(composerModel() && composerModel()->canWrite(), 10000);
+        // The mention source has the server's members once they are loaded.
+        QTRY_VERIFY_WITH_TIMEOUT(!composerModel()->mentionCandidates(QStringLiteral("mag")).isEmpty(), 10000);
+    }
+
+    void cleanupTestCase()
+    {
+        view.reset();
+        ProviderContainer::setApp(nullptr);
+        demo.reset();
+        fixture.reset();
+    }
+
+    void init() { clearInput(); }
+
+    void enterSendsAndShiftEnterBreaksTheLine()
+    {
+        focusInput();
+        type(QStringLiteral("first line"));
+        key(Qt::Key_Return, Qt::ShiftModifier);
+        type(QStringLiteral("second line"));
+        const qsizetype before = data().messages(channelId).size();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(data().messages(channelId).size(), before + 1);
+        QCOMPARE(newest()->content, QStringLiteral("first line\nsecond line"));
+        QCOMPARE(newest()->authorId, demo->userId);
+        QTRY_COMPARE(inputText(), QString());
+    }
+
+    void blankTextSendsNothingAndStays()
+    {
+        focusInput();
+        const qsizetype before = data().messages(channelId).size();
+        type(QStringLiteral("   "));
+        key(Qt::Key_Return);
+        QTest::qWait(300);
+        QCOMPARE(data().messages(channelId).size(), before);
+        QCOMPARE(inputText(), QStringLiteral("   "));
+        QVERIFY(!findNamed(screen, QStringLiteral("send_button"))->isEnabled());
+    }
+
+    // ":" and lower-case letters open the list; arrows move the highlight with wrap-around and
+    // Enter takes the highlighted entry instead of sending.
+    void emojiSuggestionsByKeyboard()
+    {
+        focusInput();
+        type(QStringLiteral("yes :thumbs"));
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("emojiSuggestions")));
+        const int rows = countNamed(screen, QStringLiteral("emojiSuggestionRow"));
+        QCOMPARE(rows, 2);  // thumbsup, thumbsdown
+        key(Qt::Key_Up);     // from the first row to the last
+        const qsizetype before = data().messages(channelId).size();
+        key(Qt::Key_Return);
+        QTRY_COMPARE(inputText(), QStringLiteral("yes \U0001F44E"));
+        QVERIFY(!findNamed(screen, QStringLiteral("emojiSuggestions")));
+        QCOMPARE(data().messages(channelId).size(), before);
+        // Escape closes the list and leaves the text.
+        type(QStringLiteral(" :smi"));
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("emojiSuggestions")));
+        key(Qt::Key_Escape);
+        QVERIFY(!findNamed(screen, QStringLiteral("emojiSuggestions")));
+        QVERIFY(inputText().endsWith(QStringLiteral(":smi")));
+    }
+
+    // Tab takes the first candidate: a chip in the input, the member's token on the wire.
+    void mentionSuggestionsByKeyboard()
+    {
+        focusInput();
+        type(QStringLiteral("hi @mag"));
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("mentionSuggestions")));
+        QVERIFY(countNamed(screen, QStringLiteral("mentionSuggestionRow")) >= 1);
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(!findNamed(screen, QStringLiteral("mentionSuggestions")));
+        QCOMPARE(inputText(), QStringLiteral("hi \uFFFC "));
+        type(QStringLiteral("look"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(newest() && newest()->content == QStringLiteral("hi @") + magpieId + QStringLiteral(" look"));
+        // An "@" right after a letter opens nothing.
+        type(QStringLiteral("mail@mag"));
+        QTest::qWait(100);
+        QVERIFY(!findNamed(screen, QStringLiteral("mentionSuggestions")));
+    }
+
+    // Arrow Up in the empty input edits the newest own message; Enter saves; Escape leaves.
+    void upEditsTheLastOwnMessage()
+    {
+        focusInput();
+        type(QStringLiteral("typo hre"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(newest() && newest()->content == QLatin1String("typo hre"));
+        const QString id = newest()->messageId;
+        QTRY_VERIFY(demo->state(ref()).findMessage(id));
+        focusInput();
+        key(Qt::Key_Up);
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("editHeader")));
+        QCOMPARE(inputText(), QStringLiteral("typo hre"));
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        key(Qt::Key_Backspace);
+        type(QStringLiteral("here"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(data().message(id)->content, QStringLiteral("typo here"));
+        QTRY_VERIFY(!findNamed(screen, QStringLiteral("editHeader")));
+
+        // Escape ends an edit and gives back what was typed before it.
+        type(QStringLiteral("half a thought"));
+        composerModel()->editLastOwn();
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("editHeader")));
+        QCOMPARE(inputText(), QStringLiteral("typo here"));
+        key(Qt::Key_Escape);
+        QTRY_VERIFY(!findNamed(screen, QStringLiteral("editHeader")));
+        QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
+    }
+
+    void replySendsWithItsTarget()
+    {
+        QTRY_VERIFY(!demo->state(ref()).messages.isEmpty());
+        const Message target = demo->state(ref()).messages.last();
+        demo->container->read(conversationProvider(ref()).notifier()).startReply(target);
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("replyHeader")));
+        QVERIFY(findNamed(screen, QStringLiteral("replyHeaderText"))->property("text").toString().contains(
+            target.content().left(20)));
+        focusInput();
+        type(QStringLiteral("me"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(newest() && newest()->content == QLatin1String("me"));
+        QCOMPARE(newest()->replyToId, target.messageId());
+        QTRY_VERIFY(!findNamed(screen, QStringLiteral("replyHeader")));
+    }
+
+    // Two megabytes from the clipboard land whole, and the input stays usable.
+    void pasteOfMegabytes()
+    {
+        focusInput();
+        QString big;
+        const QString line = QStringLiteral("All work and no play makes a dull bird. 0123456789\n");
+        while (big.size() < 2 * 1024 * 1024)
+            big += line;
+        QGuiApplication::clipboard()->setText(big);
+        QElapsedTimer timer;
+        timer.start();
+        key(Qt::Key_V, Qt::ControlModifier);
+        QTRY_COMPARE_WITH_TIMEOUT(input()->property("length").toInt(), int(big.size()), 20000);
+        type(QStringLiteral("x"));
+        QVERIFY(inputText().endsWith(QLatin1Char('x')));
+        qInfo() << "pasting" << big.size() << "characters took" << timer.elapsed() << "ms";
+    }
+
+    void draftsStayWithTheirConversation()
+    {
+        focusInput();
+        type(QStringLiteral("for general @mag"));
+        key(Qt::Key_Tab);
+        QTRY_VERIFY(inputText().endsWith(QStringLiteral("\uFFFC ")));
+        openChannel(otherChannelId);
+        QTRY_COMPARE(inputText(), QString());
+        focusInput();
+        type(QStringLiteral("elsewhere"));
+        openChannel(channelId);
+        QTRY_COMPARE(inputText(), QStringLiteral("for general \uFFFC "));
+        // The chip came back with what it stands for.
+        auto* controller = composer()->property("controller").value<EmojiTextEditingController*>();
+        QCOMPARE(controller->toSendText(), QStringLiteral("for general @") + magpieId + QLatin1Char(' '));
+        openChannel(otherChannelId);
+        QTRY_COMPARE(inputText(), QStringLiteral("elsewhere"));
+        openChannel(channelId);
+    }
+
+    void trayShowsTheUploads()
+    {
+        QStringList paths;
+        for (const QString& name : {QStringLiteral("notes.txt"), QStringLiteral("a-long-file-name.pdf")}) {
+            QFile f(files.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(2048, 'x'));
+            paths.append(f.fileName());
+        }
+        QVERIFY(!findNamed(screen, QStringLiteral("pendingTray")));
+        composerModel()->addFiles({QUrl::fromLocalFile(paths[0])});
+        QTRY_COMPARE(countNamed(screen, QStringLiteral("pendingChip")), 1);
+        QVERIFY(!findNamed(screen, QStringLiteral("clearAllPending")));
+        composerModel()->addFiles({QUrl::fromLocalFile(paths[1])});
+        QTRY_COMPARE(countNamed(screen, QStringLiteral("pendingChip")), 2);
+        QVERIFY(findNamed(screen, QStringLiteral("clearAllPending")));
+        QStringList names;
+        QTRY_VERIFY([&] {
+            names.clear();
+            std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+                for (QQuickItem* c : item->childItems()) {
+                    if (c->objectName() == QLatin1String("pendingName"))
+                        names.append(c->property("text").toString());
+                    walk(c);
+                }
+            };
+            walk(screen);
+            return names.size() == 2;
+        }());
+        QVERIFY(names.contains(QStringLiteral("notes.txt")));
+        QVERIFY(names.contains(QStringLiteral("a-long-file...")));
+        // Once scanned, they go with the next message and leave the tray.
+        QTRY_VERIFY_WITH_TIMEOUT(composerModel()->attachmentIdsForSend().size() == 2, 15000);
+        focusInput();
+        type(QStringLiteral("files"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(newest() && newest()->content == QLatin1String("files"));
+        QCOMPARE(newest()->attachmentIds.size(), 2);
+        QTRY_VERIFY(!findNamed(screen, QStringLiteral("pendingTray")));
+    }
+};
+
+QTEST_MAIN(ComposerTest)
+#include "ComposerTest.moc"
