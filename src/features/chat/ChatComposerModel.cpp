@@ -1,4 +1,5 @@
 #include "features/chat/ChatComposerModel.h"
+#include "features/chat/ConversationKey.h"
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
@@ -125,13 +126,7 @@ void ChatComposerModel::setIsDm(bool isDm)
 
 std::optional<ConversationRef> ChatComposerModel::key() const
 {
-    if (channelId_.isEmpty())
-        return std::nullopt;
-    if (isDm_)
-        return ConversationRef(DmRef{channelId_});
-    if (serverId_.isEmpty())
-        return std::nullopt;
-    return ConversationRef(CsChannelRef{channelId_, serverId_});
+    return conversationKeyOf(serverId_, channelId_, isDm_);
 }
 
 // The key is set property by property: the composer attaches once, after the last of them.

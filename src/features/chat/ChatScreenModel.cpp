@@ -1,4 +1,5 @@
 #include "features/chat/ChatScreenModel.h"
+#include "features/chat/ConversationKey.h"
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
@@ -78,13 +79,7 @@ void ChatScreenModel::setLanguage(const QString& language)
 
 std::optional<ConversationRef> ChatScreenModel::key() const
 {
-    if (channelId_.isEmpty())
-        return std::nullopt;
-    if (isDm_)
-        return ConversationRef(DmRef{channelId_});
-    if (serverId_.isEmpty())
-        return std::nullopt;
-    return ConversationRef(CsChannelRef{channelId_, serverId_});
+    return conversationKeyOf(serverId_, channelId_, isDm_);
 }
 
 // The key is set property by property: the conversation opens once, in a microtask after the

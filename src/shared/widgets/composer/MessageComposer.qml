@@ -181,7 +181,8 @@ Item {
     }
 
     function syncEditing() {
-        const id = isEditing ? editingMessage.messageId : ""
+        // Read from the message itself: `isEditing` may not have caught up yet.
+        const id = editingMessage && editingMessage.messageId ? editingMessage.messageId : ""
         if (id === previousEditId)
             return
         const wasEditing = previousEditId.length > 0
