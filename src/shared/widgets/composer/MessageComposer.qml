@@ -463,6 +463,8 @@ Item {
                         background: null
                         topPadding: 12
                         bottomPadding: 12
+                        leftPadding: 10
+                        rightPadding: 8
                         font.pixelSize: 14
                         color: Theme.text
                         placeholderTextColor: Theme.inputHintColor
