@@ -37,6 +37,21 @@ Item {
         isDm: screen.isDm
         language: Qt.uiLanguage
         onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
+        onRaritiesRolled: rolls => screen.showRaritySpinReveal(rolls)
+    }
+
+    // The spin reveal of the best of `rolls`, over the whole window; nothing for no rolls.
+    function showRaritySpinReveal(rolls) {
+        const best = RarityReveal.pick(rolls || [])
+        if (best.tier === undefined)
+            return null
+        const window = screen.Window.window
+        const layer = window ? window.contentItem : screen
+        return revealComponent.createObject(layer, { roll: best, soundEnabled: RarityReveal.soundEnabled() })
+    }
+    Component {
+        id: revealComponent
+        RaritySpinReveal { }
     }
 
     Rectangle {

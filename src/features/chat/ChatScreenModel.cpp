@@ -1,4 +1,7 @@
 #include "features/chat/ChatScreenModel.h"
+#include "features/chat/RarityReveal.h"
+
+#include <QPointer>
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
@@ -368,6 +371,14 @@ QCoro::Task<void> ChatScreenModel::runTranslation(QString messageId, bool dm)
     if (!alive)
         co_return;
     list_.setTranslation(messageId, outcome);
+}
+
+std::function<void(const QList<EmojiRoll>&)> ChatScreenModel::rollsCallback()
+{
+    return [self = QPointer<ChatScreenModel>(this)](const QList<EmojiRoll>& rolls) {
+        if (self && !rolls.isEmpty())
+            emit self->raritiesRolled(RarityReveal::toVariant(rolls));
+    };
 }
 
 } // namespace ch

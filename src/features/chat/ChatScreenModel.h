@@ -11,6 +11,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -84,6 +85,10 @@ public:
     // The custom emoji id of a picked emoji (group 2 of a custom-emoji token), else "".
     Q_INVOKABLE QString emojiIdOf(const QString& emoji) const;
 
+    // The rolls callback of a send from this screen: the rolled emoji reach QML as
+    // `raritiesRolled`, which shows the spin reveal. Safe to call after the screen is gone.
+    std::function<void(const QList<EmojiRoll>&)> rollsCallback();
+
     std::optional<ConversationRef> key() const;
     // The language code translations are asked in: the chosen interface locale, else the
     // system's, canonical ("iw" becomes "he").
@@ -97,6 +102,8 @@ signals:
     void noticeShown(const QString& text);
     // The list should show the divider's row (a new first unread message arrived).
     void dividerPlaced();
+    // Emoji of a send from this screen rolled above "standard" (maps of name, rarity, grapheme).
+    void raritiesRolled(const QVariantList& rolls);
 
 private:
     void attach();

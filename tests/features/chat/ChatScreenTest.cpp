@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -117,6 +118,8 @@ private slots:
         QTest::newRow("video") << "attachmentVideo" << 1;
         QTest::newRow("invite card") << "inviteAction" << 1;
         QTest::newRow("code copy") << "copyCode" << 2;
+        QTest::newRow("user mention") << "mentionUserRef" << 1;
+        QTest::newRow("video link card") << "videoCard" << 1;
     }
     void showsEveryKind()
     {
@@ -132,6 +135,55 @@ private slots:
             names.append(item->property("text").toString());
         QVERIFY(names.contains(QStringLiteral("Magpie")));
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
+    }
+
+    // The image attachment is fetched the way the client fetches it (download address from the
+    // community server, then the signed storage address) and keeps its own shape: the demo
+    // picture is wider than 16:9.
+    void imageAttachmentsLoadInTheirShape()
+    {
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<QQuickItem*> images = named(screen, QStringLiteral("attachmentImage"));
+            return !images.isEmpty() && images.first()->property("shown").toBool();
+        }, 15000));
+        QQuickItem* image = named(screen, QStringLiteral("attachmentImage")).first();
+        QVERIFY(named(image, QStringLiteral("brokenImage")).isEmpty());
+        const double ratio = image->width() / image->height();
+        QVERIFY2(std::abs(ratio - 16.0 / 9.0) > 0.05, qPrintable(QString::number(ratio)));
+        QVERIFY(image->width() >= 220 && image->width() <= 520);
+    }
+
+    // The user mention is the inline reference, laid over the room its text keeps.
+    void mentionsAreUserReferences()
+    {
+        QQuickItem* ref = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QQuickItem* holder : named(screen, QStringLiteral("mentionUserRef")))
+                for (QQuickItem* item : named(holder, QStringLiteral("userRefName")))
+                    ref = item;
+            return ref != nullptr;
+        }, 5000));
+        QCOMPARE(ref->property("text").toString(), QStringLiteral("Demo"));
+    }
+
+    // The spin reveal over the window: the best roll, shown until a tap ends it.
+    void raritySpinRevealEndsOnATap()
+    {
+        QVariant overlay;
+        const QVariantList rolls{QVariantMap{{"name", "fire"}, {"rarity", "green"}, {"grapheme", "\U0001F525"}},
+                                 QVariantMap{{"name", "corvid"}, {"rarity", "purple"}}};
+        QVERIFY(QMetaObject::invokeMethod(screen, "showRaritySpinReveal", Q_RETURN_ARG(QVariant, overlay),
+                                          Q_ARG(QVariant, QVariant(rolls))));
+        QPointer<QQuickItem> reveal = overlay.value<QQuickItem*>();
+        QVERIFY(reveal);
+        QCOMPARE(reveal->property("tier").toInt(), 3);
+        QVERIFY(!named(reveal, QStringLiteral("spinColumn")).isEmpty());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 300));
+        QTRY_VERIFY(!reveal);
+
+        QVERIFY(QMetaObject::invokeMethod(screen, "showRaritySpinReveal", Q_RETURN_ARG(QVariant, overlay),
+                                          Q_ARG(QVariant, QVariant(QVariantList{}))));
+        QVERIFY(overlay.isNull() || !overlay.value<QQuickItem*>());
     }
 
     void editAndReplyStartInTheConversation()

@@ -105,13 +105,22 @@ QImage framedEmoji(const QImage& content, int tier, int side)
 
 QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
-    // <tier>/<i|e>/<payload>
+    // <tier>/<i|e>/<payload>, or <tier>/space
     const int first = int(id.indexOf(QLatin1Char('/')));
     const int tier = std::clamp(id.left(first).toInt(), 0, 4);
     const QString kind = id.mid(first + 1, 1);
     const QString payload = QUrl::fromPercentEncoding(id.mid(first + 3).toUtf8());
     const int side = requestedSize.isValid() && requestedSize.width() > 0 ? requestedSize.width() : 48;
     auto* response = new Response(tier, side);
+    if (kind == QLatin1String("s")) {
+        // Room kept in a text for a view drawn over it: nothing to see.
+        QMetaObject::invokeMethod(response, [response, side] {
+            QImage room(side, side, QImage::Format_ARGB32_Premultiplied);
+            room.fill(Qt::transparent);
+            response->finish(room);
+        }, Qt::QueuedConnection);
+        return response;
+    }
     if (kind == QLatin1String("e")) {
         QThreadPool::globalInstance()->start([response, payload, side] {
             response->finish(emojiGlyph(payload.left(32), side));
