@@ -137,20 +137,24 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
     }
 
-    // The image attachment is fetched the way the client fetches it (download address from the
-    // community server, then the signed storage address) and keeps its own shape: the demo
-    // picture is wider than 16:9.
+    // The image attachments are fetched the way the client fetches them (the download address
+    // from the community server, then the signed storage address) and keep their own shape: a
+    // 16:9 landscape and a tall portrait.
     void imageAttachmentsLoadInTheirShape()
     {
+        QList<QQuickItem*> images;
         QVERIFY(QTest::qWaitFor([&] {
-            const QList<QQuickItem*> images = named(screen, QStringLiteral("attachmentImage"));
-            return !images.isEmpty() && images.first()->property("shown").toBool();
+            images = named(screen, QStringLiteral("attachmentImage"));
+            return images.size() == 2 && images[0]->property("shown").toBool() && images[1]->property("shown").toBool();
         }, 15000));
-        QQuickItem* image = named(screen, QStringLiteral("attachmentImage")).first();
-        QVERIFY(named(image, QStringLiteral("brokenImage")).isEmpty());
-        const double ratio = image->width() / image->height();
-        QVERIFY2(std::abs(ratio - 16.0 / 9.0) > 0.05, qPrintable(QString::number(ratio)));
-        QVERIFY(image->width() >= 220 && image->width() <= 520);
+        QList<double> ratios;
+        for (QQuickItem* image : images) {
+            QVERIFY(named(image, QStringLiteral("brokenImage")).isEmpty());
+            ratios.append(image->width() / image->height());
+        }
+        std::sort(ratios.begin(), ratios.end());
+        QVERIFY2(std::abs(ratios[0] - 180.0 / 300.0) < 0.02, qPrintable(QString::number(ratios[0])));
+        QVERIFY2(std::abs(ratios[1] - 16.0 / 9.0) < 0.02, qPrintable(QString::number(ratios[1])));
     }
 
     // The user mention is the inline reference, laid over the room its text keeps.
