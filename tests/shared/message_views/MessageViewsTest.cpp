@@ -61,11 +61,11 @@ private slots:
         QTest::newRow("web link") << "see https://example.org/a." << QStringList{"<a href=\"https://example.org/a\"", ">https://example.org/a</a>."} << QStringList{};
         QTest::newRow("www link gets https") << "www.example.org" << QStringList{"href=\"https://www.example.org\""} << QStringList{};
         QTest::newRow("javascript is text") << "javascript:alert(1)" << QStringList{"javascript:alert(1)"} << QStringList{"<a"};
-        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"\U0001F60A", ":nosuch:"} << QStringList{":smile:"};
+        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"alt=\"\U0001F60A\"", "image://rarity/0/g/", ":nosuch:"} << QStringList{":smile:"};
         QTest::newRow("custom emoji image") << "<:corvid:" + kEmoji + ">" << QStringList{"<img src=\"http://cs.test/api/v1/emojis/" + kEmoji + "\""} << QStringList{};
         QTest::newRow("rarity framed") << "x <:corvid:" + kEmoji + ":3>" << QStringList{"image://rarity/3/i/"} << QStringList{};
         QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"image://rarity/4/e/"} << QStringList{};
-        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"\U0001F525"} << QStringList{"image://"};
+        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"image://rarity/0/g/"} << QStringList{"image://rarity/0/e/"};
         QTest::newRow("hidden spoiler") << "a ||secret|| b" << QStringList{"href=\"spoiler:0\"", "color:#2D2F37"} << QStringList{"<b>"};
         QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"before", "[code:py|x = 1]"} << QStringList{};
         QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"**a", "b**"} << QStringList{"<b>"};
@@ -93,10 +93,10 @@ private slots:
     {
         const RenderedContent only = renderMessageText(QStringLiteral("\U0001F44D \u2764\uFE0F"), context());
         QVERIFY(only.emojiOnly);
-        QVERIFY(only.blocks.first().html.contains(QStringLiteral("font-size:48px")));  // 14 × 3.4
+        QVERIFY(only.blocks.first().html.contains(QStringLiteral("width=\"48\"")));  // 14 × 3.4
         const RenderedContent mixed = renderMessageText(QStringLiteral("ok \U0001F44D"), context());
         QVERIFY(!mixed.emojiOnly);
-        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("font-size:22px")));  // 14 × 1.6
+        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("width=\"22\"")));  // 14 × 1.6
         QVERIFY(html("<:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"48\"")));
         QVERIFY(html("a <:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"22\"")));
     }

@@ -124,10 +124,20 @@ private:
         }
     }
 
+    // An emoji as a picture of its glyph, drawn once per emoji and size off the GUI thread and
+    // kept in the image cache: colour emoji fonts hold their glyphs as PNGs, which the text
+    // layout would decode again for every message that shows them.
     void emojiSpan(const QString& emoji, QString& out)
     {
-        out += QStringLiteral("<span style=\"font-size:%1px\">").arg(qRound(c_.fontPx * scale_)) + escaped(emoji)
-            + QStringLiteral("</span>");
+        const int side = qRound(c_.fontPx * scale_);
+        if (images_ >= kMaxEmojiImages) {
+            out += QStringLiteral("<span style=\"font-size:%1px\">").arg(side) + escaped(emoji) + QStringLiteral("</span>");
+            return;
+        }
+        ++images_;
+        ++blockImages_;
+        out += QStringLiteral("<img src=\"image://rarity/0/g/%1\" width=\"%2\" height=\"%2\" alt=\"%3\">")
+                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(emoji)), QString::number(side), escaped(emoji));
     }
 
     void customEmoji(const CustomEmojiToken& token, QString& out)

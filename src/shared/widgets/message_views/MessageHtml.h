@@ -70,7 +70,8 @@ struct RenderedContent {
 
 // Longest text rendered; the rest of a longer one is cut (a server should never send it).
 inline constexpr int kMaxRenderedChars = 20000;
-// Custom-emoji images per message; later tokens show as their name between colons.
+// Emoji pictures per message; later custom emoji show as their name between colons, later
+// Unicode emoji as text.
 inline constexpr int kMaxEmojiImages = 200;
 // User mentions per message drawn as inline references; later ones are plain chips.
 inline constexpr int kMaxUserRefs = 50;

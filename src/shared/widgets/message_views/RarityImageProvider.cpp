@@ -41,6 +41,11 @@ public:
         image_ = framedEmoji(content, tier_, side_);
         emit finished();
     }
+    void finishPlain(const QImage& image)
+    {
+        image_ = image;
+        emit finished();
+    }
 
 private:
     int tier_;
@@ -105,7 +110,7 @@ QImage framedEmoji(const QImage& content, int tier, int side)
 
 QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
-    // <tier>/<i|e>/<payload>, or <tier>/space
+    // <tier>/<i|e|g>/<payload>, or <tier>/space
     const int first = int(id.indexOf(QLatin1Char('/')));
     const int tier = std::clamp(id.left(first).toInt(), 0, 4);
     const QString kind = id.mid(first + 1, 1);
@@ -119,6 +124,13 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
             room.fill(Qt::transparent);
             response->finish(room);
         }, Qt::QueuedConnection);
+        return response;
+    }
+    if (kind == QLatin1String("g")) {
+        // A plain emoji: the glyph alone, the whole square.
+        QThreadPool::globalInstance()->start([response, payload, side] {
+            response->finishPlain(emojiGlyph(payload.left(32), side));
+        });
         return response;
     }
     if (kind == QLatin1String("e")) {
