@@ -136,7 +136,8 @@ private:
         }
         ++images_;
         ++blockImages_;
-        out += QStringLiteral("<img src=\"image://rarity/0/g/%1\" width=\"%2\" height=\"%2\" alt=\"%3\">")
+        out += QStringLiteral("<img src=\"image://rarity/0/g/%1\" width=\"%2\" height=\"%2\" alt=\"%3\" "
+                              "style=\"vertical-align:middle\">")
                    .arg(QString::fromLatin1(QUrl::toPercentEncoding(emoji)), QString::number(side), escaped(emoji));
     }
 

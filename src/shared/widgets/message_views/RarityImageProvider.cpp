@@ -53,13 +53,14 @@ private:
     QImage image_;
 };
 
-QImage emojiGlyph(const QString& emoji, int side)
+// The glyph of an emoji centred in a square, at `fill` of its side.
+QImage emojiGlyph(const QString& emoji, int side, double fill = 0.8)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     QFont font;
-    font.setPixelSize(int(side * 0.8));
+    font.setPixelSize(int(side * fill));
     p.setFont(font);
     p.setPen(QColor(0xFFDCDDDE));
     p.drawText(image.rect(), Qt::AlignCenter, emoji);
@@ -129,7 +130,7 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
     if (kind == QLatin1String("g")) {
         // A plain emoji: the glyph alone, the whole square.
         QThreadPool::globalInstance()->start([response, payload, side] {
-            response->finishPlain(emojiGlyph(payload.left(32), side));
+            response->finishPlain(emojiGlyph(payload.left(32), side, 0.95));
         });
         return response;
     }
