@@ -47,12 +47,6 @@ bool validSignature(RequestContext& ctx, const StoredAttachment& a, const QStrin
         && ctx.queryValue(QStringLiteral("sig")) == signatureOf(a, operation, expires);
 }
 
-// The space of this listener: the community server's id, or "qor" on the global service.
-QString spaceOf(RequestContext& ctx)
-{
-    return ctx.server() ? ctx.server()->serverId : QStringLiteral("qor");
-}
-
 Reply initSlot(RequestContext& ctx, const QString& space, const QString& channelId)
 {
     if (auto refusal = requireObjectBody(ctx))
@@ -89,11 +83,17 @@ Reply initSlot(RequestContext& ctx, const QString& space, const QString& channel
                        201);
 }
 
-// The caller's attachment of this listener's space; others are unknown here.
+// An attachment stored by this listener: of the global service's space on the global listener,
+// of any server the listener hosts on a community listener (one listener may host several
+// servers, and the path names none of them); others are unknown here.
 StoredAttachment* ownAttachment(RequestContext& ctx)
 {
     StoredAttachment* a = data(ctx).attachment(ctx.param(QStringLiteral("attachmentId")));
-    return a && a->space == spaceOf(ctx) ? a : nullptr;
+    if (!a)
+        return nullptr;
+    if (ctx.listener.kind != Backend::Community)
+        return a->space == QLatin1String("qor") ? a : nullptr;
+    return a->space != QLatin1String("qor") && ctx.world().listenerIdOf(a->space) == ctx.listener.id ? a : nullptr;
 }
 
 // Whether the user may download the attachment: its uploader, a member of its server, or a
@@ -106,7 +106,8 @@ bool maySee(RequestContext& ctx, const StoredAttachment& a)
         const DmChannelRecord* channel = ctx.world().part<DmData>().channel(a.channelId);
         return channel && channel->hasMember(ctx.userId);
     }
-    return isServerMember(ctx);
+    const CommunityServer* server = ctx.world().server(a.space);
+    return server && server->memberIds.contains(ctx.userId);
 }
 
 }  // namespace

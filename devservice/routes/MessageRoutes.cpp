@@ -2,6 +2,7 @@
 // translation and embed images. Every change reaches the channel's subscribers on the gateway.
 #include "devservice/Router.h"
 #include "devservice/World.h"
+#include "devservice/world/EmojiRolls.h"
 #include "devservice/routes/ConversationSupport.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/world/GatewayFanout.h"
@@ -107,8 +108,11 @@ Reply sendMessage(RequestContext& ctx)
     message.gamble = gamble.toBool();
     data(ctx).recordMentions(message, access.channel->serverId, QStringLiteral("channel_message"),
                              access.channel->serverId, access.channel->name);
-    const QJsonObject json = data(ctx).messageJson(message, ctx.userId);
+    QJsonObject json = data(ctx).messageJson(message, ctx.userId);
     publishChannelEvent(ctx, access.channel->channelId, QStringLiteral("MESSAGE_CREATE"), json);
+    // The sender alone hears how the emoji of a gamble send rolled.
+    if (message.gamble)
+        json.insert(QStringLiteral("emoji_rolls"), rollEmoji(message.content));
     return Reply::json(json, 201);
 }
 

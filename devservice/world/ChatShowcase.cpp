@@ -94,6 +94,18 @@ QByteArray landscape()
     });
 }
 
+// A tall picture (a feather against the dusk), so that the client shows it in its own shape.
+QByteArray portrait()
+{
+    return png(180, 300, [](int x, int y) -> quint32 {
+        const double spine = 90 + 25 * std::sin(y / 60.0);
+        const double half = 50 * std::sin(3.14159 * y / 300.0);
+        if (std::abs(x - spine) < half && (y / 6 + x / 9) % 3 != 0)
+            return 0x2B2440 + quint32(y / 4);
+        return quint32((40 + y / 6) << 16) | quint32((30 + y / 10) << 8) | quint32(90 + y / 5);
+    });
+}
+
 QByteArray emojiImage(quint32 colour)
 {
     return png(64, 64, [colour](int x, int y) -> quint32 {
@@ -396,6 +408,7 @@ void seedChatShowcase(World& world)
 
     const QString files = post(demo->userId, QStringLiteral("Photos from the ridge and the flight log"));
     attach(files, demo->userId, QStringLiteral("ridge.png"), QStringLiteral("image/png"), landscape());
+    attach(files, demo->userId, QStringLiteral("feather.png"), QStringLiteral("image/png"), portrait());
     attach(files, demo->userId, QStringLiteral("flight-log.pdf"), QStringLiteral("application/pdf"), pdf());
     const QString bundle = post(magpie->userId, QStringLiteral("Plans and a model of the perch"));
     attach(bundle, magpie->userId, QStringLiteral("nest-plans.zip"), QStringLiteral("application/zip"), zip());

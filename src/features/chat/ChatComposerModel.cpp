@@ -1,5 +1,8 @@
 #include "features/chat/ChatComposerModel.h"
 #include "features/chat/ConversationKey.h"
+#include "features/chat/RarityReveal.h"
+
+#include <QPointer>
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
@@ -395,7 +398,12 @@ void ChatComposerModel::send(const QString& text, const QStringList& attachmentI
     ConversationNotifier* n = conversation();
     if (!n)
         return;
-    n->sendMessage(text, attachmentIds, {}, gamble);
+    // The rolls arrive after the server answered; the screen may be gone by then.
+    auto onRolls = [self = QPointer<ChatComposerModel>(this)](const QList<EmojiRoll>& rolls) {
+        if (self && !rolls.isEmpty())
+            emit self->raritiesRolled(RarityReveal::toVariant(rolls));
+    };
+    n->sendMessage(text, attachmentIds, std::move(onRolls), gamble);
     // Only what went with the message leaves the tray; uploads still running stay for the next.
     if (!attachmentIds.isEmpty())
         uploads()->core().removeSent(attachmentIds);

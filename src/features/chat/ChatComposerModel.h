@@ -99,6 +99,8 @@ public:
     std::optional<ConversationRef> key() const;
 
 signals:
+    // Emoji of a send from this composer rolled above "standard" (maps of name, rarity, grapheme).
+    void raritiesRolled(const QVariantList& rolls);
     void keyChanged();
     void conversationChanged();
     void pendingChanged();

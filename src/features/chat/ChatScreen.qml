@@ -40,6 +40,20 @@ Item {
         onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
     }
 
+    // The spin reveal of the best of `rolls`, over the whole window; nothing for no rolls.
+    function showRaritySpinReveal(rolls) {
+        const best = RarityReveal.pick(rolls || [])
+        if (best.tier === undefined)
+            return null
+        const window = screen.Window.window
+        const layer = window ? window.contentItem : screen
+        return revealComponent.createObject(layer, { roll: best, soundEnabled: RarityReveal.soundEnabled() })
+    }
+    Component {
+        id: revealComponent
+        RaritySpinReveal { }
+    }
+
     Rectangle {
         anchors.fill: parent
         color: Theme.background
@@ -175,6 +189,7 @@ Item {
                 channelId: screen.channelId
                 isDm: screen.isDm
                 onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
+                onRaritiesRolled: rolls => screen.showRaritySpinReveal(rolls)
             }
             Component.onCompleted: {
                 if (composerModel.restoreDraftInto(input.textDocument)) {

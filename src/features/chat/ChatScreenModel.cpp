@@ -1,6 +1,8 @@
 #include "features/chat/ChatScreenModel.h"
 #include "features/chat/ConversationKey.h"
 
+#include <QPointer>
+
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"

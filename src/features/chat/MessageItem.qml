@@ -5,6 +5,7 @@ import CorvidHall.Ui
 import CorvidHall.Widgets
 import CorvidHall.MessageViews
 import CorvidHall.Chat
+import CorvidHall.Users
 
 // One message in the list: avatar and header (a gutter when it continues a group), the quoted
 // reply, the forwarded banner, the content with translation footer, edited mark and attachments,
@@ -24,6 +25,8 @@ Item {
     readonly property var translation: row.translation || null
     readonly property bool showingTranslation: translation !== null && translation.status === "held" && !translation.showOriginal
     property bool replyExpanded: false
+    // The quick reactions over the hover bar are open (from the bar or the menu).
+    property bool reactionsOpen: false
 
     objectName: "messageItem"
     height: isCall ? 32 : frame.height
@@ -44,7 +47,7 @@ Item {
             return
         const result = Ui.showAppMenu(self, items, { globalPosition: position })
         result.finished.connect(value => {
-            if (value === "react") quickReactions.open()
+            if (value === "react") self.reactionsOpen = true
             else if (value === "reply") chat.reply(row.messageId)
             else if (value === "translate") chat.translate(row.messageId)
             else if (value === "edit") chat.edit(row.messageId)
@@ -314,6 +317,7 @@ Item {
                     embeds: self.showingTranslation ? [] : (self.row.embeds || [])
                     linkPreviewsEnabled: !self.showingTranslation
                     isDm: self.chat.isDm
+                    userRefDelegate: mentionRef
                 }
                 Icon {
                     id: readMark
@@ -328,29 +332,31 @@ Item {
                     ToolTip.text: self.row.readText || ""
                 }
             }
-            Row {
-                visible: self.translation !== null && !self.row.isDeleted
-                topPadding: 4
-                spacing: 4
-                BusyIndicator { width: 10; height: 10; visible: self.translation && self.translation.status === "translating"; running: visible }
-                Icon { visible: self.translation && self.translation.status === "held"; codePoint: Icons.languages; size: 11 }
-                Text {
-                    objectName: "translationFooter"
-                    text: !self.translation ? ""
-                        : self.translation.status === "translating" ? qsTr("Translate")
-                        : self.translation.status === "failed" ? qsTr("Translation failed")
-                        : qsTr("Translated from ") + self.translation.source
-                    textFormat: Text.PlainText
-                    font.pixelSize: 11
-                    color: self.translation && self.translation.status === "failed" ? "#ED4245" : "#72767D"
-                }
-                Text {
-                    visible: self.translation && self.translation.status === "held"
-                    text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
-                    font.pixelSize: 11
-                    font.weight: Font.DemiBold
-                    color: "#7C4DFF"
-                    TapHandler { onTapped: self.chat.toggleOriginal(self.row.messageId) }
+            Loader {
+                active: self.translation !== null && !self.row.isDeleted
+                sourceComponent: Row {
+                    topPadding: 4
+                    spacing: 4
+                    BusyIndicator { width: 10; height: 10; visible: self.translation && self.translation.status === "translating"; running: visible }
+                    Icon { visible: self.translation && self.translation.status === "held"; codePoint: Icons.languages; size: 11 }
+                    Text {
+                        objectName: "translationFooter"
+                        text: !self.translation ? ""
+                            : self.translation.status === "translating" ? qsTr("Translate")
+                            : self.translation.status === "failed" ? qsTr("Translation failed")
+                            : qsTr("Translated from ") + self.translation.source
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        color: self.translation && self.translation.status === "failed" ? "#ED4245" : "#72767D"
+                    }
+                    Text {
+                        visible: self.translation && self.translation.status === "held"
+                        text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
+                        font.pixelSize: 11
+                        font.weight: Font.DemiBold
+                        color: "#7C4DFF"
+                        TapHandler { onTapped: self.chat.toggleOriginal(self.row.messageId) }
+                    }
                 }
             }
             Text {
@@ -416,43 +422,55 @@ Item {
             }
         }
 
-        // The hover bar: always laid out, shown only while hovered, so hovering moves nothing.
-        Rectangle {
+        // The hover bar over the row's top right corner, made while the row is hovered or its
+        // quick reactions are open; it floats, so hovering moves nothing.
+        Loader {
             id: hoverBar
-            objectName: "hoverActions"
-            visible: self.actionsAvailable
-            opacity: self.hovered || quickReactions.opened ? 1 : 0
-            enabled: opacity > 0
+            active: self.actionsAvailable && (self.hovered || self.reactionsOpen)
             anchors.right: parent.right
             anchors.rightMargin: 12
             y: -8
-            width: barRow.implicitWidth + 4
-            height: 28
-            radius: 6
-            color: Theme.surface
-            border.color: Theme.border
-            Row {
-                id: barRow
-                anchors.centerIn: parent
-                BarButton { objectName: "replyAction"; glyph: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
-                BarButton { objectName: "reactAction"; glyph: Icons.smilePlus; tip: qsTr("React"); onActivated: quickReactions.open() }
-                BarButton { visible: self.offers.edit === true; glyph: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
-                BarButton {
-                    objectName: "deleteAction"
-                    visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
-                    glyph: Icons.trash2
-                    tint: "#ED4245"
-                    tip: qsTr("Delete")
-                    onActivated: self.deleteMessage()
+            sourceComponent: Rectangle {
+                objectName: "hoverActions"
+                width: barRow.implicitWidth + 4
+                height: 28
+                radius: 6
+                color: Theme.surface
+                border.color: Theme.border
+                Row {
+                    id: barRow
+                    anchors.centerIn: parent
+                    BarButton { objectName: "replyAction"; glyph: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
+                    BarButton { objectName: "reactAction"; glyph: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
+                    BarButton { visible: self.offers.edit === true; glyph: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
+                    BarButton {
+                        objectName: "deleteAction"
+                        visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
+                        glyph: Icons.trash2
+                        tint: "#ED4245"
+                        tip: qsTr("Delete")
+                        onActivated: self.deleteMessage()
+                    }
+                }
+                QuickReactionBar {
+                    x: parent.width - width
+                    y: -height - 4
+                    mine: self.row.myReactions || []
+                    visible: self.reactionsOpen
+                    onClosed: self.reactionsOpen = false
+                    onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
                 }
             }
-            QuickReactionBar {
-                id: quickReactions
-                x: parent.width - width
-                y: -height - 4
-                mine: self.row.myReactions || []
-                onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
-            }
+        }
+    }
+
+    // A user mention in the text: the user's avatar and name, opening the card and menu.
+    Component {
+        id: mentionRef
+        UserRef {
+            property real fontPx: 14
+            avatarSize: 14
+            font: Qt.font({ family: Theme.fontFamily, pixelSize: fontPx, weight: 600 })
         }
     }
 

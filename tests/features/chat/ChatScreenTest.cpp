@@ -1,3 +1,4 @@
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -117,6 +118,8 @@ private slots:
         QTest::newRow("video") << "attachmentVideo" << 1;
         QTest::newRow("invite card") << "inviteAction" << 1;
         QTest::newRow("code copy") << "copyCode" << 2;
+        QTest::newRow("user mention") << "mentionUserRef" << 1;
+        QTest::newRow("video link card") << "videoCard" << 1;
     }
     void showsEveryKind()
     {
@@ -132,6 +135,59 @@ private slots:
             names.append(item->property("text").toString());
         QVERIFY(names.contains(QStringLiteral("Magpie")));
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
+    }
+
+    // The image attachments are fetched the way the client fetches them (the download address
+    // from the community server, then the signed storage address) and keep their own shape: a
+    // 16:9 landscape and a tall portrait.
+    void imageAttachmentsLoadInTheirShape()
+    {
+        QList<QQuickItem*> images;
+        QVERIFY(QTest::qWaitFor([&] {
+            images = named(screen, QStringLiteral("attachmentImage"));
+            return images.size() == 2 && images[0]->property("shown").toBool() && images[1]->property("shown").toBool();
+        }, 15000));
+        QList<double> ratios;
+        for (QQuickItem* image : images) {
+            QVERIFY(named(image, QStringLiteral("brokenImage")).isEmpty());
+            ratios.append(image->width() / image->height());
+        }
+        std::sort(ratios.begin(), ratios.end());
+        QVERIFY2(std::abs(ratios[0] - 180.0 / 300.0) < 0.02, qPrintable(QString::number(ratios[0])));
+        QVERIFY2(std::abs(ratios[1] - 16.0 / 9.0) < 0.02, qPrintable(QString::number(ratios[1])));
+    }
+
+    // The user mention is the inline reference, laid over the room its text keeps.
+    void mentionsAreUserReferences()
+    {
+        QQuickItem* ref = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QQuickItem* holder : named(screen, QStringLiteral("mentionUserRef")))
+                for (QQuickItem* item : named(holder, QStringLiteral("userRefName")))
+                    ref = item;
+            return ref != nullptr;
+        }, 5000));
+        QCOMPARE(ref->property("text").toString(), QStringLiteral("Demo"));
+    }
+
+    // The spin reveal over the window: the best roll, shown until a tap ends it.
+    void raritySpinRevealEndsOnATap()
+    {
+        QVariant overlay;
+        const QVariantList rolls{QVariantMap{{"name", "fire"}, {"rarity", "green"}, {"grapheme", "\U0001F525"}},
+                                 QVariantMap{{"name", "corvid"}, {"rarity", "purple"}}};
+        QVERIFY(QMetaObject::invokeMethod(screen, "showRaritySpinReveal", Q_RETURN_ARG(QVariant, overlay),
+                                          Q_ARG(QVariant, QVariant(rolls))));
+        QPointer<QQuickItem> reveal = overlay.value<QQuickItem*>();
+        QVERIFY(reveal);
+        QCOMPARE(reveal->property("tier").toInt(), 3);
+        QVERIFY(!named(reveal, QStringLiteral("spinColumn")).isEmpty());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 300));
+        QTRY_VERIFY(!reveal);
+
+        QVERIFY(QMetaObject::invokeMethod(screen, "showRaritySpinReveal", Q_RETURN_ARG(QVariant, overlay),
+                                          Q_ARG(QVariant, QVariant(QVariantList{}))));
+        QVERIFY(overlay.isNull() || !overlay.value<QQuickItem*>());
     }
 
     void editAndReplyStartInTheConversation()

@@ -52,8 +52,8 @@ private slots:
         QTest::newRow("four asterisks stay") << "****" << QStringList{"****"} << QStringList{"<b>"};
         QTest::newRow("escape") << "\\*not italic\\*" << QStringList{"*not italic*"} << QStringList{"<i>", "\\"};
         QTest::newRow("inline code is not parsed") << "`**x**`" << QStringList{"<code", "**x**"} << QStringList{"<b>"};
-        QTest::newRow("user mention by record") << "hi @" + kUser << QStringList{"@Demo", "href=\"user:" + kUser} << QStringList{"@" + kUser};
-        QTest::newRow("unknown user mention") << "@0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"@unknown"} << QStringList{};
+        QTest::newRow("user mention keeps room for its reference") << "hi @" + kUser << QStringList{"Demo", "image://rarity/0/space", "color:transparent"} << QStringList{"@" + kUser, "user:"};
+        QTest::newRow("unknown user mention") << "@0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"unknown"} << QStringList{};
         QTest::newRow("role mention escaped name") << "@&" + kRole << QStringList{"@Night &lt;Watch&gt;"} << QStringList{"<Watch>"};
         QTest::newRow("role without record") << "@&0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"@role"} << QStringList{};
         QTest::newRow("channel without record") << "#0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"#channel"} << QStringList{};
@@ -61,11 +61,11 @@ private slots:
         QTest::newRow("web link") << "see https://example.org/a." << QStringList{"<a href=\"https://example.org/a\"", ">https://example.org/a</a>."} << QStringList{};
         QTest::newRow("www link gets https") << "www.example.org" << QStringList{"href=\"https://www.example.org\""} << QStringList{};
         QTest::newRow("javascript is text") << "javascript:alert(1)" << QStringList{"javascript:alert(1)"} << QStringList{"<a"};
-        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"\U0001F60A", ":nosuch:"} << QStringList{":smile:"};
+        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"alt=\"\U0001F60A\"", "image://rarity/0/g/", ":nosuch:"} << QStringList{":smile:"};
         QTest::newRow("custom emoji image") << "<:corvid:" + kEmoji + ">" << QStringList{"<img src=\"http://cs.test/api/v1/emojis/" + kEmoji + "\""} << QStringList{};
         QTest::newRow("rarity framed") << "x <:corvid:" + kEmoji + ":3>" << QStringList{"image://rarity/3/i/"} << QStringList{};
         QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"image://rarity/4/e/"} << QStringList{};
-        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"\U0001F525"} << QStringList{"image://"};
+        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"image://rarity/0/g/"} << QStringList{"image://rarity/0/e/"};
         QTest::newRow("hidden spoiler") << "a ||secret|| b" << QStringList{"href=\"spoiler:0\"", "color:#2D2F37"} << QStringList{"<b>"};
         QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"before", "[code:py|x = 1]"} << QStringList{};
         QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"**a", "b**"} << QStringList{"<b>"};
@@ -93,12 +93,36 @@ private slots:
     {
         const RenderedContent only = renderMessageText(QStringLiteral("\U0001F44D \u2764\uFE0F"), context());
         QVERIFY(only.emojiOnly);
-        QVERIFY(only.blocks.first().html.contains(QStringLiteral("font-size:48px")));  // 14 × 3.4
+        QVERIFY(only.blocks.first().html.contains(QStringLiteral("width=\"48\"")));  // 14 × 3.4
         const RenderedContent mixed = renderMessageText(QStringLiteral("ok \U0001F44D"), context());
         QVERIFY(!mixed.emojiOnly);
-        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("font-size:22px")));  // 14 × 1.6
+        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("width=\"22\"")));  // 14 × 1.6
         QVERIFY(html("<:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"48\"")));
         QVERIFY(html("a <:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"22\"")));
+    }
+
+    // User mentions become inline references placed on the block's images in order: custom
+    // emoji images before them count, names with blanks do not break, and the viewer's own
+    // mention is marked.
+    void userMentionsAreReferences()
+    {
+        const QString other = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000beef");
+        MessageRenderContext c = context();
+        c.memberNames.insert(other, QStringLiteral("Old Raven"));
+        const RenderedContent r = renderMessageText(
+            "<:corvid:" + kEmoji + "> @" + other + " and @" + kUser + "\n```\n@" + kUser + "\n```\nthen @" + kUser, c);
+        QCOMPARE(r.blocks.size(), 3);
+        QCOMPARE(r.blocks[0].userRefs, (QList<RenderedUserRef>{{other, "Old Raven", false, 1}, {kUser, "Demo", true, 2}}));
+        QVERIFY(r.blocks[0].html.contains(QStringLiteral("Old&nbsp;Raven")));
+        QVERIFY(r.blocks[1].userRefs.isEmpty());  // code is not parsed
+        QCOMPARE(r.blocks[2].userRefs, (QList<RenderedUserRef>{{kUser, "Demo", true, 0}}));
+
+        QString crowd;
+        for (int i = 0; i < kMaxUserRefs + 5; ++i)
+            crowd += "@" + kUser + " ";
+        const RenderedContent many = renderMessageText(crowd, c);
+        QCOMPARE(many.blocks.first().userRefs.size(), kMaxUserRefs);
+        QVERIFY(many.blocks.first().html.contains(QStringLiteral("@Demo")));  // the rest are plain chips
     }
 
     void revealedSpoilerShowsItsText()

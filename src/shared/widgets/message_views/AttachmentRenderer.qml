@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Model3d
@@ -119,19 +120,26 @@ Item {
 
     Component {
         id: imageView
-        // The box has its final size before the picture arrives, so the row never jumps.
+        // The picture at the width of the window's share, its height following its shape; a
+        // w x 180 box while it loads. A very tall picture is fitted into a box as tall as the
+        // largest width, so that one row never outgrows the screen.
         Item {
+            id: imageBox
             objectName: "attachmentImage"
-            width: Math.max(220, Math.min(520, root.windowWidth * 0.55))
-            height: Math.round(width * 0.5625)
+            readonly property real boxWidth: Math.max(220, Math.min(520, root.windowWidth * 0.55))
+            readonly property bool shown: picture.status === Image.Ready && picture.implicitWidth > 0
+            readonly property real fitHeight: shown ? boxWidth * picture.implicitHeight / picture.implicitWidth : 180
+            readonly property bool failed: urlSource.failed || picture.status === Image.Error
+            width: failed ? 48 : (shown && fitHeight > 520 ? 520 * picture.implicitWidth / picture.implicitHeight : boxWidth)
+            height: failed ? 48 : Math.min(520, fitHeight)
             Component.onCompleted: urlSource.resolve()
             Rectangle {
                 anchors.fill: parent
                 radius: 8
                 color: Theme.surface
-                visible: picture.status !== Image.Ready
-                BusyIndicator { anchors.centerIn: parent; running: urlSource.busy || picture.status === Image.Loading; visible: running }
-                Icon { anchors.centerIn: parent; visible: urlSource.failed || picture.status === Image.Error; codePoint: Icons.imageOff; size: 28 }
+                visible: !imageBox.shown
+                BusyIndicator { anchors.centerIn: parent; running: !imageBox.failed && (urlSource.busy || picture.status === Image.Loading); visible: running }
+                Icon { objectName: "brokenImage"; anchors.centerIn: parent; visible: imageBox.failed; codePoint: Icons.imageOff; size: 28; color: "#72767D" }
             }
             Image {
                 id: picture
@@ -140,8 +148,12 @@ Item {
                 sourceSize.width: 1040
                 sourceSize.height: 1040
                 fillMode: Image.PreserveAspectFit
-                horizontalAlignment: Image.AlignLeft
                 asynchronous: true
+                visible: imageBox.shown
+                layer.enabled: imageBox.shown
+                layer.effect: OpacityMask {
+                    maskSource: Rectangle { width: picture.width; height: picture.height; radius: 8 }
+                }
                 TapHandler {
                     onTapped: Ui.showAppDialog(lightbox, { source: urlSource.url }, "#DE000000")
                 }

@@ -39,7 +39,10 @@ QCoro::Task<void> AttachmentUrl::run()
     QString url;
     try {
         std::shared_ptr<AttachmentApi> api = ProviderContainer::app().read(attachmentApiProvider);
-        url = isDm_ ? co_await api->dmDownloadUrl(id) : co_await api->downloadUrl(id);
+        // One awaited task per branch: GCC 12 gets a co_await in each arm of ?: wrong and
+        // sends a channel attachment's lookup to the global service.
+        auto lookup = isDm_ ? api->dmDownloadUrl(id) : api->downloadUrl(id);
+        url = co_await std::move(lookup);
     } catch (...) {
         url.clear();
     }

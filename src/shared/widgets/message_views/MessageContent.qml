@@ -23,8 +23,9 @@ Column {
     property real fontPx: 14
     property color textColor: "#DCDDDE"
     property var revealedSpoilers: []
-
-    signal userTapped(string userId)
+    // The inline reference drawn for each user mention, made with userId, name, serverId,
+    // color and fontPx; without one, user mentions are plain chips.
+    property Component userRefDelegate: null
 
     readonly property var rendered: MessageViews.render(text, {
         csBaseUrl: csBaseUrl, mentions: mentions, currentUserId: currentUserId,
@@ -42,8 +43,6 @@ Column {
             else
                 next.push(n)
             revealedSpoilers = next
-        } else if (link.startsWith("user:")) {
-            root.userTapped(link.substring(5))
         } else {
             MessageViews.openLink(link)
         }
@@ -55,7 +54,8 @@ Column {
         model: root.rendered.blocks
         delegate: Loader {
             width: root.width
-            sourceComponent: modelData.kind === "code" ? codeBlock : textBlock
+            sourceComponent: modelData.kind === "code" ? codeBlock
+                           : modelData.userRefs.length > 0 && root.userRefDelegate ? userRefBlock : textBlock
             property var block: modelData
         }
     }
@@ -78,6 +78,62 @@ Column {
             }
             ToolTipArea {
                 link: parent.hoveredLink
+            }
+        }
+    }
+    // A text block with user mentions: the markup keeps their room, and the references are laid
+    // over it at the places the text layout gives (found again whenever the layout changes).
+    Component {
+        id: userRefBlock
+        TextEdit {
+            id: edit
+            objectName: "messageText"
+            property var places: []
+            function place() {
+                const plain = getText(0, length)
+                const images = []
+                for (let i = 0; i < plain.length; ++i)
+                    if (plain.charCodeAt(i) === 0xFFFC)
+                        images.push(i)
+                places = block.userRefs.map(r => images[r.imageIndex] === undefined ? null : positionToRectangle(images[r.imageIndex]))
+            }
+            width: parent ? parent.width : 0
+            text: "<div style=\"white-space:pre-wrap;line-height:115%\">" + block.html + "</div>"
+            textFormat: TextEdit.RichText
+            wrapMode: TextEdit.Wrap
+            readOnly: true
+            selectByMouse: false
+            activeFocusOnPress: false
+            color: root.textColor
+            font.family: Theme.fontFamily
+            font.pixelSize: root.fontPx
+            onLinkActivated: link => root.activate(link)
+            onContentHeightChanged: Qt.callLater(place)
+            onWidthChanged: Qt.callLater(place)
+            Component.onCompleted: place()
+            HoverHandler {
+                cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
+            }
+            ToolTipArea {
+                link: parent.hoveredLink
+            }
+            Repeater {
+                model: block.userRefs
+                delegate: Loader {
+                    objectName: "mentionUserRef"
+                    readonly property var at: edit.places[index] || null
+                    visible: at !== null
+                    x: at ? at.x : 0
+                    y: at ? at.y + (at.height - height) / 2 : 0
+                    sourceComponent: root.userRefDelegate
+                    onLoaded: {
+                        item.userId = modelData.userId
+                        item.name = modelData.name
+                        item.serverId = root.serverId.length > 0 ? root.serverId : null
+                        item.color = modelData.addressesMe ? "#DCDDDE" : "#7C4DFF"
+                        item.fontPx = root.fontPx
+                    }
+                }
             }
         }
     }
@@ -121,7 +177,7 @@ Column {
     component ToolTipArea: Item {
         property string link
         anchors.fill: parent
-        visible: link.length > 0 && !link.startsWith("spoiler:") && !link.startsWith("user:")
+        visible: link.length > 0 && !link.startsWith("spoiler:")
         Rectangle {
             visible: parent.visible
             y: -height - 4

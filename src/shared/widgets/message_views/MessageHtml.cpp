@@ -55,8 +55,10 @@ public:
     {
     }
 
-    QString block(const QList<TextNode>& nodes)
+    QString block(const QList<TextNode>& nodes, QList<RenderedUserRef>& userRefs)
     {
+        blockImages_ = 0;
+        userRefs_ = &userRefs;
         QString out;
         for (const TextNode& n : nodes)
             node(n, out);
@@ -122,10 +124,21 @@ private:
         }
     }
 
+    // An emoji as a picture of its glyph, drawn once per emoji and size off the GUI thread and
+    // kept in the image cache: colour emoji fonts hold their glyphs as PNGs, which the text
+    // layout would decode again for every message that shows them.
     void emojiSpan(const QString& emoji, QString& out)
     {
-        out += QStringLiteral("<span style=\"font-size:%1px\">").arg(qRound(c_.fontPx * scale_)) + escaped(emoji)
-            + QStringLiteral("</span>");
+        const int side = qRound(c_.fontPx * scale_);
+        if (images_ >= kMaxEmojiImages) {
+            out += QStringLiteral("<span style=\"font-size:%1px\">").arg(side) + escaped(emoji) + QStringLiteral("</span>");
+            return;
+        }
+        ++images_;
+        ++blockImages_;
+        out += QStringLiteral("<img src=\"image://rarity/0/g/%1\" width=\"%2\" height=\"%2\" alt=\"%3\" "
+                              "style=\"vertical-align:middle\">")
+                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(emoji)), QString::number(side), escaped(emoji));
     }
 
     void customEmoji(const CustomEmojiToken& token, QString& out)
@@ -135,6 +148,7 @@ private:
             return;
         }
         ++images_;
+        ++blockImages_;
         const int tier = std::clamp(token.rarity.value_or(0), 0, 4);
         const QString url = customEmojiUrl(c_.csBaseUrl, token.id);
         // The image side is 1.6 times the token's font size (3.4 times the text in an emoji-only
@@ -157,6 +171,7 @@ private:
             return;
         }
         ++images_;
+        ++blockImages_;
         const double side = c_.fontPx * scale_ * tierScale(tier) * 1.25;
         out += QStringLiteral("<img src=\"image://rarity/%1/e/%2\" width=\"%3\" height=\"%3\">")
                    .arg(QString::number(tier), QString::fromLatin1(QUrl::toPercentEncoding(emoji)),
@@ -216,13 +231,28 @@ private:
             return;
         }
         case MentionKind::User: {
-            // The inline reference of a user: its name, opening the user's card on a tap.
+            // The inline reference of a user: the markup keeps the chip and its room (an empty
+            // image for the avatar, the name in the clear colour); the owner's user reference
+            // draws the avatar and name on top and opens the user's card.
             const MentionEntity* r = record(MentionType::user, n.text);
             const bool me = !c_.currentUserId.isEmpty() && c_.currentUserId == n.text;
             QString name = c_.memberNames.value(n.text);
             if (name.isEmpty())
                 name = r ? r->name() : QStringLiteral("unknown");
-            chip(QLatin1Char('@') + name, me ? light : accent, accent, me, QStringLiteral("user:") + n.text, out);
+            if (userRefs_->size() + userRefsBefore_ >= kMaxUserRefs) {
+                chip(QLatin1Char('@') + name, me ? light : accent, accent, me, {}, out);
+                return;
+            }
+            userRefs_->append({n.text, name, me, blockImages_++});
+            QColor chipColor = accent;
+            chipColor.setAlphaF(me ? 0.3 : 0.16);
+            // Blanks in the name do not break: the reference is one piece on its line.
+            QString shown = escaped(name);
+            shown.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
+            out += QStringLiteral("<span style=\"background-color:%1;color:transparent;font-weight:600\">&#8201;"
+                                  "<img src=\"image://rarity/0/space\" width=\"%2\" height=\"%3\">%4&#8201;</span>")
+                       .arg(cssColor(chipColor), QString::number(kUserRefAvatarPx + kUserRefGapPx),
+                            QString::number(kUserRefAvatarPx), shown);
             return;
         }
         }
@@ -288,7 +318,12 @@ private:
     const RenderedContent& content_;
     double scale_;
     int images_ = 0;
+    int blockImages_ = 0;
     int spoiler_ = 0;
+    QList<RenderedUserRef>* userRefs_ = nullptr;
+
+public:
+    int userRefsBefore_ = 0;  // references of the message's earlier blocks
 };
 
 bool isBlank(const TextBlock& block)
@@ -340,8 +375,10 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
             out.code = block.code();
         } else {
             out.blank = !single && isBlank(block);
-            if (!out.blank)
-                out.html = writer.block(block.nodes);
+            if (!out.blank) {
+                out.html = writer.block(block.nodes, out.userRefs);
+                writer.userRefsBefore_ += int(out.userRefs.size());
+            }
         }
         content.blocks.append(std::move(out));
     }
@@ -397,8 +434,17 @@ QVariantMap toVariant(const RenderedContent& content)
                                       {QStringLiteral("language"), displayLanguage(b.language)},
                                       {QStringLiteral("code"), b.code},
                                       {QStringLiteral("html"), highlightCode(b.code, b.language)}});
-        else if (!b.blank)
-            blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")}, {QStringLiteral("html"), b.html}});
+        else if (!b.blank) {
+            QVariantList refs;
+            for (const RenderedUserRef& u : b.userRefs)
+                refs.append(QVariantMap{{QStringLiteral("userId"), u.userId},
+                                        {QStringLiteral("name"), u.name},
+                                        {QStringLiteral("addressesMe"), u.addressesMe},
+                                        {QStringLiteral("imageIndex"), u.imageIndex}});
+            blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")},
+                                      {QStringLiteral("html"), b.html},
+                                      {QStringLiteral("userRefs"), refs}});
+        }
     }
     QVariantList embeds;
     for (const RenderedEmbed& e : content.embeds)

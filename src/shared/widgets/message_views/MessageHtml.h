@@ -31,9 +31,20 @@ struct MessageRenderContext {
     QSet<int> revealedSpoilers;      // spoilers (by their order in the text) the reader opened
 };
 
+// A user mention of a text block, drawn by the owner's inline user reference over the room the
+// markup keeps for it: the block's `imageIndex`-th image (the avatar's place) and the name after it.
+struct RenderedUserRef {
+    QString userId;
+    QString name;
+    bool addressesMe = false;
+    int imageIndex = 0;
+    bool operator==(const RenderedUserRef&) const = default;
+};
+
 struct RenderedBlock {
     bool isCode = false;
     QString html;      // text block
+    QList<RenderedUserRef> userRefs;
     bool blank = false;
     QString language;  // code block
     QString code;
@@ -59,8 +70,14 @@ struct RenderedContent {
 
 // Longest text rendered; the rest of a longer one is cut (a server should never send it).
 inline constexpr int kMaxRenderedChars = 20000;
-// Custom-emoji images per message; later tokens show as their name between colons.
+// Emoji pictures per message; later custom emoji show as their name between colons, later
+// Unicode emoji as text.
 inline constexpr int kMaxEmojiImages = 200;
+// User mentions per message drawn as inline references; later ones are plain chips.
+inline constexpr int kMaxUserRefs = 50;
+// The room of a user reference's avatar and the gap after it.
+inline constexpr int kUserRefAvatarPx = 14;
+inline constexpr int kUserRefGapPx = 4;
 
 RenderedContent renderMessageText(const QString& text, const MessageRenderContext& context);
 

@@ -147,7 +147,7 @@ void MpvVideoItem::open(const MpvLibrary& mpv)
     handle_->handle = h;
     // Only web addresses, no scripts, configuration or playlists of the media's choosing.
     for (const auto& [name, value] : std::initializer_list<std::pair<const char*, const char*>>{
-             {"vo", "libmpv"}, {"pause", "yes"}, {"keep-open", "yes"}, {"config", "no"}, {"load-scripts", "no"},
+             {"vo", "libmpv"}, {"pause", autoPlay_ ? "no" : "yes"}, {"keep-open", "yes"}, {"config", "no"}, {"load-scripts", "no"},
              {"ytdl", "no"}, {"osc", "no"}, {"input-default-bindings", "no"}, {"hwdec", "no"},
              {"access-references", "no"}, {"load-unsafe-playlists", "no"},
              {"ao", "pulse,alsa,wasapi,coreaudio,jack,sdl,openal"},

@@ -18,6 +18,8 @@ class MpvVideoItem : public QQuickFramebufferObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
+    // Starts playing as soon as it opens (the inline YouTube player); set before `source`.
+    Q_PROPERTY(bool autoPlay MEMBER autoPlay_ NOTIFY stateChanged)
     Q_PROPERTY(bool available READ available NOTIFY stateChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
@@ -59,6 +61,7 @@ private:
     bool ready_ = false;
     bool failed_ = false;
     bool playing_ = false;
+    bool autoPlay_ = false;
     qint64 positionMs_ = 0;
     qint64 durationMs_ = 0;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -41,6 +41,11 @@ public:
         image_ = framedEmoji(content, tier_, side_);
         emit finished();
     }
+    void finishPlain(const QImage& image)
+    {
+        image_ = image;
+        emit finished();
+    }
 
 private:
     int tier_;
@@ -48,13 +53,14 @@ private:
     QImage image_;
 };
 
-QImage emojiGlyph(const QString& emoji, int side)
+// The glyph of an emoji centred in a square, at `fill` of its side.
+QImage emojiGlyph(const QString& emoji, int side, double fill = 0.8)
 {
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
     QFont font;
-    font.setPixelSize(int(side * 0.8));
+    font.setPixelSize(int(side * fill));
     p.setFont(font);
     p.setPen(QColor(0xFFDCDDDE));
     p.drawText(image.rect(), Qt::AlignCenter, emoji);
@@ -105,13 +111,29 @@ QImage framedEmoji(const QImage& content, int tier, int side)
 
 QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id, const QSize& requestedSize)
 {
-    // <tier>/<i|e>/<payload>
+    // <tier>/<i|e|g>/<payload>, or <tier>/space
     const int first = int(id.indexOf(QLatin1Char('/')));
     const int tier = std::clamp(id.left(first).toInt(), 0, 4);
     const QString kind = id.mid(first + 1, 1);
     const QString payload = QUrl::fromPercentEncoding(id.mid(first + 3).toUtf8());
     const int side = requestedSize.isValid() && requestedSize.width() > 0 ? requestedSize.width() : 48;
     auto* response = new Response(tier, side);
+    if (kind == QLatin1String("s")) {
+        // Room kept in a text for a view drawn over it: nothing to see.
+        QMetaObject::invokeMethod(response, [response, side] {
+            QImage room(side, side, QImage::Format_ARGB32_Premultiplied);
+            room.fill(Qt::transparent);
+            response->finish(room);
+        }, Qt::QueuedConnection);
+        return response;
+    }
+    if (kind == QLatin1String("g")) {
+        // A plain emoji: the glyph alone, the whole square.
+        QThreadPool::globalInstance()->start([response, payload, side] {
+            response->finishPlain(emojiGlyph(payload.left(32), side, 0.95));
+        });
+        return response;
+    }
     if (kind == QLatin1String("e")) {
         QThreadPool::globalInstance()->start([response, payload, side] {
             response->finish(emojiGlyph(payload.left(32), side));

@@ -6,6 +6,7 @@ import CorvidHall.Theme
 // the message (there is no embedded web player here, so the inline player takes it) above a bar
 // with the close button.
 Item {
+    objectName: "videoCard"
     id: root
     property string videoId
     property real maximumWidth: 400
