@@ -121,8 +121,7 @@ class MessageForwardedSnapshot {
     CH_RECORD(MessageForwardedSnapshot, CH_MESSAGE_FORWARDED_SNAPSHOT_FIELDS)
 };
 CH_SHARED_OPTIONAL_READER(MessageForwardedSnapshot)
-// A page of messages names few authors: each is read once.
-CH_SHARED_OPTIONAL_READER_REUSED(User)
+CH_SHARED_OPTIONAL_READER(User)
 
 #define CH_MESSAGE_REACTION_FIELDS(F)                                                           \
     F(QString, emoji, "emoji", required)                                                        \
