@@ -68,7 +68,7 @@ private slots:
     void firstPageIsSignIn()
     {
         // The stored session was read before the window was made: no splash in between.
-        QCOMPARE(app->router().location(), QStringLiteral("/login"));
+        QCOMPARE(app->router().path(), QStringLiteral("/login"));
         QVERIFY(waitFor([&] { return findItem(app->window(), QStringLiteral("loginScreen")); }));
     }
 
