@@ -184,9 +184,16 @@ int main(int argc, char* argv[])
             await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
         }
     };
+    // A fresh session for every signed-in start: the client renews its tokens as it runs, and the
+    // service then refuses the pair an earlier start was given, which would make that start a
+    // signed-out one.
     const auto signInStored = [&] {
-        await(store.write(ch::ResilientSecureStorage::accessTokenKey, tokens->first));
-        await(store.write(ch::ResilientSecureStorage::refreshTokenKey, tokens->second));
+        const auto fresh = service.signIn();
+        if (!fresh)
+            return false;
+        await(store.write(ch::ResilientSecureStorage::accessTokenKey, fresh->first));
+        await(store.write(ch::ResilientSecureStorage::refreshTokenKey, fresh->second));
+        return true;
     };
 
     std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
@@ -204,9 +211,11 @@ int main(int argc, char* argv[])
             keep(floor, floorMs, floorRss);
             keep(out, outMs, outRss);
         }
-        if (tokens) {
-            signInStored();
-            const Sample in = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastIn);
+        if (tokens && signInStored()) {
+            Sample in = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastIn);
+            // A start that ended on the sign-in page was not a signed-in one.
+            if (lastIn.contains("[startup] first usable frame: /login"))
+                in.firstUsableMs = -1;
             if (round >= 0)
                 keep(in, inMs, inRss);
         }
@@ -223,7 +232,7 @@ int main(int argc, char* argv[])
         row("client, signed in", inMs, inRss);
     const auto check = [&](const char* what, const std::vector<double>& ms, const std::vector<double>& rss, const QByteArray& log) {
         if (chbench::minOf(ms) < 0) {
-            std::printf("  %s: no usable page came; the last run said:\n%s\n", what, log.constData());
+            std::printf("  %s: a start did not reach its page; the last run said:\n%s\n", what, log.constData());
             goals.atMost(std::string(what) + ": time / floor", 1e9, 1.3);
             return;
         }

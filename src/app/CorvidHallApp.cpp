@@ -1,13 +1,16 @@
 #include "app/CorvidHallApp.h"
 
+#include <QEventLoop>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
+#include <QTimer>
 
 #include <memory>
 
 #include "core/diagnostics/ErrorLog.h"
 #include "app/RootServices.h"
+#include "core/auth/AuthNotifier.h"
 #include "core/auth/RouterBinding.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/ProviderContainer.h"
@@ -32,6 +35,7 @@ bool CorvidHallApp::run()
     for (Subscription& kept : startRootServices(container_))
         keptAlive_.push_back(std::move(kept));
     language_.follow(container_);
+    awaitStoredSession();
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     attachEngine(engine_.get());
@@ -57,6 +61,24 @@ bool CorvidHallApp::run()
         disconnect(*usable);
     });
     return true;
+}
+
+void CorvidHallApp::awaitStoredSession()
+{
+    // The window is made once the stored session has been read and checked, so that its first
+    // page is the one a person can use (the sign-in page, or the shell) instead of the splash. A
+    // slow token store or service does not keep the window away: after this long the splash shows.
+    constexpr int maxWaitMs = 250;
+    const auto decided = [](const AuthState& state) { return !std::holds_alternative<AuthInitial>(state); };
+    if (decided(container_.read(authNotifierProvider)))
+        return;
+    QEventLoop loop;
+    const Subscription watch = container_.listen(authNotifierProvider, [&](const AuthState*, const AuthState& next) {
+        if (decided(next))
+            loop.quit();
+    });
+    QTimer::singleShot(maxWaitMs, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 
 QQuickWindow* CorvidHallApp::window() const

@@ -39,6 +39,8 @@ signals:
     void firstFrameShown();
 
 private:
+    void awaitStoredSession();
+
     ProviderContainer& container_;
     QStringList launchArguments_;
     LanguageController language_;

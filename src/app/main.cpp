@@ -22,6 +22,9 @@ namespace {
 // The chat client's start-up, each step finished before the next.
 int runChatClient(int argc, char* argv[], const QStringList& arguments)
 {
+    // Start-up runs the event loop for a moment before the main loop (the stored session is read
+    // before the window is made); a termination asked for in that moment still ends the client.
+    bool terminated = false;
     ch::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("CorvidHall"));
@@ -35,7 +38,10 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         if (!ch::handleUpdaterStartup(arguments) || !ch::ensureSingleInstance(arguments))
             return 0;
         ch::initErrorLog();
-        ch::installTerminationHandler([] { QCoreApplication::quit(); });
+        ch::installTerminationHandler([&terminated] {
+            terminated = true;
+            QCoreApplication::quit();
+        });
         ch::initNotifications();
 
         container = std::make_unique<ch::ProviderContainer>();
@@ -54,7 +60,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::reportClientError(std::current_exception(), QString(), QStringLiteral("start-up"), {}, false,
                               QStringLiteral("fatal"));
     }
-    const int exitCode = app.exec();
+    const int exitCode = terminated ? 0 : app.exec();
     root.reset();
     ch::ProviderContainer::setApp(nullptr);
     container.reset();

@@ -116,12 +116,17 @@ QString SimdIn::text(std::string_view s) {
         return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
     thread_local std::unique_ptr<Slot[]> cache(new Slot[kSlots]);
     Slot& slot = cache[qHash(QByteArrayView(s.data(), static_cast<qsizetype>(s.size()))) % kSlots];
-    if (slot.length == s.size() && std::memcmp(slot.bytes, s.data(), s.size()) == 0)
+    if (slot.length == s.size() && std::memcmp(slot.bytes, s.data(), s.size()) == 0) {
+        if (slot.value.isNull())
+            slot.value = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
         return slot.value;
-    slot.value = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+    }
+    // A text seen for the first time is only remembered: unique texts (ids) are most of a page,
+    // and the sharing starts with a text's second sighting.
+    slot.value = QString();
     slot.length = static_cast<unsigned char>(s.size());
     std::memcpy(slot.bytes, s.data(), s.size());
-    return slot.value;
+    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
 namespace detail {

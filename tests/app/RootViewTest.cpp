@@ -65,9 +65,10 @@ private slots:
         container.reset();
     }
 
-    void startsOnTheSplashPageAndMovesToSignIn()
+    void firstPageIsSignIn()
     {
-        QVERIFY(waitFor([&] { return app->router().location() == QLatin1String("/login"); }));
+        // The stored session was read before the window was made: no splash in between.
+        QCOMPARE(app->router().path(), QStringLiteral("/login"));
         QVERIFY(waitFor([&] { return findItem(app->window(), QStringLiteral("loginScreen")); }));
     }
 

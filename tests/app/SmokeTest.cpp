@@ -74,9 +74,10 @@ private slots:
         process.start(QStringLiteral(CORVIDHALL_EXE), arguments);
         QVERIFY(process.waitForStarted());
         QByteArray output;
+        // Nobody is signed in on a fresh installation: the stored session is read before the
+        // window is made, so the very first frame is the sign-in page, not the splash.
         QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
-        // Nobody is signed in on a fresh installation: the splash page gives way to sign-in.
-        QVERIFY2(waitForOutput(process, output, "path=/login", 10000), output.constData());
+        QVERIFY2(waitForOutput(process, output, "[startup] first frame: /login", 1000), output.constData());
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -211,13 +211,18 @@ void DesktopShell::rebuildContextMenu()
 {
     if (!menu_) {
         menu_ = new QMenu();
-        // The client's dark theme, also for the one menu drawn by the desktop's widget style.
-        menu_->setStyleSheet(QStringLiteral(
-            "QMenu { background: #262B36; color: #DCDDDE; border: 1px solid #0F1117; padding: 4px; }"
-            "QMenu::item { padding: 6px 28px 6px 16px; border-radius: 4px; }"
-            "QMenu::item:selected { background: #7C4DFF; color: white; }"
-            "QMenu::item:disabled { color: #72767D; }"
-            "QMenu::separator { height: 1px; background: #0F1117; margin: 4px 6px; }"));
+        // The client's dark theme, also for the one menu drawn by the desktop's widget style. It
+        // is applied when the menu first opens: the style sheet machinery costs about a mebibyte,
+        // and a desktop tray that draws the menu itself never needs it.
+        connect(menu_, &QMenu::aboutToShow, menu_, [menu = menu_] {
+            if (menu->styleSheet().isEmpty())
+                menu->setStyleSheet(QStringLiteral(
+                    "QMenu { background: #262B36; color: #DCDDDE; border: 1px solid #0F1117; padding: 4px; }"
+                    "QMenu::item { padding: 6px 28px 6px 16px; border-radius: 4px; }"
+                    "QMenu::item:selected { background: #7C4DFF; color: white; }"
+                    "QMenu::item:disabled { color: #72767D; }"
+                    "QMenu::separator { height: 1px; background: #0F1117; margin: 4px 6px; }"));
+        });
     }
     menu_->clear();
     for (const TrayMenuEntry& entry : trayMenuEntries()) {

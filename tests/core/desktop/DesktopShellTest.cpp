@@ -1,5 +1,5 @@
 // The desktop shell on a real (offscreen) window: bounds restored and saved once after a burst of
-// moves, close hiding to the tray with the bounds kept, and the tray menu's entries.
+// moves, close hiding to the tray with the bounds kept, and the tray menu's entries and theme.
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/DetachedWindows.h"
 #include "core/desktop/WindowBounds.h"
@@ -9,6 +9,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -101,6 +103,19 @@ private slots:
                                             {},
                                             {QStringLiteral("exit"), QStringLiteral("Beenden")}};
         QCOMPARE(shell->trayMenuEntries(), expected);
+    }
+
+    void trayMenuTakesTheDarkThemeWhenItFirstOpens()
+    {
+        shell->init(container.get(), window.get());
+        QVERIFY2(shell->tray(), "no tray icon beside the test");
+        QMenu* menu = shell->tray()->contextMenu();
+        QVERIFY(menu);
+        QCOMPARE(menu->actions().size(), 3);
+        QVERIFY(menu->styleSheet().isEmpty());  // nothing paid for before the menu is opened
+        menu->popup(QPoint(20, 20));
+        QVERIFY(menu->styleSheet().contains(QLatin1String("#262B36")));
+        menu->hide();
     }
 
     void trayMenuWithTheOverlayFollowsItsCapability()
