@@ -23,6 +23,7 @@ void registerRoutes(Router& router)
     registerUpdateRoutes(router);
     registerMailLinkRoutes(router);
     registerChatMediaRoutes(router);
+    registerSecondAccountRoutes(router);
 }
 
 }  // namespace ch::devservice

@@ -26,5 +26,6 @@ void registerDiagnosticsRoutes(Router& router);
 void registerUpdateRoutes(Router& router);
 void registerMailLinkRoutes(Router& router);
 void registerChatMediaRoutes(Router& router);
+void registerSecondAccountRoutes(Router& router);
 
 }  // namespace ch::devservice

@@ -89,7 +89,7 @@ QList<UserAction> builtInActions()
     a.append({QStringLiteral("block"), [] { return QCoreApplication::translate("UserActions", "Block"); }, QStringLiteral("block"), true, notSelfNorBlocked,
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
                   if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Block"), std::nullopt, true))
-                      co_await c.read(friendProvider.notifier()).blockUser(ctx.identity.userId);
+                      co_await c.read(friendProvider.notifier()).blockUser(ctx.identity.userId, ctx.identity.toUser());
               }});
     a.append({QStringLiteral("unblock"), [] { return QCoreApplication::translate("UserActions", "Unblock"); }, QStringLiteral("lock_open"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::blocked; },
