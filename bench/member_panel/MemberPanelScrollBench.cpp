@@ -5,6 +5,7 @@
 // the worst step, and how many steps missed their frame.
 //   build/bench/member_panel/bench_member_panel_scroll [passes]
 #include "support/ClientHarness.h"
+#include "support/QuickItems.h"
 
 #include "QmlModules.h"
 #include "core/servers/ServerState.h"
@@ -34,18 +35,6 @@ namespace {
 
 constexpr int memberCount = 5000;
 constexpr double frameMs = 1000.0 / 60.0;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 bool waitFrame(QQuickWindow* window)
 {
@@ -118,7 +107,7 @@ int main(int argc, char* argv[])
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         return 1;
-    QQuickItem* list = findItem(view.rootObject(), QStringLiteral("memberList"));
+    QQuickItem* list = findQuickItem(view.rootObject(), QStringLiteral("memberList"));
     if (!list || !QTest::qWaitFor([&] { return list->property("count").toInt() > memberCount; }, 60000)) {
         std::fprintf(stderr, "the member list did not fill\n");
         return 1;
