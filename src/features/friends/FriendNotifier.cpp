@@ -196,21 +196,24 @@ QCoro::Task<void> FriendNotifier::removeOrBlock(QString userId, bool block, std:
     });
     std::shared_ptr<ApiClient> api = ref_.read(apiClientProvider);
     std::exception_ptr failure;
+    bool notFound = false;
     try {
         if (block)
             co_await api->friends()->blockUser(userId);
         else
             co_await api->friends()->removeFriend(userId);
     } catch (const ApiError& error) {
-        // Lifting a remembered block the service no longer holds (lifted elsewhere) is done.
         const ApiHttpError* http = error.as<ApiHttpError>();
-        if (block || !http || http->statusCode != 404 || !blocks_.contains(userId))
-            failure = std::current_exception();
+        notFound = http && http->statusCode == 404;
+        failure = std::current_exception();
     } catch (...) {
         failure = std::current_exception();
     }
     if (!alive)
         co_return;
+    // Lifting a remembered block the service no longer holds (lifted elsewhere) is done.
+    if (!block && notFound && blocks_.contains(userId))
+        failure = nullptr;
     if (failure) {
         const QString text = errorTextFor(failure, QString::fromUtf8(block ? blockFallback : removeFallback));
         FriendState n = state();
