@@ -12,11 +12,13 @@
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
+#include "core/servers/ServerState.h"
 #include "core/notifications/AppEventBus.h"
 #include "core/websocket/GatewayProviders.h"
 #include "devservice/Control.h"
 #include "devservice/Gateway.h"
 #include "devservice/World.h"
+#include "devservice/world/ServerData.h"
 #include "devservice/world/SocialData.h"
 
 #include <QTest>
@@ -205,13 +207,21 @@ private slots:
         const QString me = idOf("demo");
         QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(me), UserStatus::online, waitMs);
         demo->c().read(presenceNotifierProvider.notifier()).applyPresence(me, UserStatus::dnd);
-        QCOMPARE(presence(*demo).getPresence(idOf("wren")), UserStatus::offline);  // no friend of demo
+        // A member the demo account has never heard of: no friend, no direct message.
+        devservice::CommunityServer& server = service->world().servers().front();
+        const QString robin = service->world().addUser("robin@corvidhall.test", "robin-password", "robin", "Robin").userId;
+        devservice::ServerData& data = service->world().part<devservice::ServerData>();
+        data.addMember(server, robin);
+        data.setPresence(robin, QStringLiteral("idle"));
+        data.setPresence(me, QStringLiteral("offline"));
+        QCOMPARE(presence(*demo).getPresence(robin), UserStatus::offline);
 
-        const QString serverId = service->world().servers().front().serverId;
-        keep.push_back(demo->c().listen(serverSettingsProvider(serverId), [](const auto*, const auto&) {}));
-        QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverSettingsProvider(serverId)).members.isEmpty(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(idOf("wren")), UserStatus::dnd, waitMs);
-        QCOMPARE(presence(*demo).getPresence(idOf("magpie")), UserStatus::online);
+        // The list loads from the selected server.
+        QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverProvider).servers.isEmpty(), waitMs);
+        demo->c().read(serverProvider.notifier()).selectServer(server.serverId);
+        keep.push_back(demo->c().listen(serverSettingsProvider(server.serverId), [](const auto*, const auto&) {}));
+        QTRY_VERIFY_WITH_TIMEOUT(demo->c().read(serverSettingsProvider(server.serverId)).findMember(robin), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(robin), UserStatus::idle, waitMs);
         QCOMPARE(presence(*demo).getPresence(me), UserStatus::dnd);  // the own entry is set locally only
     }
 
