@@ -22,6 +22,12 @@ endfunction()
 # Compiler warnings for our own targets.
 function(ch_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # Under GCC's sanitizers -Wmaybe-uninitialized reports moves of engaged values as uninitialised
+  # (std::optional<QString> arguments of the mention records), a false positive GCC documents for
+  # its instrumentation; builds without sanitizers keep the warning.
+  if(CH_SANITIZE AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+    target_compile_options(${target} PRIVATE -Wno-maybe-uninitialized)
+  endif()
   if(CH_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

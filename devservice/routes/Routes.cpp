@@ -24,6 +24,7 @@ void registerRoutes(Router& router)
     registerMailLinkRoutes(router);
     registerChatMediaRoutes(router);
     registerCompanionRoutes(router);
+    registerSecondAccountRoutes(router);
 }
 
 }  // namespace ch::devservice

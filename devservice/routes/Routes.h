@@ -27,5 +27,6 @@ void registerUpdateRoutes(Router& router);
 void registerMailLinkRoutes(Router& router);
 void registerChatMediaRoutes(Router& router);
 void registerCompanionRoutes(Router& router);
+void registerSecondAccountRoutes(Router& router);
 
 }  // namespace ch::devservice

@@ -149,6 +149,9 @@ Reply joinServer(RequestContext& c)
     if (invite)
         ++invite->uses;
     data(c).addMember(*server, c.userId);
+    // The members see the newcomer at once (member panels reload on it).
+    publishServerEvent(c, *server, QStringLiteral("MEMBER_JOIN"),
+                       QJsonObject{{QStringLiteral("server_id"), server->serverId}, {QStringLiteral("user_id"), c.userId}});
     return Reply::json(QJsonObject{{QStringLiteral("server_id"), server->serverId}});
 }
 

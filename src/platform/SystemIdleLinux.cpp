@@ -20,7 +20,10 @@ enum class Source { Unavailable, X11, Mutter, FreedesktopScreenSaver };
 
 Display* x11Display()
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    // qGuiApp casts whatever application object there is; a plain QCoreApplication (tools,
+    // tests) has no display at all.
+    auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance());
+    auto* x11 = gui ? gui->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     return x11 ? x11->display() : nullptr;
 }
 

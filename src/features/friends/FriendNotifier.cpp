@@ -1,11 +1,13 @@
 #include "features/friends/FriendNotifier.h"
 
+#include "core/api/ApiError.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/notifications/AppEventBus.h"
 #include "core/state/Microtask.h"
+#include "core/storage/PreferenceStore.h"
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
 #include "core/utils/Overloaded.h"
@@ -33,7 +35,9 @@ std::unique_ptr<FriendNotifier> buildFriendNotifier(Ref& ref)
 }
 } // namespace detail
 
-FriendNotifier::FriendNotifier(Ref& ref) : Notifier(FriendState{}), ref_(ref)
+FriendNotifier::FriendNotifier(Ref& ref)
+    : Notifier(FriendState{}), ref_(ref),
+      blocks_(ref.read(preferenceStoreProvider).get(), ref.read(currentUserIdProvider).value_or(QString()))
 {
     ref.onDispose([this] { events_.cancel(); });
     ref.listen(qorGatewayClientProvider,
@@ -82,7 +86,7 @@ QCoro::Task<void> FriendNotifier::loadFriends()
         if (!alive)
             co_return;
         FriendState n = state();
-        n.friendships = accepted + pending;
+        n.friendships = withKnownBlocks(accepted, pending);
         n.isLoading = false;
         setState(std::move(n));
     } catch (...) {
@@ -161,15 +165,27 @@ QCoro::Task<void> FriendNotifier::cancelRequest(QString userId)
 
 QCoro::Task<void> FriendNotifier::removeFriend(QString userId)
 {
-    co_await removeOrBlock(std::move(userId), false);
+    co_await removeOrBlock(std::move(userId), false, std::nullopt);
 }
 
-QCoro::Task<void> FriendNotifier::blockUser(QString userId)
+QCoro::Task<void> FriendNotifier::blockUser(QString userId, std::optional<User> known)
 {
-    co_await removeOrBlock(std::move(userId), true);
+    co_await removeOrBlock(std::move(userId), true, std::move(known));
 }
 
-QCoro::Task<void> FriendNotifier::removeOrBlock(QString userId, bool block)
+QList<Friendship> FriendNotifier::withKnownBlocks(const QList<Friendship>& accepted, const QList<Friendship>& pending)
+{
+    QList<Friendship> out = accepted + pending;
+    // A user listed as friend or request again was unblocked elsewhere.
+    for (const Friendship& f : out)
+        blocks_.remove(f.friendUser().userId());
+    const QString me = ref_.read(currentUserIdProvider).value_or(QString());
+    for (const User& u : blocks_.users())
+        out.append(Friendship(u.userId(), u.userId(), FriendshipStatus::blocked, me, DateTime(), u));
+    return out;
+}
+
+QCoro::Task<void> FriendNotifier::removeOrBlock(QString userId, bool block, std::optional<User> known)
 {
     const AliveToken alive = aliveToken();
     updateState([](const FriendState& s) {
@@ -179,24 +195,44 @@ QCoro::Task<void> FriendNotifier::removeOrBlock(QString userId, bool block)
         return n;
     });
     std::shared_ptr<ApiClient> api = ref_.read(apiClientProvider);
+    std::exception_ptr failure;
+    bool notFound = false;
     try {
         if (block)
             co_await api->friends()->blockUser(userId);
         else
             co_await api->friends()->removeFriend(userId);
-        if (alive)
-            co_await loadFriends();
+    } catch (const ApiError& error) {
+        const ApiHttpError* http = error.as<ApiHttpError>();
+        notFound = http && http->statusCode == 404;
+        failure = std::current_exception();
     } catch (...) {
-        if (!alive)
-            co_return;
-        const QString text = errorTextFor(std::current_exception(),
-                                          QString::fromUtf8(block ? blockFallback : removeFallback));
+        failure = std::current_exception();
+    }
+    if (!alive)
+        co_return;
+    // Lifting a remembered block the service no longer holds (lifted elsewhere) is done.
+    if (!block && notFound && blocks_.contains(userId))
+        failure = nullptr;
+    if (failure) {
+        const QString text = errorTextFor(failure, QString::fromUtf8(block ? blockFallback : removeFallback));
         FriendState n = state();
         n.isLoading = false;
         n.errorMessage = text;
         setState(std::move(n));
         ViewRoutines::instance()->showAppSnackBar(text, SnackBarOptions::error());
+        co_return;
     }
+    if (block) {
+        const Friendship* before = state().find(userId);
+        User user = before ? before->friendUser() : known.value_or(User(userId, QString(), QString()));
+        if (user.userId() != userId)
+            user = User(userId, QString(), QString());
+        blocks_.add(user);
+    } else {
+        blocks_.remove(userId);
+    }
+    co_await loadFriends();
 }
 
 void FriendNotifier::clearUnreadCount()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/friends/FriendState.h"
+#include "features/friends/KnownBlocks.h"
 
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
@@ -27,15 +28,20 @@ public:
     // These three store their failure and show it in a snack bar; they never throw.
     QCoro::Task<void> cancelRequest(QString userId);
     QCoro::Task<void> removeFriend(QString userId);
-    QCoro::Task<void> blockUser(QString userId);
+    // `known` is what the caller shows of the user (name, handle, avatar): the blocked list keeps it
+    // when the user is neither friend nor request, since no list of the service names them after.
+    QCoro::Task<void> blockUser(QString userId, std::optional<User> known = std::nullopt);
     void clearUnreadCount();
 
 private:
     void follow();
     void onEvent(const GatewayEvent& event);
-    QCoro::Task<void> removeOrBlock(QString userId, bool block);
+    QCoro::Task<void> removeOrBlock(QString userId, bool block, std::optional<User> known);
+    // The service's friends and requests followed by the blocks this client knows of.
+    QList<Friendship> withKnownBlocks(const QList<Friendship>& accepted, const QList<Friendship>& pending);
 
     Ref& ref_;
+    KnownBlocks blocks_;
     Subscription events_;
 };
 

@@ -88,8 +88,12 @@ QList<UserAction> builtInActions()
               }});
     a.append({QStringLiteral("block"), [] { return QCoreApplication::translate("UserActions", "Block"); }, QStringLiteral("block"), true, notSelfNorBlocked,
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
-                  if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Block"), std::nullopt, true))
-                      co_await c.read(friendProvider.notifier()).blockUser(ctx.identity.userId);
+                  if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Block"), std::nullopt, true)) {
+                      // Named locals: GCC 12 destroys temporaries passed to a coroutine from a lambda twice.
+                      QString userId = ctx.identity.userId;
+                      std::optional<User> known = ctx.identity.toUser();
+                      co_await c.read(friendProvider.notifier()).blockUser(std::move(userId), std::move(known));
+                  }
               }});
     a.append({QStringLiteral("unblock"), [] { return QCoreApplication::translate("UserActions", "Unblock"); }, QStringLiteral("lock_open"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::blocked; },

@@ -16,6 +16,12 @@ UserIdentity UserIdentity::fromUser(const User& user)
     return id;
 }
 
+User UserIdentity::toUser() const
+{
+    return User(userId, globalHandle.value_or(QString()), displayName)
+        .copyWith({.avatarThumbUrl = avatarUrl, .avatarHash = avatarHash, .status = status});
+}
+
 UserIdentity UserIdentity::fromMember(const Member& member)
 {
     UserIdentity id;

@@ -44,6 +44,9 @@ public:
     // Only an id and a name (UserRef): status offline and nothing else.
     static UserIdentity fromId(const QString& userId, const std::optional<QString>& name = std::nullopt);
 
+    // A User with what the identity knows (id, name, handle, avatar) and defaults elsewhere.
+    User toUser() const;
+
     // "User " and the first six characters of the id (the whole id when shorter).
     static QString fallbackName(const QString& userId);
     // The avatar cache key: userId + "_" + avatarHash, or + a stable hash of the URL without one;

@@ -7,14 +7,19 @@
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/presence/PresenceNotifier.h"
+#include "features/servers/ServerSettingsState.h"
 #include "features/users/UserActions.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
+#include "core/servers/ServerState.h"
 #include "core/notifications/AppEventBus.h"
 #include "core/websocket/GatewayProviders.h"
 #include "devservice/Control.h"
 #include "devservice/Gateway.h"
+#include "devservice/World.h"
+#include "devservice/world/ServerData.h"
+#include "devservice/world/SocialData.h"
 
 #include <QTest>
 
@@ -145,11 +150,79 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(relation(*chough, "demo"), UserRelationship::friends, waitMs);
         QVERIFY(!finish(friendOps(*demo).blockUser(idOf("chough"))));
         QVERIFY(!friends(*demo).errorMessage);
-        QCOMPARE(relation(*demo, "chough"), UserRelationship::none);  // the service lists no blocks
+        // The service lists no blocks: the client remembers the one it made, with the friend's name.
+        QCOMPARE(relation(*demo, "chough"), UserRelationship::blocked);
+        QCOMPARE(friends(*demo).blocked().size(), qsizetype(1));
+        QCOMPARE(friends(*demo).blocked().first().friendUser().displayName(), QStringLiteral("Chough"));
+        QVERIFY(friends(*demo).accepted().size() == 1);  // Jackdaw stays
         QTRY_COMPARE_WITH_TIMEOUT(relation(*chough, "demo"), UserRelationship::none, waitMs);
         // A request to whoever blocked is refused; the failure reaches the caller.
         QVERIFY(finish(friendOps(*chough).sendRequest(idOf("demo"))));
         QVERIFY(relation(*chough, "demo") != UserRelationship::friends);
+
+        // Remembered across a new store (a restart): still blocked once the lists have loaded.
+        demo->c().invalidate(friendProvider);
+        keepStores(*demo, keep);
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).isLoading && !friends(*demo).accepted().isEmpty(), waitMs);
+        QCOMPARE(relation(*demo, "chough"), UserRelationship::blocked);
+
+        // Unblocking lifts it on the service: the other side can ask again.
+        QVERIFY(!finish(friendOps(*demo).removeFriend(idOf("chough"))));
+        QVERIFY(!friends(*demo).errorMessage);
+        QCOMPARE(relation(*demo, "chough"), UserRelationship::none);
+        QVERIFY(friends(*demo).blocked().isEmpty());
+        QVERIFY(!finish(friendOps(*chough).sendRequest(idOf("demo"))));
+        QTRY_COMPARE_WITH_TIMEOUT(relation(*demo, "chough"), UserRelationship::pendingIncoming, waitMs);
+    }
+
+    void aStrangerBlockedKeepsTheShownNameAndAStaleBlockUnblocksQuietly()
+    {
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).isLoading && !friends(*demo).friendships.isEmpty(), waitMs);
+        const QString treepie = idOf("treepie");
+        QVERIFY(!finish(friendOps(*demo).blockUser(treepie, User(treepie, QStringLiteral("treepie"), QStringLiteral("Treepie")))));
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::blocked);
+        QCOMPARE(friends(*demo).blocked().first().friendUser().displayName(), QStringLiteral("Treepie"));
+
+        // Lifted elsewhere (another device): unblocking here finds nothing on the service and
+        // simply forgets it, without an error.
+        QVERIFY(service->world().part<devservice::SocialData>().removeRelationship(idOf("demo"), treepie));
+        QVERIFY(!finish(friendOps(*demo).removeFriend(treepie)));
+        QVERIFY(!friends(*demo).errorMessage);
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::none);
+
+        // Other failures still show: removing someone who is nothing to us.
+        QVERIFY(!finish(friendOps(*demo).removeFriend(treepie)));
+        QVERIFY(friends(*demo).errorMessage);
+
+        // Listed again by the service (befriended elsewhere): the remembered block is dropped.
+        QVERIFY(!finish(friendOps(*demo).blockUser(treepie)));
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::blocked);
+        service->world().part<devservice::SocialData>().setRelationship(idOf("demo"), treepie, devservice::Relationship::Kind::Friends, treepie);
+        QVERIFY(!finish(friendOps(*demo).loadFriends()));
+        QCOMPARE(relation(*demo, "treepie"), UserRelationship::friends);
+    }
+
+    void loadingAServersMembersSeedsTheirPresence()
+    {
+        const QString me = idOf("demo");
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(me), UserStatus::online, waitMs);
+        demo->c().read(presenceNotifierProvider.notifier()).applyPresence(me, UserStatus::dnd);
+        // A member the demo account has never heard of: no friend, no direct message.
+        devservice::CommunityServer& server = service->world().servers().front();
+        const QString robin = service->world().addUser("robin@corvidhall.test", "robin-password", "robin", "Robin").userId;
+        devservice::ServerData& data = service->world().part<devservice::ServerData>();
+        data.addMember(server, robin);
+        data.setPresence(robin, QStringLiteral("idle"));
+        data.setPresence(me, QStringLiteral("offline"));
+        QCOMPARE(presence(*demo).getPresence(robin), UserStatus::offline);
+
+        // The list loads from the selected server.
+        QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverProvider).servers.isEmpty(), waitMs);
+        demo->c().read(serverProvider.notifier()).selectServer(server.serverId);
+        keep.push_back(demo->c().listen(serverSettingsProvider(server.serverId), [](const auto*, const auto&) {}));
+        QTRY_VERIFY_WITH_TIMEOUT(demo->c().read(serverSettingsProvider(server.serverId)).findMember(robin), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(robin), UserStatus::idle, waitMs);
+        QCOMPARE(presence(*demo).getPresence(me), UserStatus::dnd);  // the own entry is set locally only
     }
 
     void directMessagesAndGroupsArriveLive()

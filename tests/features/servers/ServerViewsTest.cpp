@@ -3,6 +3,7 @@
 // onto another makes a folder, the context menus offer the entries of the rights, and the
 // folder dialog renames and recolours.
 #include "support/ClientHarness.h"
+#include "support/QuickItems.h"
 
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerRailModel.h"
@@ -26,18 +27,6 @@ using namespace ch::test;
 namespace {
 
 constexpr int waitMs = 10000;
-
-QQuickItem* findItem(QQuickItem* root, const QString& name)
-{
-    if (!root)
-        return nullptr;
-    if (root->objectName() == name)
-        return root;
-    for (QQuickItem* child : root->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
 
 QPoint centreOf(QQuickItem* item)
 {
@@ -63,7 +52,7 @@ class ServerViewsTest : public QObject {
                 return s.serverId;
         return {};
     }
-    QQuickItem* item(const QString& name) { return findItem(view->rootObject(), name); }
+    QQuickItem* item(const QString& name) { return findQuickItem(view->rootObject(), name); }
     ServerRailModel* rail()
     {
         QQuickItem* list = item(QStringLiteral("serverList"));
@@ -85,7 +74,7 @@ class ServerViewsTest : public QObject {
     {
         for (ViewResult* open : ViewRoutines::instance()->openRootViews())
             if (QObject* popup = open->view())
-                if (QQuickItem* found = findItem(popup->property("contentItem").value<QQuickItem*>(), name))
+                if (QQuickItem* found = findQuickItem(popup->property("contentItem").value<QQuickItem*>(), name))
                     return found;
         return nullptr;
     }

@@ -141,6 +141,12 @@ private slots:
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(395, 295));
         QCOMPARE(view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->property("clicks").toInt(), 1);
 
+        // Nothing in its corner: 4 px from the right and bottom edges.
+        auto* box = view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->findChild<QQuickItem*>(QStringLiteral("buildInfoBadge"));
+        QVERIFY(box);
+        QCOMPARE(box->mapToScene(QPointF(0, box->height())).y(), 296.0);
+        QCOMPARE(box->mapToScene(QPointF(box->width(), 0)).x(), 396.0);
+
         QObject* banner = view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->findChild<QObject*>(QStringLiteral("banner"));
         QCOMPARE(banner->property("shown").toBool(), false);
         banner->setProperty("desktopUpdateReady", true);
@@ -148,6 +154,38 @@ private slots:
         banner->setProperty("dismissed", true);
         banner->setProperty("flatpakUpdateReady", true);
         QCOMPARE(banner->property("shown").toBool(), false);
+    }
+
+    // A chat reaching the window's right edge puts the composer in the badge's corner: the badge
+    // sits above the composer's place, inside wrappers of no size as well; elsewhere it comes back.
+    void badgeStaysClearOfTheComposerInItsCorner_data()
+    {
+        QTest::addColumn<QByteArray>("page");
+        QTest::addColumn<double>("badgeBottom");
+        QTest::newRow("composer in the corner")
+            << QByteArray("Column { anchors.fill: parent\n"
+                          "  Item { width: parent.width; height: 236 }\n"
+                          "  Item { objectName: \"composerPlace\"; width: parent.width; height: 64 } }\n")
+            << 232.0;
+        QTest::newRow("inside a wrapper of no size")
+            << QByteArray("Item { Item { objectName: \"composerPlace\"; x: 100; y: 236; width: 300; height: 64 } }\n")
+            << 232.0;
+        QTest::newRow("composer away from the corner")
+            << QByteArray("Item { objectName: \"composerPlace\"; y: 236; width: 200; height: 64 }\n") << 296.0;
+    }
+    void badgeStaysClearOfTheComposerInItsCorner()
+    {
+        QFETCH(QByteArray, page);
+        QFETCH(double, badgeBottom);
+        auto view = show("Item {\n" + page + "BuildInfoBadge {}\n}\n");
+        auto* root = view->findChild<QQuickItem*>(QStringLiteral("testRoot"));
+        auto* box = root->findChild<QQuickItem*>(QStringLiteral("buildInfoBadge"));
+        QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), badgeBottom);
+        if (badgeBottom < 296) {
+            // The chat goes away (the member panel takes the corner): the badge returns to it.
+            root->findChild<QQuickItem*>(QStringLiteral("composerPlace"))->setVisible(false);
+            QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), 296.0);
+        }
     }
 };
 
