@@ -135,6 +135,8 @@ Item {
     // old one is kept as that conversation's draft.
     Loader {
         id: composer
+        // The build badge lifts itself above this place when it lies in the window's corner.
+        objectName: "composerPlace"
         anchors.bottom: parent.bottom
         width: parent.width
         height: item ? item.implicitHeight : 64
