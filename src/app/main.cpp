@@ -22,6 +22,10 @@ namespace {
 // The chat client's start-up, each step finished before the next.
 int runChatClient(int argc, char* argv[], const QStringList& arguments)
 {
+    // Voice messages are recorded with Qt Multimedia's ffmpeg backend: it carries its own AAC
+    // encoder, where the GStreamer one needs plugins a desktop may lack.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     ch::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("CorvidHall"));
