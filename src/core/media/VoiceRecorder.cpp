@@ -171,15 +171,8 @@ public:
     {
         VoiceRecording out;
         out.durationMs = stopwatch_.isValid() ? stopwatch_.elapsed() : 0;
-        stopwatch_.invalidate();
-        meter_.stop();
-        if (recorder_.recorderState() != QMediaRecorder::StoppedState) {
-            recorder_.stop();
-            QPointer<QtVoiceRecorder> self(this);
-            co_await settle(QMediaRecorder::StoppedState);
-            if (!self)
-                co_return out;
-        }
+        if (!co_await halt())
+            co_return out;
         // The recorder may add its own extension; it names the file it wrote.
         const QString written = recorder_.actualLocation().toLocalFile();
         const QString path = !written.isEmpty() && QFile::exists(written) ? written : recordingPath_.value_or(QString());
@@ -197,16 +190,8 @@ public:
 
     QCoro::Task<void> cancel() override
     {
-        stopwatch_.invalidate();
-        meter_.stop();
-        if (recorder_.recorderState() != QMediaRecorder::StoppedState) {
-            recorder_.stop();
-            QPointer<QtVoiceRecorder> self(this);
-            co_await settle(QMediaRecorder::StoppedState);
-            if (!self)
-                co_return;
-        }
-        discardFile();
+        if (co_await halt())
+            discardFile();
     }
 
     QCoro::Task<void> dispose() override
@@ -219,6 +204,20 @@ public:
     }
 
 private:
+    // Ends the stopwatch, the level and a running recording; false when the recorder went away
+    // meanwhile.
+    QCoro::Task<bool> halt()
+    {
+        stopwatch_.invalidate();
+        meter_.stop();
+        if (recorder_.recorderState() == QMediaRecorder::StoppedState)
+            co_return true;
+        recorder_.stop();
+        QPointer<QtVoiceRecorder> self(this);
+        co_await settle(QMediaRecorder::StoppedState);
+        co_return bool(self);
+    }
+
     // Waits until the recorder reaches `state`, fails or the time runs out.
     QCoro::Task<bool> settle(QMediaRecorder::RecorderState state)
     {
