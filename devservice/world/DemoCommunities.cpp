@@ -2,6 +2,7 @@
 
 #include "devservice/World.h"
 #include "devservice/world/ChatShowcase.h"
+#include "devservice/world/MentionDemo.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 
@@ -120,6 +121,7 @@ void seedCommunities(World& world)
             data.addMember(*seed.server, userId);
     }
 
+    seedMentionDemo(world);
     // Something to read on arrival.
     for (const Channel& c : owls.channels)
         if (c.name == QLatin1String("general")) {

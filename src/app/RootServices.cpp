@@ -14,6 +14,8 @@
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
+#include "features/mentions/MentionsNotifier.h"
+#include "features/mentions/SelfHeldRolesNotifier.h"
 #include "features/presence/PresenceNotifier.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
@@ -47,6 +49,12 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     });
     // Server voice ends with the user's session (its room is disconnected), and the rosters of the
     // previous user's servers are forgotten.
+    // The inbox, the held roles and their updates belong to the user who signed out.
+    registry->registerPerUserProvider(42, QStringLiteral("mentions"), [](ProviderContainer& pc) {
+        pc.invalidate(mentionsProvider);
+        pc.invalidate(selfHeldRolesProvider);
+        pc.invalidate(ownRoleUpdatesProvider);
+    });
     registry->registerPerUserProvider(45, QStringLiteral("voice"), [](ProviderContainer& pc) {
         pc.invalidate(voiceNotifierProvider);
         pc.invalidate(voicePresenceProvider);
@@ -75,6 +83,8 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     kept.push_back(keep(container, dmListProvider));
     kept.push_back(keep(container, friendProvider));
     kept.push_back(keep(container, presenceNotifierProvider));
+    // The mentions inbox follows every gateway for the whole session and keeps the rail's count.
+    kept.push_back(keep(container, mentionsProvider));
     return kept;
 }
 

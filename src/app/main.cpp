@@ -22,6 +22,10 @@ namespace {
 // The chat client's start-up, each step finished before the next.
 int runChatClient(int argc, char* argv[], const QStringList& arguments)
 {
+    // Voice messages are recorded with Qt Multimedia's ffmpeg backend: it carries its own AAC
+    // encoder, where the GStreamer one needs plugins a desktop may lack.
+    if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     // Start-up runs the event loop for a moment before the main loop (the stored session is read
     // before the window is made); a termination asked for in that moment still ends the client.
     bool terminated = false;

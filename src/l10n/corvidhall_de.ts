@@ -1765,7 +1765,7 @@
         <translation>Attach file</translation>
     </message>
     <message>
-        <source>You don&apos;t have permission to send messages in this channel.</source>
+        <source>You don't have permission to send messages in this channel.</source>
         <translation>Du hast keine Berechtigung, in diesem Kanal Nachrichten zu senden.</translation>
     </message>
     <message>
@@ -2933,6 +2933,89 @@
     <message>
         <source>Friends</source>
         <translation>Freunde</translation>
+    </message>
+</context>
+<context>
+    <name>MentionsScreen</name>
+    <message>
+        <source>Mentions</source>
+        <translation>Erwähnungen</translation>
+    </message>
+    <message>
+        <source>Could not load mentions</source>
+        <translation>Erwähnungen konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No mentions yet</source>
+        <translation>Noch keine Erwähnungen</translation>
+    </message>
+    <message>
+        <source>When someone @-mentions you, it shows up here.</source>
+        <translation>Wenn dich jemand @-erwähnt, erscheint es hier.</translation>
+    </message>
+</context>
+<context>
+    <name>MentionRow</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Entfernen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::MentionsScreenModel</name>
+    <message>
+        <source>Post in #%1</source>
+        <translation>Beitrag in #%1</translation>
+    </message>
+    <message>
+        <source>Comment in #%1</source>
+        <translation>Kommentar in #%1</translation>
+    </message>
+    <message>
+        <source>Group DM</source>
+        <translation>Gruppen-DM</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceMessageBar</name>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Re-record</source>
+        <translation>Neu aufnehmen</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Senden</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VoiceMessageBarModel</name>
+    <message>
+        <source>Microphone access needed</source>
+        <translation>Mikrofonzugriff erforderlich</translation>
     </message>
 </context>
 </TS>

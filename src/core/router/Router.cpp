@@ -29,6 +29,7 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::SettingsScreen, "qrc:/CorvidHall/Settings/SettingsScreen.qml"},
     {Pages::SessionsScreen, "qrc:/CorvidHall/Settings/SessionsScreen.qml"},
     {Pages::FriendsScreen, "qrc:/CorvidHall/Friends/FriendsScreen.qml"},
+    {Pages::MentionsScreen, "qrc:/CorvidHall/Mentions/MentionsScreen.qml"},
     {Pages::LoginScreen, "qrc:/CorvidHall/Auth/LoginScreen.qml"},
     {Pages::RegisterScreen, "qrc:/CorvidHall/Auth/RegisterScreen.qml"},
     {Pages::ForgotPasswordScreen, "qrc:/CorvidHall/Auth/ForgotPasswordScreen.qml"},

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/AttachmentApi.h"
+#include "core/media/VoiceRecorder.h"
 #include "models/MessageAttachment.h"
 
 #include <QByteArray>
@@ -18,13 +19,6 @@
 #include <optional>
 
 namespace ch {
-
-// One recorded voice message.
-struct VoiceRecording {
-    QByteArray bytes;
-    QString mime;
-    qint64 durationMs = 0;
-};
 
 // The pending attachments of one conversation and their uploads: the count and size checks, the
 // slot, the direct upload with progress, the confirmation and the wait for the malware scan. The

@@ -13,6 +13,7 @@
 #include "core/state/ProviderContainer.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
+#include "features/mentions/SelfHeldRolesNotifier.h"
 #include "features/servers/ServerPermissions.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
@@ -113,6 +114,8 @@ void ChatScreenModel::attach()
         if (!isDm_) {
             subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId_),
                                               [this](const auto*, const auto&) { refreshContext(); }));
+            subscriptions_.push_back(c.listen(selfHeldRolesInServerProvider(serverId_),
+                                              [this](const auto*, const auto&) { refreshContext(); }));
             loadMembers(serverId_);
         }
         noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
@@ -195,8 +198,10 @@ void ChatScreenModel::refreshContext()
     next.isDm = isDm_;
     next.serverId = isDm_ ? QString() : serverId_;
     next.csBaseUrl = isDm_ ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
-    if (!isDm_ && !serverId_.isEmpty())
+    if (!isDm_ && !serverId_.isEmpty()) {
         next.permissions = c.read(myServerPermissionsProvider(serverId_)).valueOr(0);
+        next.selfHeldRoleIds = c.read(selfHeldRolesInServerProvider(serverId_));
+    }
     next.timezoneId = c.read(timezoneProvider);
     next.german = language_.startsWith(QLatin1String("de"));
     const bool changed = !(next == context_);

@@ -2,6 +2,7 @@
 
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
+#include "features/mentions/MentionsNotifier.h"
 #include "features/presence/PresenceNotifier.h"
 
 namespace ch {
@@ -14,10 +15,9 @@ int RailPeople::homeBadgeCount(ProviderContainer& container)
     return sum + container.read(friendProvider).unreadRequestCount;
 }
 
-int RailPeople::mentionsBadgeCount(ProviderContainer&)
+int RailPeople::mentionsBadgeCount(ProviderContainer& container)
 {
-    // The mentions inbox keeps no unread count yet.
-    return 0;
+    return container.read(mentionsUnreadCountProvider);
 }
 
 QString RailPeople::ownPresence(ProviderContainer& container, const QString& userId)
@@ -42,6 +42,7 @@ std::vector<Subscription> RailPeople::watch(ProviderContainer& container, const 
     subs.push_back(container.listen(dmListProvider.select([](const DmListState& s) { return s.unreadCounts; }), onChange));
     subs.push_back(container.listen(friendProvider.select([](const FriendState& s) { return s.unreadRequestCount; }), onChange));
     subs.push_back(container.listen(presenceNotifierProvider, onChange));
+    subs.push_back(container.listen(mentionsUnreadCountProvider, onChange));
     return subs;
 }
 

@@ -3,6 +3,7 @@
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/servers/ServerState.h"
+#include "features/mentions/SelfHeldRolesNotifier.h"
 
 namespace ch {
 
@@ -28,6 +29,8 @@ QCoro::Task<qint64> buildMyServerPermissions(Ref& ref, const QString& serverId)
     }));
     if (!csUrl || csUrl->isEmpty())
         co_return 0;
+    // The user's own role updates in the server change the bits: each one fetches them again.
+    ref.watch(ownRoleUpdatesProvider.select([id](const QHash<QString, int>& updates) { return updates.value(id); }));
     try {
         std::unique_ptr<ServerApi> servers = ref.read(apiClientProvider)->servers();
         co_return co_await servers->getMyPermissions(id, *csUrl);

@@ -370,15 +370,15 @@ private slots:
     void pageRegistryFallsBackToThePlaceholder()
     {
         Router router;
-        router.go(QStringLiteral("/mentions"));
+        router.go(QStringLiteral("/admin"));
         QVariantMap page = router.shellPages().at(0).toMap();
         QCOMPARE(page.value("url").toUrl(), Router::placeholderUrl());
         QCOMPARE(page.value("placeholder").toBool(), true);
         QCOMPARE(router.rootPage().value("shell").toBool(), true);
         QCOMPARE(router.rootPage().value("url").toUrl(), QUrl(QStringLiteral("qrc:/CorvidHall/Shell/AppShellWrapper.qml")));
 
-        const QUrl url(QStringLiteral("qrc:/CorvidHall/Mentions/MentionsScreen.qml"));
-        router.registerPage(QStringLiteral("MentionsScreen"), url);
+        const QUrl url(QStringLiteral("qrc:/CorvidHall/Admin/AdminScreen.qml"));
+        router.registerPage(QStringLiteral("AdminScreen"), url);
         page = router.shellPages().at(0).toMap();
         QCOMPARE(page.value("url").toUrl(), url);
         QCOMPARE(page.value("placeholder").toBool(), false);
