@@ -169,6 +169,13 @@ Item {
             includeRoleMentions: composerModel.includeRoleMentions
             mentionsEnabled: composerModel.hasMentionSource
             mentionCandidates: function(query, done) { done(composerModel.mentionCandidates(query)) }
+            voiceBar: Component {
+                VoiceMessageBar {
+                    serverId: screen.isDm ? "" : screen.serverId
+                    channelId: screen.channelId
+                    isDm: screen.isDm
+                }
+            }
             tray: Component {
                 PendingAttachmentTray {
                     pending: composerModel.pendingAttachments

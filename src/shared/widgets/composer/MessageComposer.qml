@@ -26,8 +26,10 @@ Item {
     property string serverId
     property string emojiBaseUrl
     property bool voiceMessagesEnabled: false
-    // Set when a voice recorder is wired to `startVoiceMessage`.
-    property bool voiceRecordingAvailable: false
+    // The voice message bar, made by the screen: it records and sends by itself and stands in
+    // place of the input row until it says it is finished (`finished(sent)`).
+    property Component voiceBar
+    readonly property bool voiceRecordingAvailable: !!voiceBar
     property int maxVoiceMs: 60000
     property bool showGamble: true
     // function(query, done): calls done(candidates) once it knows them; asked only while
@@ -81,8 +83,19 @@ Item {
     function openEmojiPicker() {
     }
 
-    // The voice message bar starts here once it is wired (it sets voiceMode while shown).
     function startVoiceMessage() {
+        if (!voiceBar || voiceMode)
+            return
+        const bar = voiceBar.createObject(voicePlace, { maxMs: maxVoiceMs })
+        if (!bar)
+            return
+        bar.width = Qt.binding(() => voicePlace.width)
+        voiceMode = true
+        bar.finished.connect(function() {
+            voiceMode = false
+            bar.destroy()
+            input.forceActiveFocus()
+        })
     }
 
     function insertPickedEmoji(text) {
