@@ -3,6 +3,7 @@
 // people tests). The operating-system notifications and the players are recorded; snack bars and
 // navigation are the real ones.
 #include "FakeClipPlayer.h"
+#include "RecordingPlatformNotifier.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/api/AuthSession.h"
@@ -35,17 +36,6 @@ Q_DECLARE_METATYPE(ch::AppNotificationEvent)
 
 namespace {
 
-class RecordingNotifier final : public PlatformNotifier {
-public:
-    QList<PlatformNotification> shown;
-    QList<PlatformCallNotification> calls;
-    QStringList cancelled;
-    void show(const PlatformNotification& n) override { shown.append(n); }
-    void showCall(const PlatformCallNotification& n) override { calls.append(n); }
-    void cancelCall(const QString& id) override { cancelled.append(id); }
-    void dispose() override {}
-};
-
 QString repeated(int n)
 {
     QString out;
@@ -62,7 +52,7 @@ class NotificationServiceTest : public QObject {
     std::unique_ptr<DevServiceFixture> fixture;
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<FakeSession> session;
-    std::shared_ptr<RecordingNotifier> platform;
+    std::shared_ptr<RecordingPlatformNotifier> platform;
     std::shared_ptr<PlayerLog> players;
     std::shared_ptr<AppLifecycle> lifecycle;
     std::unique_ptr<ProviderContainer> container;
@@ -96,7 +86,7 @@ private slots:
         const devservice::TokenPair tokens = fixture->signIn(demoId);
         session->access = tokens.accessToken;
         session->refresh = tokens.refreshToken;
-        platform = std::make_shared<RecordingNotifier>();
+        platform = std::make_shared<RecordingPlatformNotifier>();
         players = std::make_shared<PlayerLog>();
         lifecycle = std::make_shared<AppLifecycle>();
         joined.clear();

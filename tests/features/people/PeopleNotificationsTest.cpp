@@ -6,6 +6,7 @@
 #include "support/SignedInApi.h"
 
 #include "core/notifications/FakeClipPlayer.h"
+#include "core/notifications/RecordingPlatformNotifier.h"
 
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
@@ -28,24 +29,13 @@ using namespace ch::test;
 
 namespace {
 constexpr int waitMs = 10000;
-
-class RecordingNotifier final : public PlatformNotifier {
-public:
-    QList<PlatformNotification> shown;
-    QList<PlatformCallNotification> calls;
-    QStringList cancelled;
-    void show(const PlatformNotification& n) override { shown.append(n); }
-    void showCall(const PlatformCallNotification& n) override { calls.append(n); }
-    void cancelCall(const QString& id) override { cancelled.append(id); }
-    void dispose() override {}
-};
 } // namespace
 
 class PeopleNotificationsTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DevServiceFixture> fixture;
-    std::shared_ptr<RecordingNotifier> platform;
+    std::shared_ptr<RecordingPlatformNotifier> platform;
     std::shared_ptr<PlayerLog> players;
     std::shared_ptr<AppLifecycle> lifecycle;
     std::unique_ptr<ClientHarness> demo;
@@ -79,7 +69,7 @@ private slots:
     void init()
     {
         fixture = std::make_unique<DevServiceFixture>();
-        platform = std::make_shared<RecordingNotifier>();
+        platform = std::make_shared<RecordingPlatformNotifier>();
         players = std::make_shared<PlayerLog>();
         lifecycle = std::make_shared<AppLifecycle>();
         answered = 0;
