@@ -2,7 +2,8 @@
 //   - opening the "User Settings" overlay: from the call to the first frame that shows the
 //     account panel (the first category), then closing it again;
 //   - the sessions screen with 200 sessions: from the list's arrival to the frame that shows it,
-//     beside the 16.7 ms budget of one frame at 60 Hz.
+//     beside the 16.7 ms budget of one frame at 60 Hz, and beside a frame of the same window
+//     with nothing changed (the offscreen renderer's own cost on this machine).
 // Prints the minimum and the median of each.
 //   build/bench/settings/bench_settings [rounds]
 #include <QElapsedTimer>
@@ -159,6 +160,18 @@ int main(int argc, char* argv[])
         frameWhen(&view, [&] { return !findItem(view.contentItem(), QStringLiteral("settingsScreen")); });
     }
     report("settings overlay: open to the first category shown", opening, "ms");
+
+    std::vector<double> idleFrame;
+    for (int r = 0; r < rounds; ++r) {
+        QSignalSpy frame(&view, &QQuickWindow::frameSwapped);
+        QElapsedTimer t;
+        t.start();
+        view.update();
+        if (!frame.wait(2000))
+            return 1;
+        idleFrame.push_back(t.nsecsElapsed() / 1e6);
+    }
+    report("unchanged window: update to its frame", idleFrame, "ms");
 
     std::vector<double> listFrame;
     for (int r = 0; r < rounds; ++r) {

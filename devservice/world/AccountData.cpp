@@ -11,7 +11,12 @@ QString isoTime(const QDateTime& time)
 // A short device description from the User-Agent, as a sessions list shows it.
 void describeAgent(const QString& agent, SignInSession& session)
 {
-    session.deviceName = agent.isEmpty() ? QStringLiteral("Unknown device") : agent.section(u' ', 0, 0);
+    // The desktop client sends "CorvidHall/<version> (<system>)": the system names the device.
+    const qsizetype open = agent.indexOf(u'(');
+    if (agent.startsWith(QLatin1String("CorvidHall/")) && open > 0 && agent.endsWith(u')'))
+        session.deviceName = agent.mid(open + 1, agent.size() - open - 2);
+    else
+        session.deviceName = agent.isEmpty() ? QStringLiteral("Unknown device") : agent.section(u' ', 0, 0);
     const QString lower = agent.toLower();
     session.os = lower.contains(QLatin1String("windows")) ? QStringLiteral("Windows")
         : lower.contains(QLatin1String("mac"))            ? QStringLiteral("macOS")

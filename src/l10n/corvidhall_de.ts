@@ -2407,6 +2407,10 @@
 <context>
     <name>SettingsScreen</name>
     <message>
+        <source>User Settings</source>
+        <translation>Benutzereinstellungen</translation>
+    </message>
+    <message>
         <source>Account</source>
         <translation>Konto</translation>
     </message>
@@ -2520,6 +2524,10 @@
     <message>
         <source>Du bist auf dem neuesten Stand.</source>
         <translation>Du bist auf dem neuesten Stand.</translation>
+    </message>
+    <message>
+        <source>Could not check for updates. Try again later.</source>
+        <translation>Die Suche nach Updates ist fehlgeschlagen. Versuche es später erneut.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "core/api/ApiLog.h"
 #include "core/diagnostics/StackTrace.h"
+#include "core/utils/BuildInfo.h"
 
 #include <QCoroNetworkReply>
 #include <QHttpMultiPart>
@@ -11,6 +12,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSysInfo>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -208,8 +210,14 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
         throw TransportFailure(request, std::nullopt, QStringLiteral("Invalid request address"),
                                FailureKind::Unknown, captureStackTrace());
     }
+    // The service names a signed-in session after the client and system it came from (the
+    // sessions list shows it); without this the network stack sends a bare "Mozilla/5.0".
+    static const QByteArray userAgent = (QStringLiteral("CorvidHall/") + BuildInfo::version() + QStringLiteral(" (")
+                                         + QSysInfo::prettyProductName() + u')')
+                                            .toUtf8();
     QNetworkRequest qrequest(url);
     qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    qrequest.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     for (const auto& [name, value] : request.headers)
         qrequest.setRawHeader(name, value);
     if (request.body.kind == HttpBody::Kind::Bytes && !request.body.contentType.isEmpty()

@@ -27,7 +27,10 @@ RoutePopup {
     contentItem: SettingsOverlayShell {
         id: shell
         property QtObject chRoute: overlayRoute.handle
-        title: overlayRoute.title
+        // A body that names itself (overlayTitle) keeps the title in the current language
+        // when the language changes while the overlay is open.
+        title: overlayRoute.bodyItem && overlayRoute.bodyItem.overlayTitle !== undefined
+               ? overlayRoute.bodyItem.overlayTitle : overlayRoute.title
         Component.onCompleted: {
             overlayRoute.bodyItem = overlayRoute.host._create(overlayRoute.body, shell.childArea, overlayRoute.bodyProperties)
             if (overlayRoute.bodyItem)

@@ -31,13 +31,13 @@ QCoro::Task<> DesktopUpdateNotifier::check()
     setState(true);
 }
 
-QCoro::Task<bool> DesktopUpdateNotifier::checkNow()
+QCoro::Task<UpdateCheck> DesktopUpdateNotifier::checkNow()
 {
     const AliveToken alive = aliveToken();
-    const bool ready = co_await checkAndDownloadUpdate();
-    if (alive && ready)
+    const UpdateCheck result = co_await checkForUpdate();
+    if (alive && result == UpdateCheck::Ready)
         setState(true);
-    co_return ready;
+    co_return result;
 }
 
 } // namespace ch

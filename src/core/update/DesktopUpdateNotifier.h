@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/Providers.h"
+#include "core/update/Updater.h"
 
 #include <QCoroTask>
 
@@ -18,8 +19,8 @@ public:
 
     explicit DesktopUpdateNotifier(Ref& ref);
 
-    // Checks at once, even when an update is already known; true when one is ready.
-    QCoro::Task<bool> checkNow();
+    // Checks at once, even when an update is already known.
+    QCoro::Task<UpdateCheck> checkNow();
 
 private:
     QCoro::Task<> check();

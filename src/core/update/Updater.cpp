@@ -148,27 +148,32 @@ QString updaterCurrentVersion()
     }
 }
 
-QCoro::Task<bool> checkAndDownloadUpdate()
+QCoro::Task<UpdateCheck> checkForUpdate()
 {
     if (!usable())
-        co_return false;
+        co_return UpdateCheck::Failed;
     platform::UpdateFramework* framework = state().framework.get();
     try {
         updaterLog(QStringLiteral("check: querying feed"));
         if (!co_await framework->isUpdateAvailable()) {
             updaterLog(QStringLiteral("check: up to date"));
-            co_return false;
+            co_return UpdateCheck::UpToDate;
         }
         updaterLog(QStringLiteral("check: update available — downloading…"));
         QElapsedTimer stopwatch;
         stopwatch.start();
         co_await framework->checkAndDownload([](double) {});
         updaterLog(QStringLiteral("download: complete in %1 ms — ready to apply").arg(stopwatch.elapsed()));
-        co_return true;
+        co_return UpdateCheck::Ready;
     } catch (...) {
         updaterLog(QStringLiteral("check/download FAILED: ") + describe(std::current_exception()), true);
-        co_return false;
+        co_return UpdateCheck::Failed;
     }
+}
+
+QCoro::Task<bool> checkAndDownloadUpdate()
+{
+    co_return co_await checkForUpdate() == UpdateCheck::Ready;
 }
 
 QCoro::Task<> applyUpdateAndRestart()

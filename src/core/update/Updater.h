@@ -13,8 +13,8 @@ namespace ch {
 
 // The updater: drives the update framework (platform/UpdateFramework.h) and keeps the update
 // log "update.log" in the application support directory. Everything is off inside a Flatpak
-// sandbox (FLATPAK_ID present, whatever its value). No failure reaches the user as an error: it
-// goes to the update log and to the debug output.
+// sandbox (FLATPAK_ID present, whatever its value). Failures go to the update log and to the
+// debug output; only a check the user asked for tells its outcome (UpdateCheck).
 
 // True when FLATPAK_ID is absent.
 bool desktopUpdaterActive();
@@ -32,6 +32,12 @@ bool handleUpdaterStartup(const QStringList& arguments, std::unique_ptr<platform
 // The installed version as the framework reports it; "" when inactive, uninitialised or failing.
 QString updaterCurrentVersion();
 
+// What one check came to. A check that could not run (no updater in this installation, a feed
+// that cannot be read, a refused download) is Failed, never UpToDate.
+enum class UpdateCheck { Ready, UpToDate, Failed };
+
+// Asks the feed and, when it offers a newer release, downloads, verifies and stages it.
+QCoro::Task<UpdateCheck> checkForUpdate();
 // True when an update has been downloaded, verified and staged.
 QCoro::Task<bool> checkAndDownloadUpdate();
 

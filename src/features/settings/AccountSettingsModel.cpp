@@ -194,12 +194,20 @@ void AccountSettingsModel::checkForUpdates()
 
 QCoro::Task<void> AccountSettingsModel::runCheckForUpdates()
 {
-    // Both texts are German in both languages.
+    // The announcement and the up-to-date text are German in both languages. A found update
+    // is announced by the update banner; a check that could not run must not read as up to date.
     ViewRoutines::instance()->showAppSnackBar(tr("Suche nach Updates …"));
     DesktopUpdateNotifier& updates = container().read(desktopUpdateProvider.notifier());
-    const bool found = co_await updates.checkNow();
-    if (!found)
+    switch (co_await updates.checkNow()) {
+    case UpdateCheck::Ready:
+        break;
+    case UpdateCheck::UpToDate:
         ViewRoutines::instance()->showAppSnackBar(tr("Du bist auf dem neuesten Stand."));
+        break;
+    case UpdateCheck::Failed:
+        ViewRoutines::instance()->showAppSnackBar(tr("Could not check for updates. Try again later."));
+        break;
+    }
 }
 
 void AccountSettingsModel::logout()

@@ -1,11 +1,11 @@
 import QtQuick
-import QtQuick.Controls
-import QtQuick.Layouts
 import CorvidHall.Theme
 
 // One session: the device icon by its system, the name, system and browser, where it is, when
 // it signed in and was last used, and "Revoke" for every session but this one. This client's
 // session is tinted green and carries the badge "Current".
+// Built from positioners and plain text rather than layouts: a long list creates a screenful of
+// tiles in one frame.
 Rectangle {
     id: tile
 
@@ -20,33 +20,40 @@ Rectangle {
     signal revokeRequested()
 
     objectName: "sessionTile_" + sessionId
-    implicitHeight: content.implicitHeight + 32
+    implicitHeight: content.height + 32
     radius: Theme.brMd
     color: isCurrent ? Qt.tint(Theme.cardColor, Qt.rgba(0, 0.902, 0.463, 0.05)) : Theme.cardColor
     border.width: isCurrent ? 1.5 : 0
     border.color: Theme.success
 
-    ColumnLayout {
+    Column {
         id: content
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 16 }
+        x: 16
+        y: 16
+        width: tile.width - 32
         spacing: 12
 
-        RowLayout {
-            spacing: 16
+        Item {
+            width: content.width
+            height: Math.max(deviceIcon.height, heading.height)
             Icon {
+                id: deviceIcon
                 objectName: "deviceIcon"
+                anchors.verticalCenter: parent.verticalCenter
                 codePoint: tile.device === 0 ? Icons.monitor : tile.device === 1 ? Icons.smartphone : Icons.monitorSmartphone
                 size: 32
                 color: tile.isCurrent ? Theme.success : Theme.primary
             }
-            ColumnLayout {
-                Layout.fillWidth: true
+            Column {
+                id: heading
+                anchors { left: deviceIcon.right; leftMargin: 16; right: parent.right; verticalCenter: parent.verticalCenter }
                 spacing: 2
-                RowLayout {
+                Row {
                     spacing: 8
-                    Label {
-                        Layout.fillWidth: implicitWidth > width
-                        Layout.maximumWidth: implicitWidth
+                    Text {
+                        id: nameText
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: Math.min(implicitWidth, heading.width - (badge.visible ? badge.width + 8 : 0))
                         text: tile.deviceName
                         font: Theme.titleMedium.font
                         color: Theme.text
@@ -54,13 +61,15 @@ Rectangle {
                         maximumLineCount: 1
                     }
                     Rectangle {
+                        id: badge
                         objectName: "currentBadge"
+                        anchors.verticalCenter: parent.verticalCenter
                         visible: tile.isCurrent
-                        implicitWidth: badgeText.implicitWidth + 12
-                        implicitHeight: badgeText.implicitHeight + 4
+                        width: badgeText.implicitWidth + 12
+                        height: badgeText.implicitHeight + 4
                         radius: Theme.brPill
                         color: Qt.rgba(0, 0.902, 0.463, 0.2)
-                        Label {
+                        Text {
                             id: badgeText
                             anchors.centerIn: parent
                             text: qsTr("Current")
@@ -70,10 +79,9 @@ Rectangle {
                             font.weight: Font.Bold
                         }
                     }
-                    Item { Layout.fillWidth: true }
                 }
-                Label {
-                    Layout.fillWidth: true
+                Text {
+                    width: heading.width
                     text: tile.details
                     font: Theme.bodySmall.font
                     color: Theme.bodySmall.color
@@ -82,14 +90,15 @@ Rectangle {
             }
         }
 
-        RowLayout {
+        Row {
             objectName: "locationRow"
             visible: tile.location.length > 0
             spacing: 6
-            Icon { codePoint: Icons.mapPin; size: 14 }
-            Label {
+            Icon { id: pin; anchors.verticalCenter: parent.verticalCenter; codePoint: Icons.mapPin; size: 14 }
+            Text {
                 objectName: "locationText"
-                Layout.fillWidth: true
+                anchors.verticalCenter: parent.verticalCenter
+                width: content.width - pin.width - 6
                 text: tile.location
                 font: Theme.bodySmall.font
                 color: Theme.bodySmall.color
@@ -97,19 +106,26 @@ Rectangle {
             }
         }
 
-        RowLayout {
-            spacing: 24
-            Column {
-                Label { text: qsTr("Signed in"); font: Theme.labelMedium.font; color: Theme.labelMedium.color }
-                Label { objectName: "signedInText"; text: tile.signedIn; font: Theme.bodyMedium.font; color: Theme.text }
+        Item {
+            width: content.width
+            height: Math.max(times.height, revoke.visible ? revoke.height : 0)
+            Row {
+                id: times
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 24
+                Column {
+                    Text { text: qsTr("Signed in"); font: Theme.labelMedium.font; color: Theme.labelMedium.color }
+                    Text { objectName: "signedInText"; text: tile.signedIn; font: Theme.bodyMedium.font; color: Theme.text }
+                }
+                Column {
+                    Text { text: qsTr("Last active"); font: Theme.labelMedium.font; color: Theme.labelMedium.color }
+                    Text { objectName: "lastActiveText"; text: tile.lastActive; font: Theme.bodyMedium.font; color: Theme.text }
+                }
             }
-            Column {
-                Label { text: qsTr("Last active"); font: Theme.labelMedium.font; color: Theme.labelMedium.color }
-                Label { objectName: "lastActiveText"; text: tile.lastActive; font: Theme.bodyMedium.font; color: Theme.text }
-            }
-            Item { Layout.fillWidth: true }
             AppTextButton {
+                id: revoke
                 objectName: "revokeButton"
+                anchors { right: parent.right; verticalCenter: parent.verticalCenter }
                 visible: !tile.isCurrent
                 text: qsTr("Revoke")
                 textColor: Theme.error

@@ -106,9 +106,16 @@ void SessionsModel::setSessions(const QList<ActiveSession>& next)
             endResetModel();
             break;
         }
-        beginInsertRows({}, row, row);
-        sessions_.insert(sessions_.begin() + row, s);
+        // New sessions that stand together arrive as one insert (a first load is a single one).
+        int end = row + 1;
+        while (end < int(next.size())
+               && std::none_of(sessions_.begin() + row, sessions_.end(),
+                               [&](const ActiveSession& kept) { return kept.id() == next[end].id(); }))
+            ++end;
+        beginInsertRows({}, row, end - 1);
+        sessions_.insert(sessions_.begin() + row, next.begin() + row, next.begin() + end);
         endInsertRows();
+        row = end - 1;
     }
     // Relative times are taken anew from now.
     if (!sessions_.empty())

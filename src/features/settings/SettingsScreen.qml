@@ -22,6 +22,8 @@ Item {
     property string confirmPasswordText
     // Shown in the settings overlay (which the update check and the sign-out close).
     property bool inOverlay: false
+    // The overlay's title, in the language of the moment.
+    readonly property string overlayTitle: qsTr("User Settings")
 
     readonly property AccountSettingsModel account: accountModel
 

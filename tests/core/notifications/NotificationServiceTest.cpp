@@ -1,15 +1,14 @@
-// The notification decisions through the real app event bus: direct messages, friend requests
-// and calls made by a second account of the local service reach the demo account's global gateway
-// and its notification events; the other rows put their event on the bus as their emitters do.
-// The operating-system notifications and the players are recorded; snack bars and navigation are
-// the real ones.
+// The notification decisions through the real app event bus, each row putting its event on the
+// bus as its emitter does (the people stores' events from the local service are exercised in the
+// people tests). The operating-system notifications and the players are recorded; snack bars and
+// navigation are the real ones.
 #include "FakeClipPlayer.h"
+#include "RecordingPlatformNotifier.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/api/AuthSession.h"
 #include "core/locale/LocaleNotifier.h"
 #include "core/notifications/AppEventBus.h"
-#include "core/notifications/GatewayNotificationSource.h"
 #include "core/notifications/MutePreferences.h"
 #include "core/notifications/NotificationHooks.h"
 #include "core/notifications/NotificationService.h"
@@ -21,9 +20,9 @@
 #include "core/state/Microtask.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/ui/ViewRoutines.h"
-#include "core/websocket/GatewayProviders.h"
+#include "support/DevServiceFixture.h"
+#include "support/FakeSession.h"
 #include "support/RequestJournal.h"
-#include "support/SignedInApi.h"
 #include "support/TaskRunner.h"
 
 #include <QQuickItem>
@@ -36,17 +35,6 @@ using namespace ch::test;
 Q_DECLARE_METATYPE(ch::AppNotificationEvent)
 
 namespace {
-
-class RecordingNotifier final : public PlatformNotifier {
-public:
-    QList<PlatformNotification> shown;
-    QList<PlatformCallNotification> calls;
-    QStringList cancelled;
-    void show(const PlatformNotification& n) override { shown.append(n); }
-    void showCall(const PlatformCallNotification& n) override { calls.append(n); }
-    void cancelCall(const QString& id) override { cancelled.append(id); }
-    void dispose() override {}
-};
 
 QString repeated(int n)
 {
@@ -64,13 +52,13 @@ class NotificationServiceTest : public QObject {
     std::unique_ptr<DevServiceFixture> fixture;
     std::unique_ptr<QTemporaryDir> dir;
     std::shared_ptr<FakeSession> session;
-    std::shared_ptr<RecordingNotifier> platform;
+    std::shared_ptr<RecordingPlatformNotifier> platform;
     std::shared_ptr<PlayerLog> players;
     std::shared_ptr<AppLifecycle> lifecycle;
     std::unique_ptr<ProviderContainer> container;
     std::shared_ptr<NotificationService> service;
     std::unique_ptr<QQuickItem> host;
-    QString demoId, corvoId;
+    QString demoId;
     QStringList joined;
     int answered = 0;
 
@@ -84,34 +72,11 @@ class NotificationServiceTest : public QObject {
     // The assets the message sound played, in order.
     QStringList sounds() const { return players->calls.filter(QStringLiteral(" open ")); }
 
-    // Corvo, the second account, calling the global service.
-    std::unique_ptr<SignedInApi> corvo()
-    {
-        auto api = std::make_unique<SignedInApi>(*fixture);
-        api->signInAs(corvoId);
-        return api;
-    }
-
-    // The demo account's global gateway, connected, with the notification events it gives.
-    std::shared_ptr<GatewayNotificationSource> listenToTheGlobalGateway()
-    {
-        auto client = container->read(qorGatewayClientProvider);
-        auto source = std::make_shared<GatewayNotificationSource>(client, container->read(apiClientProvider), demoId);
-        client->connect();
-        if (!QTest::qWaitFor([&] { return client->sessionId().has_value(); }, 10000))
-            return nullptr;
-        return source;
-    }
-
 private slots:
     void initTestCase()
     {
         fixture = std::make_unique<DevServiceFixture>();
         demoId = fixture->demoUser()->userId;
-        corvoId = fixture->world()
-                      .addUser(QStringLiteral("corvo@corvidhall.test"), QStringLiteral("corvo-password"),
-                               QStringLiteral("corvo"), QStringLiteral("Corvo"))
-                      .userId;
     }
 
     void init()
@@ -121,7 +86,7 @@ private slots:
         const devservice::TokenPair tokens = fixture->signIn(demoId);
         session->access = tokens.accessToken;
         session->refresh = tokens.refreshToken;
-        platform = std::make_shared<RecordingNotifier>();
+        platform = std::make_shared<RecordingPlatformNotifier>();
         players = std::make_shared<PlayerLog>();
         lifecycle = std::make_shared<AppLifecycle>();
         joined.clear();
@@ -131,7 +96,6 @@ private slots:
         auto log = players;
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
-            overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(globalUrl).toString()),
             overrideWith(apiClientProvider,
                          [globalUrl](Ref& ref) -> std::shared_ptr<ApiClient> {
                              ProviderContainer* c = &ref.container();
@@ -176,107 +140,11 @@ private slots:
         drainMicrotasks();
     }
 
-    // The road the issue names: a direct message from another account while the window is in the
-    // background gives the operating-system notification and the sound; clicking it opens the
-    // conversation. The user's own message gives nothing.
-    void directMessageFromAnotherAccountInTheBackground()
-    {
-        const auto client = container->read(qorGatewayClientProvider);
-        const auto source = listenToTheGlobalGateway();
-        QVERIFY(source);
-        setForeground(false);
-
-        auto other = corvo();
-        const auto channel = runToEnd(other->api->dms()->createDm(demoId));
-        QVERIFY2(channel.ok(), qPrintable(channel.errorText()));
-        const QString dmId = channel.value->dmChannelId();
-        const QString text = QStringLiteral("Are you coming to the roost tonight? ") + repeated(70);
-        QVERIFY(runToEnd(other->api->dms()->sendDmMessage(dmId, text)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return !platform->shown.isEmpty(); }, 10000));
-
-        const PlatformNotification n = platform->shown.constFirst();
-        QCOMPARE(n.title, QStringLiteral("Corvo"));
-        QCOMPARE(n.body, text.left(80) + QStringLiteral("…"));
-        QCOMPARE(n.payload, QStringLiteral("dm:") + dmId);
-        QCOMPARE(n.channelId, QStringLiteral("messages_v1"));
-        QCOMPARE(sounds(), QStringList({"1 open asset:///assets/sounds/ping.wav"}));
-        QCOMPARE(snackBars().phase(), SnackBarQueue::Phase::Hidden);
-
-        service->routePayload(*n.payload);
-        QCOMPARE(location(), QStringLiteral("/dms/") + dmId);
-
-        // The demo account's own message: no event at all.
-        SignedInApi self(*fixture);
-        QVERIFY(runToEnd(self.api->dms()->sendDmMessage(dmId, QStringLiteral("on my way"))).ok());
-        QTest::qWait(300);
-        QCOMPARE(platform->shown.size(), 1);
-        client->disconnect();
-    }
-
-    void friendRequestInTheForegroundShowsASnackBar()
-    {
-        const auto client = container->read(qorGatewayClientProvider);
-        const auto source = listenToTheGlobalGateway();
-        QVERIFY(source);
-        setForeground(true);
-        auto other = corvo();
-        QVERIFY(runToEnd(other->api->friends()->sendFriendRequest(demoId)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return snackBars().phase() == SnackBarQueue::Phase::Showing; }, 10000));
-        QCOMPARE(snackBars().text(), QStringLiteral("Friend Request: Corvo sent you a friend request"));
-        QVERIFY(platform->shown.isEmpty());
-        QCOMPARE(sounds().size(), 1);
-        snackBars().tap();
-        QCOMPARE(location(), QStringLiteral("/friends"));
-        client->disconnect();
-    }
-
-    // A call from the other account while in the background: the ringing call notification in
-    // English, the call-start notification, and its withdrawal when the call is declined from the
-    // notification (which sends the decline).
-    void callInTheBackground()
-    {
-        const auto client = container->read(qorGatewayClientProvider);
-        const auto source = listenToTheGlobalGateway();
-        QVERIFY(source);
-        setForeground(false);
-        auto other = corvo();
-        const auto channel = runToEnd(other->api->dms()->createDm(demoId));
-        QVERIFY(channel.ok());
-        const QString dmId = channel.value->dmChannelId();
-        QVERIFY(runToEnd(other->api->startCall(dmId)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return !platform->calls.isEmpty() && !platform->shown.isEmpty(); }, 10000));
-
-        const PlatformCallNotification call = platform->calls.constFirst();
-        QCOMPARE(call.dmChannelId, dmId);
-        QCOMPARE(call.title, QStringLiteral("Incoming call"));
-        QCOMPARE(call.body, QStringLiteral("Corvo is calling…"));
-        QCOMPARE(call.acceptLabel, QStringLiteral("Accept"));
-        QCOMPARE(call.declineLabel, QStringLiteral("Decline"));
-        const PlatformNotification started = platform->shown.constFirst();
-        QCOMPARE(started.title, QStringLiteral("Corvo"));
-        QCOMPARE(started.body, QStringLiteral("Tap to join"));
-        QCOMPARE(started.payload, QStringLiteral("call:") + dmId);
-
-        fixture->control().clearJournal();
-        service->routePayload(QStringLiteral("declinecall:") + dmId);
-        QCOMPARE(answered, 1);
-        QCOMPARE(platform->cancelled, QStringList({dmId}));
-        QVERIFY(QTest::qWaitFor([&] {
-            for (const auto& entry : fixture->control().journal())
-                if (entry.path.endsWith(QStringLiteral("/call/decline")))
-                    return true;
-            return false;
-        }, 10000));
-        // The service's CALL_DECLINED withdraws it once more, through the bus.
-        QVERIFY(QTest::qWaitFor([&] { return platform->cancelled.size() >= 2; }, 10000));
-        client->disconnect();
-    }
-
     void decisions_data()
     {
         QTest::addColumn<AppNotificationEvent>("event");
         QTest::addColumn<bool>("foreground");
-        QTest::addColumn<QString>("setup");  // minimal, nosound, mute:<id>, onscreen:<id>, nomentions, de
+        QTest::addColumn<QString>("setup");  // minimal, nosound, mute:<id>, onscreen:<id>, nomentions, nodms, nofriends
         QTest::addColumn<QString>("os");     // "title|body|payload" of the notification, or empty
         QTest::addColumn<QString>("snack");
         QTest::addColumn<bool>("sound");
@@ -321,6 +189,28 @@ private slots:
                                                            << false << "minimal" << "Call||call:d1" << "" << true;
         QTest::newRow("incoming call in the foreground") << AppNotificationEvent(IncomingCallNotification{"d1", "Kra"})
                                                          << true << "" << "" << "" << false;
+        QTest::newRow("dms switched off") << dm("hi") << false << "nodms" << "" << "" << false;
+        QTest::newRow("mention, minimal content") << AppNotificationEvent(MentionNotification{"c1", "Kra", "x"}) << false
+                                                  << "minimal" << "Mention||ch:c1" << "" << true;
+        QTest::newRow("mention without a title") << AppNotificationEvent(MentionNotification{"c1", std::nullopt, "x"})
+                                                 << false << "" << "Mention|x|ch:c1" << "" << true;
+        QTest::newRow("mention on screen in the foreground: only the sound")
+            << AppNotificationEvent(MentionNotification{"c1", "Kra", "x"}) << true << "onscreen:c1" << "" << "" << true;
+        QTest::newRow("friend request with friends switched off") << AppNotificationEvent(FriendRequestNotification{"Kra"})
+                                                                  << true << "nofriends" << "" << "" << false;
+        QTest::newRow("friend accepted, minimal, background")
+            << AppNotificationEvent(FriendAcceptedNotification{"Kra"}) << false << "minimal"
+            << "Friend Request Accepted|Kra accepted your friend request|friends" << "" << true;
+        QTest::newRow("call started without a title") << AppNotificationEvent(CallStartedNotification{"d1", std::nullopt})
+                                                      << false << "" << "Call started|Tap to join|call:d1" << "" << true;
+        QTest::newRow("call started in a muted channel") << AppNotificationEvent(CallStartedNotification{"d1", "Kra"})
+                                                         << true << "mute:d1" << "" << "" << false;
+        QTest::newRow("call started with dms switched off") << AppNotificationEvent(CallStartedNotification{"d1", "Kra"})
+                                                            << false << "nodms" << "" << "" << false;
+        QTest::newRow("incoming call in a muted channel") << AppNotificationEvent(IncomingCallNotification{"d1", "Kra"})
+                                                          << false << "mute:d1" << "" << "" << false;
+        QTest::newRow("incoming call with dms switched off") << AppNotificationEvent(IncomingCallNotification{"d1", "Kra"})
+                                                             << false << "nodms" << "" << "" << false;
     }
 
     void decisions()
@@ -338,6 +228,10 @@ private slots:
             QVERIFY(runToEnd(settings().setSoundEnabled(false)).ok());
         if (setup == QLatin1String("nomentions"))
             QVERIFY(runToEnd(settings().setCategoryMentions(false)).ok());
+        if (setup == QLatin1String("nodms"))
+            QVERIFY(runToEnd(settings().setCategoryDms(false)).ok());
+        if (setup == QLatin1String("nofriends"))
+            QVERIFY(runToEnd(settings().setCategoryFriends(false)).ok());
         if (setup.startsWith(QLatin1String("mute:")))
             container->read(mutePreferencesProvider.notifier()).toggleChannel(setup.mid(5));
         if (setup.startsWith(QLatin1String("onscreen:"))) {

@@ -230,6 +230,36 @@ private slots:
         QCOMPARE(container.read(desktopUpdateProvider), false);
     }
 
+    void aCheckTellsAReadyUpToDateAndFailedCheckApart_data()
+    {
+        QTest::addColumn<std::function<void(UpdateData&, FeedUpdateFramework::Options&)>>("setUp");
+        QTest::addColumn<UpdateCheck>("expected");
+        using SetUp = std::function<void(UpdateData&, FeedUpdateFramework::Options&)>;
+        QTest::newRow("newer signed release") << SetUp([](UpdateData&, auto&) {}) << UpdateCheck::Ready;
+        QTest::newRow("installed version offered")
+            << SetUp([](UpdateData& d, auto&) { d.version = installed; }) << UpdateCheck::UpToDate;
+        QTest::newRow("refused download") << SetUp([](UpdateData& d, auto&) { d.tamperPackage = true; })
+                                          << UpdateCheck::Failed;
+        QTest::newRow("unreadable feed") << SetUp([](UpdateData& d, auto&) { d.malformedFeed = true; })
+                                         << UpdateCheck::Failed;
+        QTest::newRow("updater not initialised") << SetUp([](UpdateData&, auto& o) { o.publicKey.clear(); })
+                                                 << UpdateCheck::Failed;
+    }
+
+    void aCheckTellsAReadyUpToDateAndFailedCheckApart()
+    {
+        QFETCH(std::function<void(UpdateData&, FeedUpdateFramework::Options&)>, setUp);
+        QFETCH(UpdateCheck, expected);
+        FeedUpdateFramework::Options o = options();
+        setUp(release(), o);
+        QVERIFY(handleUpdaterStartup({}, std::make_unique<FeedUpdateFramework>(o)));
+        FakeClock clock;
+        ProviderContainer container;
+        DesktopUpdateNotifier& notifier = container.read(desktopUpdateProvider.notifier());
+        QCOMPARE(runToEnd(notifier.checkNow()).value, std::optional(expected));
+        QCOMPARE(container.read(desktopUpdateProvider), expected == UpdateCheck::Ready);
+    }
+
     void aRefusedDownloadIsLoggedAsAFailure()
     {
         release().tamperPackage = true;

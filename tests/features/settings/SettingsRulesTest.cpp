@@ -1,6 +1,8 @@
 // The rules behind the settings screens that need no view: how a session tile describes its
 // session, the status chips and the download addresses of the data-rights page, and the per-user
-// link-preview flag with its fallbacks.
+// link-preview flag with its fallbacks, and how the sessions list applies a reload as row changes.
+#include <QAbstractItemModelTester>
+#include <QJsonObject>
 #include <QtTest>
 
 #include "core/auth/AuthNotifier.h"
@@ -10,8 +12,24 @@
 #include "core/storage/PreferenceStore.h"
 #include "features/settings/DataRightsModel.h"
 #include "features/settings/SessionText.h"
+#include "features/settings/SessionsModel.h"
 
 using namespace ch;
+
+namespace {
+QList<ActiveSession> sessionsNamed(const QString& ids)
+{
+    QList<ActiveSession> out;
+    for (const QString& id : ids.split(u' ', Qt::SkipEmptyParts))
+        out.append(ActiveSession::fromJson(QJsonObject{{"token_id", id},
+                                                       {"device_name", id.toUpper()},
+                                                       {"os", "Linux"},
+                                                       {"browser", "CorvidHall"},
+                                                       {"created_at", "2026-12-01T10:00:00Z"},
+                                                       {"last_used_at", "2026-12-27T10:00:00Z"}}));
+    return out;
+}
+} // namespace
 
 class SettingsRulesTest : public QObject {
     Q_OBJECT
@@ -184,6 +202,46 @@ private slots:
         [[maybe_unused]] auto done = signedIn.read(linkPreviewsEnabledProvider.notifier()).setEnabled(true);
         QCOMPARE(store->getBool(QStringLiteral("u2:link_previews_enabled")), std::optional<bool>(true));
         QCOMPARE(store->getBool(QStringLiteral("link_previews_enabled")), std::optional<bool>(false));
+    }
+
+    // A reload reaches the list as the fewest row changes that keep it consistent: runs of new
+    // sessions arrive as one insert, gone ones as removals, a changed order as a reset.
+    void sessionReloadsAsRowChanges_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("first load of many") << "" << "a b c d e" << QStringList{"+0..4"};
+        QTest::newRow("new sessions in the middle") << "a d" << "a b c d" << QStringList{"+1..2"};
+        QTest::newRow("new at both ends") << "b" << "a b c" << QStringList{"+0..0", "+2..2"};
+        QTest::newRow("one gone") << "a b c" << "a c" << QStringList{"-1..1"};
+        QTest::newRow("gone and new") << "a b c" << "x a c y" << QStringList{"-1..1", "+0..0", "+3..3"};
+        QTest::newRow("order changed") << "a b c" << "c a b" << QStringList{"reset"};
+        QTest::newRow("all gone") << "a b" << "" << QStringList{"-1..1", "-0..0"};
+    }
+    void sessionReloadsAsRowChanges()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QStringList, changes);
+        SessionsModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setSessions(sessionsNamed(before));
+        QStringList seen;
+        const auto range = [&](const char* sign) {
+            return [&seen, sign](const QModelIndex&, int first, int last) {
+                seen.append(QString::fromLatin1(sign) + QString::number(first) + QStringLiteral("..") + QString::number(last));
+            };
+        };
+        connect(&model, &QAbstractItemModel::rowsInserted, this, range("+"));
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, range("-"));
+        connect(&model, &QAbstractItemModel::modelReset, this, [&] { seen.append(QStringLiteral("reset")); });
+        model.setSessions(sessionsNamed(after));
+        QCOMPARE(seen, changes);
+        QStringList ids;
+        for (int row = 0; row < model.rowCount(); ++row)
+            ids.append(model.data(model.index(row), SessionsModel::SessionIdRole).toString());
+        QCOMPARE(ids.join(u' '), after);
     }
 };
 

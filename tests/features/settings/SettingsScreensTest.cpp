@@ -7,6 +7,7 @@
 #include <QJsonObject>
 #include <QQmlComponent>
 #include <QQuickStyle>
+#include <QSysInfo>
 #include <QtTest>
 
 #include "QmlModules.h"
@@ -14,6 +15,7 @@
 #include "core/notifications/NotificationSettingsNotifier.h"
 #include "core/services/LinkPreviews.h"
 #include "core/theme/AppTheme.h"
+#include "core/ui/ViewRoutines.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/world/AccountDemo.h"
 #include "features/auth/AuthScreenHarness.h"
@@ -225,6 +227,15 @@ private slots:
         QVERIFY(progress && !progress->isVisible());
         [[maybe_unused]] auto out = p.h.notifier().logout();
         QTRY_VERIFY(!progress || progress->isVisible());
+    }
+
+    void anUpdateCheckThatCannotRunIsNotReportedAsUpToDate()
+    {
+        // No updater runs in this process, so the check cannot reach a feed.
+        SettingsPage p;
+        QVERIFY(p.ready);
+        p.click(QStringLiteral("updateEntry"));
+        QTRY_COMPARE(p.h.snackBarText(), QStringLiteral("Could not check for updates. Try again later."));
     }
 
     // ---- account --------------------------------------------------------------------------
@@ -468,6 +479,21 @@ private slots:
         QVERIFY(!p.h.preferences->contains(QStringLiteral("app_timezone")));
     }
 
+    void theOverlayTitleFollowsALanguageSwitch()
+    {
+        SettingsPage p;
+        QVERIFY(p.ready);
+        ViewRoutines::instance()->showSettingsOverlay(QStringLiteral("qrc:/CorvidHall/Settings/SettingsScreen.qml"),
+                                                      QStringLiteral("User Settings"));
+        QTRY_COMPARE(p.text(QStringLiteral("chromeBarTitle")), QStringLiteral("User Settings"));
+        p.h.setLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(p.text(QStringLiteral("chromeBarTitle")), QStringLiteral("Benutzereinstellungen"));
+        p.h.setLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(p.text(QStringLiteral("chromeBarTitle")), QStringLiteral("User Settings"));
+        ViewRoutines::instance()->popRoot();
+        QTRY_VERIFY(!p.find(QStringLiteral("chromeBarTitle")));
+    }
+
     void privacySendsOnlyThePickedValue()
     {
         SettingsPage p;
@@ -523,6 +549,15 @@ private slots:
         QCOMPARE(count, 5);
         QCOMPARE(sessions->property("otherCount").toInt(), count - 1);
         QCOMPARE(p.text(QStringLiteral("revokeAllCount")), QStringLiteral("%1 other sessions will be signed out").arg(count - 1));
+
+        // This client's own session is named after the system it runs on.
+        QStringList devices;
+        for (const devservice::SignInSession* s : accounts.sessionsOf(p.h.service.demoUser()->userId))
+            devices.append(s->deviceName + QStringLiteral(" / ") + s->os);
+        const QString system = QSysInfo::prettyProductName() + QStringLiteral(" / ");
+        QVERIFY2(std::any_of(devices.begin(), devices.end(),
+                             [&](const QString& d) { return d.startsWith(system) && !d.endsWith(u"Unknown"); }),
+                 qPrintable(devices.join(u", ")));
 
         // The seeded workstation: its tile, cancelled, then confirmed.
         QString workstation;
