@@ -97,17 +97,6 @@
     </message>
 </context>
 <context>
-    <name>EmojiPickerModel</name>
-    <message>
-        <source>%1 Emoji</source>
-        <translation>%1-Emoji</translation>
-    </message>
-    <message>
-        <source>Recently used</source>
-        <translation>Zuletzt verwendet</translation>
-    </message>
-</context>
-<context>
     <name>EmojiPickerSheet</name>
     <message>
         <source>Search emoji…</source>
@@ -496,49 +485,6 @@
     </message>
 </context>
 <context>
-    <name>ReportSheetModel</name>
-    <message>
-        <source>Child sexual abuse material</source>
-        <translation>Kindesmissbrauchsmaterial</translation>
-    </message>
-    <message>
-        <source>Illegal content</source>
-        <translation>Illegale Inhalte</translation>
-    </message>
-    <message>
-        <source>Terrorism / extremism</source>
-        <translation>Terrorismus / Extremismus</translation>
-    </message>
-    <message>
-        <source>Hate speech</source>
-        <translation>Hassrede</translation>
-    </message>
-    <message>
-        <source>Harassment / bullying</source>
-        <translation>Belästigung / Mobbing</translation>
-    </message>
-    <message>
-        <source>Spam</source>
-        <translation>Spam</translation>
-    </message>
-    <message>
-        <source>Misinformation</source>
-        <translation>Fehlinformation</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Sonstiges</translation>
-    </message>
-    <message>
-        <source>Failed to submit report. Please try again.</source>
-        <translation>Meldung fehlgeschlagen. Bitte versuche es erneut.</translation>
-    </message>
-    <message>
-        <source>You've already reported this.</source>
-        <translation>Du hast dies bereits gemeldet.</translation>
-    </message>
-</context>
-<context>
     <name>ResetPasswordScreen</name>
     <message>
         <source>Set New Password</source>
@@ -804,6 +750,17 @@
     </message>
 </context>
 <context>
+    <name>ch::EmojiPickerModel</name>
+    <message>
+        <source>%1 Emoji</source>
+        <translation>%1-Emoji</translation>
+    </message>
+    <message>
+        <source>Recently used</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+</context>
+<context>
     <name>ch::ForgotPasswordViewModel</name>
     <message>
         <source>Could not send the reset link — please try again</source>
@@ -830,6 +787,49 @@
     <message>
         <source>Email verified!</source>
         <translation>E-Mail bestätigt!</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ReportSheetModel</name>
+    <message>
+        <source>Child sexual abuse material</source>
+        <translation>Kindesmissbrauchsmaterial</translation>
+    </message>
+    <message>
+        <source>Illegal content</source>
+        <translation>Illegale Inhalte</translation>
+    </message>
+    <message>
+        <source>Terrorism / extremism</source>
+        <translation>Terrorismus / Extremismus</translation>
+    </message>
+    <message>
+        <source>Hate speech</source>
+        <translation>Hassrede</translation>
+    </message>
+    <message>
+        <source>Harassment / bullying</source>
+        <translation>Belästigung / Mobbing</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Misinformation</source>
+        <translation>Fehlinformation</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Failed to submit report. Please try again.</source>
+        <translation>Meldung fehlgeschlagen. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>You've already reported this.</source>
+        <translation>Du hast dies bereits gemeldet.</translation>
     </message>
 </context>
 <context>

@@ -73,22 +73,37 @@ Item {
             visible: picker.query.length === 0
             anchors.fill: parent
 
-            BusyIndicator {
-                visible: picker.loading
-                running: visible
-                width: 20
-                height: 20
-                anchors.horizontalCenter: parent.horizontalCenter
-            }
-            Loader {
+            // The custom sections scroll on their own once they would squeeze the catalogue.
+            Flickable {
+                id: customArea
+                objectName: "emojiCustomSections"
                 width: parent.width
-                active: !picker.loading && picker.ownEmoji.length > 0
-                visible: active
-                sourceComponent: Section { title: qsTr("Server Emoji"); emoji: picker.ownEmoji; strip: true }
-            }
-            Repeater {
-                model: picker.loading ? [] : picker.otherSections
-                Section { width: browse.width; title: modelData.title; emoji: modelData.emoji; strip: true }
+                height: Math.min(contentHeight, 124)
+                contentHeight: customColumn.implicitHeight
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                Column {
+                    id: customColumn
+                    width: customArea.width
+                    BusyIndicator {
+                        visible: picker.loading
+                        running: visible
+                        width: 20
+                        height: 20
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
+                    Loader {
+                        width: parent.width
+                        active: !picker.loading && picker.ownEmoji.length > 0
+                        visible: active
+                        sourceComponent: Section { title: qsTr("Server Emoji"); emoji: picker.ownEmoji; strip: true }
+                    }
+                    Repeater {
+                        model: picker.loading ? [] : picker.otherSections
+                        Section { width: customColumn.width; title: modelData.title; emoji: modelData.emoji; strip: true }
+                    }
+                }
             }
 
             // The catalogue: tabs, grid, skin tones.
@@ -177,7 +192,7 @@ Item {
                             width: 28
                             height: 28
                             radius: 14
-                            anchors.verticalCenter: parent.verticalCenter
+                            y: 2
                             color: picker.skinTone === index ? "#337C4DFF" : "transparent"
                             Text {
                                 anchors.centerIn: parent
