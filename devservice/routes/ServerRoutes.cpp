@@ -577,7 +577,7 @@ Reply usableEmojis(RequestContext& c)
                 continue;
             QJsonObject json = ServerData::emojiJson(emoji);
             json.insert(QStringLiteral("server_name"), server.name);
-            json.insert(QStringLiteral("url"), QStringLiteral("/api/v1/emojis/") + emoji.emojiId + QStringLiteral("/image"));
+            json.insert(QStringLiteral("url"), QStringLiteral("/api/v1/emojis/") + emoji.emojiId);
             list.append(json);
         }
     }

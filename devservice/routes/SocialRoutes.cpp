@@ -192,6 +192,15 @@ const QSet<QString>& reportableTypes()
     return types;
 }
 
+const QSet<QString>& reportCategories()
+{
+    static const QSet<QString> categories{QStringLiteral("csam"),        QStringLiteral("illegal_content"),
+                                          QStringLiteral("terrorism"),   QStringLiteral("hate_speech"),
+                                          QStringLiteral("harassment"),  QStringLiteral("spam"),
+                                          QStringLiteral("misinformation"), QStringLiteral("other")};
+    return categories;
+}
+
 Reply submitReport(RequestContext& c)
 {
     serverroutes::BodyReader body{c.jsonObject(), {}};
@@ -209,10 +218,16 @@ Reply submitReport(RequestContext& c)
         body.errors.insert(QStringLiteral("category"), QStringLiteral("Required"));
     if (type && !reportableTypes().contains(*type))
         body.errors.insert(QStringLiteral("entity_type"), QStringLiteral("Unknown entity type"));
+    if (category && !reportCategories().contains(*category))
+        body.errors.insert(QStringLiteral("category"), QStringLiteral("Unknown category"));
     if (detail && detail->size() > 2000)
         body.errors.insert(QStringLiteral("detail"), QStringLiteral("At most 2000 characters"));
     if (const auto failed = body.failure())
         return *failed;
+    // One report per person and thing.
+    for (const ModerationReport& r : social(c).reports())
+        if (r.reporterId == c.userId && r.entityType == *type && r.entityId == *entity)
+            return Reply::error(409, QStringLiteral("You have already reported this"), QStringLiteral("already_reported"));
     ModerationReport report;
     report.reportId = World::newId();
     report.reporterId = c.userId;

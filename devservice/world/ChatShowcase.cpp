@@ -106,21 +106,6 @@ QByteArray portrait()
     });
 }
 
-QByteArray emojiImage(quint32 colour)
-{
-    return png(64, 64, [colour](int x, int y) -> quint32 {
-        const double dx = x - 31.5, dy = y - 31.5;
-        const double r = std::sqrt(dx * dx + dy * dy);
-        if (r > 30)
-            return 0x1E1F22;
-        if ((std::abs(dx + 10) < 5 && std::abs(dy + 8) < 5) || (std::abs(dx - 10) < 5 && std::abs(dy + 8) < 5))
-            return 0x111111;
-        if (dy > 8 && dy < 14 && std::abs(dx) < 14)
-            return 0x111111;
-        return colour;
-    });
-}
-
 // One second and a half of a falling tone, 16-bit mono PCM.
 QByteArray wav(double seconds, double startHz)
 {
@@ -304,6 +289,22 @@ QByteArray stlCube()
 }
 
 } // namespace
+
+// A round face in `colour` on the dark chat background, 64 × 64.
+QByteArray emojiImage(quint32 colour)
+{
+    return png(64, 64, [colour](int x, int y) -> quint32 {
+        const double dx = x - 31.5, dy = y - 31.5;
+        const double r = std::sqrt(dx * dx + dy * dy);
+        if (r > 30)
+            return 0x1E1F22;
+        if ((std::abs(dx + 10) < 5 && std::abs(dy + 8) < 5) || (std::abs(dx - 10) < 5 && std::abs(dy + 8) < 5))
+            return 0x111111;
+        if (dy > 8 && dy < 14 && std::abs(dx) < 14)
+            return 0x111111;
+        return colour;
+    });
+}
 
 void seedChatShowcase(World& world)
 {

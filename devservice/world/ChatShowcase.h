@@ -20,4 +20,7 @@ struct ChatShowcaseData {
 // every type with a real small file.
 void seedChatShowcase(World& world);
 
+// The PNG of a demo custom emoji: a round face in `colour` (0xRRGGBB).
+QByteArray emojiImage(quint32 colour);
+
 } // namespace ch::devservice

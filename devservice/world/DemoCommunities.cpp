@@ -2,6 +2,7 @@
 
 #include "devservice/World.h"
 #include "devservice/world/ChatShowcase.h"
+#include "devservice/world/EmojiDemo.h"
 #include "devservice/world/MentionDemo.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
@@ -132,6 +133,7 @@ void seedCommunities(World& world)
         if (c.name == QLatin1String("debate"))
             messages.addMessage(c.channelId, wren, QStringLiteral("The motion on quieter mornings is open."));
     seedChatShowcase(world);
+    seedEmojiDemo(world);
 }
 
 }  // namespace ch::devservice

@@ -63,25 +63,6 @@
     </message>
 </context>
 <context>
-    <name>AvatarCropScreen</name>
-    <message>
-        <source>Crop image</source>
-        <translation>Bild zuschneiden</translation>
-    </message>
-    <message>
-        <source>This file is not an image</source>
-        <translation>Diese Datei ist kein Bild</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Crop</source>
-        <translation>Zuschneiden</translation>
-    </message>
-</context>
-<context>
     <name>ChannelView</name>
     <message>
         <source>Voice channel</source>
@@ -116,6 +97,33 @@
     </message>
 </context>
 <context>
+    <name>EmojiPickerSheet</name>
+    <message>
+        <source>Search emoji…</source>
+        <translation>Emoji suchen…</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Server Emoji</source>
+        <translation>Server-Emoji</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Keine zuletzt verwendeten</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>No emoji found</source>
+        <translation>Kein Emoji gefunden</translation>
+    </message>
+</context>
+<context>
     <name>ErrorText</name>
     <message>
         <source>Something unexpected happened — please try again</source>
@@ -147,6 +155,37 @@
     <message>
         <source>Back to Log In</source>
         <translation>Back to Log In</translation>
+    </message>
+</context>
+<context>
+    <name>ImageCropScreen</name>
+    <message>
+        <source>The image could not be cropped</source>
+        <translation>Das Bild konnte nicht zugeschnitten werden</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Crop profile picture</source>
+        <translation>Profilbild zuschneiden</translation>
+    </message>
+    <message>
+        <source>Crop image</source>
+        <translation>Bild zuschneiden</translation>
+    </message>
+    <message>
+        <source>This file is not an image</source>
+        <translation>Diese Datei ist kein Bild</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
     </message>
 </context>
 <context>
@@ -419,6 +458,33 @@
     </message>
 </context>
 <context>
+    <name>ReportSheet</name>
+    <message>
+        <source>Your report has been submitted.</source>
+        <translation>Deine Meldung wurde eingereicht.</translation>
+    </message>
+    <message>
+        <source>Report</source>
+        <translation>Melden</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Additional details (optional)</source>
+        <translation>Weitere Details (optional)</translation>
+    </message>
+    <message>
+        <source>Describe what's wrong…</source>
+        <translation>Beschreibe das Problem…</translation>
+    </message>
+    <message>
+        <source>Submit report</source>
+        <translation>Meldung absenden</translation>
+    </message>
+</context>
+<context>
     <name>ResetPasswordScreen</name>
     <message>
         <source>Set New Password</source>
@@ -684,6 +750,17 @@
     </message>
 </context>
 <context>
+    <name>ch::EmojiPickerModel</name>
+    <message>
+        <source>%1 Emoji</source>
+        <translation>%1-Emoji</translation>
+    </message>
+    <message>
+        <source>Recently used</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+</context>
+<context>
     <name>ch::ForgotPasswordViewModel</name>
     <message>
         <source>Could not send the reset link — please try again</source>
@@ -710,6 +787,49 @@
     <message>
         <source>Email verified!</source>
         <translation>E-Mail bestätigt!</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ReportSheetModel</name>
+    <message>
+        <source>Child sexual abuse material</source>
+        <translation>Kindesmissbrauchsmaterial</translation>
+    </message>
+    <message>
+        <source>Illegal content</source>
+        <translation>Illegale Inhalte</translation>
+    </message>
+    <message>
+        <source>Terrorism / extremism</source>
+        <translation>Terrorismus / Extremismus</translation>
+    </message>
+    <message>
+        <source>Hate speech</source>
+        <translation>Hassrede</translation>
+    </message>
+    <message>
+        <source>Harassment / bullying</source>
+        <translation>Belästigung / Mobbing</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Misinformation</source>
+        <translation>Fehlinformation</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+    <message>
+        <source>Failed to submit report. Please try again.</source>
+        <translation>Meldung fehlgeschlagen. Bitte versuche es erneut.</translation>
+    </message>
+    <message>
+        <source>You've already reported this.</source>
+        <translation>Du hast dies bereits gemeldet.</translation>
     </message>
 </context>
 <context>

@@ -102,4 +102,12 @@ QtObject {
     readonly property int ellipsis: 57526
     readonly property int gem: 57922
     readonly property int squareTerminal: 57866
+    readonly property int search: 57681
+    readonly property int smile: 57700
+    readonly property int leaf: 58078
+    readonly property int pizza: 58196
+    readonly property int plane: 57822
+    readonly property int trophy: 58227
+    readonly property int lightbulb: 57794
+    readonly property int heart: 57586
 }

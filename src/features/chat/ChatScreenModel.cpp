@@ -197,6 +197,8 @@ void ChatScreenModel::refreshContext()
     }
     next.isDm = isDm_;
     next.serverId = isDm_ ? QString() : serverId_;
+    // Others' messages can be reported in a direct message, and in a channel of a selected server.
+    next.canReport = isDm_ || !serverId_.isEmpty();
     next.csBaseUrl = isDm_ ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
     if (!isDm_ && !serverId_.isEmpty()) {
         next.permissions = c.read(myServerPermissionsProvider(serverId_)).valueOr(0);

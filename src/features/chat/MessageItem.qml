@@ -33,6 +33,21 @@ Item {
 
     function deleteMessage() { chat.remove(row.messageId) }
 
+    // Reports this message, or one of its attachments, to the global service's moderation.
+    function report(entityId, attachment) {
+        const kind = chat.isDm ? (attachment ? "dm_attachment" : "dm_message")
+                               : (attachment ? "cs_attachment" : "cs_message")
+        ChatSheets.showReportSheet(self, entityId, kind, chat.isDm ? {}
+                                   : { entityServerId: chat.serverId, entityChannelId: chat.channelId })
+    }
+
+    // The full picker: a custom emoji comes back as its token, and reacts with its id.
+    function openFullPicker() {
+        ChatSheets.showEmojiPickerOverlay(self, function(text) {
+            chat.react(row.messageId, text, chat.emojiIdOf(text))
+        }, { serverId: chat.isDm ? "" : chat.serverId, alwaysFullToken: true })
+    }
+
     function openMenu(position) {
         const items = []
         if (offers.react) items.push({ text: qsTr("React"), value: "react" })
@@ -50,6 +65,7 @@ Item {
             if (value === "react") self.reactionsOpen = true
             else if (value === "reply") chat.reply(row.messageId)
             else if (value === "translate") chat.translate(row.messageId)
+            else if (value === "report") self.report(row.messageId, false)
             else if (value === "edit") chat.edit(row.messageId)
             else if (value === "delete") self.deleteMessage()
         })
@@ -376,6 +392,8 @@ Item {
                     delegate: AttachmentRenderer {
                         attachment: modelData
                         isDm: self.chat.isDm
+                        reportable: self.offers.report === true
+                        onReportRequested: self.report(modelData.attachmentId, true)
                         windowWidth: self.Window.window ? self.Window.window.width : 1200
                     }
                 }
@@ -459,6 +477,7 @@ Item {
                     visible: self.reactionsOpen
                     onClosed: self.reactionsOpen = false
                     onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
+                    onMoreRequested: self.openFullPicker()
                 }
             }
         }

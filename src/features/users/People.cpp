@@ -3,6 +3,7 @@
 #include "core/router/Navigation.h"
 #include "core/ui/ViewRoutines.h"
 #include "core/diagnostics/GuardedTask.h"
+#include "shared/widgets/ReportSheetModel.h"
 
 #include <QJSEngine>
 #include <QQmlEngine>
@@ -44,6 +45,11 @@ People::People(QObject* parent) : QObject(parent)
         services.showProfileCard = [](QQuickItem* view, const UserIdentity& identity,
                                       const std::optional<QString>& serverId) -> QCoro::Task<void> {
             co_await showUserProfileCard(view, identity, serverId);
+        };
+    if (!services.showReportSheet)
+        services.showReportSheet = [](QQuickItem* view, const QString& userId) -> QCoro::Task<void> {
+            const QString entityId = userId;
+            co_await showReportSheet(QPointer<QQuickItem>(view), entityId, ReportEntityType::User);
         };
 }
 

@@ -1,12 +1,11 @@
 #include "shared/widgets/ImageFiles.h"
 
+#include "shared/widgets/ImageCropper.h"
 #include "shared/widgets/ShapedImage.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QImageReader>
-#include <QImageWriter>
-#include <QPainter>
 
 namespace ch {
 
@@ -33,28 +32,7 @@ QVariantMap ImageFiles::readImage(const QUrl& file) const
 
 QByteArray ImageFiles::cropSquare(const QByteArray& bytes, const QRectF& source) const
 {
-    const QImage image = ShapedImage::decode(bytes, maxSide);
-    if (image.isNull())
-        return {};
-    const QRect square = source.toAlignedRect().intersected(image.rect());
-    if (square.isEmpty())
-        return {};
-    QImage cut = image.copy(square).scaled(croppedSide, croppedSide, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // JPEG has no transparency: what was transparent turns white rather than black.
-    QImage flat(cut.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    {
-        QPainter painter(&flat);
-        painter.drawImage(0, 0, cut);
-    }
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "jpeg");
-    writer.setQuality(90);
-    if (!writer.write(flat))
-        return {};
-    return out;
+    return ImageCropper::cropImage(ShapedImage::decode(bytes, maxSide), source.toAlignedRect(), croppedSide, false);
 }
 
 } // namespace ch

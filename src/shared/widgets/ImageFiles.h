@@ -26,7 +26,7 @@ public:
     // than 20 MB, or not an image (also one whose header claims more than 12000 px a side).
     Q_INVOKABLE QVariantMap readImage(const QUrl& file) const;
     // The square `source` (in the image's pixels) of the image in `bytes`, scaled to 512 × 512
-    // and encoded as JPEG; empty when the bytes are no image.
+    // and encoded as JPEG (quality 85); empty when the bytes are no image.
     Q_INVOKABLE QByteArray cropSquare(const QByteArray& bytes, const QRectF& source) const;
 };
 

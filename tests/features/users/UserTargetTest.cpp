@@ -94,7 +94,8 @@ Item {
                 walk(child);
         };
         walk(card(*view)->property("contentItem").value<QQuickItem*>());
-        QCOMPARE(actions, QStringList({"message", "add_friend", "block", "copy_user_id"}));
+        // Reporting is offered once the report sheet is installed, as the people module does.
+        QCOMPARE(actions, QStringList({"message", "add_friend", "block", "copy_user_id", "report"}));
         // Placed below the target, 6 px under it.
         QCOMPARE(card(*view)->property("y").toReal(), 66.0);
     }
