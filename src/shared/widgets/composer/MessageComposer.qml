@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Dialogs
 import CorvidHall.Theme
 import CorvidHall.MessageViews
+import CorvidHall.Widgets
 import CorvidHall.Composer
 
 // The one message input of the application. It owns no conversation data: the screen hands it
@@ -79,8 +80,9 @@ Item {
 
     implicitHeight: column.implicitHeight + 16
 
-    // The emoji picker opens here once it is wired; its choice goes to insertPickedEmoji.
+    // The picker lists this server's emoji first; its choice goes in at the caret.
     function openEmojiPicker() {
+        ChatSheets.showEmojiPickerOverlay(composer, text => insertPickedEmoji(text), { serverId: serverId })
     }
 
     function startVoiceMessage() {
