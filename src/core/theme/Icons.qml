@@ -103,7 +103,6 @@ QtObject {
     readonly property int gem: 57922
     readonly property int squareTerminal: 57866
     readonly property int search: 57681
-    readonly property int smile: 57700
     readonly property int leaf: 58078
     readonly property int pizza: 58196
     readonly property int plane: 57822

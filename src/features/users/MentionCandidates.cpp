@@ -5,9 +5,14 @@
 namespace ch {
 
 namespace {
+// Compared without making lower-case copies: this runs over every member on each key press.
 bool contains(const QString& text, const QString& q)
 {
-    return q.isEmpty() || text.toLower().contains(q);
+    return q.isEmpty() || text.contains(q, Qt::CaseInsensitive);
+}
+bool contains(const std::optional<QString>& text, const QString& q)
+{
+    return text && contains(*text, q);
 }
 } // namespace
 
@@ -36,7 +41,7 @@ QList<MentionCandidate> serverMentionCandidates(const QString& serverId, const Q
                               : m.displayName()      ? *m.displayName()
                               : m.globalHandle()     ? *m.globalHandle()
                                                      : UserIdentity::fallbackName(m.userId());
-        if (!q.isEmpty() && !label.toLower().contains(q) && !(m.globalHandle() && m.globalHandle()->toLower().contains(q)))
+        if (!contains(label, q) && !contains(m.globalHandle(), q))
             continue;
         out.append(MentionCandidate(MentionType::user, m.userId(), label,
                                     m.globalHandle() ? std::optional<QString>(QStringLiteral("@") + *m.globalHandle())
@@ -54,7 +59,7 @@ QList<MentionCandidate> dmMentionCandidates(const QList<DmChannelMember>& member
     for (const DmChannelMember& m : members) {
         if (m.userId() == currentUserId)
             continue;
-        if (!q.isEmpty() && !m.displayName().toLower().contains(q) && !m.globalHandle().toLower().contains(q))
+        if (!contains(m.displayName(), q) && !contains(m.globalHandle(), q))
             continue;
         out.append(MentionCandidate(MentionType::user, m.userId(), m.displayName(),
                                     QStringLiteral("@") + m.globalHandle()));
