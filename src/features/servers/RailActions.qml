@@ -3,6 +3,7 @@ import QtQuick
 import CorvidHall.Router
 import CorvidHall.Ui
 import CorvidHall.Servers
+import CorvidHall.Widgets
 
 // How the rail and the channel sidebar open the views of other parts of the client, one
 // function each, so that each is pointed at its view in one place: the invite, join,
@@ -34,8 +35,7 @@ QtObject {
 
     // The report sheet for a server (entity type "guild").
     function showReportSheet(context, serverId) {
-        return Ui.showAppModalBottomSheet(context, Qt.resolvedUrl("ReportSheet.qml"),
-                                          { entityType: "guild", entityId: serverId })
+        return ChatSheets.showReportSheet(context, serverId, "guild", {})
     }
 
     // The user settings, in the settings overlay.
