@@ -83,7 +83,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: voice.elapsedText
             font.pixelSize: 14
-            font.features: { "tnum": 1 }
             color: Theme.text
         }
         Label {
@@ -93,7 +92,6 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: voice.remainingText
             font.pixelSize: 14
-            font.features: { "tnum": 1 }
             color: voice.remainingUrgent ? "#ED4245" : Theme.muted
         }
         AbstractButton {

@@ -1,5 +1,6 @@
 #include "features/mentions/MentionsNotifier.h"
 
+#include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/diagnostics/GuardedTask.h"
@@ -191,6 +192,9 @@ void MentionsNotifier::maybeFlag(const Mention& m)
 
 QCoro::Task<MentionInboxPage> MentionsNotifier::safePage(bool global, int limit, std::optional<QString> before)
 {
+    // With no server selected there is no server feed to ask (only the global one).
+    if (!global && activeCsBaseUrl(ref_).isEmpty())
+        co_return MentionInboxPage{};
     try {
         std::unique_ptr<MentionApi> api = ref_.read(apiClientProvider)->mentions();
         if (global)

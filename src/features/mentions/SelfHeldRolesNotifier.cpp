@@ -43,6 +43,9 @@ bool SelfHeldRolesNotifier::onSelectedBackend(const QString& serverId) const
 QCoro::Task<void> SelfHeldRolesNotifier::load()
 {
     const AliveToken alive = aliveToken();
+    // Held roles come from the selected server; before one is selected there is nobody to ask.
+    if (activeCsBaseUrl(ref_).isEmpty())
+        co_return;
     try {
         std::unique_ptr<ServerApi> api = ref_.read(apiClientProvider)->servers();
         const HeldRoles answer = co_await api->getMyRoles();
