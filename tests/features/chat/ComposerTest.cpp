@@ -173,7 +173,9 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(data().messages(channelId).size(), before);
         QCOMPARE(inputText(), QStringLiteral("   "));
-        QVERIFY(!findNamed(screen, QStringLiteral("send_button"))->isEnabled());
+        // Nothing to send: the record button stands where the send button stands.
+        QVERIFY(findNamed(screen, QStringLiteral("voice_mic_button")));
+        QVERIFY(!findNamed(screen, QStringLiteral("send_button")));
     }
 
     // ":" and lower-case letters open the list; arrows move the highlight with wrap-around and
