@@ -83,6 +83,9 @@ public:
         timer_.stop();
         peak_ = 0;
         if (source_) {
+            // The capture device is gone once its source stops: no late read may reach it.
+            if (io_)
+                disconnect(io_, nullptr, this, nullptr);
             source_->stop();
             source_->deleteLater();
             source_ = nullptr;
@@ -96,6 +99,8 @@ signals:
 private:
     void read()
     {
+        if (!io_)
+            return;
         const QByteArray data = io_->readAll();
         const int bytes = format_.bytesPerSample();
         if (bytes <= 0)
@@ -171,7 +176,9 @@ public:
     {
         VoiceRecording out;
         out.durationMs = stopwatch_.isValid() ? stopwatch_.elapsed() : 0;
-        if (!co_await halt())
+        // Awaited into a local: GCC 12 miscompiles a co_await inside a condition.
+        const bool here = co_await halt();
+        if (!here)
             co_return out;
         // The recorder may add its own extension; it names the file it wrote.
         const QString written = recorder_.actualLocation().toLocalFile();
@@ -190,7 +197,8 @@ public:
 
     QCoro::Task<void> cancel() override
     {
-        if (co_await halt())
+        const bool here = co_await halt();
+        if (here)
             discardFile();
     }
 

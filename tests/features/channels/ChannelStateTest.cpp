@@ -111,7 +111,8 @@ private slots:
         // Seeded from every address that answers, and subscribed there.
         QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), 3, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "general"), 2, waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(unread("Owl Parliament", "debate"), 1, waitMs);
+        // The debate's seed plus Wren's mention of the demo user.
+        QTRY_COMPARE_WITH_TIMEOUT(unread("Owl Parliament", "debate"), 2, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(c().read(csGatewayClientsProvider)->size() == 3, waitMs);
         for (const auto& [url, gateway] : c().read(csGatewayClientsProvider)->entries)
             QTRY_COMPARE_WITH_TIMEOUT(gateway->state(), GatewayConnectionState::connected, waitMs);
@@ -132,7 +133,8 @@ private slots:
             seeds += entry.path == QLatin1String("/api/v1/channels/unread") ? 1 : 0;
         QCOMPARE(seeds, 3);
         QVERIFY(servers().find(serverNamed("Far Nest").serverId));
-        QCOMPARE(channels().unreadOfServer(serverNamed("Night Owls").serverId), 2);
+        // General's two and Jackdaw's mention of the demo user in moonwatch.
+        QCOMPARE(channels().unreadOfServer(serverNamed("Night Owls").serverId), 3);
     }
 
     void postsOfOthersMoveTheCounts()
@@ -141,12 +143,12 @@ private slots:
         QCOMPARE(post("magpie", "Corvid Commons", "announcements", "Big news"), 201);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), 4, waitMs);
         QCOMPARE(post("wren", "Owl Parliament", "debate", "Seconded"), 201);
-        QTRY_COMPARE_WITH_TIMEOUT(unread("Owl Parliament", "debate"), 2, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(unread("Owl Parliament", "debate"), 3, waitMs);
 
-        // The open server's channels, from 0.
+        // The open server's channels, from their seeded counts (moonwatch holds one mention).
         loadServer("Night Owls");
         QCOMPARE(post("jackdaw", "Night Owls", "moonwatch", "The moon is up"), 201);
-        QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "moonwatch"), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "moonwatch"), 2, waitMs);
         QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty() && notices.last().body == QLatin1String("The moon is up"), waitMs);
         QCOMPARE(notices.last().title, std::nullopt);
         QVERIFY(!notices.last().isDm);
@@ -159,7 +161,7 @@ private slots:
         client->preferences->setStringList(mutedChannelIdsKey, {channelOf("Night Owls", "general")});
         QCOMPARE(post("magpie", "Night Owls", "general", "quiet"), 201);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "general"), 3, waitMs);
-        QCOMPARE(unread("Night Owls", "moonwatch"), 1);
+        QCOMPARE(unread("Night Owls", "moonwatch"), 2);
         QCOMPARE(notices.size(), heard);
 
         channelNotifier().clearUnread(channelOf("Night Owls", "general"));
@@ -219,7 +221,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(channels().channels.isEmpty(), waitMs);
         QCOMPARE(channels().unreadOfServer(owls), 0);
         // The server at the same address, and the others, keep their counts.
-        QCOMPARE(unread("Owl Parliament", "debate"), 1);
+        QCOMPARE(unread("Owl Parliament", "debate"), 2);
         QCOMPARE(unread("Corvid Commons", "announcements"), 3);
         QVERIFY(!serverNamed("Night Owls").memberIds.contains(userId("demo")));
 
