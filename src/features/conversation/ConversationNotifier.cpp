@@ -152,9 +152,9 @@ QCoro::Task<void> ConversationNotifier::load()
             unread = atOpen;
         const bool full = page.messages.size() >= ConversationTransport::pageSize;
         QList<Message> merged = reducers::mergeNewestPage(state().messages, page.messages, cachedIds_, full);
-        std::optional<QString> divider = state().firstUnreadMessageId;
-        if (unread >= 1 && !merged.isEmpty())
-            divider = merged[std::clamp<qsizetype>(merged.size() - unread, 0, merged.size() - 1)].messageId();
+        std::optional<QString> divider = reducers::unreadDividerId(merged, unread, myId());
+        if (!divider)
+            divider = state().firstUnreadMessageId;
         const std::optional<QString> newest = merged.isEmpty() ? std::nullopt : std::optional(merged.last().messageId());
         ConversationState next = state().copyWith({.messages = merged, .isLoading = false});
         next.firstUnreadMessageId = divider;
@@ -252,9 +252,8 @@ void ConversationNotifier::seedReactions(const QList<Message>& messages)
 
 void ConversationNotifier::placeDividerFor(int unread)
 {
-    const QList<Message>& list = state().messages;
-    const QString id = list[std::clamp<qsizetype>(list.size() - unread, 0, list.size() - 1)].messageId();
-    setState(state().copyWith({.firstUnreadMessageId = id}));
+    if (const std::optional<QString> id = reducers::unreadDividerId(state().messages, unread, myId()))
+        setState(state().copyWith({.firstUnreadMessageId = *id}));
 }
 
 void ConversationNotifier::clearListUnread()

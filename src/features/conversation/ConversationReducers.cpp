@@ -197,4 +197,21 @@ QList<Message> mergeNewestPage(const QList<Message>& current, const QList<Messag
     return out;
 }
 
+std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread, const std::optional<QString>& myId)
+{
+    if (unread < 1)
+        return std::nullopt;
+    std::optional<QString> oldestOthers;
+    int counted = 0;
+    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
+        const Message& m = messages[i];
+        if (myId && m.authorId() == *myId)
+            continue;
+        oldestOthers = m.messageId();
+        if (++counted == unread)
+            break;
+    }
+    return oldestOthers;
+}
+
 } // namespace ch::reducers

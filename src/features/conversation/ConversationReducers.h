@@ -58,4 +58,10 @@ QList<Message> patchEmbed(const QList<Message>& messages, const MessageEmbed& em
 QList<Message> mergeNewestPage(const QList<Message>& current, const QList<Message>& page, const QSet<QString>& cachedIds,
                                bool pageIsFull);
 
+// Where the NEW divider goes for `unread` unread messages: counted back from the newest, the
+// user's own messages never count as unread (the service counts only others' messages, and a
+// divider above one's own reply would be wrong). Without a count, or without any message of
+// others, there is no divider.
+std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread, const std::optional<QString>& myId);
+
 } // namespace ch::reducers

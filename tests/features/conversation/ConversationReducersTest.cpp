@@ -231,6 +231,34 @@ private slots:
         const QList<Message> pg = build(page);
         QCOMPARE(ids(mergeNewestPage(cur, pg, cached, full)), expected);
     }
+
+    // The NEW divider counts back over others' messages only: a reply of one's own between two
+    // unread messages of the partner is never where the divider stands.
+    void unreadDivider_data()
+    {
+        QTest::addColumn<QStringList>("authors");  // one author per message, oldest first; "me" is the user
+        QTest::addColumn<int>("unread");
+        QTest::addColumn<QString>("expected");  // message index, empty for no divider
+
+        QTest::newRow("own reply between unread") << QStringList{"p", "me", "p"} << 2 << "0";
+        QTest::newRow("own message newest") << QStringList{"p", "p", "me"} << 1 << "1";
+        QTest::newRow("count beyond the list") << QStringList{"me", "p", "p"} << 5 << "1";
+        QTest::newRow("only own messages") << QStringList{"me", "me"} << 1 << "";
+        QTest::newRow("nothing unread") << QStringList{"p", "p"} << 0 << "";
+        QTest::newRow("all others") << QStringList{"p", "q", "p", "q"} << 3 << "1";
+    }
+
+    void unreadDivider()
+    {
+        QFETCH(QStringList, authors);
+        QFETCH(int, unread);
+        QFETCH(QString, expected);
+        QList<Message> list;
+        for (qsizetype i = 0; i < authors.size(); ++i)
+            list.append(Message(QString::number(i), QStringLiteral("c1"), authors[i], DateTime::utc(i * 1'000'000)));
+        const std::optional<QString> id = unreadDividerId(list, unread, QStringLiteral("me"));
+        QCOMPARE(id.value_or(QString()), expected);
+    }
 };
 
 QTEST_GUILESS_MAIN(ConversationReducersTest)
