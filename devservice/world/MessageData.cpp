@@ -197,6 +197,26 @@ QJsonArray MessageData::mentionsIn(const QString& content) const
     return out;
 }
 
+// The feed's preview is plain text the client shows as it is: mention tokens in the message's
+// wire form ("@<user id>", "@&<role id>") read as "@" and the name the message's mentions carry.
+QString MessageData::readablePreview(const StoredMessage& message)
+{
+    QString text = message.content;
+    for (const QJsonValue& v : message.mentions) {
+        const QJsonObject mention = v.toObject();
+        const QString id = mention.value(QStringLiteral("id")).toString();
+        const QString name = mention.value(QStringLiteral("name")).toString();
+        if (id.isEmpty() || name.isEmpty())
+            continue;
+        const QString type = mention.value(QStringLiteral("type")).toString();
+        if (type == QLatin1String("role"))
+            text.replace(QStringLiteral("@&") + id, QLatin1Char('@') + name);
+        else if (type == QLatin1String("user"))
+            text.replace(QLatin1Char('@') + id, QLatin1Char('@') + name);
+    }
+    return text.left(120);
+}
+
 void MessageData::recordMentions(const StoredMessage& message, const QString& listener, const QString& sourceKind,
                                  const QString& serverId, const QString& channelName)
 {
@@ -216,7 +236,7 @@ void MessageData::recordMentions(const StoredMessage& message, const QString& li
         mention.serverId = serverId;
         mention.authorId = message.authorId;
         mention.authorName = author ? author->displayName : QString();
-        mention.preview = message.content.left(120);
+        mention.preview = readablePreview(message);
         mention.createdAt = message.createdAt;
         m_mentions.push_front(std::move(mention));  // newest first
     }

@@ -114,6 +114,7 @@ public:
 
     // The user mentions ("@" + user id) of a text that name known users, as structured mentions.
     QJsonArray mentionsIn(const QString& content) const;
+    static QString readablePreview(const StoredMessage& message);
     // Records a feed entry for every mentioned user other than the author.
     void recordMentions(const StoredMessage& message, const QString& listener, const QString& sourceKind,
                         const QString& serverId, const QString& channelName);

@@ -26,6 +26,22 @@ QUrl DevServiceFixture::url(const QString& baseUrl, const QString& path)
     return QUrl(baseUrl + path, QUrl::StrictMode);
 }
 
+devservice::CommunityServer& DevServiceFixture::serverNamed(const QString& name)
+{
+    for (devservice::CommunityServer& s : world().servers())
+        if (s.name == name)
+            return s;
+    qFatal("no server %s", qPrintable(name));
+}
+
+QString DevServiceFixture::channelOf(const QString& serverName, const QString& channelName)
+{
+    for (const devservice::Channel& ch : serverNamed(serverName).channels)
+        if (ch.name == channelName)
+            return ch.channelId;
+    return {};
+}
+
 const devservice::User* DevServiceFixture::demoUser() const
 {
     return m_service->world().userByEmail(QStringLiteral("demo@corvidhall.test"));

@@ -38,6 +38,11 @@ public:
     const devservice::User* demoUser() const;
     devservice::TokenPair signIn(const QString& userId) { return control().issueTokens(userId); }
 
+    // A server of the world by its name (a missing one ends the test run), and the id of one of
+    // its channels by name, empty when it has none of that name.
+    devservice::CommunityServer& serverNamed(const QString& name);
+    QString channelOf(const QString& serverName, const QString& channelName);
+
 private:
     std::unique_ptr<devservice::DevService> m_service;
 };

@@ -38,24 +38,10 @@ class ChannelStateTest : public QObject {
     const ChannelState& channels() { return c().read(channelProvider); }
     ChannelNotifier& channelNotifier() { return c().read(channelProvider.notifier()); }
 
-    devservice::CommunityServer& serverNamed(const QString& name)
-    {
-        for (devservice::CommunityServer& s : service->world().servers())
-            if (s.name == name)
-                return s;
-        qFatal("no server %s", qPrintable(name));
-    }
-    QString channelOf(const QString& serverName, const QString& channelName)
-    {
-        for (const devservice::Channel& ch : serverNamed(serverName).channels)
-            if (ch.name == channelName)
-                return ch.channelId;
-        qFatal("no channel %s", qPrintable(channelName));
-    }
     QString userId(const QString& handle) { return service->world().userByHandle(handle)->userId; }
     int unread(const QString& serverName, const QString& channelName)
     {
-        return channels().unreadOf(channelOf(serverName, channelName));
+        return channels().unreadOf(service->channelOf(serverName, channelName));
     }
 
     // A request as another account makes it; the answer's status.
@@ -74,8 +60,8 @@ class ChannelStateTest : public QObject {
     }
     int post(const QString& handle, const QString& serverName, const QString& channelName, const QString& text)
     {
-        return as(handle, "POST", serverNamed(serverName).csUrl,
-                  QStringLiteral("/api/v1/channels/%1/messages").arg(channelOf(serverName, channelName)),
+        return as(handle, "POST", service->serverNamed(serverName).csUrl,
+                  QStringLiteral("/api/v1/channels/%1/messages").arg(service->channelOf(serverName, channelName)),
                   QJsonObject{{"content", text}});
     }
 
@@ -92,7 +78,7 @@ class ChannelStateTest : public QObject {
 
     void loadServer(const QString& name)
     {
-        const QString id = serverNamed(name).serverId;
+        const QString id = service->serverNamed(name).serverId;
         c().read(serverProvider.notifier()).selectServer(id);
         QVERIFY(!finish(channelNotifier().loadChannels(id)));
         QCOMPARE(channels().loadedServerId(), std::optional<QString>(id));
@@ -132,9 +118,9 @@ private slots:
         for (const devservice::JournalEntry& entry : service->control().journal())
             seeds += entry.path == QLatin1String("/api/v1/channels/unread") ? 1 : 0;
         QCOMPARE(seeds, 3);
-        QVERIFY(servers().find(serverNamed("Far Nest").serverId));
+        QVERIFY(servers().find(service->serverNamed("Far Nest").serverId));
         // General's two and Jackdaw's mention of the demo user in moonwatch.
-        QCOMPARE(channels().unreadOfServer(serverNamed("Night Owls").serverId), 3);
+        QCOMPARE(channels().unreadOfServer(service->serverNamed("Night Owls").serverId), 3);
     }
 
     void postsOfOthersMoveTheCounts()
@@ -156,15 +142,15 @@ private slots:
         // Own messages and the channel on screen do not count; a muted channel counts silently.
         const qsizetype heard = notices.size();
         QCOMPARE(post("demo", "Night Owls", "moonwatch", "mine"), 201);
-        c().read(onScreenChannelProvider.notifier()).set(channelOf("Night Owls", "moonwatch"));
+        c().read(onScreenChannelProvider.notifier()).set(service->channelOf("Night Owls", "moonwatch"));
         QCOMPARE(post("magpie", "Night Owls", "moonwatch", "seen"), 201);
-        client->preferences->setStringList(mutedChannelIdsKey, {channelOf("Night Owls", "general")});
+        client->preferences->setStringList(mutedChannelIdsKey, {service->channelOf("Night Owls", "general")});
         QCOMPARE(post("magpie", "Night Owls", "general", "quiet"), 201);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "general"), 3, waitMs);
         QCOMPARE(unread("Night Owls", "moonwatch"), 2);
         QCOMPARE(notices.size(), heard);
 
-        channelNotifier().clearUnread(channelOf("Night Owls", "general"));
+        channelNotifier().clearUnread(service->channelOf("Night Owls", "general"));
         QCOMPARE(unread("Night Owls", "general"), 0);
     }
 
@@ -186,14 +172,14 @@ private slots:
         QFETCH(bool, readable);
         QFETCH(int, expected);
         loadServer("Rookery Workshop");
-        const QString channelId = channelOf("Rookery Workshop", "general");
+        const QString channelId = service->channelOf("Rookery Workshop", "general");
         const int before = channels().unreadOf(channelId);
-        const QString listener = fromOther ? serverNamed("Night Owls").serverId : serverNamed("Rookery Workshop").serverId;
+        const QString listener = fromOther ? service->serverNamed("Night Owls").serverId : service->serverNamed("Rookery Workshop").serverId;
         const QString created = QDateTime::currentDateTimeUtc().addMSecs(-ageMs - 200).toString(Qt::ISODateWithMs);
         pushMessage(listener, channelId, readable ? created : QStringLiteral("not a time"));
         // A counted message behind it on the same connection: once it shows, the row's message
         // has been handled.
-        const QString marker = fromOther ? channelOf("Night Owls", "general") : channelOf("Rookery Workshop", "showcase");
+        const QString marker = fromOther ? service->channelOf("Night Owls", "general") : service->channelOf("Rookery Workshop", "showcase");
         const int markerBefore = channels().unreadOf(marker);
         pushMessage(listener, marker, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
         QTRY_COMPARE_WITH_TIMEOUT(channels().unreadOf(marker), markerBefore + 1, waitMs);
@@ -202,7 +188,7 @@ private slots:
 
     void unknownChannelKindsAreLeftOut()
     {
-        devservice::CommunityServer& rookery = serverNamed("Rookery Workshop");
+        devservice::CommunityServer& rookery = service->serverNamed("Rookery Workshop");
         const qsizetype known = qsizetype(rookery.channels.size());
         service->world().addChannel(rookery.serverId, QStringLiteral("stage"), QStringLiteral("stage"));
         loadServer("Rookery Workshop");
@@ -213,7 +199,7 @@ private slots:
     void leavingDropsOnlyThatServer()
     {
         loadServer("Night Owls");
-        const QString owls = serverNamed("Night Owls").serverId;
+        const QString owls = service->serverNamed("Night Owls").serverId;
         QVERIFY(!finish(c().read(serverProvider.notifier()).leaveServer(owls)));
         QVERIFY(!servers().find(owls));
         QCOMPARE(servers().selectedServerId, std::nullopt);
@@ -223,10 +209,10 @@ private slots:
         // The server at the same address, and the others, keep their counts.
         QCOMPARE(unread("Owl Parliament", "debate"), 2);
         QCOMPARE(unread("Corvid Commons", "announcements"), 3);
-        QVERIFY(!serverNamed("Night Owls").memberIds.contains(userId("demo")));
+        QVERIFY(!service->serverNamed("Night Owls").memberIds.contains(userId("demo")));
 
         // The owner cannot leave: the error reaches the caller and nothing changes.
-        const QString commons = serverNamed("Corvid Commons").serverId;
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
         QVERIFY(finish(c().read(serverProvider.notifier()).leaveServer(commons)));
         QVERIFY(servers().find(commons));
     }
@@ -234,7 +220,7 @@ private slots:
     void serverAndChannelEventsArrive()
     {
         loadServer("Night Owls");
-        devservice::CommunityServer& owls = serverNamed("Night Owls");
+        devservice::CommunityServer& owls = service->serverNamed("Night Owls");
         const qsizetype before = channels().channels.size();
         QCOMPARE(as("magpie", "POST", owls.csUrl, "/api/v1/servers/" + owls.serverId + "/channels",
                     {{"name", "stargazing"}, {"type", "text"}}), 201);
@@ -243,7 +229,7 @@ private slots:
         QCOMPARE(as("magpie", "PATCH", owls.csUrl, "/api/v1/servers/" + owls.serverId, {{"name", "Owls at Night"}}), 200);
         QTRY_COMPARE_WITH_TIMEOUT(servers().find(owls.serverId)->name(), QStringLiteral("Owls at Night"), waitMs);
 
-        const QString parliament = serverNamed("Owl Parliament").serverId;
+        const QString parliament = service->serverNamed("Owl Parliament").serverId;
         QCOMPARE(as("magpie", "DELETE", service->globalUrl(), "/api/v1/community-servers/" + parliament), 204);
         QTRY_VERIFY_WITH_TIMEOUT(!servers().find(parliament), waitMs);
         QCOMPARE(servers().selectedServerId, std::optional<QString>(owls.serverId));
@@ -255,7 +241,7 @@ private slots:
         // A new list object (the same servers) makes every gateway client anew while the server
         // bridge and the channel state listen; the events then come only from the new clients.
         loadServer("Night Owls");
-        devservice::CommunityServer& owls = serverNamed("Night Owls");
+        devservice::CommunityServer& owls = service->serverNamed("Night Owls");
         for (int round = 0; round < 2; ++round) {
             const CsGatewayClientsPtr old = c().read(csGatewayClientsProvider);
             QList<Server> copy;

@@ -37,20 +37,6 @@ class MentionsTest : public QObject {
     MentionsNotifier& inbox() { return c().read(mentionsProvider.notifier()); }
     const MentionsState& state() { return c().read(mentionsProvider); }
 
-    devservice::CommunityServer& serverNamed(const QString& name)
-    {
-        for (devservice::CommunityServer& s : service->world().servers())
-            if (s.name == name)
-                return s;
-        qFatal("no server %s", qPrintable(name));
-    }
-    QString channelOf(const QString& serverName, const QString& channelName)
-    {
-        for (const devservice::Channel& ch : serverNamed(serverName).channels)
-            if (ch.name == channelName)
-                return ch.channelId;
-        return {};
-    }
     QString demoId() { return service->demoUser()->userId; }
     QString userId(const QString& handle) { return service->world().userByHandle(handle)->userId; }
     int requests(const QByteArray& method, const QString& path, const QString& listener)
@@ -100,7 +86,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c().read(serverProvider).servers.size(), 5, waitMs);
         kept.push_back(c().listen(csGatewayClientsProvider, [](const auto*, const auto&) {}));
         kept.push_back(c().listen(mentionsProvider, [](const auto*, const auto&) {}));
-        c().read(serverProvider.notifier()).selectServer(serverNamed("Corvid Commons").serverId);
+        c().read(serverProvider.notifier()).selectServer(service->serverNamed("Corvid Commons").serverId);
     }
     void cleanup()
     {
@@ -125,12 +111,15 @@ private slots:
             if (i > 0)
                 QVERIFY(s.items[i - 1].createdAt.microseconds() >= s.items[i].createdAt.microseconds());
             const MentionInboxItem& item = s.items[i];
+            // The preview is shown as it is: the mention reads as the name, not the wire token.
+            QVERIFY2(item.preview.contains(QStringLiteral("@Demo")) && !item.preview.contains(demoId()),
+                     qPrintable(item.preview));
             if (item.kind == MentionSourceKind::dm) {
                 ++dms;
                 QVERIFY(item.dmChannelId);
             } else {
                 QCOMPARE(item.kind, MentionSourceKind::channelMessage);
-                QCOMPARE(item.serverId, std::optional<QString>(serverNamed("Corvid Commons").serverId));
+                QCOMPARE(item.serverId, std::optional<QString>(service->serverNamed("Corvid Commons").serverId));
             }
         }
         QCOMPARE(dms, 2);
@@ -166,7 +155,7 @@ private slots:
         QVERIFY(!finish(inbox().markAllRead()));
         QCOMPARE(state().globalUnread, 0);
         QCOMPARE(state().lastReadMentionId, std::optional<QString>(state().items.first().mentionId));
-        const QString commons = serverNamed("Corvid Commons").serverId;
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
         QCOMPARE(requests("POST", "/api/v1/mentions/read", commons), 1);
         QCOMPARE(requests("POST", "/api/v1/mentions/read", "global"), 1);
         for (const devservice::JournalEntry& e : service->control().journal()) {
@@ -244,7 +233,7 @@ private slots:
     {
         QFETCH(QString, kind);
         QFETCH(int, raised);
-        const QString commons = serverNamed("Corvid Commons").serverId;
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
         auto& roles = service->world().part<devservice::ServerData>();
         const QString held = roles.addRole(commons, "Watch", 0).roleId;
         roles.profile(commons, demoId()).roleIds.append(held);
@@ -267,13 +256,13 @@ private slots:
         if (kind == "own")
             author = demoId();
         if (kind == "foreign")
-            serverId = serverNamed("Night Owls").serverId;
+            serverId = service->serverNamed("Night Owls").serverId;
 
         int notified = 0;
         Subscription bus = AppEventBus::instance().stream().listen([&](const AppNotificationEvent& e) {
             notified += std::holds_alternative<MentionNotification>(e);
         });
-        const QString channel = channelOf("Corvid Commons", "general");
+        const QString channel = service->channelOf("Corvid Commons", "general");
         if (kind == "dm") {
             push("global", "DM_MESSAGE_CREATE",
                  QJsonObject{{"dm_channel_id", "dm-1"}, {"author_id", author}, {"author_name", "Jackdaw"},
@@ -295,7 +284,7 @@ private slots:
 
     void heldRolesFollowTheGateway()
     {
-        const QString commons = serverNamed("Corvid Commons").serverId;
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
         kept.push_back(c().listen(myServerPermissionsProvider(commons), [](const auto*, const auto&) {}));
         QTRY_VERIFY_WITH_TIMEOUT(c().read(selfHeldRolesProvider).contains(commons), waitMs);
         QCOMPARE(c().read(selfHeldRolesInServerProvider(QStringLiteral("unknown"))), QSet<QString>());
@@ -348,7 +337,7 @@ private slots:
         QVERIFY(!finish(inbox().load()));
         QTRY_COMPARE(screen.rows()->rowCountValue(), 4);
         QCOMPARE(screen.body(), QStringLiteral("list"));
-        c().read(serverProvider.notifier()).selectServer(serverNamed("Night Owls").serverId);
+        c().read(serverProvider.notifier()).selectServer(service->serverNamed("Night Owls").serverId);
         for (const MentionInboxItem& item : state().items) {
             const QString path = screen.jumpTarget(item.mentionId);
             if (item.kind == MentionSourceKind::dm) {

@@ -41,20 +41,6 @@ class ServerViewModelsTest : public QObject {
     ProviderContainer& c() { return client->c(); }
     const ChannelState& channels() { return c().read(channelProvider); }
 
-    devservice::CommunityServer& serverNamed(const QString& name)
-    {
-        for (devservice::CommunityServer& s : service->world().servers())
-            if (s.name == name)
-                return s;
-        qFatal("no server %s", qPrintable(name));
-    }
-    QString channelOf(const QString& serverName, const QString& channelName)
-    {
-        for (const devservice::Channel& ch : serverNamed(serverName).channels)
-            if (ch.name == channelName)
-                return ch.channelId;
-        return {};
-    }
     QList<devservice::JournalEntry> requests(const QByteArray& method, const QString& pathPart)
     {
         QList<devservice::JournalEntry> found;
@@ -65,7 +51,7 @@ class ServerViewModelsTest : public QObject {
     }
     void open(const QString& name)
     {
-        const QString id = serverNamed(name).serverId;
+        const QString id = service->serverNamed(name).serverId;
         c().read(serverProvider.notifier()).selectServer(id);
         QVERIFY(!finish(c().read(channelProvider.notifier()).loadChannels(id)));
     }
@@ -119,7 +105,7 @@ private slots:
         QFETCH(int, sentLimit);
         ChannelListModel list(c());
         CreateChannelModel create(c());
-        create.setProperty("serverId", serverNamed("Corvid Commons").serverId);
+        create.setProperty("serverId", service->serverNamed("Corvid Commons").serverId);
         create.setProperty("type", type);
         QSignalSpy created(&create, &CreateChannelModel::created);
         // Blank names send nothing; a second submit while one runs sends nothing either.
@@ -134,7 +120,7 @@ private slots:
         QCOMPARE(body.value("name").toString(), name.trimmed());
         QCOMPARE(body.value("user_limit").toInt(), sentLimit);
         QVERIFY(!body.contains("category_id"));
-        const QString id = channelOf("Corvid Commons", name.trimmed());
+        const QString id = service->channelOf("Corvid Commons", name.trimmed());
         QVERIFY(!id.isEmpty());
         QTRY_VERIFY(hasRow(list, QStringLiteral("ch:") + id));
     }
@@ -142,7 +128,7 @@ private slots:
     void createFailureStaysInTheDialog()
     {
         CreateChannelModel create(c());
-        create.setProperty("serverId", serverNamed("Corvid Commons").serverId);
+        create.setProperty("serverId", service->serverNamed("Corvid Commons").serverId);
         // The server's own words, and the fields stay for another try.
         fail("POST", QStringLiteral("/api/v1/servers/:id/channels"), 409, "A channel of that name exists");
         create.submit(QStringLiteral("plans"), {});
@@ -151,7 +137,7 @@ private slots:
 
     void editorSavesTogetherAndEachVoiceControlAlone()
     {
-        const QString general = channelOf("Corvid Commons", "general");
+        const QString general = service->channelOf("Corvid Commons", "general");
         EditChannelModel edit(c());
         edit.setChannel(*channels().findChannel(general));
         QSignalSpy saved(&edit, &EditChannelModel::saved);
@@ -200,7 +186,7 @@ private slots:
 
     void voiceMessageOverride()
     {
-        const QString general = channelOf("Corvid Commons", "general");
+        const QString general = service->channelOf("Corvid Commons", "general");
         EditChannelModel edit(c());
         edit.setChannel(*channels().findChannel(general));
         QVERIFY(edit.followsServerDefault());
@@ -216,7 +202,7 @@ private slots:
     void sidebarRenamesAndDeletes()
     {
         ChannelListModel list(c());
-        list.setServerId(serverNamed("Corvid Commons").serverId);
+        list.setServerId(service->serverNamed("Corvid Commons").serverId);
         QSignalSpy finished(&list, &ChannelListModel::requestFinished);
         const ChannelCategory category = channels().categories.first();
         list.renameCategory(category.categoryId(), QStringLiteral("   "));
@@ -226,7 +212,7 @@ private slots:
         QCOMPARE(bodyOf(requests("PATCH", QStringLiteral("/categories/")).last()).value("name").toString(), QStringLiteral("Talk"));
         QCOMPARE(list.categoryNameOf(category.categoryId()), QStringLiteral("Talk"));
 
-        const QString general = channelOf("Corvid Commons", "general");
+        const QString general = service->channelOf("Corvid Commons", "general");
         fail("DELETE", QStringLiteral("/api/v1/channels/:cid"), 403, "Not yours to delete");
         list.deleteChannel(general);
         QTRY_COMPARE_WITH_TIMEOUT(finished.count(), 2, waitMs);
@@ -247,7 +233,7 @@ private slots:
     void voiceMoveSendsOneRequest()
     {
         ChannelListModel list(c());
-        list.setServerId(serverNamed("Corvid Commons").serverId);
+        list.setServerId(service->serverNamed("Corvid Commons").serverId);
         QVERIFY(!list.acceptsVoiceMove(QStringLiteral("a"), QStringLiteral("a")));
         list.moveVoiceParticipant(QStringLiteral("u"), QStringLiteral("a"), QStringLiteral("a"));
         list.moveVoiceParticipant(QStringLiteral("u"), QStringLiteral("a"), QStringLiteral("b"));
@@ -258,8 +244,8 @@ private slots:
     {
         ServerRailModel rail(c());
         drainMicrotasks();
-        const QString a = serverNamed("Corvid Commons").serverId;
-        const QString b = serverNamed("Night Owls").serverId;
+        const QString a = service->serverNamed("Corvid Commons").serverId;
+        const QString b = service->serverNamed("Night Owls").serverId;
         rail.setDragging(true);
         QVERIFY(rail.acceptsAtGap({{"serverId", b}}));
         QVERIFY(!rail.acceptsOnServer({{"serverId", a}}, a));
@@ -296,13 +282,13 @@ private slots:
                     list.append(v.toMap().value("value").toString());
             return list;
         };
-        const QString owned = serverNamed("Corvid Commons").serverId;
+        const QString owned = service->serverNamed("Corvid Commons").serverId;
         // The selected server's bits once known; the owner holds every right.
         QTRY_VERIFY_WITH_TIMEOUT(values(rail.serverMenu(owned)).contains("settings"), waitMs);
         QCOMPARE(values(rail.serverMenu(owned)),
                  (QStringList{"settings", "invite", "edit_profile", "mute", "report", "leave"}));
         // Any other server: no rights are known there.
-        QCOMPARE(values(rail.serverMenu(serverNamed("Night Owls").serverId)),
+        QCOMPARE(values(rail.serverMenu(service->serverNamed("Night Owls").serverId)),
                  (QStringList{"edit_profile", "mute", "report", "leave"}));
         rail.toggleServerMute(owned);
         QCOMPARE(rail.serverMenu(owned)[6].toMap().value("text").toString(), QStringLiteral("Unmute Server"));
@@ -312,7 +298,7 @@ private slots:
     {
         ServerRailModel rail(c());
         QSignalSpy left(&rail, &ServerRailModel::leaveFinished);
-        const QString owls = serverNamed("Night Owls").serverId;
+        const QString owls = service->serverNamed("Night Owls").serverId;
         fail("DELETE", QStringLiteral("/api/v1/servers/:id/members/me"), 500, "Try later");
         rail.leaveServer(owls);
         QTRY_COMPARE_WITH_TIMEOUT(left.count(), 1, waitMs);
@@ -327,9 +313,9 @@ private slots:
     void memberPanelGroupsTheServersMembers()
     {
         MemberPanelModel panel(c());
-        panel.setServerId(serverNamed("Corvid Commons").serverId);
+        panel.setServerId(service->serverNamed("Corvid Commons").serverId);
         QTRY_VERIFY_WITH_TIMEOUT(!panel.loading(), waitMs);
-        const int count = int(serverNamed("Corvid Commons").memberIds.size());
+        const int count = int(service->serverNamed("Corvid Commons").memberIds.size());
         QCOMPARE(panel.memberCount(), count);
         QStringList headers;
         for (const KeyedRow& r : panel.rows()->rows())
@@ -341,7 +327,7 @@ private slots:
 
     void perServerProfile()
     {
-        const QString commons = serverNamed("Corvid Commons").serverId;
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
         ServerProfileModel profile(c());
         profile.setServerId(commons);
         QSignalSpy finished(&profile, &ServerProfileModel::finished);
