@@ -3,6 +3,7 @@
 // Finding items of a Qt Quick scene by object name, through the visual children: delegates of
 // views and repeaters are not QObject children of what shows them.
 
+#include <QList>
 #include <QQuickItem>
 #include <QString>
 
@@ -17,6 +18,34 @@ inline QQuickItem* findQuickItem(QQuickItem* root, const QString& name)
     for (QQuickItem* child : root->childItems())
         if (QQuickItem* found = findQuickItem(child, name))
             return found;
+    return nullptr;
+}
+
+// Every visible item of the name below `root` (not `root` itself), in tree order.
+inline QList<QQuickItem*> visibleQuickItems(QQuickItem* root, const QString& name)
+{
+    QList<QQuickItem*> out;
+    if (!root)
+        return out;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            out.append(child);
+        out.append(visibleQuickItems(child, name));
+    }
+    return out;
+}
+
+// The first of them, or null.
+inline QQuickItem* findVisibleQuickItem(QQuickItem* root, const QString& name)
+{
+    if (!root)
+        return nullptr;
+    for (QQuickItem* child : root->childItems()) {
+        if (child->objectName() == name && child->isVisible())
+            return child;
+        if (QQuickItem* found = findVisibleQuickItem(child, name))
+            return found;
+    }
     return nullptr;
 }
 

@@ -1,5 +1,4 @@
 #include "features/chat/ChatComposerModel.h"
-#include "features/chat/ConversationKey.h"
 #include "features/chat/RarityReveal.h"
 
 #include <QPointer>
@@ -92,7 +91,7 @@ QVariantMap messageMap(const Message& m)
 
 } // namespace
 
-ChatComposerModel::ChatComposerModel(QObject* parent) : QObject(parent) {}
+ChatComposerModel::ChatComposerModel(QObject* parent) : ConversationBoundModel(parent) {}
 
 ChatComposerModel::~ChatComposerModel()
 {
@@ -100,113 +99,61 @@ ChatComposerModel::~ChatComposerModel()
     subscriptions_.clear();
 }
 
-void ChatComposerModel::setServerId(const QString& id)
+void ChatComposerModel::attachConversation(const ConversationRef& key)
 {
-    if (id == serverId_)
-        return;
-    serverId_ = id;
-    emit keyChanged();
-    attach();
+    PendingThumbnails::installOn(qmlEngine(this));
+    ProviderContainer& c = container();
+    const auto onConversation = [this](const auto*, const auto&) { emit conversationChanged(); };
+    const auto onContext = [this](const auto*, const auto&) { emit contextChanged(); };
+    subscriptions_.push_back(c.listen(conversationProvider(key), onConversation));
+    subscriptions_.push_back(c.listen(attachmentUploadProvider(UploadTarget{channelId(), isDm()}),
+                                      [this](const auto*, const auto&) { emit pendingChanged(); }));
+    subscriptions_.push_back(c.listen(currentUserProvider, onContext));
+    subscriptions_.push_back(c.listen(usableEmojisProvider, [this](const auto*, const auto&) { refreshEmoji(); }));
+    if (isDm()) {
+        subscriptions_.push_back(c.listen(dmListProvider, onContext));
+    } else {
+        subscriptions_.push_back(c.listen(channelProvider, onContext));
+        subscriptions_.push_back(c.listen(serverProvider, onContext));
+        subscriptions_.push_back(c.listen(mentionSelfAllowanceProvider(serverId()), onContext));
+        loadServerData(serverId());
+    }
+    uploads()->core().onGlobalError = [this, alive = alive_.token()](const QString& text) {
+        if (alive)
+            emit noticeShown(text);
+    };
+    refreshEmoji();
+    emit conversationChanged();
+    emit pendingChanged();
+    emit contextChanged();
 }
 
-void ChatComposerModel::setChannelId(const QString& id)
+void ChatComposerModel::detachConversation()
 {
-    if (id == channelId_)
-        return;
-    channelId_ = id;
-    emit keyChanged();
-    attach();
-}
-
-void ChatComposerModel::setIsDm(bool isDm)
-{
-    if (isDm == isDm_)
-        return;
-    isDm_ = isDm;
-    emit keyChanged();
-    attach();
-}
-
-std::optional<ConversationRef> ChatComposerModel::key() const
-{
-    return conversationKeyOf(serverId_, channelId_, isDm_);
-}
-
-// The key is set property by property: the composer attaches once, after the last of them.
-void ChatComposerModel::attach()
-{
-    if (attachPending_)
-        return;
-    attachPending_ = true;
-    const AliveToken alive = alive_.token();
-    scheduleMicrotask([this, alive] {
-        if (!alive)
-            return;
-        attachPending_ = false;
-        if (!ProviderContainer::hasApp())
-            return;
-        const std::optional<ConversationRef> next = key();
-        if (next == attached_)
-            return;
-        detach();
-        attached_ = next;
-        if (!attached_)
-            return;
-        PendingThumbnails::installOn(qmlEngine(this));
-        ProviderContainer& c = container();
-        const auto onConversation = [this](const auto*, const auto&) { emit conversationChanged(); };
-        const auto onContext = [this](const auto*, const auto&) { emit contextChanged(); };
-        subscriptions_.push_back(c.listen(conversationProvider(*attached_), onConversation));
-        subscriptions_.push_back(c.listen(attachmentUploadProvider(UploadTarget{channelId_, isDm_}),
-                                          [this](const auto*, const auto&) { emit pendingChanged(); }));
-        subscriptions_.push_back(c.listen(currentUserProvider, onContext));
-        subscriptions_.push_back(c.listen(usableEmojisProvider, [this](const auto*, const auto&) { refreshEmoji(); }));
-        if (isDm_) {
-            subscriptions_.push_back(c.listen(dmListProvider, onContext));
-        } else {
-            subscriptions_.push_back(c.listen(channelProvider, onContext));
-            subscriptions_.push_back(c.listen(serverProvider, onContext));
-            subscriptions_.push_back(c.listen(mentionSelfAllowanceProvider(serverId_), onContext));
-            loadServerData(serverId_);
-        }
-        uploads()->core().onGlobalError = [this, alive](const QString& text) {
-            if (alive)
-                emit noticeShown(text);
-        };
-        refreshEmoji();
-        emit conversationChanged();
-        emit pendingChanged();
-        emit contextChanged();
-    });
-}
-
-void ChatComposerModel::detach()
-{
-    if (attached_ && ProviderContainer::hasApp())
+    if (attached() && ProviderContainer::hasApp())
         uploads()->core().onGlobalError = nullptr;
     subscriptions_.clear();
     serverEmoji_.clear();
     roles_.clear();
     members_.clear();
-    attached_.reset();
 }
 
 ConversationNotifier* ChatComposerModel::conversation() const
 {
-    return attached_ ? &container().read(conversationProvider(*attached_).notifier()) : nullptr;
+    return attached() ? &container().read(conversationProvider(*attached()).notifier()) : nullptr;
 }
 
 AttachmentUploadStateNotifier* ChatComposerModel::uploads() const
 {
-    return attached_ ? &container().read(attachmentUploadProvider(UploadTarget{channelId_, isDm_}).notifier()) : nullptr;
+    return attached() ? &container().read(attachmentUploadProvider(UploadTarget{channelId(), isDm()}).notifier()) : nullptr;
 }
 
 const Channel* ChatComposerModel::channel() const
 {
-    if (!attached_ || isDm_)
+    if (!attached() || isDm())
         return nullptr;
     for (const Channel& ch : container().read(channelProvider).channels)
-        if (ch.channelId() == channelId_)
+        if (ch.channelId() == channelId())
             return &ch;
     return nullptr;
 }
@@ -223,19 +170,19 @@ QCoro::Task<void> ChatComposerModel::loadServerData(QString serverId)
         emoji = co_await api->listEmojis(serverId);
     } catch (...) {
     }
-    if (!alive || serverId != serverId_)
+    if (!alive || serverId != this->serverId())
         co_return;
     try {
         roles = co_await api->getRoles(serverId);
     } catch (...) {
     }
-    if (!alive || serverId != serverId_)
+    if (!alive || serverId != this->serverId())
         co_return;
     try {
         members = co_await api->getMembers(serverId);
     } catch (...) {
     }
-    if (!alive || serverId != serverId_ || isDm_)
+    if (!alive || serverId != this->serverId() || isDm())
         co_return;
     serverEmoji_.clear();
     for (const CustomEmojiRef& e : emoji)
@@ -250,7 +197,7 @@ QCoro::Task<void> ChatComposerModel::loadServerData(QString serverId)
 void ChatComposerModel::refreshEmoji()
 {
     QList<CustomEmoji> all = serverEmoji_;
-    if (attached_) {
+    if (attached()) {
         const auto& usable = container().read(usableEmojisProvider);
         if (const QList<CustomEmojiRef>* list = usable.valueOrNull()) {
             QSet<QString> ids;
@@ -267,26 +214,26 @@ void ChatComposerModel::refreshEmoji()
 
 QVariantMap ChatComposerModel::editingMessage() const
 {
-    if (!attached_)
+    if (!attached())
         return {};
-    const auto& m = container().read(conversationProvider(*attached_)).editingMessage;
+    const auto& m = container().read(conversationProvider(*attached())).editingMessage;
     return m ? messageMap(*m) : QVariantMap();
 }
 
 QVariantMap ChatComposerModel::replyingTo() const
 {
-    if (!attached_)
+    if (!attached())
         return {};
-    const auto& m = container().read(conversationProvider(*attached_)).replyingToMessage;
+    const auto& m = container().read(conversationProvider(*attached())).replyingToMessage;
     return m ? messageMap(*m) : QVariantMap();
 }
 
 QVariantList ChatComposerModel::pendingAttachments() const
 {
-    if (!attached_)
+    if (!attached())
         return {};
     QVariantList out;
-    for (const PendingAttachment& p : container().read(attachmentUploadProvider(UploadTarget{channelId_, isDm_}))) {
+    for (const PendingAttachment& p : container().read(attachmentUploadProvider(UploadTarget{channelId(), isDm()}))) {
         QString thumbnail;
         if (p.localBytes() && p.status() == PendingStatus::available)
             thumbnail = PendingThumbnails::urlFor(p.localId(), *p.localBytes());
@@ -317,22 +264,22 @@ bool ChatComposerModel::canAttach() const
 
 bool ChatComposerModel::voiceMessagesEnabled() const
 {
-    if (!attached_)
+    if (!attached())
         return false;
-    if (isDm_)
+    if (isDm())
         return true;
     if (!canAttach())
         return false;
     if (const Channel* c = channel(); c && c->allowVoiceMessagesOverride())
         return *c->allowVoiceMessagesOverride();
-    if (const Server* s = container().read(serverProvider).find(serverId_))
+    if (const Server* s = container().read(serverProvider).find(serverId()))
         return s->allowVoiceMessages();
     return true;
 }
 
 int ChatComposerModel::maxVoiceMs() const
 {
-    if (!attached_)
+    if (!attached())
         return 60000;
     const std::optional<User> me = container().read(currentUserProvider);
     return me ? int(me->maxVoiceMs()) : 60000;
@@ -340,27 +287,27 @@ int ChatComposerModel::maxVoiceMs() const
 
 QString ChatComposerModel::emojiBaseUrl() const
 {
-    if (!attached_ || isDm_)
+    if (!attached() || isDm())
         return {};
     return container().read(selectedCsUrlProvider).value_or(QString());
 }
 
 bool ChatComposerModel::hasMentionSource() const
 {
-    if (!attached_)
+    if (!attached())
         return false;
-    if (!isDm_)
+    if (!isDm())
         return true;
-    const DmChannel* dm = container().read(dmListProvider).find(channelId_);
+    const DmChannel* dm = container().read(dmListProvider).find(channelId());
     return dm && dm->isGroup();
 }
 
 QVariantMap ChatComposerModel::authorNames() const
 {
     QVariantMap out;
-    if (!attached_ || !isDm_)
+    if (!attached() || !isDm())
         return out;
-    if (const DmChannel* dm = container().read(dmListProvider).find(channelId_))
+    if (const DmChannel* dm = container().read(dmListProvider).find(channelId()))
         for (const DmChannelMember& m : dm->members())
             out.insert(m.userId(), m.displayName());
     return out;
@@ -372,15 +319,15 @@ QVariantList ChatComposerModel::mentionCandidates(const QString& query) const
         return {};
     const QString me = container().read(currentUserIdProvider).value_or(QString());
     QList<MentionCandidate> found;
-    if (isDm_) {
-        if (const DmChannel* dm = container().read(dmListProvider).find(channelId_))
+    if (isDm()) {
+        if (const DmChannel* dm = container().read(dmListProvider).find(channelId()))
             found = dmMentionCandidates(dm->members(), me, query);
     } else {
-        const auto& allowance = container().read(mentionSelfAllowanceProvider(serverId_));
+        const auto& allowance = container().read(mentionSelfAllowanceProvider(serverId()));
         std::optional<QStringList> allowed;
         if (const MentionSelfAllowance* a = allowance.valueOrNull())
             allowed = a->mentionableRoleIds();
-        found = serverMentionCandidates(serverId_, roles_, members_, me, allowed, false, query);
+        found = serverMentionCandidates(serverId(), roles_, members_, me, allowed, false, query);
     }
     QVariantList out;
     for (const MentionCandidate& c : found) {
@@ -414,7 +361,7 @@ void ChatComposerModel::saveEdit(const QString& text, const QVariant& removeAtta
     ConversationNotifier* n = conversation();
     if (!n)
         return;
-    const auto& editing = container().read(conversationProvider(*attached_)).editingMessage;
+    const auto& editing = container().read(conversationProvider(*attached())).editingMessage;
     if (!editing)
         return;
     n->editMessage(editing->messageId(), text, removeAttachmentIds.toStringList());
@@ -438,7 +385,7 @@ bool ChatComposerModel::editLastOwn()
     if (!n)
         return false;
     const std::optional<QString> me = container().read(currentUserIdProvider);
-    const ConversationState& state = container().read(conversationProvider(*attached_));
+    const ConversationState& state = container().read(conversationProvider(*attached()));
     // The list holds the oldest message first.
     for (auto it = state.messages.crbegin(); it != state.messages.crend(); ++it)
         if (const Message& m = *it; me && m.authorId() == *me && !m.isDeleted() && m.type() == QLatin1String("user")) {

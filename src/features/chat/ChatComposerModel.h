@@ -2,6 +2,7 @@
 
 #include "core/state/AliveToken.h"
 #include "core/state/Subscription.h"
+#include "features/chat/ConversationBoundModel.h"
 #include "features/conversation/ConversationRef.h"
 #include "models/Channel.h"
 #include "models/CustomEmoji.h"
@@ -28,12 +29,9 @@ class ConversationNotifier;
 // the mention source of a server channel or a direct message; sending, saving an edit, typing
 // notices and the pending list's operations. Keeps the draft of every conversation while the
 // user looks elsewhere.
-class ChatComposerModel : public QObject {
+class ChatComposerModel : public ConversationBoundModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY keyChanged)
-    Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY keyChanged)
-    Q_PROPERTY(bool isDm READ isDm WRITE setIsDm NOTIFY keyChanged)
     Q_PROPERTY(QVariantMap editingMessage READ editingMessage NOTIFY conversationChanged)
     Q_PROPERTY(QVariantMap replyingTo READ replyingTo NOTIFY conversationChanged)
     Q_PROPERTY(QVariantList pendingAttachments READ pendingAttachments NOTIFY pendingChanged)
@@ -52,13 +50,6 @@ public:
     explicit ChatComposerModel(QObject* parent = nullptr);
     ~ChatComposerModel() override;
 
-    QString serverId() const { return serverId_; }
-    void setServerId(const QString& id);
-    QString channelId() const { return channelId_; }
-    void setChannelId(const QString& id);
-    bool isDm() const { return isDm_; }
-    void setIsDm(bool isDm);
-
     QVariantMap editingMessage() const;
     QVariantMap replyingTo() const;
     QVariantList pendingAttachments() const;
@@ -70,7 +61,7 @@ public:
     QVariant allEmoji() const { return QVariant::fromValue(allEmoji_); }
     QString emojiBaseUrl() const;
     bool hasMentionSource() const;
-    bool includeRoleMentions() const { return !isDm_; }
+    bool includeRoleMentions() const { return !isDm(); }
     QVariantMap authorNames() const;
 
     // The mention candidates for what was typed after "@", in the source's order, at most 8
@@ -96,12 +87,9 @@ public:
     Q_INVOKABLE void saveDraftOf(QObject* quickTextDocument);
     Q_INVOKABLE bool restoreDraftInto(QObject* quickTextDocument);
 
-    std::optional<ConversationRef> key() const;
-
 signals:
     // Emoji of a send from this composer rolled above "standard" (maps of name, rarity, grapheme).
     void raritiesRolled(const QVariantList& rolls);
-    void keyChanged();
     void conversationChanged();
     void pendingChanged();
     void contextChanged();
@@ -110,19 +98,14 @@ signals:
     void noticeShown(const QString& text);
 
 private:
-    void attach();
-    void detach();
+    void attachConversation(const ConversationRef& key) override;
+    void detachConversation() override;
     void refreshEmoji();
     QCoro::Task<void> loadServerData(QString serverId);
     ConversationNotifier* conversation() const;
     AttachmentUploadStateNotifier* uploads() const;
     const Channel* channel() const;
 
-    QString serverId_;
-    QString channelId_;
-    bool isDm_ = false;
-    bool attachPending_ = false;
-    std::optional<ConversationRef> attached_;
     std::vector<Subscription> subscriptions_;
     QList<CustomEmoji> serverEmoji_;
     QList<CustomEmoji> allEmoji_;

@@ -5,6 +5,7 @@ import CorvidHall.Ui
 import CorvidHall.MessageViews
 import CorvidHall.Chat
 import CorvidHall.Composer
+import CorvidHall.Widgets
 
 // The page of one text conversation: the header with the channel's name, the message list, the
 // typing line and the composer's place. Made with a conversation key: a server channel
@@ -137,6 +138,8 @@ Item {
         id: composer
         // The build badge lifts itself above this place when it lies in the window's corner.
         objectName: "composerPlace"
+        Component.onCompleted: BadgeCorner.add(composer)
+        Component.onDestruction: BadgeCorner.remove(composer)
         anchors.bottom: parent.bottom
         width: parent.width
         height: item ? item.implicitHeight : 64

@@ -1,5 +1,4 @@
 #include "features/chat/ChatScreenModel.h"
-#include "features/chat/ConversationKey.h"
 
 #include <QPointer>
 
@@ -30,7 +29,7 @@ ProviderContainer& container()
 }
 } // namespace
 
-ChatScreenModel::ChatScreenModel(QObject* parent) : QObject(parent)
+ChatScreenModel::ChatScreenModel(QObject* parent) : ConversationBoundModel(parent)
 {
     dividerTimer_.setSingleShot(true);
     dividerTimer_.setInterval(dividerMs);
@@ -40,36 +39,9 @@ ChatScreenModel::ChatScreenModel(QObject* parent) : QObject(parent)
 ChatScreenModel::~ChatScreenModel()
 {
     alive_.kill();
-    if (attached_ && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached_)
+    if (attached() && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached())
         container().read(activeConversationProvider.notifier()).set(std::nullopt);
     subscriptions_.clear();
-}
-
-void ChatScreenModel::setServerId(const QString& id)
-{
-    if (id == serverId_)
-        return;
-    serverId_ = id;
-    emit keyChanged();
-    attach();
-}
-
-void ChatScreenModel::setChannelId(const QString& id)
-{
-    if (id == channelId_)
-        return;
-    channelId_ = id;
-    emit keyChanged();
-    attach();
-}
-
-void ChatScreenModel::setIsDm(bool isDm)
-{
-    if (isDm == isDm_)
-        return;
-    isDm_ = isDm;
-    emit keyChanged();
-    attach();
 }
 
 void ChatScreenModel::setLanguage(const QString& language)
@@ -80,80 +52,53 @@ void ChatScreenModel::setLanguage(const QString& language)
     refreshContext();
 }
 
-std::optional<ConversationRef> ChatScreenModel::key() const
+void ChatScreenModel::attachConversation(const ConversationRef& key)
 {
-    return conversationKeyOf(serverId_, channelId_, isDm_);
+    ProviderContainer& c = container();
+    subscriptions_.push_back(c.listen(conversationProvider(key), [this](const auto*, const auto&) { onState(); }));
+    subscriptions_.push_back(c.listen(timezoneProvider, [this](const auto*, const auto&) { refreshContext(); }));
+    subscriptions_.push_back(c.listen(currentUserProvider, [this](const auto*, const auto&) { refreshContext(); }));
+    if (!isDm()) {
+        subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId()),
+                                          [this](const auto*, const auto&) { refreshContext(); }));
+        subscriptions_.push_back(c.listen(selfHeldRolesInServerProvider(serverId()),
+                                          [this](const auto*, const auto&) { refreshContext(); }));
+        loadMembers(serverId());
+    }
+    noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
+    c.read(activeConversationProvider.notifier()).set(key);
+    const ConversationState& state = c.read(conversationProvider(key));
+    lastFirstUnread_ = state.firstUnreadMessageId;
+    list_.setDividerShown(state.firstUnreadMessageId.has_value());
+    refreshContext();
+    onState();
+    emit keyChanged();
 }
 
-// The key is set property by property: the conversation opens once, in a microtask after the
-// last of them.
-void ChatScreenModel::attach()
-{
-    if (attachPending_)
-        return;
-    attachPending_ = true;
-    const AliveToken alive = alive_.token();
-    scheduleMicrotask([this, alive] {
-        if (!alive)
-            return;
-        attachPending_ = false;
-        // Views shown without a signed-in container (previews, route tests) open nothing.
-        if (!ProviderContainer::hasApp())
-            return;
-        const std::optional<ConversationRef> next = key();
-        if (next == attached_)
-            return;
-        detach();
-        attached_ = next;
-        if (!attached_)
-            return;
-        ProviderContainer& c = container();
-        subscriptions_.push_back(c.listen(conversationProvider(*attached_), [this](const auto*, const auto&) { onState(); }));
-        subscriptions_.push_back(c.listen(timezoneProvider, [this](const auto*, const auto&) { refreshContext(); }));
-        subscriptions_.push_back(c.listen(currentUserProvider, [this](const auto*, const auto&) { refreshContext(); }));
-        if (!isDm_) {
-            subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId_),
-                                              [this](const auto*, const auto&) { refreshContext(); }));
-            subscriptions_.push_back(c.listen(selfHeldRolesInServerProvider(serverId_),
-                                              [this](const auto*, const auto&) { refreshContext(); }));
-            loadMembers(serverId_);
-        }
-        noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
-        c.read(activeConversationProvider.notifier()).set(attached_);
-        const ConversationState& state = c.read(conversationProvider(*attached_));
-        lastFirstUnread_ = state.firstUnreadMessageId;
-        list_.setDividerShown(state.firstUnreadMessageId.has_value());
-        refreshContext();
-        onState();
-        emit keyChanged();
-    });
-}
-
-void ChatScreenModel::detach()
+void ChatScreenModel::detachConversation()
 {
     disconnect(noticeConnection_);
     subscriptions_.clear();
     dividerTimer_.stop();
     memberNames_.clear();
     memberUsers_.clear();
-    if (attached_ && container().read(activeConversationProvider) == attached_)
+    if (attached() && container().read(activeConversationProvider) == attached())
         container().read(activeConversationProvider.notifier()).set(std::nullopt);
-    attached_.reset();
     list_.setState(ConversationState{});
 }
 
 ConversationNotifier* ChatScreenModel::notifier() const
 {
-    if (!attached_)
+    if (!attached())
         return nullptr;
-    return &container().read(conversationProvider(*attached_).notifier());
+    return &container().read(conversationProvider(*attached()).notifier());
 }
 
 void ChatScreenModel::onState()
 {
-    if (!attached_)
+    if (!attached())
         return;
-    const ConversationState& state = container().read(conversationProvider(*attached_));
+    const ConversationState& state = container().read(conversationProvider(*attached()));
     if (state.firstUnreadMessageId != lastFirstUnread_) {
         // Another first unread message: the divider shows again (or goes) and its timer restarts.
         lastFirstUnread_ = state.firstUnreadMessageId;
@@ -178,7 +123,7 @@ void ChatScreenModel::setKnownNames(const QVariantMap& names)
     if (next == knownNames_)
         return;
     knownNames_ = std::move(next);
-    if (attached_)
+    if (attached())
         refreshContext();
 }
 
@@ -195,14 +140,14 @@ void ChatScreenModel::refreshContext()
         next.memberNames.insert(me->userId(), me->displayName());
         next.memberUsers.insert(me->userId(), *me);
     }
-    next.isDm = isDm_;
-    next.serverId = isDm_ ? QString() : serverId_;
+    next.isDm = isDm();
+    next.serverId = isDm() ? QString() : serverId();
     // Others' messages can be reported in a direct message, and in a channel of a selected server.
-    next.canReport = isDm_ || !serverId_.isEmpty();
-    next.csBaseUrl = isDm_ ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
-    if (!isDm_ && !serverId_.isEmpty()) {
-        next.permissions = c.read(myServerPermissionsProvider(serverId_)).valueOr(0);
-        next.selfHeldRoleIds = c.read(selfHeldRolesInServerProvider(serverId_));
+    next.canReport = isDm() || !serverId().isEmpty();
+    next.csBaseUrl = isDm() ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
+    if (!isDm() && !serverId().isEmpty()) {
+        next.permissions = c.read(myServerPermissionsProvider(serverId())).valueOr(0);
+        next.selfHeldRoleIds = c.read(selfHeldRolesInServerProvider(serverId()));
     }
     next.timezoneId = c.read(timezoneProvider);
     next.german = language_.startsWith(QLatin1String("de"));
@@ -222,7 +167,7 @@ QCoro::Task<void> ChatScreenModel::loadMembers(QString serverId)
     } catch (...) {
         co_return;  // the rows then show the names the messages carry
     }
-    if (!alive || serverId != serverId_ || isDm_)
+    if (!alive || serverId != this->serverId() || isDm())
         co_return;
     for (const Member& m : members) {
         const QString name = m.effectiveName();
@@ -248,7 +193,7 @@ QCoro::Task<void> ChatScreenModel::loadMembers(QString serverId)
 
 bool ChatScreenModel::isLoading() const
 {
-    return attached_ && list_.state().isLoading;
+    return attached() && list_.state().isLoading;
 }
 
 bool ChatScreenModel::isLoadingOlder() const
@@ -258,7 +203,7 @@ bool ChatScreenModel::isLoadingOlder() const
 
 bool ChatScreenModel::isEmpty() const
 {
-    return attached_ && !list_.state().isLoading && list_.state().messages.isEmpty();
+    return attached() && !list_.state().isLoading && list_.state().messages.isEmpty();
 }
 
 QString ChatScreenModel::error() const
@@ -343,7 +288,7 @@ void ChatScreenModel::translate(const QString& messageId)
             return;
     }
     list_.setTranslation(messageId, RowTranslation{});
-    runTranslation(messageId, isDm_);
+    runTranslation(messageId, isDm());
 }
 
 void ChatScreenModel::toggleOriginal(const QString& messageId)

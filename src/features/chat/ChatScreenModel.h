@@ -2,6 +2,7 @@
 
 #include "core/state/AliveToken.h"
 #include "core/state/Subscription.h"
+#include "features/chat/ConversationBoundModel.h"
 #include "features/chat/MessageListModel.h"
 #include "features/conversation/ConversationRef.h"
 
@@ -23,13 +24,9 @@ class ConversationNotifier;
 // direct messages): it keeps the conversation open while it lives and makes it the active one,
 // hands the message list its rows with the names, permissions and emoji base of the server, and
 // carries every action of a row to the conversation. Rows never change the conversation.
-class ChatScreenModel : public QObject {
+class ChatScreenModel : public ConversationBoundModel {
     Q_OBJECT
     QML_ELEMENT
-    // The key: a server channel (serverId, channelId) or a direct message (isDm, channelId).
-    Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY keyChanged)
-    Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY keyChanged)
-    Q_PROPERTY(bool isDm READ isDm WRITE setIsDm NOTIFY keyChanged)
     // "de" shows German dates and texts made here; set from Qt.uiLanguage.
     Q_PROPERTY(QString language READ language WRITE setLanguage NOTIFY contextChanged)
     Q_PROPERTY(ch::MessageListModel* messages READ messages CONSTANT)
@@ -49,12 +46,6 @@ public:
     explicit ChatScreenModel(QObject* parent = nullptr);
     ~ChatScreenModel() override;
 
-    QString serverId() const { return serverId_; }
-    void setServerId(const QString& id);
-    QString channelId() const { return channelId_; }
-    void setChannelId(const QString& id);
-    bool isDm() const { return isDm_; }
-    void setIsDm(bool isDm);
     QString language() const { return language_; }
     void setLanguage(const QString& language);
 
@@ -85,13 +76,11 @@ public:
     // The custom emoji id of a picked emoji (group 2 of a custom-emoji token), else "".
     Q_INVOKABLE QString emojiIdOf(const QString& emoji) const;
 
-    std::optional<ConversationRef> key() const;
     // The language code translations are asked in: the chosen interface locale, else the
     // system's, canonical ("iw" becomes "he").
     static QString translationTarget(const std::optional<QString>& chosenLocale);
 
 signals:
-    void keyChanged();
     void stateChanged();
     void contextChanged();
     // A failure text of the conversation, for a snack bar.
@@ -100,20 +89,15 @@ signals:
     void dividerPlaced();
 
 private:
-    void attach();
-    void detach();
+    void attachConversation(const ConversationRef& key) override;
+    void detachConversation() override;
     void onState();
     void refreshContext();
     QCoro::Task<void> loadMembers(QString serverId);
     QCoro::Task<void> runTranslation(QString messageId, bool dm);
     ConversationNotifier* notifier() const;
 
-    QString serverId_;
-    QString channelId_;
-    bool isDm_ = false;
     QString language_;
-    bool attachPending_ = false;
-    std::optional<ConversationRef> attached_;
     MessageListModel list_;
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;

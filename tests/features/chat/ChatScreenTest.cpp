@@ -1,45 +1,19 @@
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QtTest>
 
 #include "QmlModules.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatScreenModel.h"
-#include "features/conversation/ConversationHarness.h"
+#include "support/ChatScreenFixture.h"
 
 using namespace ch;
 using namespace ch::test;
 
-namespace {
-
-QList<QQuickItem*> named(QQuickItem* root, const QString& name)
-{
-    QList<QQuickItem*> out;
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            out.append(child);
-        out.append(named(child, name));
-    }
-    return out;
-}
-
-} // namespace
-
 // The chat screen on the demo world's channel of every message kind, as the app shows it.
-class ChatScreenTest : public QObject {
+class ChatScreenTest : public QObject, ChatScreenFixture {
     Q_OBJECT
-
-    std::unique_ptr<DevServiceFixture> fixture;
-    std::unique_ptr<Client> demo;
-    QString serverId;
-    QString channelId;
-    std::unique_ptr<QQuickView> view;
-    QQuickItem* screen = nullptr;
 
     devservice::MessageData& data() { return fixture->world().part<devservice::MessageData>(); }
     ChatScreenModel* model() { return screen->property("model").value<ChatScreenModel*>(); }
@@ -54,44 +28,13 @@ class ChatScreenTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        fixture = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
-        for (devservice::CommunityServer& s : fixture->world().servers())
-            if (s.handle == QLatin1String("corvid-commons")) {
-                serverId = s.serverId;
-                for (const devservice::Channel& c : s.channels)
-                    if (c.name == QLatin1String("every-kind"))
-                        channelId = c.channelId;
-            }
-        QVERIFY(!channelId.isEmpty());
-        demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId);
-        QVERIFY(demo->connect(channelId, QString()));
-        ProviderContainer::setApp(demo->container.get());
-
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport CorvidHall.Chat\nChatScreen { }", QUrl());
-        screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"serverId", serverId}, {"channelId", channelId}, {"channelName", "every-kind"}}));
-        QVERIFY2(screen, qPrintable(component.errorString()));
-        screen->setParentItem(view->contentItem());
         // Tall enough that every row of the channel is made.
-        view->resize(1100, 7000);
-        screen->setSize(QSizeF(1100, 7000));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        QVERIFY(openScreen(QStringLiteral("every-kind"), QSize(1100, 7000)));
         QVERIFY(QTest::qWaitFor([&] { return model() && !model()->isLoading() && model()->messages()->rowCount() > 10; }, 10000));
         QTest::qWait(300);
     }
 
-    void cleanupTestCase()
-    {
-        view.reset();
-        ProviderContainer::setApp(nullptr);
-        demo.reset();
-        fixture.reset();
-    }
+    void cleanupTestCase() { closeScreen(); }
 
     void setsTheActiveConversation()
     {
@@ -125,13 +68,13 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, atLeast);
-        QVERIFY(QTest::qWaitFor([&] { return named(screen, name).size() >= atLeast; }, 15000));
+        QVERIFY(QTest::qWaitFor([&] { return visibleQuickItems(screen, name).size() >= atLeast; }, 15000));
     }
 
     void authorsHaveTheirMemberNames()
     {
         QStringList names;
-        for (QQuickItem* item : named(screen, QStringLiteral("authorName")))
+        for (QQuickItem* item : visibleQuickItems(screen, QStringLiteral("authorName")))
             names.append(item->property("text").toString());
         QVERIFY(names.contains(QStringLiteral("Magpie")));
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
@@ -144,12 +87,12 @@ private slots:
     {
         QList<QQuickItem*> images;
         QVERIFY(QTest::qWaitFor([&] {
-            images = named(screen, QStringLiteral("attachmentImage"));
+            images = visibleQuickItems(screen, QStringLiteral("attachmentImage"));
             return images.size() == 2 && images[0]->property("shown").toBool() && images[1]->property("shown").toBool();
         }, 15000));
         QList<double> ratios;
         for (QQuickItem* image : images) {
-            QVERIFY(named(image, QStringLiteral("brokenImage")).isEmpty());
+            QVERIFY(visibleQuickItems(image, QStringLiteral("brokenImage")).isEmpty());
             ratios.append(image->width() / image->height());
         }
         std::sort(ratios.begin(), ratios.end());
@@ -162,8 +105,8 @@ private slots:
     {
         QQuickItem* ref = nullptr;
         QVERIFY(QTest::qWaitFor([&] {
-            for (QQuickItem* holder : named(screen, QStringLiteral("mentionUserRef")))
-                for (QQuickItem* item : named(holder, QStringLiteral("userRefName")))
+            for (QQuickItem* holder : visibleQuickItems(screen, QStringLiteral("mentionUserRef")))
+                for (QQuickItem* item : visibleQuickItems(holder, QStringLiteral("userRefName")))
                     ref = item;
             return ref != nullptr;
         }, 5000));
@@ -181,7 +124,7 @@ private slots:
         QPointer<QQuickItem> reveal = overlay.value<QQuickItem*>();
         QVERIFY(reveal);
         QCOMPARE(reveal->property("tier").toInt(), 3);
-        QVERIFY(!named(reveal, QStringLiteral("spinColumn")).isEmpty());
+        QVERIFY(!visibleQuickItems(reveal, QStringLiteral("spinColumn")).isEmpty());
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(500, 300));
         QTRY_VERIFY(!reveal);
 

@@ -1,10 +1,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -13,55 +9,23 @@
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatComposerModel.h"
 #include "features/chat/EmojiTextEditingController.h"
-#include "features/conversation/ConversationHarness.h"
+#include "support/ChatScreenFixture.h"
 
 using namespace ch;
 using namespace ch::test;
 
-namespace {
-
-QQuickItem* findNamed(QQuickItem* root, const QString& name)
-{
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            return child;
-        if (QQuickItem* found = findNamed(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
-int countNamed(QQuickItem* root, const QString& name)
-{
-    int n = 0;
-    for (QQuickItem* child : root->childItems()) {
-        if (child->objectName() == name && child->isVisible())
-            ++n;
-        n += countNamed(child, name);
-    }
-    return n;
-}
-
-} // namespace
-
 // The composer of the chat screen, driven by the keyboard in a real window, against the local
 // service: what it sends is read back from the service's own store.
-class ComposerTest : public QObject {
+class ComposerTest : public QObject, ChatScreenFixture {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> fixture;
-    std::unique_ptr<Client> demo;
-    QString serverId;
-    QString channelId;
     QString otherChannelId;
     QString magpieId;
-    std::unique_ptr<QQuickView> view;
-    QQuickItem* screen = nullptr;
     QTemporaryDir files;
 
     devservice::MessageData& data() { return fixture->world().part<devservice::MessageData>(); }
-    QQuickItem* input() { return findNamed(screen, QStringLiteral("message_input")); }
-    QQuickItem* composer() { return findNamed(screen, QStringLiteral("messageComposer")); }
+    QQuickItem* input() { return findVisibleQuickItem(screen, QStringLiteral("message_input")); }
+    QQuickItem* composer() { return findVisibleQuickItem(screen, QStringLiteral("messageComposer")); }
     ChatComposerModel* composerModel() { return composer()->findChild<ChatComposerModel*>(); }
     QString inputText() { return input()->property("text").toString(); }
     const devservice::StoredMessage* newest()
@@ -105,48 +69,18 @@ class ComposerTest : public QObject {
 private slots:
     void initTestCase()
     {
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        fixture = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        QVERIFY(openScreen(QStringLiteral("general"), QSize(1000, 800)));
         magpieId = fixture->world().userByHandle(QStringLiteral("magpie"))->userId;
-        for (devservice::CommunityServer& s : fixture->world().servers())
-            if (s.handle == QLatin1String("corvid-commons")) {
-                serverId = s.serverId;
-                for (const devservice::Channel& c : s.channels) {
-                    if (c.name == QLatin1String("general"))
-                        channelId = c.channelId;
-                    else if (c.type == QLatin1String("text") && otherChannelId.isEmpty())
-                        otherChannelId = c.channelId;
-                }
-            }
-        QVERIFY(!channelId.isEmpty() && !otherChannelId.isEmpty());
-        demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId);
-        QVERIFY(demo->connect(channelId, QString()));
-        ProviderContainer::setApp(demo->container.get());
-
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport CorvidHall.Chat\nChatScreen { }", QUrl());
-        screen = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
-            {{"serverId", serverId}, {"channelId", channelId}, {"channelName", "general"}}));
-        QVERIFY2(screen, qPrintable(component.errorString()));
-        screen->setParentItem(view->contentItem());
-        view->resize(1000, 800);
-        screen->setSize(QSizeF(1000, 800));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (const devservice::Channel& c : fixture->serverNamed(QStringLiteral("Corvid Commons")).channels)
+            if (c.type == QLatin1String("text") && c.channelId != channelId && otherChannelId.isEmpty())
+                otherChannelId = c.channelId;
+        QVERIFY(!otherChannelId.isEmpty());
         QTRY_VERIFY_WITH_TIMEOUT(composerModel() && composerModel()->canWrite(), 10000);
         // The mention source has the server's members once they are loaded.
         QTRY_VERIFY_WITH_TIMEOUT(!composerModel()->mentionCandidates(QStringLiteral("mag")).isEmpty(), 10000);
     }
 
-    void cleanupTestCase()
-    {
-        view.reset();
-        ProviderContainer::setApp(nullptr);
-        demo.reset();
-        fixture.reset();
-    }
+    void cleanupTestCase() { closeScreen(); }
 
     void init() { clearInput(); }
 
@@ -174,8 +108,8 @@ private slots:
         QCOMPARE(data().messages(channelId).size(), before);
         QCOMPARE(inputText(), QStringLiteral("   "));
         // Nothing to send: the record button stands where the send button stands.
-        QVERIFY(findNamed(screen, QStringLiteral("voice_mic_button")));
-        QVERIFY(!findNamed(screen, QStringLiteral("send_button")));
+        QVERIFY(findVisibleQuickItem(screen, QStringLiteral("voice_mic_button")));
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("send_button")));
     }
 
     // ":" and lower-case letters open the list; arrows move the highlight with wrap-around and
@@ -184,20 +118,20 @@ private slots:
     {
         focusInput();
         type(QStringLiteral("yes :thumbs"));
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("emojiSuggestions")));
-        const int rows = countNamed(screen, QStringLiteral("emojiSuggestionRow"));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("emojiSuggestions")));
+        const int rows = visibleQuickItems(screen, QStringLiteral("emojiSuggestionRow")).size();
         QCOMPARE(rows, 2);  // thumbsup, thumbsdown
         key(Qt::Key_Up);     // from the first row to the last
         const qsizetype before = data().messages(channelId).size();
         key(Qt::Key_Return);
         QTRY_COMPARE(inputText(), QStringLiteral("yes \U0001F44E"));
-        QVERIFY(!findNamed(screen, QStringLiteral("emojiSuggestions")));
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("emojiSuggestions")));
         QCOMPARE(data().messages(channelId).size(), before);
         // Escape closes the list and leaves the text.
         type(QStringLiteral(" :smi"));
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("emojiSuggestions")));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("emojiSuggestions")));
         key(Qt::Key_Escape);
-        QVERIFY(!findNamed(screen, QStringLiteral("emojiSuggestions")));
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("emojiSuggestions")));
         QVERIFY(inputText().endsWith(QStringLiteral(":smi")));
     }
 
@@ -206,10 +140,10 @@ private slots:
     {
         focusInput();
         type(QStringLiteral("hi @mag"));
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("mentionSuggestions")));
-        QVERIFY(countNamed(screen, QStringLiteral("mentionSuggestionRow")) >= 1);
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("mentionSuggestions")));
+        QVERIFY(visibleQuickItems(screen, QStringLiteral("mentionSuggestionRow")).size() >= 1);
         key(Qt::Key_Tab);
-        QTRY_VERIFY(!findNamed(screen, QStringLiteral("mentionSuggestions")));
+        QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("mentionSuggestions")));
         QCOMPARE(inputText(), QStringLiteral("hi \uFFFC "));
         type(QStringLiteral("look"));
         key(Qt::Key_Return);
@@ -217,7 +151,7 @@ private slots:
         // An "@" right after a letter opens nothing.
         type(QStringLiteral("mail@mag"));
         QTest::qWait(100);
-        QVERIFY(!findNamed(screen, QStringLiteral("mentionSuggestions")));
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("mentionSuggestions")));
     }
 
     // Arrow Up in the empty input edits the newest own message; Enter saves; Escape leaves.
@@ -231,7 +165,7 @@ private slots:
         QTRY_VERIFY(demo->state(ref()).findMessage(id));
         focusInput();
         key(Qt::Key_Up);
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("editHeader")));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("editHeader")));
         QCOMPARE(inputText(), QStringLiteral("typo hre"));
         key(Qt::Key_Backspace);
         key(Qt::Key_Backspace);
@@ -239,15 +173,15 @@ private slots:
         type(QStringLiteral("here"));
         key(Qt::Key_Return);
         QTRY_COMPARE(data().message(id)->content, QStringLiteral("typo here"));
-        QTRY_VERIFY(!findNamed(screen, QStringLiteral("editHeader")));
+        QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("editHeader")));
 
         // Escape ends an edit and gives back what was typed before it.
         type(QStringLiteral("half a thought"));
         composerModel()->editLastOwn();
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("editHeader")));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("editHeader")));
         QCOMPARE(inputText(), QStringLiteral("typo here"));
         key(Qt::Key_Escape);
-        QTRY_VERIFY(!findNamed(screen, QStringLiteral("editHeader")));
+        QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("editHeader")));
         QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
     }
 
@@ -256,15 +190,15 @@ private slots:
         QTRY_VERIFY(!demo->state(ref()).messages.isEmpty());
         const Message target = demo->state(ref()).messages.last();
         demo->container->read(conversationProvider(ref()).notifier()).startReply(target);
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("replyHeader")));
-        QVERIFY(findNamed(screen, QStringLiteral("replyHeaderText"))->property("text").toString().contains(
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("replyHeader")));
+        QVERIFY(findVisibleQuickItem(screen, QStringLiteral("replyHeaderText"))->property("text").toString().contains(
             target.content().left(20)));
         focusInput();
         type(QStringLiteral("me"));
         key(Qt::Key_Return);
         QTRY_VERIFY(newest() && newest()->content == QLatin1String("me"));
         QCOMPARE(newest()->replyToId, target.messageId());
-        QTRY_VERIFY(!findNamed(screen, QStringLiteral("replyHeader")));
+        QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("replyHeader")));
     }
 
     // Two megabytes from the clipboard land whole, and the input stays usable.
@@ -314,13 +248,13 @@ private slots:
             f.write(QByteArray(2048, 'x'));
             paths.append(f.fileName());
         }
-        QVERIFY(!findNamed(screen, QStringLiteral("pendingTray")));
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("pendingTray")));
         composerModel()->addFiles({QUrl::fromLocalFile(paths[0])});
-        QTRY_COMPARE(countNamed(screen, QStringLiteral("pendingChip")), 1);
-        QVERIFY(!findNamed(screen, QStringLiteral("clearAllPending")));
+        QTRY_COMPARE(visibleQuickItems(screen, QStringLiteral("pendingChip")).size(), 1);
+        QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("clearAllPending")));
         composerModel()->addFiles({QUrl::fromLocalFile(paths[1])});
-        QTRY_COMPARE(countNamed(screen, QStringLiteral("pendingChip")), 2);
-        QVERIFY(findNamed(screen, QStringLiteral("clearAllPending")));
+        QTRY_COMPARE(visibleQuickItems(screen, QStringLiteral("pendingChip")).size(), 2);
+        QVERIFY(findVisibleQuickItem(screen, QStringLiteral("clearAllPending")));
         QStringList names;
         QTRY_VERIFY([&] {
             names.clear();
@@ -343,7 +277,7 @@ private slots:
         key(Qt::Key_Return);
         QTRY_VERIFY(newest() && newest()->content == QLatin1String("files"));
         QCOMPARE(newest()->attachmentIds.size(), 2);
-        QTRY_VERIFY(!findNamed(screen, QStringLiteral("pendingTray")));
+        QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("pendingTray")));
     }
 };
 
