@@ -1,6 +1,7 @@
 #include "devservice/DevService.h"
 #include "devservice/Router.h"
 #include "devservice/World.h"
+#include "devservice/routes/ActingAccount.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/GatewayFanout.h"
@@ -31,9 +32,9 @@ Reply act(RequestContext& ctx)
 {
     const QJsonObject body = ctx.jsonObject();
     QMap<QString, QString> errors;
-    const User* user = ctx.world().userByHandle(body.value(QStringLiteral("as")).toString());
+    const User* user = actingAccount(ctx, QStringLiteral("as"), errors);
     if (!user)
-        return Reply::validation({{QStringLiteral("as"), QStringLiteral("Must be the handle of an account")}});
+        return Reply::validation(errors);
     QString channelId = body.value(QStringLiteral("channel_id")).toString();
     if (channelId.isEmpty() && body.contains(QStringLiteral("channel_name")))
         channelId = channelNamed(ctx.world(), body.value(QStringLiteral("channel_name")).toString());

@@ -5,6 +5,7 @@
 #include "devservice/DevService.h"
 #include "devservice/Router.h"
 #include "devservice/World.h"
+#include "devservice/routes/ActingAccount.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/world/ServerData.h"
 
@@ -33,20 +34,11 @@ Reply runAs(RequestContext& c, const QString& userId, const QByteArray& method, 
     return match.route->handler(as);
 }
 
-User* account(RequestContext& c, QMap<QString, QString>& errors)
-{
-    const QString handle = c.jsonObject().value(QLatin1String("account")).toString();
-    User* user = handle.isEmpty() ? nullptr : c.world().userByHandle(handle);
-    if (!user)
-        errors.insert(QStringLiteral("account"), QStringLiteral("No account with this handle"));
-    return user;
-}
-
 // {"account": handle, "method": "POST", "path": "/api/v1/...", "body": {...}}
 Reply actAs(RequestContext& c)
 {
     QMap<QString, QString> errors;
-    User* user = account(c, errors);
+    User* user = actingAccount(c, QStringLiteral("account"), errors);
     const QJsonObject in = c.jsonObject();
     const QByteArray method = in.value(QLatin1String("method")).toString(QStringLiteral("GET")).toUpper().toLatin1();
     const QString path = in.value(QLatin1String("path")).toString();
@@ -84,7 +76,7 @@ LinkParts partsOf(const QString& text)
 Reply joinAs(RequestContext& c)
 {
     QMap<QString, QString> errors;
-    User* user = account(c, errors);
+    User* user = actingAccount(c, QStringLiteral("account"), errors);
     const QJsonObject in = c.jsonObject();
     LinkParts parts = partsOf(in.value(QLatin1String("link")).toString());
     if (parts.code.isEmpty() && parts.serverHandle.isEmpty())
