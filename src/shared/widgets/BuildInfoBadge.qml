@@ -7,7 +7,8 @@ import CorvidHall.Widgets
 // It takes no pointer input, so clicks reach what lies under it; pages keep their controls out
 // of its corner (see `reservedHeight`). The message composer's place is the one exception: in a
 // chat that reaches the window's right edge (no member panel beside it) its field and buttons lie
-// in the corner, so the badge then sits 4 px above that place instead.
+// in the corner, so the badge then sits 4 px above that place instead; the place registers itself
+// with BadgeCorner.
 Item {
     id: badge
     anchors.fill: parent
@@ -19,48 +20,48 @@ Item {
     // corner, or 0.
     property real lift: 0
 
-    // The deepest visible item named `name` under the window point, other than the badge.
-    function findAt(item, x, y, name) {
-        if (item === badge || !item.visible)
-            return null
-        const local = item.mapFromItem(null, x, y)
-        // Items without a size may still hold sized children (plain wrappers); others do not
-        // reach the point.
-        const sized = item.width > 0 && item.height > 0
-        if (sized && (local.x < 0 || local.y < 0 || local.x >= item.width || local.y >= item.height))
-            return null
-        if (item.objectName === name)
-            return item
-        return searchChildren(item, x, y, name)
-    }
-    function searchChildren(item, x, y, name) {
-        const kids = item.children
-        for (let i = kids.length - 1; i >= 0; --i) {
-            const found = findAt(kids[i], x, y, name)
-            if (found)
-                return found
-        }
-        return null
-    }
+    // A registered place (BadgeCorner) of this window that is shown and lies under the corner
+    // point lifts the badge above its top.
     function updateLift() {
-        const win = badge.Window.window
-        if (!win || !win.contentItem) {
-            lift = 0
-            return
+        const win = badge.window
+        let next = 0
+        for (let i = 0; win && i < BadgeCorner.places.length; ++i) {
+            const place = BadgeCorner.places[i]
+            if (!place || !place.visible || place.Window.window !== win)
+                continue
+            const local = place.mapFromItem(null, win.width - 8, win.height - 8)
+            if (local.x >= 0 && local.y >= 0 && local.x < place.width && local.y < place.height)
+                next = Math.max(next, win.height - place.mapToItem(null, 0, 0).y)
         }
-        const place = findAt(win.contentItem, win.width - 8, win.height - 8, "composerPlace")
-        lift = place ? Math.max(0, win.height - place.mapToItem(null, 0, 0).y) : 0
+        lift = next
     }
 
+    // Places may register before the badge is in its window.
+    readonly property var window: Window.window
+    onWindowChanged: updateLift()
     onWidthChanged: updateLift()
     onHeightChanged: updateLift()
-    // Layouts change without the window changing size (a panel shown, a page opened).
-    Timer {
-        interval: 500
-        repeat: true
-        running: badge.visible
-        triggeredOnStart: true
-        onTriggered: badge.updateLift()
+    Connections {
+        target: badge.window
+        function onWidthChanged() { badge.updateLift() }
+        function onHeightChanged() { badge.updateLift() }
+    }
+    Connections {
+        target: BadgeCorner
+        function onPlacesChanged() { badge.updateLift() }
+    }
+    // A place moves, resizes or hides when its page's layout changes (a member panel shown).
+    Instantiator {
+        model: BadgeCorner.places
+        delegate: Connections {
+            required property var modelData
+            target: modelData
+            function onXChanged() { badge.updateLift() }
+            function onYChanged() { badge.updateLift() }
+            function onWidthChanged() { badge.updateLift() }
+            function onHeightChanged() { badge.updateLift() }
+            function onVisibleChanged() { badge.updateLift() }
+        }
     }
 
     Rectangle {
