@@ -259,7 +259,9 @@ Item {
                 z: 1000
                 x: 0
                 width: parent ? parent.width : 0
-                y: (parent ? parent.height : 0) - (queue.phase === SnackBarQueue.Showing ? height : 0)
+                // By the implicit height: while it slides in, the popup is cut to what still fits
+                // in the window, and a target taken from that cut height would stop it there.
+                y: (parent ? parent.height : 0) - (queue.phase === SnackBarQueue.Showing ? implicitHeight : 0)
                 padding: 0
                 Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 enter: null

@@ -321,6 +321,30 @@ private slots:
         QTRY_COMPARE(queue->phase(), SnackBarQueue::Phase::Hidden);
     }
 
+    // A snack bar shown from an open dialog (a miss of the invite dialog) stands whole at the
+    // window's bottom, above the dialog and its dim.
+    void snackBarOverADialog()
+    {
+        QVERIFY(showWindow(1280, 800));
+        QMetaObject::invokeMethod(m_window.get(), "openDialogThen");
+        QQuickItem* yes = find("yes");
+        QTRY_VERIFY(yes && yes->isVisible());
+        m_ui->showAppSnackBar(QStringLiteral("No user found"), QJSValue(), QVariant(), 2000);
+        QQuickItem* content = find("snackBarContent");
+        QVERIFY(content);
+        QTRY_VERIFY(qAbs(content->mapToScene(QPointF(0, content->height())).y() - 800) <= 1);
+        QTest::qWait(400);
+        QVERIFY(qAbs(content->mapToScene(QPointF(0, content->height())).y() - 800) <= 1);
+        // Whole: not squeezed into what was left below the window's edge while it slid in.
+        QCOMPARE(content->height(), content->implicitHeight());
+        QCOMPARE(content->mapToScene(QPointF(0, 0)).y(), 800 - content->implicitHeight());
+        QQuickItem* bar = content->parentItem();
+        QQuickItem* dialog = yes;
+        while (dialog->parentItem() && dialog->parentItem() != bar->parentItem())
+            dialog = dialog->parentItem();
+        QVERIFY2(bar->z() > dialog->z(), qPrintable(QStringLiteral("%1 <= %2").arg(bar->z()).arg(dialog->z())));
+    }
+
     void tappingASnackBarHidesItThenRunsTheAction()
     {
         QVERIFY(showWindow(1280, 800));
