@@ -3,7 +3,8 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import CorvidHall.Theme
 
-// The elevated button: accent background, white text, corners 8, padding 16 × 12.
+// The elevated button: accent background, white text in the font's mixed case (Material would
+// set every label in capitals), corners 8, padding 16 × 12.
 Button {
     id: control
 
@@ -19,6 +20,7 @@ Button {
     font.family: Theme.fontFamily
     font.pixelSize: 14
     font.weight: Font.Medium
+    font.capitalization: Font.MixedCase
 
     contentItem: Text {
         text: control.text
