@@ -97,6 +97,10 @@ std::optional<QString> channelToPick(const ShellInputs& in, const ShellValues& v
         return std::nullopt;
     if (!in.selectedServerExists || !firstChannelBelongsToSelection(in) || !in.lastVisitedLoaded)
         return std::nullopt;
+    // The location names another server (a server just created or joined, before the selection
+    // followed it): a channel of the old selection would lead back there.
+    if (v.locationServerId && v.locationServerId != in.selectedServerId)
+        return std::nullopt;
     QList<const ShellChannel*> navigable;
     for (const ShellChannel& c : in.channels) {
         if (c.isNavigable())

@@ -129,6 +129,8 @@ private slots:
         QTest::newRow("channel list empty: wait") << atServer("/servers/s1") << std::optional<QString>();
         QTest::newRow("list still of the previous server: wait")
             << atServer("/servers/s1", {ch_("x1", "general", "text", "s2")}) << std::optional<QString>();
+        QTest::newRow("location of another server, selection not followed yet: wait")
+            << atServer("/servers/s2", kChannels) << std::optional<QString>();
         ShellInputs notLoaded = atServer("/servers/s1", kChannels);
         notLoaded.lastVisitedLoaded = false;
         QTest::newRow("last visited not loaded: wait") << notLoaded << std::optional<QString>();
