@@ -15,6 +15,9 @@ Pane {
 
     implicitWidth: maxWidth
     padding: 24
+    // A Pane is a focus scope: without this the field marked `focus` gets no keys when the
+    // dialog opens.
+    focus: true
     background: Rectangle {
         color: Theme.dialogBackground
         radius: Theme.dialogRadius

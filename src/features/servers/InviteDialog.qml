@@ -113,6 +113,8 @@ DialogFrame {
                     readOnly: true
                     text: dialog.model.activeLink
                     selectByMouse: true
+                    // A link longer than the field shows its start, not its end.
+                    onTextChanged: cursorPosition = 0
                 }
                 AppButton {
                     objectName: "inviteCopyLink"
