@@ -731,12 +731,13 @@ void registerServerRoutes(Router& router)
     router.add(G, "POST", QStringLiteral("/api/v1/me/servers/:id/icon"), in, uploadIcon);
     router.add(G, "POST", QStringLiteral("/api/v1/servers/by-id/:id/join"), in, joinServer);
     router.add(G, "DELETE", QStringLiteral("/api/v1/servers/:id/membership"), in, leaveRegistry);
-    router.add(G, "GET", QStringLiteral("/api/v1/servers/lookup/:handle"), in, lookupServer);
+    // Public, as the join landing page is: a server link opened signed out shows its preview.
+    router.add(G, "GET", QStringLiteral("/api/v1/servers/lookup/:handle"), Access::Public, lookupServer);
     router.add(G, "GET", QStringLiteral("/api/v1/invites/:code"), Access::Public, resolveInvite);
 
     router.add(C, "GET", QStringLiteral("/api/v1/servers/:id"), in, serverDetail);
     router.add(C, "PATCH", QStringLiteral("/api/v1/servers/:id"), in, updateServer);
-    router.add(C, "GET", QStringLiteral("/api/v1/servers/:id/preview"), in, serverPreview);
+    router.add(C, "GET", QStringLiteral("/api/v1/servers/:id/preview"), Access::Public, serverPreview);
     router.add(C, "GET", QStringLiteral("/api/v1/invites/:code"), in, invitePreview);
     router.add(C, "POST", QStringLiteral("/api/v1/servers/:id/invites"), in, createInvite);
 

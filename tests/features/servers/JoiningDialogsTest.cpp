@@ -392,6 +392,17 @@ private slots:
         h.serverData().removeMember(rookery, h.userId(QStringLiteral("jackdaw")));
     }
 
+    // A server link opened signed out shows the server with "Log in to join": the lookup and the
+    // preview by grant need no account.
+    void landingByServerLinkSignedOut()
+    {
+        ServerEntryHarness h;
+        h.go(QStringLiteral("/join/rookery"));
+        QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("signIn"));
+        QCOMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("You've been invited to join Rookery Workshop"));
+        QCOMPARE(h.textOf(QStringLiteral("landingMainAction")), QStringLiteral("Log in to join"));
+    }
+
     void landingDenyGoesHome()
     {
         ServerEntryHarness h;
