@@ -143,6 +143,8 @@ private slots:
 
     void markAllReadSendsOneMarkPerFeed()
     {
+        // The count fetched at start lands first, so that it cannot undo the zero of the mark.
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
         QVERIFY(!finish(inbox().load()));
         QString newestServer;
         QString newestDm;
