@@ -87,6 +87,13 @@ void ShellSources::loadChannels(ProviderContainer& container, const QString& ser
     start(container.read(channelProvider.notifier()).loadChannels(serverId));
 }
 
+void ShellSources::loadChannelsUnlessShown(ProviderContainer& container, const QString& serverId)
+{
+    const ChannelState& channels = container.read(channelProvider);
+    if (!channels.isShown(serverId) && !channels.isLoading)
+        loadChannels(container, serverId);
+}
+
 void ShellSources::selectChannel(ProviderContainer& container, const QString& channelId)
 {
     container.read(channelProvider.notifier()).selectChannel(channelId);

@@ -18,6 +18,7 @@ struct ShellSources {
     static void selectServer(ProviderContainer& container, const QString& serverId);
     static void clearSelection(ProviderContainer& container);
     static void loadChannels(ProviderContainer& container, const QString& serverId);
+    static void loadChannelsUnlessShown(ProviderContainer& container, const QString& serverId);
     static void selectChannel(ProviderContainer& container, const QString& channelId);
     static void subscribeChannel(ProviderContainer& container, const QString& channelId);
     // Joins the server's voice channel (nothing when already in or joining it).

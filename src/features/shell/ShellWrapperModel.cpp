@@ -18,8 +18,12 @@ ShellWrapperModel::ShellWrapperModel(ProviderContainer& container, QObject* pare
     subscriptions_.push_back(container.listen(selectedServerProvider, [this](const auto*, const auto&) {
         onSelectionChanged();
     }));
-    if (const auto& selected = container.read(selectedServerProvider))
+    if (const auto& selected = container.read(selectedServerProvider)) {
         previousSelection_ = selected->serverId();
+        // Selected while no shell was shown (joined from the landing page): its channels are not
+        // in the lists yet, and no selection change will come to load them.
+        ShellSources::loadChannelsUnlessShown(container, selected->serverId());
+    }
     rebuild();
 }
 

@@ -130,6 +130,16 @@ private slots:
         QTRY_COMPARE(router->path(), QStringLiteral("/servers/s1/channels/c1"));
     }
 
+    void aShellMadeOverASelectionLoadsItsChannels()
+    {
+        // A join from the landing page selects the server before any shell exists.
+        model.reset();
+        servers().selectServer(QStringLiteral("s2"));
+        QVERIFY(!container->read(channelProvider).isLoading);
+        model = std::make_unique<ShellWrapperModel>(*container);
+        QVERIFY(container->read(channelProvider).isLoading);
+    }
+
     void aGoneWrapperNavigatesNoMore()
     {
         at(QStringLiteral("/friends"));
