@@ -1,0 +1,60 @@
+// The media module against the running process: holding the engine maps nothing of Qt Multimedia
+// or the protobuf runtime; the first request opens the module and is answered by the real engine;
+// the recorder comes from the same module.
+#include "core/media/DeferredMediaEngine.h"
+#include "core/media/MediaModule.h"
+
+#include <QCoroTask>
+#include <QFile>
+#include <QTest>
+
+#include <typeinfo>
+
+using namespace ch;
+using namespace ch::media;
+
+namespace {
+
+bool mapped(const char* library)
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
+}
+
+} // namespace
+
+class MediaModuleTest : public QObject {
+    Q_OBJECT
+private slots:
+    void holdingTheEngineLoadsNothing()
+    {
+        DeferredMediaEngine engine;
+        QVERIFY(!mediaModuleLoaded());
+        QVERIFY(!mapped("libQt6Multimedia"));
+        QVERIFY(!mapped("libprotobuf"));
+    }
+
+    void theFirstDeviceListOpensTheModule()
+    {
+        DeferredMediaEngine engine;
+        (void)QCoro::waitFor(engine.audioInputs());
+        QVERIFY(mediaModuleLoaded());
+        QVERIFY(mapped("libcorvidhall_media.so"));
+        QVERIFY(mapped("libQt6Multimedia"));
+        QVERIFY(!engine.desktopCaptureAvailable());
+        QCOMPARE(QCoro::waitFor(engine.setDeepFilterEnabled(true)), false);
+    }
+
+    void theRecorderComesFromTheModule()
+    {
+        auto recorder = createVoiceRecorder();
+        QVERIFY(recorder);
+        // Not the client's stand-in for a missing module: the module's recorder over Qt Multimedia.
+        const VoiceRecorder& made = *recorder;
+        QVERIFY2(QByteArray(typeid(made).name()).contains("QtVoiceRecorder"), typeid(made).name());
+        QCoro::waitFor(recorder->dispose());
+    }
+};
+
+QTEST_GUILESS_MAIN(MediaModuleTest)
+#include "MediaModuleTest.moc"
