@@ -2,6 +2,7 @@
 
 #include "core/media/MediaModule.h"
 
+#include <functional>
 #include <stdexcept>
 
 namespace ch::media {
@@ -26,6 +27,59 @@ public:
     QCoro::Task<QList<StatsEntry>> publisherStatsReport() override { co_return QList<StatsEntry>{}; }
 };
 
+// A room as the client holds it from start-up (the voice notifier makes its room at once): the
+// engine's room is made, and the media module opened, by the first request that needs more than
+// "not connected".
+class DeferredRoom final : public MediaRoomClient {
+public:
+    using Make = std::function<std::unique_ptr<MediaRoomClient>()>;
+    explicit DeferredRoom(Make make) : make_(std::move(make)) {}
+
+    QCoro::Task<void> connect(QString url, QString token) override { return room().connect(std::move(url), std::move(token)); }
+    QCoro::Task<void> disconnect() override
+    {
+        if (!room_)
+            return [] () -> QCoro::Task<void> { co_return; }();
+        return room_->disconnect();
+    }
+    std::shared_ptr<LocalParticipant> localParticipant() const override { return room_ ? room_->localParticipant() : nullptr; }
+    QList<ParticipantPtr> remoteParticipants() const override { return room_ ? room_->remoteParticipants() : QList<ParticipantPtr>{}; }
+    QStringList enabledPublishCodecs() const override { return room_ ? room_->enabledPublishCodecs() : QStringList{}; }
+    QCoro::Task<void> setAudioOutputDevice(QString deviceId) override { return room().setAudioOutputDevice(std::move(deviceId)); }
+    QCoro::Task<QList<StatsEntry>> publisherStatsReport() override { return room().publisherStatsReport(); }
+
+private:
+    MediaRoomClient& room()
+    {
+        if (!room_) {
+            room_ = make_();
+            forward(&MediaRoomClient::disconnected);
+            forward(&MediaRoomClient::participantConnected);
+            forward(&MediaRoomClient::participantDisconnected);
+            forward(&MediaRoomClient::activeSpeakersChanged);
+            forward(&MediaRoomClient::localSpeakingChanged);
+            forward(&MediaRoomClient::connectionQualityChanged);
+            forward(&MediaRoomClient::trackPublished);
+            forward(&MediaRoomClient::trackSubscribed);
+            forward(&MediaRoomClient::trackUnsubscribed);
+            forward(&MediaRoomClient::trackMuted);
+            forward(&MediaRoomClient::trackUnmuted);
+            forward(&MediaRoomClient::localTrackPublished);
+            forward(&MediaRoomClient::localTrackUnpublished);
+            forward(&MediaRoomClient::permissionsChanged);
+        }
+        return *room_;
+    }
+    template <class Signal>
+    void forward(Signal signal)
+    {
+        QObject::connect(room_.get(), signal, this, signal);
+    }
+
+    Make make_;
+    std::unique_ptr<MediaRoomClient> room_;
+};
+
 } // namespace
 
 DeferredMediaEngine::DeferredMediaEngine() = default;
@@ -47,9 +101,11 @@ MediaEngine* DeferredMediaEngine::engine() const
 
 std::unique_ptr<MediaRoomClient> DeferredMediaEngine::createRoom(RoomOptions options)
 {
-    if (MediaEngine* e = engine())
-        return e->createRoom(std::move(options));
-    return std::make_unique<UnavailableRoom>();
+    return std::make_unique<DeferredRoom>([this, options = std::move(options)]() -> std::unique_ptr<MediaRoomClient> {
+        if (MediaEngine* e = engine())
+            return e->createRoom(options);
+        return std::make_unique<UnavailableRoom>();
+    });
 }
 
 QCoro::Task<QList<MediaDevice>> DeferredMediaEngine::audioInputs()

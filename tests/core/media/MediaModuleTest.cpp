@@ -1,4 +1,4 @@
-// The media module against the running process: holding the engine maps nothing of Qt Multimedia
+// The media module against the running process: holding the engine or a room not yet connected maps nothing of Qt Multimedia
 // or the protobuf runtime; the first request opens the module and is answered by the real engine;
 // the recorder comes from the same module.
 #include "core/media/DeferredMediaEngine.h"
@@ -29,6 +29,11 @@ private slots:
     void holdingTheEngineLoadsNothing()
     {
         DeferredMediaEngine engine;
+        // The voice notifier makes its room at start-up: a room not yet connected loads nothing.
+        const std::unique_ptr<MediaRoomClient> room = engine.createRoom(RoomOptions{});
+        QVERIFY(!room->localParticipant());
+        QVERIFY(room->remoteParticipants().isEmpty());
+        QCoro::waitFor(room->disconnect());
         QVERIFY(!mediaModuleLoaded());
         QVERIFY(!mapped("libQt6Multimedia"));
         QVERIFY(!mapped("libprotobuf"));
