@@ -83,7 +83,7 @@ private slots:
         QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so"})
+        for (const char* library : {"libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so", "libcrypto.so"})
             QVERIFY2(!mapped.contains(library), library);
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());

@@ -26,6 +26,9 @@ bool mapped(const char* library)
 class MediaModuleTest : public QObject {
     Q_OBJECT
 private slots:
+    // The client's backend: the GStreamer one cannot record here.
+    void initTestCase() { qputenv("QT_MEDIA_BACKEND", "ffmpeg"); }
+
     void holdingTheEngineLoadsNothing()
     {
         DeferredMediaEngine engine;
