@@ -3,12 +3,12 @@
 // and the resident memory at 2 s, for the client and for the floor (a Material window of the
 // same controls as the sign-in page, loaded through the QML engine). Offscreen. Goal: at most
 // 1.3x the floor's time and 1.5x its memory, signed out and signed in; exits non-zero when one is
-// missed.
+// missed. The largest resident mappings of the last start of each kind are printed as well.
 //
 // The signed-in runs need the Secret Service (run inside the private session bus of scripts/test)
 // and start the local service; their session is stored before each signed-in run and removed
 // before each signed-out one, outside the measured time.
-//   build/bench/startup/bench_startup [rounds]
+//   build/bench/startup/bench_startup [rounds [--log]]
 #include "core/storage/ResilientSecureStorage.h"
 #include "core/storage/SecureStore.h"
 
@@ -27,7 +27,9 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
+#include <map>
 #include <cstdio>
 
 namespace {
@@ -35,7 +37,40 @@ namespace {
 struct Sample {
     double firstUsableMs = -1;
     double rssMiB = -1;
+    // The resident KiB of each mapping (file name, or "[heap]", "[anon]", ...), summed by name.
+    std::map<QByteArray, qint64> byMapping;
 };
+
+std::map<QByteArray, qint64> residentByMapping(qint64 pid)
+{
+    std::map<QByteArray, qint64> out;
+    QFile smaps(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!smaps.open(QIODevice::ReadOnly))
+        return out;
+    QByteArray name;
+    for (const QByteArray& line : smaps.readAll().split('\n')) {
+        const QList<QByteArray> parts = line.simplified().split(' ');
+        if (parts.size() >= 5 && parts[0].contains('-') && !parts[0].endsWith(':')) {
+            name = parts.size() > 5 ? parts[5].mid(parts[5].lastIndexOf('/') + 1) : QByteArray("[anon]");
+        } else if (parts.size() >= 2 && parts[0] == "Rss:") {
+            out[name] += parts[1].toLongLong();
+        }
+    }
+    return out;
+}
+
+// The largest resident mappings of one start, for finding where its memory goes.
+void printMappings(const char* what, const Sample& s, int count = 14)
+{
+    std::vector<std::pair<qint64, QByteArray>> sorted;
+    for (const auto& [name, kib] : s.byMapping)
+        sorted.emplace_back(kib, name);
+    std::sort(sorted.rbegin(), sorted.rend());
+    std::printf("  %s: %zu mappings; the largest (MiB):", what, sorted.size());
+    for (int i = 0; i < count && i < int(sorted.size()); ++i)
+        std::printf("%s %s %.2f", i % 4 ? "," : "\n   ", sorted[size_t(i)].second.constData(), double(sorted[size_t(i)].first) / 1024.0);
+    std::printf("\n");
+}
 
 double residentMiB(qint64 pid)
 {
@@ -86,6 +121,7 @@ Sample measure(const QString& exe, const QProcessEnvironment& env, QByteArray* l
     if (const qint64 left = 2000 - timer.elapsed(); left > 0)
         QThread::msleep(static_cast<unsigned long>(left));
     sample.rssMiB = residentMiB(process.processId());
+    sample.byMapping = residentByMapping(process.processId());
     ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
     if (!process.waitForFinished(5000))
         process.kill();
@@ -172,7 +208,14 @@ int main(int argc, char* argv[])
         std::printf("the local service does not start\n");
         return 1;
     }
-    const QProcessEnvironment env = environment(home.path(), service.url());
+    // "--log": every log line of the client with its time since the process started, and the last
+    // start of each kind printed, to see what a first frame waits for.
+    const bool log = argc > 2 && QByteArray(argv[2]) == "--log";
+    QProcessEnvironment env = environment(home.path(), service.url());
+    if (log) {
+        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
+        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
+    }
     ch::KeychainSecureStore store;
     const bool keychain = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
     const auto tokens = keychain ? service.signIn() : std::nullopt;
@@ -198,6 +241,7 @@ int main(int argc, char* argv[])
 
     std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
     QByteArray lastOut, lastIn;
+    Sample lastOutSample, lastInSample;
     const auto keep = [](const Sample& s, std::vector<double>& ms, std::vector<double>& rss) {
         ms.push_back(s.firstUsableMs);
         rss.push_back(s.rssMiB);
@@ -207,6 +251,7 @@ int main(int argc, char* argv[])
         const Sample floor = measure(QStringLiteral(FLOOR_EXE), env);
         signOut();
         const Sample out = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastOut);
+        lastOutSample = out;
         if (round >= 0) {
             keep(floor, floorMs, floorRss);
             keep(out, outMs, outRss);
@@ -216,6 +261,7 @@ int main(int argc, char* argv[])
             // A start that ended on the sign-in page was not a signed-in one.
             if (lastIn.contains("[startup] first usable frame: /login"))
                 in.firstUsableMs = -1;
+            lastInSample = in;
             if (round >= 0)
                 keep(in, inMs, inRss);
         }
@@ -230,6 +276,11 @@ int main(int argc, char* argv[])
     row("client, signed out", outMs, outRss);
     if (tokens)
         row("client, signed in", inMs, inRss);
+    if (log)
+        std::printf("the last signed-out start:\n%s\nthe last signed-in start:\n%s\n", lastOut.constData(), lastIn.constData());
+    printMappings("signed out", lastOutSample);
+    if (tokens)
+        printMappings("signed in", lastInSample);
     const auto check = [&](const char* what, const std::vector<double>& ms, const std::vector<double>& rss, const QByteArray& log) {
         if (chbench::minOf(ms) < 0) {
             std::printf("  %s: a start did not reach its page; the last run said:\n%s\n", what, log.constData());

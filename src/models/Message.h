@@ -121,7 +121,8 @@ class MessageForwardedSnapshot {
     CH_RECORD(MessageForwardedSnapshot, CH_MESSAGE_FORWARDED_SNAPSHOT_FIELDS)
 };
 CH_SHARED_OPTIONAL_READER(MessageForwardedSnapshot)
-CH_SHARED_OPTIONAL_READER(User)
+// A page of messages names few authors: each is read once.
+CH_SHARED_OPTIONAL_READER_REUSED(User)
 
 #define CH_MESSAGE_REACTION_FIELDS(F)                                                           \
     F(QString, emoji, "emoji", required)                                                        \

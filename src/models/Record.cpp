@@ -1,5 +1,6 @@
 #include "models/Record.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -9,16 +10,18 @@ namespace ch {
 
 namespace {
 
+// A text as its length and bytes.
+void appendSized(std::string& out, std::string_view s) {
+    const std::uint32_t n = static_cast<std::uint32_t>(s.size());
+    out.append(reinterpret_cast<const char*>(&n), sizeof n);
+    out.append(s.data(), s.size());
+}
+
 // An unambiguous byte encoding of a small JSON value (false when it grows past <limit>): the key of
 // the cache below, so that equal small objects (account limits, empty layouts) convert once.
 bool encodeSmall(const simdjson::dom::element& v, std::string& out, size_t limit) {
     using T = simdjson::dom::element_type;
     auto bytes = [&](const void* p, size_t n) { out.append(static_cast<const char*>(p), n); };
-    auto text = [&](std::string_view s) {
-        const std::uint32_t n = static_cast<std::uint32_t>(s.size());
-        bytes(&n, sizeof n);
-        bytes(s.data(), s.size());
-    };
     switch (v.type()) {
     case T::ARRAY:
         out += 'a';
@@ -28,18 +31,11 @@ bool encodeSmall(const simdjson::dom::element& v, std::string& out, size_t limit
         out += ']';
         break;
     case T::OBJECT:
-        out += 'o';
-        for (auto field : simdjson::dom::object(v)) {
-            text(field.key);
-            if (!encodeSmall(field.value, out, limit))
-                return false;
-        }
-        out += '}';
-        break;
+        return detail::encodeSmallObject(simdjson::dom::object(v), out, limit);
     case T::INT64: { out += 'i'; const std::int64_t i(v); bytes(&i, sizeof i); break; }
     case T::UINT64: { out += 'u'; const std::uint64_t u(v); bytes(&u, sizeof u); break; }
     case T::DOUBLE: { out += 'd'; const double d(v); bytes(&d, sizeof d); break; }
-    case T::STRING: out += 's'; text(std::string_view(v)); break;
+    case T::STRING: out += 's'; appendSized(out, std::string_view(v)); break;
     case T::BOOL: out += bool(v) ? 't' : 'f'; break;
     case T::NULL_VALUE: out += 'n'; break;
     }
@@ -130,6 +126,25 @@ QString SimdIn::text(std::string_view s) {
 }
 
 namespace detail {
+
+bool encodeSmallObject(const simdjson::dom::object& o, std::string& out, size_t limit) {
+    out += 'o';
+    for (auto field : o) {
+        appendSized(out, field.key);
+        if (!encodeSmall(field.value, out, limit))
+            return false;
+    }
+    out += '}';
+    return out.size() <= limit;
+}
+
+void appendIndex(std::string& out, size_t i) {
+    char digits[24];
+    const auto end = std::to_chars(digits, digits + sizeof digits, i).ptr;
+    out += '[';
+    out.append(digits, static_cast<size_t>(end - digits));
+    out += ']';
+}
 
 namespace {
 QString keyText(std::string_view key) { return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size())); }

@@ -268,6 +268,8 @@ OrderedJson recordToJson(const R& r) {
 // ---- JSON reading ---------------------------------------------------------------------------
 
 [[noreturn]] void failField(const char* record, std::string_view key, const char* reason);
+// Appends "[i]".
+void appendIndex(std::string& out, size_t i);
 [[noreturn]] void failValue(const char* record, std::string_view key, const char* reason, const QString& value);
 
 template <class R, class In>
@@ -358,8 +360,12 @@ T readAs(const char* record, std::string_view key, const typename In::Value& v) 
         using E = typename IsQList<T>::Inner;
         T out;
         out.reserve(static_cast<qsizetype>(In::arraySize(v)));
+        // "key[i]" for each element, written into one buffer: no allocation per element.
+        std::string at(key);
         const bool isArray = In::forEach(v, [&](const typename In::Value& e, size_t i) {
-            out.append(readAs<E, In>(record, std::string(key) + '[' + std::to_string(i) + ']', e));
+            at.resize(key.size());
+            appendIndex(at, i);
+            out.append(readAs<E, In>(record, at, e));
         });
         if (!isArray)
             failField(record, key, "expected an array");
@@ -573,6 +579,38 @@ void applyChange(SharedOptional<R>& target, const Patch<R>& change) {
         return PlainRef<P>(P::template read<QtIn>(o));                                                  \
     }
 
+namespace ch::detail {
+
+// An unambiguous byte form of a small JSON object; false once it grows past <limit>.
+bool encodeSmallObject(const simdjson::dom::object& o, std::string& out, size_t limit);
+
+// Reads a nested record that repeats across a page (a message's author) once per distinct object:
+// equal bytes give the one shared record. Only for records that hold no plain record, whose
+// separate reads must stay unequal. The cache is per thread and per record type.
+template <class R>
+SharedOptional<R> readShared(const simdjson::dom::object& o) {
+    constexpr size_t kSlots = 64;
+    constexpr size_t kLimit = 512;
+    struct Slot {
+        std::string key;
+        SharedOptional<R> value;
+    };
+    thread_local std::unique_ptr<Slot[]> cache(new Slot[kSlots]);
+    thread_local std::string key;
+    key.clear();
+    if (!encodeSmallObject(o, key, kLimit))
+        return SharedOptional<R>(readRecord<R, SimdIn>(o));
+    Slot& slot = cache[qHash(QByteArrayView(key.data(), static_cast<qsizetype>(key.size()))) % kSlots];
+    if (slot.value && slot.key == key)
+        return slot.value;
+    SharedOptional<R> value(readRecord<R, SimdIn>(o));
+    slot.key = key;
+    slot.value = value;
+    return value;
+}
+
+} // namespace ch::detail
+
 // Reading a SharedOptional<R> field: null or absent is no value (use the orEmpty policy), an object
 // is read by R's reader. Use at namespace scope inside namespace ch, after R is complete.
 #define CH_SHARED_OPTIONAL_READER(R)                                                                    \
@@ -580,6 +618,18 @@ void applyChange(SharedOptional<R>& target, const Patch<R>& change) {
     inline SharedOptional<R> detail::readRecord<SharedOptional<R>, SimdIn>(const SimdIn::Object& o) {   \
         return SharedOptional<R>(detail::readRecord<R, SimdIn>(o));                                     \
     }                                                                                                   \
+    CH_SHARED_OPTIONAL_QT_READER_(R)
+
+// Like CH_SHARED_OPTIONAL_READER, for a record that repeats across a page and holds no plain
+// record: equal objects of one page share one record (detail::readShared).
+#define CH_SHARED_OPTIONAL_READER_REUSED(R)                                                             \
+    template <>                                                                                         \
+    inline SharedOptional<R> detail::readRecord<SharedOptional<R>, SimdIn>(const SimdIn::Object& o) {   \
+        return detail::readShared<R>(o);                                                                \
+    }                                                                                                   \
+    CH_SHARED_OPTIONAL_QT_READER_(R)
+
+#define CH_SHARED_OPTIONAL_QT_READER_(R)                                                                \
     template <>                                                                                         \
     inline SharedOptional<R> detail::readRecord<SharedOptional<R>, QtIn>(const QtIn::Object& o) {       \
         return SharedOptional<R>(detail::readRecord<R, QtIn>(o));                                       \

@@ -1,10 +1,49 @@
 #include "platform/PackageVerifier.h"
 
+#include <QLibrary>
+
 #include <openssl/evp.h>
 
 #include <memory>
 
 namespace ch::platform {
+
+namespace {
+
+// The few OpenSSL functions a signature check needs, resolved from libcrypto when a package is
+// first checked: a start that installs no update does not map the library (about 1.4 MiB).
+struct Crypto {
+    decltype(&EVP_PKEY_new_raw_public_key) newRawPublicKey = nullptr;
+    decltype(&EVP_PKEY_free) freeKey = nullptr;
+    decltype(&EVP_MD_CTX_new) newContext = nullptr;
+    decltype(&EVP_MD_CTX_free) freeContext = nullptr;
+    decltype(&EVP_DigestVerifyInit) verifyInit = nullptr;
+    decltype(&EVP_DigestVerify) verify = nullptr;
+};
+
+template <class F>
+bool resolve(QLibrary& library, F& target, const char* name)
+{
+    target = reinterpret_cast<F>(library.resolve(name));
+    return target != nullptr;
+}
+
+// Null when libcrypto cannot be loaded: then no signature is valid.
+const Crypto* crypto()
+{
+    static const std::unique_ptr<Crypto> loaded = [] {
+        QLibrary library(QStringLiteral("crypto"), 3);
+        auto c = std::make_unique<Crypto>();
+        const bool complete = resolve(library, c->newRawPublicKey, "EVP_PKEY_new_raw_public_key")
+            && resolve(library, c->freeKey, "EVP_PKEY_free") && resolve(library, c->newContext, "EVP_MD_CTX_new")
+            && resolve(library, c->freeContext, "EVP_MD_CTX_free")
+            && resolve(library, c->verifyInit, "EVP_DigestVerifyInit") && resolve(library, c->verify, "EVP_DigestVerify");
+        return complete ? std::move(c) : nullptr;
+    }();
+    return loaded.get();
+}
+
+} // namespace
 
 QByteArray builtInUpdatePublicKey()
 {
@@ -15,16 +54,17 @@ bool verifyEd25519(const QByteArray& publicKey, const QByteArray& message, const
 {
     if (publicKey.size() != 32 || signature.size() != 64)
         return false;
-    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
-        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                    reinterpret_cast<const unsigned char*>(publicKey.constData()), 32),
-        &EVP_PKEY_free);
-    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> context(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
-    if (!key || !context || EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+    const Crypto* c = crypto();
+    if (!c)
         return false;
-    return EVP_DigestVerify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()),
-                            size_t(signature.size()), reinterpret_cast<const unsigned char*>(message.constData()),
-                            size_t(message.size()))
+    std::unique_ptr<EVP_PKEY, decltype(c->freeKey)> key(
+        c->newRawPublicKey(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(publicKey.constData()), 32),
+        c->freeKey);
+    std::unique_ptr<EVP_MD_CTX, decltype(c->freeContext)> context(c->newContext(), c->freeContext);
+    if (!key || !context || c->verifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    return c->verify(context.get(), reinterpret_cast<const unsigned char*>(signature.constData()), size_t(signature.size()),
+                     reinterpret_cast<const unsigned char*>(message.constData()), size_t(message.size()))
         == 1;
 }
 

@@ -1,6 +1,7 @@
 #include "features/chat/VoiceMessageBarModel.h"
 
 #include "core/audio/ClipPlayer.h"
+#include "core/media/MediaModule.h"
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/state/ProviderContainer.h"
@@ -46,7 +47,7 @@ QCoro::Task<void> uploadAndSend(ProviderContainer* container, UploadTarget targe
 
 } // namespace
 
-VoiceMessageBarModel::VoiceMessageBarModel(QObject* parent) : QObject(parent), factory_(&createPlatformVoiceRecorder)
+VoiceMessageBarModel::VoiceMessageBarModel(QObject* parent) : QObject(parent), factory_(&media::createVoiceRecorder)
 {
     tick_.setInterval(tickMs);
     connect(&tick_, &QTimer::timeout, this, &VoiceMessageBarModel::tick);

@@ -2,9 +2,9 @@
 // resampling, video frames, and connect failures within the set time-out.
 #include "support/LogCapture.h"
 #include "support/TaskRunner.h"
-#include "core/media/FfiMediaEngine.h"
+#include "core/media/qt/FfiMediaEngine.h"
 #include "core/media/LiveKitVoiceRoom.h"
-#include "core/media/MicrophoneCapture.h"
+#include "core/media/qt/MicrophoneCapture.h"
 #include "platform/media_engine/EngineObjects.h"
 #include "platform/media_engine/FfiLibrary.h"
 

@@ -1,4 +1,4 @@
-#include "core/media/MicrophoneCapture.h"
+#include "core/media/qt/MicrophoneCapture.h"
 
 #include "platform/media_engine/EngineObjects.h"
 

@@ -1,6 +1,6 @@
-#include "core/media/FfiMediaEngine.h"
+#include "core/media/qt/FfiMediaEngine.h"
 
-#include "core/media/FfiRoomClient.h"
+#include "core/media/qt/FfiRoomClient.h"
 #include "platform/media_engine/FfiClient.h"
 
 #include <QAudioDevice>

@@ -1,6 +1,6 @@
-#include "core/media/FfiRoomClient.h"
+#include "core/media/qt/FfiRoomClient.h"
 
-#include "core/media/MicrophoneCapture.h"
+#include "core/media/qt/MicrophoneCapture.h"
 #include "platform/media_engine/EngineObjects.h"
 #include "platform/media_engine/FfiClient.h"
 
