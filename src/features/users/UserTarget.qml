@@ -86,7 +86,9 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: target.hoverCard
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        // Without a menu of its own the secondary tap goes on to the view underneath (a member
+        // row opens its menu there).
+        acceptedButtons: target.contextMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
         cursorShape: Qt.PointingHandCursor
         onEntered: {
             target._overTarget = true
@@ -131,6 +133,7 @@ Item {
         Popup {
             id: card
             objectName: "userHoverCard"
+            readonly property Item owner: target
             parent: Overlay.overlay
             modal: false
             focus: false
@@ -167,12 +170,13 @@ Item {
 
             contentItem: Item {
                 HoverHandler {
+                    // `target` here would name the handler's own target item.
                     onHoveredChanged: {
-                        target._overCard = hovered
+                        card.owner._overCard = hovered
                         if (hovered)
                             closeTimer.stop()
                         else
-                            target._scheduleClose()
+                            card.owner._scheduleClose()
                     }
                 }
                 UserProfileCardContent {
