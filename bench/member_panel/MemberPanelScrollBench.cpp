@@ -2,7 +2,8 @@
 // window, signed in against the local service. Each pass scrolls the list from top to bottom in
 // steps of 40 px (a fast wheel) and times every step from the move to its frame. A frame misses
 // when the step takes longer than 16.7 ms (60 Hz). Prints min, median, the 99th percentile and
-// the worst step, and how many steps missed their frame.
+// the worst step, and how many steps missed their frame, by the wall clock and by the processor
+// time the client spent on the step.
 //   build/bench/member_panel/bench_member_panel_scroll [passes]
 #include "support/ClientHarness.h"
 #include "support/QuickItems.h"
@@ -26,6 +27,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 using namespace ch;
@@ -61,6 +63,23 @@ QString seedBigServer(DevServiceFixture& service)
         data.setPresence(user.userId, i % 3 == 0 ? QStringLiteral("online") : QStringLiteral("offline"));
     }
     return server.serverId;
+}
+
+// Processor time of the whole process (the renderer's worker threads included): on a machine
+// shared with other work the wall clock also counts the time others held the cores.
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+}
+
+void summarise(const char* what, std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const auto missed = std::count_if(v.begin(), v.end(), [](double ms) { return ms > frameMs; });
+    std::printf("%s: min %.3f  median %.3f  p99 %.3f  max %.3f ms; over 16.7 ms: %lld\n", what, v.front(),
+                v[v.size() / 2], v[v.size() * 99 / 100], v.back(), qlonglong(missed));
 }
 
 } // namespace
@@ -115,6 +134,7 @@ int main(int argc, char* argv[])
     waitFrame(&view);
 
     std::vector<double> steps;
+    std::vector<double> work;
     for (int p = 0; p < passes; ++p) {
         list->setProperty("contentY", 0);
         waitFrame(&view);
@@ -123,20 +143,18 @@ int main(int argc, char* argv[])
         while (y() < bottom() - 1) {
             QElapsedTimer t;
             t.start();
+            const double cpu = cpuMs();
             list->setProperty("contentY", std::min(y() + 40, bottom()));
             drainMicrotasks();
             if (!waitFrame(&view))
                 return 1;
             steps.push_back(double(t.nsecsElapsed()) / 1e6);
+            work.push_back(cpuMs() - cpu);
         }
     }
-    std::vector<double> sorted = steps;
-    std::sort(sorted.begin(), sorted.end());
-    const auto missed = std::count_if(steps.begin(), steps.end(), [](double ms) { return ms > frameMs; });
     std::printf("%d rows, %d passes, %zu steps of 40 px\n", list->property("count").toInt(), passes, steps.size());
-    std::printf("scroll step to its frame: min %.3f  median %.3f  p99 %.3f  max %.3f ms; over 16.7 ms: %lld\n",
-                sorted.front(), sorted[sorted.size() / 2], sorted[sorted.size() * 99 / 100], sorted.back(),
-                qlonglong(missed));
+    summarise("scroll step to its frame (wall clock)", steps);
+    summarise("processor time of the client per step", work);
     ProviderContainer::setApp(nullptr);
     return 0;
 }

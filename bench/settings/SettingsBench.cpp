@@ -3,7 +3,8 @@
 //     account panel (the first category), then closing it again;
 //   - the sessions screen with 200 sessions: from the list's arrival to the frame that shows it,
 //     beside the 16.7 ms budget of one frame at 60 Hz, and beside a frame of the same window
-//     with nothing changed (the offscreen renderer's own cost on this machine).
+//     with nothing changed (the offscreen renderer's own cost on this machine), and the
+//     processor time the client spent in that span.
 // Prints the minimum and the median of each.
 //   build/bench/settings/bench_settings [rounds]
 #include <QElapsedTimer>
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #include "QmlModules.h"
@@ -43,6 +45,16 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Processor time of the whole process: on a loaded machine the wall clock also counts the time
+// other programs held the cores, while this counts only the client's own work (the renderer's
+// worker threads included).
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
 void report(const char* what, const std::vector<double>& v, const char* unit)
@@ -174,6 +186,7 @@ int main(int argc, char* argv[])
     report("unchanged window: update to its frame", idleFrame, "ms");
 
     std::vector<double> listFrame;
+    std::vector<double> listCpu;
     for (int r = 0; r < rounds; ++r) {
         ViewResult* screen = ui.pushFullscreenModal(QStringLiteral("qrc:/CorvidHall/Settings/SessionsScreen.qml"));
         SessionsModel* model = nullptr;
@@ -185,11 +198,13 @@ int main(int argc, char* argv[])
         if (!shown)
             return 1;
         QElapsedTimer t;
+        double cpuAtArrival = 0;
         bool arrived = false;
         QObject::connect(model, &SessionsModel::stateChanged, model, [&] {
             if (!model->loading() && !arrived) {
                 arrived = true;
                 t.start();
+                cpuAtArrival = cpuMs();
             }
         });
         if (!QTest::qWaitFor([&] { return arrived; }, 10000))
@@ -201,10 +216,12 @@ int main(int argc, char* argv[])
         QSignalSpy frame(&view, &QQuickWindow::frameSwapped);
         frame.wait(2000);
         listFrame.push_back(t.nsecsElapsed() / 1e6);
+        listCpu.push_back(cpuMs() - cpuAtArrival);
         screen->close();
         frameWhen(&view, [&] { return !findItem(view.contentItem(), QStringLiteral("sessionsScreen")); });
     }
     report("sessions list of 200: arrival to its frame (16.7 budget)", listFrame, "ms");
+    report("  the same, processor time of the client's threads", listCpu, "ms");
     ProviderContainer::setApp(nullptr);
     return 0;
 }

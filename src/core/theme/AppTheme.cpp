@@ -21,9 +21,18 @@ bool AppTheme::preferredFontInstalled()
 
 QString AppTheme::fontFamily()
 {
-    if (preferredFontInstalled())
-        return QString::fromLatin1(preferredFontFamily);
-    return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    // Every text style's font asks for the family, and asking the font database goes through
+    // fontconfig each time: a screenful of list rows paid milliseconds for it. The installed
+    // families do not change while the client runs, so the answer is kept once there is a
+    // font database to ask.
+    static QString known;
+    if (!known.isEmpty())
+        return known;
+    const QString family = preferredFontInstalled() ? QString::fromLatin1(preferredFontFamily)
+                                                    : QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
+    if (qGuiApp)
+        known = family;
+    return family;
 }
 
 QFont AppTheme::font(const TextStyleData& style)

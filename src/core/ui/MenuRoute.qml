@@ -71,8 +71,11 @@ Menu {
         }
     }
     onClosed: {
-        if (handle)
-            handle.finish(closeValue)
+        // Finished once: the result may be gone by the time the menu itself is destroyed.
+        const result = handle
+        handle = null
+        if (result)
+            result.finish(closeValue)
         destroy()
     }
     Component.onDestruction: {

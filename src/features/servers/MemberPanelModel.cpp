@@ -53,6 +53,8 @@ void MemberPanelModel::rebuild()
         rows_.apply({});
         loading_ = false;
         memberCount_ = 0;
+        viewerRank_ = -1;
+        positions_.clear();
         emit changed();
         return;
     }
@@ -61,33 +63,40 @@ void MemberPanelModel::rebuild()
     const QString label = QCoreApplication::translate("MemberPanel", "Members");
     const PresenceMap presence = MemberPresence::map(*container_, state.members);
     rows_.apply(memberPanelRows(groupMembersByPresence(state.members, label, presence, state.roles), viewer));
+    positions_.clear();
+    positions_.reserve(state.members.size());
+    for (qsizetype i = 0; i < state.members.size(); ++i)
+        positions_.insert(state.members[i].userId(), i);
     loading_ = state.isLoading;
     memberCount_ = int(state.members.size());
+    viewerRank_ = viewer.isEmpty() ? -1 : rankOf(viewer);
     emit changed();
+}
+
+const Member* MemberPanelModel::find(const QString& userId) const
+{
+    if (serverId_.isEmpty() || userId.isEmpty())
+        return nullptr;
+    const ServerSettingsState& state = container_->read(serverSettingsProvider(serverId_));
+    const qsizetype at = positions_.value(userId, -1);
+    if (at >= 0 && at < state.members.size() && state.members[at].userId() == userId)
+        return &state.members[at];
+    return state.findMember(userId);
 }
 
 int MemberPanelModel::rankOf(const QString& userId) const
 {
-    if (serverId_.isEmpty())
+    const Member* member = find(userId);
+    if (!member)
         return -1;
-    const ServerSettingsState& state = container_->read(serverSettingsProvider(serverId_));
-    const Member* member = state.findMember(userId);
-    const std::optional<qint64> rank = member ? memberRoleRank(member->roleIds(), state.roles) : std::nullopt;
+    const std::optional<qint64> rank = memberRoleRank(member->roleIds(), container_->read(serverSettingsProvider(serverId_)).roles);
     return rank ? int(*rank) : -1;
 }
 
 QVariant MemberPanelModel::memberOf(const QString& userId) const
 {
-    if (serverId_.isEmpty())
-        return {};
-    const Member* member = container_->read(serverSettingsProvider(serverId_)).findMember(userId);
+    const Member* member = find(userId);
     return member ? QVariant::fromValue(*member) : QVariant();
-}
-
-int MemberPanelModel::viewerRank() const
-{
-    const std::optional<QString> viewer = container_->read(currentUserIdProvider);
-    return viewer ? rankOf(*viewer) : -1;
 }
 
 } // namespace ch

@@ -19,7 +19,7 @@ Item {
     // The user menu of a member at a window position.
     function showUnifiedMenu(userId, windowPosition) {
         MemberMenus.showUnifiedMenu(panel, panel.serverId, members.memberOf(userId), panel.permissions,
-                                    members.rankOf(userId), members.viewerRank(), windowPosition)
+                                    members.rankOf(userId), members.viewerRank, windowPosition)
     }
 
     Rectangle {
@@ -81,17 +81,21 @@ Item {
         }
     }
 
+    // Rows are made as they scroll in and reused as they scroll out: plain text items, and
+    // nothing looked up twice per row.
     Component {
         id: headerRow
         Item {
             readonly property var row: parent
             height: 36
-            Label {
+            Text {
                 x: 16
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 6
                 text: parent.row.label + " — " + parent.row.count
+                textFormat: Text.PlainText
                 color: parent.row.color
+                font.family: Theme.fontFamily
                 font.pixelSize: 11
                 font.weight: Font.Bold
                 font.letterSpacing: 0.5
@@ -104,6 +108,9 @@ Item {
         Item {
             id: tile
             readonly property var row: parent
+            // A reused row briefly holds a header's empty id before it is switched over.
+            readonly property var member: row.userId.length > 0 ? members.memberOf(row.userId) : undefined
+            readonly property int rank: member ? members.rankOf(row.userId) : -1
             objectName: "member_" + row.userId
             height: 52
             Rectangle {
@@ -111,7 +118,8 @@ Item {
                 anchors.leftMargin: 8
                 anchors.rightMargin: 8
                 radius: Theme.brSm
-                color: hover.containsMouse ? Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.2) : "transparent"
+                visible: hover.containsMouse
+                color: Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.2)
             }
             MouseArea {
                 id: hover
@@ -123,39 +131,39 @@ Item {
                         panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))
                 }
             }
-            Row {
+            UserTarget {
                 x: 16
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 8
-                UserTarget {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: 42
-                    height: 42
-                    identity: People.fromMember(members.memberOf(tile.row.userId))
+                width: 42
+                height: 42
+                identity: tile.member ? People.fromMember(tile.member) : People.fromId(tile.row.userId, tile.row.name)
+                serverId: panel.serverId
+                viewerPermissions: panel.permissions
+                targetRank: tile.rank >= 0 ? tile.rank : null
+                viewerRank: members.viewerRank >= 0 ? members.viewerRank : null
+                hoverCard: true
+                contextMenu: false
+                MemberAvatar {
                     serverId: panel.serverId
-                    viewerPermissions: panel.permissions
-                    targetRank: members.rankOf(tile.row.userId) >= 0 ? members.rankOf(tile.row.userId) : null
-                    viewerRank: members.viewerRank() >= 0 ? members.viewerRank() : null
-                    hoverCard: true
-                    contextMenu: false
-                    MemberAvatar {
-                        serverId: panel.serverId
-                        userId: tile.row.userId
-                        fallbackName: tile.row.name
-                        fallbackAvatarUrl: tile.row.avatarUrl
-                        fallbackAvatarHash: tile.row.avatarHash
-                        size: 42
-                        showPresence: true
-                    }
+                    userId: tile.row.userId
+                    fallbackName: tile.row.name
+                    fallbackAvatarUrl: tile.row.avatarUrl
+                    fallbackAvatarHash: tile.row.avatarHash
+                    size: 42
+                    showPresence: true
                 }
-                Label {
-                    anchors.verticalCenter: parent.verticalCenter
-                    width: tile.width - 16 - 42 - 8 - 16
-                    text: tile.row.name + (tile.row.isSelf ? " (You)" : "")
-                    textFormat: Text.PlainText
-                    elide: Text.ElideRight
-                    color: tile.row.isSelf ? "#DCDDDE" : "#B9BBBE"
-                }
+            }
+            Text {
+                objectName: "memberName"
+                x: 16 + 42 + 8
+                anchors.verticalCenter: parent.verticalCenter
+                width: tile.width - x - 16
+                text: tile.row.name + (tile.row.isSelf ? " (You)" : "")
+                textFormat: Text.PlainText
+                elide: Text.ElideRight
+                font.family: Theme.fontFamily
+                font.pixelSize: 14
+                color: tile.row.isSelf ? "#DCDDDE" : "#B9BBBE"
             }
         }
     }

@@ -1,8 +1,8 @@
 pragma Singleton
 import QtQml
 
-// The Lucide code points of the people views (the glyphs the theme's Icons does not list), and
-// the icon of each user action by the glyph name the actions carry.
+// The Lucide code points of the people views (the glyphs the theme's Icons does not list). The
+// user actions' glyphs are looked up in C++ (userActionIconCodePoint), where their menu is made.
 QtObject {
     readonly property int arrowLeft: 57416
     readonly property int atSign: 57422
@@ -35,24 +35,4 @@ QtObject {
     readonly property int users: 57764
     readonly property int volumeX: 57772
     readonly property int x: 57778
-
-    function forAction(name) {
-        switch (name) {
-        case "chat": return messageCircle
-        case "person": return user
-        case "alternate_email": return atSign
-        case "person_add": return userPlus
-        case "how_to_reg": return userCheck
-        case "person_remove": return userMinus
-        case "block": return ban
-        case "lock_open": return lockOpen
-        case "volume_off": return volumeX
-        case "badge": return idCard
-        case "logout": return logOut
-        case "gavel": return gavel
-        case "shield": return shield
-        case "flag": return flag
-        }
-        return circleHelp
-    }
 }

@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <QQuickItem>
 
 namespace ch {
@@ -158,6 +159,18 @@ QList<UserAction> builtInActions()
 }
 } // namespace
 
+int userActionIconCodePoint(const QString& iconName)
+{
+    static const QHash<QString, int> codePoints{
+        {QStringLiteral("chat"), 57622},        {QStringLiteral("person"), 57759},       {QStringLiteral("alternate_email"), 57422},
+        {QStringLiteral("person_add"), 57762},  {QStringLiteral("how_to_reg"), 57760},   {QStringLiteral("person_remove"), 57761},
+        {QStringLiteral("block"), 57425},       {QStringLiteral("lock_open"), 57612},    {QStringLiteral("volume_off"), 57772},
+        {QStringLiteral("badge"), 58903},       {QStringLiteral("logout"), 57614},       {QStringLiteral("gavel"), 57568},
+        {QStringLiteral("shield"), 57688},      {QStringLiteral("flag"), 57553},
+    };
+    return codePoints.value(iconName, 57474);
+}
+
 UserActionServices& UserActionServices::instance()
 {
     static UserActionServices services;
@@ -254,7 +267,7 @@ QCoro::Task<void> showUserContextMenu(QPointer<QQuickItem> viewContext, Provider
         const UserAction& a = actions[i];
         items.append(QVariantMap{{QStringLiteral("text"), a.label ? a.label() : a.id},
                                  {QStringLiteral("value"), i},
-                                 {QStringLiteral("icon"), a.icon},
+                                 {QStringLiteral("icon"), userActionIconCodePoint(a.icon)},
                                  {QStringLiteral("color"), a.destructive ? QStringLiteral("#ED4245") : QStringLiteral("#DCDDDE")}});
     }
     QPointer<ViewResult> result = ViewRoutines::instance()->showAppMenu(

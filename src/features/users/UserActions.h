@@ -92,6 +92,10 @@ struct UserActionServices {
 
 // The fourteen built-in actions in their fixed order, those visible for the context, then the
 // visible extra actions in their order. May be empty.
+// The Lucide code point of an action's glyph name (a question mark for a name it does not know):
+// menus draw glyphs by code point.
+int userActionIconCodePoint(const QString& iconName);
+
 QList<UserAction> buildUserActions(const UserActionContext& context, const QList<UserAction>& extraActions = {});
 
 // Builds the actions; when there are any, opens a popup menu at the window position (destructive

@@ -32,8 +32,11 @@ Item {
 
     default property alias content: holder.data
 
-    readonly property bool cardShowing: card.opened
-    readonly property alias hoverCardPopup: card
+    readonly property bool cardShowing: _card !== null && _card.opened
+    // The card is made the first time it is needed: a list of targets (a member panel, a
+    // message list) would otherwise build a whole profile card per row that is never shown.
+    readonly property Popup hoverCardPopup: _card
+    property Popup _card: null
     property bool _overTarget: false
     property bool _overCard: false
     property rect _targetRect: Qt.rect(0, 0, 0, 0)
@@ -52,15 +55,17 @@ Item {
             const p = target.mapToItem(null, 0, 0)
             target._targetRect = Qt.rect(p.x, p.y, target.width, target.height)
         }
-        if (!card.opened)
-            card.open()
+        if (!_card)
+            _card = cardComponent.createObject(target)
+        if (!_card.opened)
+            _card.open()
     }
 
     function hide() {
         openTimer.stop()
         closeTimer.stop()
-        if (card.opened)
-            card.close()
+        if (_card && _card.opened)
+            _card.close()
     }
 
     function _scheduleClose() {
@@ -81,12 +86,14 @@ Item {
         id: area
         anchors.fill: parent
         hoverEnabled: target.hoverCard
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        // Without a menu of its own the secondary tap goes on to the view underneath (a member
+        // row opens its menu there).
+        acceptedButtons: target.contextMenu ? Qt.LeftButton | Qt.RightButton : Qt.LeftButton
         cursorShape: Qt.PointingHandCursor
         onEntered: {
             target._overTarget = true
             closeTimer.stop()
-            if (card.opened)
+            if (target.cardShowing)
                 return
             openTimer.restart()
         }
@@ -121,59 +128,64 @@ Item {
         }
     }
 
-    Popup {
-        id: card
-        objectName: "userHoverCard"
-        parent: Overlay.overlay
-        modal: false
-        focus: false
-        padding: 0
-        closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    Component {
+        id: cardComponent
+        Popup {
+            id: card
+            objectName: "userHoverCard"
+            readonly property Item owner: target
+            parent: Overlay.overlay
+            modal: false
+            focus: false
+            padding: 0
+            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
 
-        readonly property real areaW: parent ? parent.width : 0
-        readonly property real areaH: parent ? parent.height : 0
-        readonly property real maxW: Math.min(320, Math.max(areaW - 16, 0))
-        readonly property real maxH: Math.max(areaH - 16, 0)
-        readonly property real w: Math.min(maxW, cardContent.implicitWidth)
-        readonly property real h: Math.min(maxH, cardContent.implicitHeight)
+            readonly property real areaW: parent ? parent.width : 0
+            readonly property real areaH: parent ? parent.height : 0
+            readonly property real maxW: Math.min(320, Math.max(areaW - 16, 0))
+            readonly property real maxH: Math.max(areaH - 16, 0)
+            readonly property real w: Math.min(maxW, cardContent.implicitWidth)
+            readonly property real h: Math.min(maxH, cardContent.implicitHeight)
 
-        width: w
-        height: h
-        x: Math.max(8, Math.min(target._targetRect.x, areaW - w - 8))
-        y: {
-            const below = target._targetRect.y + target._targetRect.height + 6
-            if (below + h <= areaH - 8)
-                return below
-            const above = target._targetRect.y - 6 - h
-            if (above >= 8)
-                return above
-            return Math.max(8, areaH - h - 8)
-        }
-
-        onClosed: target._overCard = false
-
-        background: Rectangle {
-            color: "#262B36"
-            radius: 12
-            Behavior on radius { NumberAnimation { duration: 200 } }
-        }
-
-        contentItem: Item {
-            HoverHandler {
-                onHoveredChanged: {
-                    target._overCard = hovered
-                    if (hovered)
-                        closeTimer.stop()
-                    else
-                        target._scheduleClose()
-                }
+            width: w
+            height: h
+            x: Math.max(8, Math.min(target._targetRect.x, areaW - w - 8))
+            y: {
+                const below = target._targetRect.y + target._targetRect.height + 6
+                if (below + h <= areaH - 8)
+                    return below
+                const above = target._targetRect.y - 6 - h
+                if (above >= 8)
+                    return above
+                return Math.max(8, areaH - h - 8)
             }
-            UserProfileCardContent {
-                id: cardContent
-                anchors.fill: parent
-                actionContext: card.opened ? target.actionContext() : People.strangerContext(target.identity)
-                originContext: target
-                onCloseRequested: target.hide()
+
+            onClosed: target._overCard = false
+
+            background: Rectangle {
+                color: "#262B36"
+                radius: 12
+                Behavior on radius { NumberAnimation { duration: 200 } }
+            }
+
+            contentItem: Item {
+                HoverHandler {
+                    // `target` here would name the handler's own target item.
+                    onHoveredChanged: {
+                        card.owner._overCard = hovered
+                        if (hovered)
+                            closeTimer.stop()
+                        else
+                            card.owner._scheduleClose()
+                    }
+                }
+                UserProfileCardContent {
+                    id: cardContent
+                    anchors.fill: parent
+                    actionContext: card.opened ? target.actionContext() : People.strangerContext(target.identity)
+                    originContext: target
+                    onCloseRequested: target.hide()
+                }
             }
         }
     }

@@ -1,12 +1,16 @@
 // The rail, the channel sidebar and the member panel as QML views in an offscreen window, signed
 // in against the local service: they build without QML errors, a long-press drag of one server
 // onto another makes a folder, the context menus offer the entries of the rights, and the
-// folder dialog renames and recolours.
+// folder dialog renames and recolours; a member's menu, from its name or its avatar, reports
+// that member.
 #include "support/ClientHarness.h"
 #include "support/QuickItems.h"
 
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerRailModel.h"
+#include "features/servers/ServerSettingsState.h"
+#include "features/users/UserActions.h"
+#include "core/diagnostics/GuardedTask.h"
 
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
@@ -203,6 +207,45 @@ private slots:
                                                     "Edit Channel", "Delete Channel"}));
         closeViews();
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+    }
+
+    void memberMenuReportsTheMember()
+    {
+        const QString commons = serverId(QStringLiteral("Corvid Commons"));
+        QQuickItem* row = nullptr;
+        std::optional<Member> member;
+        for (const Member& m : c().read(serverSettingsProvider(commons)).members) {
+            QQuickItem* candidate = item(QStringLiteral("member_") + m.userId());
+            if (m.userId() != service->demoUser()->userId && candidate && candidate->isVisible()
+                && candidate->mapToScene(QPointF(0, candidate->height())).y() < view->height()) {
+                row = candidate;
+                member = m;
+                break;
+            }
+        }
+        QVERIFY(row);
+        // Over the avatar too: its own target has no menu and lets the row's menu open.
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(findQuickItem(row, QStringLiteral("userTarget"))));
+        QTRY_VERIFY2(openMenuTexts().contains(QStringLiteral("Report")), qPrintable(openMenuTexts().join(u", ")));
+        closeViews();
+
+        // The menu's Report runs the user action, which opens the report sheet on the member.
+        QQuickItem* panel = item(QStringLiteral("memberSidebarPanel"));
+        const UserActionContext context = userActionContextFor(c(), UserIdentity::fromMember(*member), commons, 0, std::nullopt, std::nullopt);
+        const QList<UserAction> actions = buildUserActions(context);
+        const auto report = std::find_if(actions.begin(), actions.end(), [](const UserAction& a) { return a.id == QLatin1String("report"); });
+        QVERIFY(report != actions.end());
+        startGuarded(report->run(QPointer<QQuickItem>(panel), c(), context));
+        QTRY_VERIFY(inOpenView(QStringLiteral("reportCategory_spam")));
+        QObject* sheet = nullptr;
+        for (QQuickItem* i = inOpenView(QStringLiteral("reportCategory_spam")); i && !sheet; i = i->parentItem())
+            if (i->objectName() == QLatin1String("reportSheet"))
+                sheet = i;
+        QVERIFY(sheet);
+        QCOMPARE(sheet->property("entityType").toString(), QStringLiteral("user"));
+        QCOMPARE(sheet->property("entityId").toString(), member->userId());
+
+        closeViews();
     }
 };
 

@@ -1,6 +1,7 @@
-// The user target in a window: a tap opens the hover card at once with the
-// person's name and the actions a stranger is offered, hovering opens it after 600 ms, leaving
-// closes it 200 ms later, and a target at the bottom edge shows its card above itself.
+// The user target in a window: the hover card is made only when first shown; a tap opens it at
+// once with the person's name and the actions a stranger is offered, hovering opens it after
+// 600 ms, leaving closes it 200 ms later, and a target at the bottom edge shows its card above
+// itself.
 #include "QmlModules.h"
 
 #include "core/api/real/RealApiClient.h"
@@ -79,8 +80,8 @@ Item {
         Rectangle { width: 40; height: 40; color: "teal" }
     }
 })");
-        QVERIFY(card(*view));
-        QVERIFY(!opened(*view));
+        // Nothing of the card exists before it is first needed: lists of targets stay cheap.
+        QVERIFY(!card(*view));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 40));
         QTRY_VERIFY(opened(*view));
         auto* name = view->findChild<QObject*>("profileName");
