@@ -5,6 +5,8 @@
 #include <QAudioDevice>
 #include <QAudioFormat>
 #include <QAudioSource>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
@@ -43,6 +45,34 @@ constexpr auto cancelTimeout = 2000ms;
 
 // The loudest sample since the GUI last looked, 0..1: written by the capture thread.
 using SharedPeak = std::shared_ptr<std::atomic<float>>;
+
+// Capture threads that may still be ending (GUI thread only). The application waits a moment for
+// them as it goes: Qt Multimedia tears down its sound server connection at exit, and a capture
+// still stopping then would abort the process.
+QList<QPointer<QThread>>& captureThreads()
+{
+    static QList<QPointer<QThread>> threads;
+    return threads;
+}
+
+void waitForCaptureThreads()
+{
+    for (const QPointer<QThread>& thread : std::as_const(captureThreads()))
+        if (thread)
+            thread->wait(QDeadlineTimer(2000));
+    captureThreads().clear();
+}
+
+void keepTrackOf(QThread* thread)
+{
+    static const bool registered = [] {
+        qAddPostRoutine(waitForCaptureThreads);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    captureThreads().removeAll(QPointer<QThread>());
+    captureThreads().append(thread);
+}
 
 // One recording on a thread of its own: the microphone's PCM is read once, measured for the level
 // and encoded into the file there. The GUI thread never touches the sound server or the encoder,
@@ -296,6 +326,7 @@ private:
         connect(session, &CaptureSession::opened, this, [this, id](const QString& e) { emit sessionOpened(id, e); });
         connect(session, &CaptureSession::finished, this, [this, id](const QString& e) { emit sessionFinished(id, e); });
         session_ = session;
+        keepTrackOf(thread);
         thread->start();
         QMetaObject::invokeMethod(session, &CaptureSession::open, Qt::QueuedConnection);
         return id;
