@@ -2,6 +2,8 @@
 
 #include "core/media/VoiceRecorder.h"
 
+#include "core/utils/LibrarySymbol.h"
+
 #include <QLibrary>
 
 #include <algorithm>
@@ -54,13 +56,6 @@ struct Ffmpeg {
     QString error;
 };
 
-template <class F>
-bool resolve(QLibrary& library, F& target, const char* name)
-{
-    target = reinterpret_cast<F>(library.resolve(name));
-    return target != nullptr;
-}
-
 Ffmpeg load()
 {
     Ffmpeg f;
@@ -73,22 +68,22 @@ Ffmpeg load()
             return f;
         }
     }
-    const bool complete = resolve(format, f.allocOutput, "avformat_alloc_output_context2")
-        && resolve(format, f.newStream, "avformat_new_stream") && resolve(format, f.ioOpen, "avio_open")
-        && resolve(format, f.ioClose, "avio_closep") && resolve(format, f.writeHeader, "avformat_write_header")
-        && resolve(format, f.writeFrame, "av_interleaved_write_frame")
-        && resolve(format, f.writeTrailer, "av_write_trailer") && resolve(format, f.freeFormat, "avformat_free_context")
-        && resolve(codec, f.findEncoder, "avcodec_find_encoder") && resolve(codec, f.allocCodec, "avcodec_alloc_context3")
-        && resolve(codec, f.openCodec, "avcodec_open2") && resolve(codec, f.freeCodec, "avcodec_free_context")
-        && resolve(codec, f.parametersFromContext, "avcodec_parameters_from_context")
-        && resolve(codec, f.sendFrame, "avcodec_send_frame") && resolve(codec, f.receivePacket, "avcodec_receive_packet")
-        && resolve(codec, f.allocPacket, "av_packet_alloc") && resolve(codec, f.freePacket, "av_packet_free")
-        && resolve(codec, f.rescalePacket, "av_packet_rescale_ts") && resolve(util, f.allocFrame, "av_frame_alloc")
-        && resolve(util, f.freeFrame, "av_frame_free") && resolve(util, f.frameBuffer, "av_frame_get_buffer")
-        && resolve(util, f.frameWritable, "av_frame_make_writable")
-        && resolve(util, f.defaultLayout, "av_channel_layout_default") && resolve(util, f.errorText, "av_strerror")
-        && resolve(util, f.dictSet, "av_dict_set") && resolve(util, f.dictFree, "av_dict_free")
-        && resolve(util, f.logLevel, "av_log_get_level") && resolve(util, f.setLogLevel, "av_log_set_level");
+    const bool complete = resolveSymbol(format, f.allocOutput, "avformat_alloc_output_context2")
+        && resolveSymbol(format, f.newStream, "avformat_new_stream") && resolveSymbol(format, f.ioOpen, "avio_open")
+        && resolveSymbol(format, f.ioClose, "avio_closep") && resolveSymbol(format, f.writeHeader, "avformat_write_header")
+        && resolveSymbol(format, f.writeFrame, "av_interleaved_write_frame")
+        && resolveSymbol(format, f.writeTrailer, "av_write_trailer") && resolveSymbol(format, f.freeFormat, "avformat_free_context")
+        && resolveSymbol(codec, f.findEncoder, "avcodec_find_encoder") && resolveSymbol(codec, f.allocCodec, "avcodec_alloc_context3")
+        && resolveSymbol(codec, f.openCodec, "avcodec_open2") && resolveSymbol(codec, f.freeCodec, "avcodec_free_context")
+        && resolveSymbol(codec, f.parametersFromContext, "avcodec_parameters_from_context")
+        && resolveSymbol(codec, f.sendFrame, "avcodec_send_frame") && resolveSymbol(codec, f.receivePacket, "avcodec_receive_packet")
+        && resolveSymbol(codec, f.allocPacket, "av_packet_alloc") && resolveSymbol(codec, f.freePacket, "av_packet_free")
+        && resolveSymbol(codec, f.rescalePacket, "av_packet_rescale_ts") && resolveSymbol(util, f.allocFrame, "av_frame_alloc")
+        && resolveSymbol(util, f.freeFrame, "av_frame_free") && resolveSymbol(util, f.frameBuffer, "av_frame_get_buffer")
+        && resolveSymbol(util, f.frameWritable, "av_frame_make_writable")
+        && resolveSymbol(util, f.defaultLayout, "av_channel_layout_default") && resolveSymbol(util, f.errorText, "av_strerror")
+        && resolveSymbol(util, f.dictSet, "av_dict_set") && resolveSymbol(util, f.dictFree, "av_dict_free")
+        && resolveSymbol(util, f.logLevel, "av_log_get_level") && resolveSymbol(util, f.setLogLevel, "av_log_set_level");
     if (!complete) {
         f.error = QStringLiteral("FFmpeg lacks a function the voice recorder needs");
         return f;
