@@ -22,8 +22,8 @@ namespace {
 // The chat client's start-up, each step finished before the next.
 int runChatClient(int argc, char* argv[], const QStringList& arguments)
 {
-    // Voice messages are recorded with Qt Multimedia's ffmpeg backend: it carries its own AAC
-    // encoder, where the GStreamer one needs plugins a desktop may lack.
+    // Qt Multimedia's ffmpeg backend (camera lists): the one the client is tested with, where the
+    // GStreamer one needs plugins a desktop may lack.
     if (!qEnvironmentVariableIsSet("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     // Start-up runs the event loop for a moment before the main loop (the stored session is read

@@ -792,6 +792,10 @@
 <context>
     <name>ch::ReportSheetModel</name>
     <message>
+        <source>Your report has been submitted.</source>
+        <translation>Deine Meldung wurde eingereicht.</translation>
+    </message>
+    <message>
         <source>Child sexual abuse material</source>
         <translation>Kindesmissbrauchsmaterial</translation>
     </message>
@@ -1880,6 +1884,14 @@
 </context>
 <context>
     <name>MessageComposer</name>
+    <message>
+        <source>%1 / %2</source>
+        <translation>%1 / %2</translation>
+    </message>
+    <message>
+        <source>Messages can have at most %1 characters: %2 characters of the pasted text did not fit and are still on the clipboard.</source>
+        <translation>Nachrichten dürfen höchstens %1 Zeichen haben: %2 Zeichen des eingefügten Texts passten nicht hinein und sind noch in der Zwischenablage.</translation>
+    </message>
     <message>
         <source>Attach file</source>
         <translation>Attach file</translation>

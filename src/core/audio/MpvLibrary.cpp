@@ -2,6 +2,8 @@
 
 #include "core/audio/AudioLog.h"
 
+#include "core/utils/LibrarySymbol.h"
+
 #include <QLibrary>
 #include <QMutex>
 #include <QtConcurrent/QtConcurrentRun>
@@ -14,13 +16,6 @@ namespace {
 
 std::atomic<bool> g_requested{false};
 
-template <class F>
-bool resolve(QLibrary& library, F& target, const char* name)
-{
-    target = reinterpret_cast<F>(library.resolve(name));
-    return target != nullptr;
-}
-
 MpvLibrary load()
 {
     MpvLibrary mpv;
@@ -29,21 +24,21 @@ MpvLibrary load()
         mpv.error = library.errorString();
         return mpv;
     }
-    const bool complete = resolve(library, mpv.clientApiVersion, "mpv_client_api_version")
-        && resolve(library, mpv.create, "mpv_create") && resolve(library, mpv.initialize, "mpv_initialize")
-        && resolve(library, mpv.terminateDestroy, "mpv_terminate_destroy")
-        && resolve(library, mpv.setOptionString, "mpv_set_option_string")
-        && resolve(library, mpv.setProperty, "mpv_set_property")
-        && resolve(library, mpv.setPropertyString, "mpv_set_property_string")
-        && resolve(library, mpv.command, "mpv_command") && resolve(library, mpv.observeProperty, "mpv_observe_property")
-        && resolve(library, mpv.waitEvent, "mpv_wait_event")
-        && resolve(library, mpv.setWakeupCallback, "mpv_set_wakeup_callback")
-        && resolve(library, mpv.errorString, "mpv_error_string")
-        && resolve(library, mpv.streamCbAddRo, "mpv_stream_cb_add_ro")
-        && resolve(library, mpv.renderContextCreate, "mpv_render_context_create")
-        && resolve(library, mpv.renderContextSetUpdateCallback, "mpv_render_context_set_update_callback")
-        && resolve(library, mpv.renderContextRender, "mpv_render_context_render")
-        && resolve(library, mpv.renderContextFree, "mpv_render_context_free");
+    const bool complete = resolveSymbol(library, mpv.clientApiVersion, "mpv_client_api_version")
+        && resolveSymbol(library, mpv.create, "mpv_create") && resolveSymbol(library, mpv.initialize, "mpv_initialize")
+        && resolveSymbol(library, mpv.terminateDestroy, "mpv_terminate_destroy")
+        && resolveSymbol(library, mpv.setOptionString, "mpv_set_option_string")
+        && resolveSymbol(library, mpv.setProperty, "mpv_set_property")
+        && resolveSymbol(library, mpv.setPropertyString, "mpv_set_property_string")
+        && resolveSymbol(library, mpv.command, "mpv_command") && resolveSymbol(library, mpv.observeProperty, "mpv_observe_property")
+        && resolveSymbol(library, mpv.waitEvent, "mpv_wait_event")
+        && resolveSymbol(library, mpv.setWakeupCallback, "mpv_set_wakeup_callback")
+        && resolveSymbol(library, mpv.errorString, "mpv_error_string")
+        && resolveSymbol(library, mpv.streamCbAddRo, "mpv_stream_cb_add_ro")
+        && resolveSymbol(library, mpv.renderContextCreate, "mpv_render_context_create")
+        && resolveSymbol(library, mpv.renderContextSetUpdateCallback, "mpv_render_context_set_update_callback")
+        && resolveSymbol(library, mpv.renderContextRender, "mpv_render_context_render")
+        && resolveSymbol(library, mpv.renderContextFree, "mpv_render_context_free");
     if (!complete) {
         mpv.error = QStringLiteral("libmpv lacks a function the client needs");
         return mpv;

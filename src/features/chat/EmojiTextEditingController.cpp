@@ -3,6 +3,8 @@
 #include "shared/widgets/message_text/EmojiTokens.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QNetworkReply>
@@ -10,6 +12,7 @@
 #include <QPainterPath>
 #include <QRegularExpression>
 #include <QTextBlock>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextObjectInterface>
 
@@ -262,6 +265,57 @@ int EmojiTextEditingController::insertMention(int start, int cursor, const QStri
     edit.insertText(QStringLiteral(" "), QTextCharFormat());
     edit.endEditBlock();
     return from + 2;
+}
+
+qsizetype fittingLength(const QString& text, qsizetype room)
+{
+    if (room <= 0)
+        return 0;
+    if (text.size() <= room)
+        return text.size();
+    QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, text);
+    graphemes.setPosition(int(room));
+    if (graphemes.isAtBoundary())
+        return room;
+    const qsizetype before = graphemes.toPreviousBoundary();
+    return before < 0 ? 0 : before;
+}
+
+QVariantMap EmojiTextEditingController::pasteWithin(int start, int cursor, int maxLength, bool selection)
+{
+    const int caret = clampTo(cursor, document_);
+    const int from = std::clamp(start, 0, caret);
+    QString text;
+    if (QClipboard* clipboard = QGuiApplication::clipboard())
+        text = clipboard->text(selection ? QClipboard::Selection : QClipboard::Clipboard);
+    // The input holds plain text on one kind of line break.
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const qsizetype kept = document_->characterCount() - 1 - (caret - from);
+    const qsizetype fits = fittingLength(text, qsizetype(maxLength) - kept);
+    const int at = fits == 0 ? caret : replaceText(from, caret, text.left(fits));
+    return {{QStringLiteral("caret"), at}, {QStringLiteral("left"), text.size() - fits}};
+}
+
+int EmojiTextEditingController::cutTo(int maxLength, int cursor)
+{
+    const int caret = clampTo(cursor, document_);
+    const QString text = document_->toPlainText();
+    const qsizetype excess = text.size() - std::max(0, maxLength);
+    if (excess <= 0)
+        return caret;
+    // The typed text before the caret goes first; what is still too much goes from the end.
+    const QString before = text.left(caret);
+    const qsizetype from = fittingLength(before, std::max<qsizetype>(0, caret - excess));
+    int at = replaceText(int(from), caret, QString());
+    const QString rest = document_->toPlainText();
+    if (rest.size() > maxLength) {
+        QTextCursor tail(document_);
+        tail.setPosition(int(fittingLength(rest, maxLength)));
+        tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        tail.removeSelectedText();
+        at = std::min(at, maxLength);
+    }
+    return at;
 }
 
 int EmojiTextEditingController::insertText(int cursor, const QString& text)

@@ -19,6 +19,10 @@
 
 namespace ch {
 
+// How much of `text` fits into `room` characters without splitting a character the user sees
+// (a surrogate pair, an emoji sequence, a letter with its accents).
+qsizetype fittingLength(const QString& text, qsizetype room);
+
 // How a mention chip reads: the name after "@" and, for a role, its colour (24-bit RGB).
 struct MentionRef {
     std::optional<QString> displayName;
@@ -73,6 +77,13 @@ public:
     Q_INVOKABLE int insertText(int cursor, const QString& text);
     // Replaces start..cursor with plain text; returns the caret after it.
     Q_INVOKABLE int replaceText(int start, int cursor, const QString& text);
+    // Pastes the clipboard's text (with `selection`, the X11 selection's) over start..cursor, as
+    // much of it as keeps the text at `maxLength` characters or less: {"caret", "left"}, where
+    // `left` counts the characters that did not fit (they stay on the clipboard).
+    Q_INVOKABLE QVariantMap pasteWithin(int start, int cursor, int maxLength, bool selection);
+    // Takes back what was just typed before `cursor` beyond `maxLength` characters (whole
+    // characters as the user sees them); returns the caret.
+    Q_INVOKABLE int cutTo(int maxLength, int cursor);
 
     void registerMention(const QString& token, const MentionRef& ref);
     void registerMentions(const QHash<QString, MentionRef>& map);

@@ -192,6 +192,8 @@ Item {
             AppButton {
                 objectName: "voice_send_button"
                 text: qsTr("Send")
+                // The same case as Re-record and Discard beside it.
+                font.capitalization: Font.MixedCase
                 onClicked: voice.send()
             }
         }

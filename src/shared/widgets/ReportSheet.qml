@@ -20,11 +20,14 @@ Item {
 
     implicitHeight: column.implicitHeight + 24 + Qt.inputMethod.keyboardRectangle.height
 
+    // A text in the current language, or its English where no texts are loaded.
+    function t(translated, english) { return reportModel.textsLoaded ? translated : english }
+
     ReportSheetModel {
         id: reportModel
-        onSubmitted: {
+        onSubmitted: text => {
             ViewRoute.close(true)
-            Ui.showAppSnackBar(qsTr("Your report has been submitted."), undefined, "#7C4DFF")
+            Ui.showAppSnackBar(text, undefined, "#7C4DFF")
         }
         onFailed: text => Ui.showAppSnackBar(text, undefined, "#ED4245")
     }
@@ -44,12 +47,12 @@ Item {
             color: Theme.border
         }
         Label {
-            text: qsTr("Report")
+            text: t(qsTr("Report"), "Report")
             font: Theme.titleMedium.font
             color: Theme.titleMedium.color
         }
         Label {
-            text: qsTr("Category")
+            text: t(qsTr("Category"), "Category")
             color: Theme.muted
             font.pixelSize: 13
         }
@@ -89,7 +92,7 @@ Item {
             }
         }
         Label {
-            text: qsTr("Additional details (optional)")
+            text: t(qsTr("Additional details (optional)"), "Additional details (optional)")
             color: Theme.muted
             font.pixelSize: 13
         }
@@ -100,7 +103,7 @@ Item {
             TextArea {
                 id: details
                 objectName: "reportDetails"
-                placeholderText: qsTr("Describe what's wrong…")
+                placeholderText: t(qsTr("Describe what's wrong…"), "Describe what's wrong…")
                 wrapMode: TextEdit.Wrap
                 color: Theme.text
                 background: Rectangle { radius: 8; color: Theme.inputFillColor }
@@ -124,7 +127,7 @@ Item {
         AppButton {
             objectName: "reportSubmit"
             width: parent.width
-            text: sheet.model.submitting ? "" : qsTr("Submit report")
+            text: sheet.model.submitting ? "" : t(qsTr("Submit report"), "Submit report")
             enabled: sheet.model.canSubmit
             onClicked: sheet.model.submit(details.text)
             BusyIndicator {

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QUrl>
 
+#include <utility>
+
 namespace ch {
 
 QString reportEntityTypeText(ReportEntityType type)
@@ -26,21 +28,36 @@ QString reportEntityTypeText(ReportEntityType type)
     return {};
 }
 
+void ReportSheetModel::setTextsLoaded(bool loaded)
+{
+    if (textsLoaded_ == loaded)
+        return;
+    textsLoaded_ = loaded;
+    emit textsLoadedChanged();
+}
+
 QVariantList ReportSheetModel::categories() const
 {
-    const auto entry = [](const char* value, const QString& label) {
-        return QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), label}};
+    static const std::pair<const char*, const char*> table[] = {
+        {"csam", QT_TR_NOOP("Child sexual abuse material")},
+        {"illegal_content", QT_TR_NOOP("Illegal content")},
+        {"terrorism", QT_TR_NOOP("Terrorism / extremism")},
+        {"hate_speech", QT_TR_NOOP("Hate speech")},
+        {"harassment", QT_TR_NOOP("Harassment / bullying")},
+        {"spam", QT_TR_NOOP("Spam")},
+        {"misinformation", QT_TR_NOOP("Misinformation")},
+        {"other", QT_TR_NOOP("Other")},
     };
-    return {
-        entry("csam", tr("Child sexual abuse material")),
-        entry("illegal_content", tr("Illegal content")),
-        entry("terrorism", tr("Terrorism / extremism")),
-        entry("hate_speech", tr("Hate speech")),
-        entry("harassment", tr("Harassment / bullying")),
-        entry("spam", tr("Spam")),
-        entry("misinformation", tr("Misinformation")),
-        entry("other", tr("Other")),
-    };
+    QVariantList out;
+    for (const auto& [value, label] : table) {
+        const QString wire = QString::fromLatin1(value);
+        // Without texts the first chip has its short name.
+        const QString text = textsLoaded_          ? tr(label)
+                             : wire == u"csam" ? QStringLiteral("CSAM")
+                                                   : QString::fromLatin1(label);
+        out.append(QVariantMap{{QStringLiteral("value"), wire}, {QStringLiteral("label"), text}});
+    }
+    return out;
 }
 
 void ReportSheetModel::toggleCategory(const QString& value)
@@ -72,14 +89,18 @@ QCoro::Task<void> ReportSheetModel::run(QString detail)
         report.entityServerId = entityServerId_;
     if (!entityChannelId_.isEmpty())
         report.entityChannelId = entityChannelId_;
-    const QString fallback = tr("Failed to submit report. Please try again.");
+    const bool texts = textsLoaded_;
+    const QString fallback = texts ? tr("Failed to submit report. Please try again.")
+                                   : QStringLiteral("Failed to submit report.");
     QString failure;
     try {
         auto api = ProviderContainer::app().read(apiClientProvider)->reports();
         co_await api->submitReport(std::move(report));
     } catch (const ApiError& error) {
         if (const auto* http = error.as<ApiHttpError>())
-            failure = http->statusCode == 409 ? tr("You've already reported this.") : errorTextFor(error, fallback);
+            failure = http->statusCode != 409 ? errorTextFor(error, fallback)
+                      : texts                 ? tr("You've already reported this.")
+                                              : QStringLiteral("Already reported.");
         else
             failure = fallback;
     } catch (...) {
@@ -90,7 +111,7 @@ QCoro::Task<void> ReportSheetModel::run(QString detail)
     submitting_ = false;
     emit submittingChanged();
     if (failure.isEmpty())
-        emit submitted();
+        emit submitted(texts ? tr("Your report has been submitted.") : QStringLiteral("Report submitted."));
     else
         emit failed(failure);
 }

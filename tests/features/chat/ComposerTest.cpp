@@ -5,6 +5,7 @@
 #include <QtTest>
 
 #include "QmlModules.h"
+#include "core/ui/ViewRoutines.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatComposerModel.h"
@@ -201,7 +202,8 @@ private slots:
         QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("replyHeader")));
     }
 
-    // Two megabytes from the clipboard land whole, and the input stays usable.
+    // Two megabytes from the clipboard: the input takes what a message can hold and says that the
+    // rest did not fit; the window stays usable and typing past the limit adds nothing.
     void pasteOfMegabytes()
     {
         focusInput();
@@ -210,10 +212,27 @@ private slots:
         while (big.size() < 2 * 1024 * 1024)
             big += line;
         QGuiApplication::clipboard()->setText(big);
+        const int max = composer()->property("maxLength").toInt();
+        QCOMPARE(max, 4000);
+        ViewRoutines* ui = ViewRoutines::instance();
+        QVERIFY(ui);
+        // Snack bars are shown where a root host stands.
+        QQuickItem host;
+        ui->registerHost(&host, &host, true);
+        auto unregister = qScopeGuard([&] { ui->unregisterHost(&host); });
         QElapsedTimer timer;
         timer.start();
         key(Qt::Key_V, Qt::ControlModifier);
-        QTRY_COMPARE_WITH_TIMEOUT(input()->property("length").toInt(), int(big.size()), 20000);
+        QTRY_COMPARE(input()->property("length").toInt(), max);
+        QVERIFY(big.startsWith(inputText()));
+        QTRY_VERIFY2(ui->snackBars()->text().contains(QLocale().toString(qlonglong(big.size() - max))),
+                     qPrintable(ui->snackBars()->text()));
+        QTRY_VERIFY(findNamed(screen, QStringLiteral("lengthCounter")));
+        type(QStringLiteral("x"));
+        QCOMPARE(input()->property("length").toInt(), max);
+        QVERIFY(!inputText().endsWith(QLatin1Char('x')));
+        // Once there is room again, typing goes in.
+        key(Qt::Key_Backspace);
         type(QStringLiteral("x"));
         QVERIFY(inputText().endsWith(QLatin1Char('x')));
         qInfo() << "pasting" << big.size() << "characters took" << timer.elapsed() << "ms";

@@ -1,3 +1,5 @@
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTextCursor>
 #include <QtTest>
 
@@ -123,6 +125,66 @@ private slots:
         typeAt(ctl, 0, QStringLiteral("a\uFFFCb"));
         QCOMPARE(ctl.toSendText(), QStringLiteral("a<:?:>b"));
         QCOMPARE(ctl.emojiList().value(0).name(), QStringLiteral("?"));
+    }
+
+    // The input holds at most a message's length: a paste takes what fits (whole characters),
+    // text typed past the limit is taken back.
+    void pasteStaysWithinTheLimit_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("left");
+        QTest::newRow("fits") << "ab" << 2 << 2 << "cd" << "abcd" << 0;
+        QTest::newRow("cut at the limit") << "ab" << 2 << 2 << "cdef" << "abcd" << 2;
+        QTest::newRow("over a selection") << "abXYZ" << 2 << 5 << "cdef" << "abcd" << 2;
+        QTest::newRow("at the caret in the middle") << "ad" << 1 << 1 << "bcxyz" << "abcd" << 3;
+        QTest::newRow("an emoji is not split") << "ab" << 2 << 2 << QStringLiteral("c😀d") << "abc" << 3;
+        QTest::newRow("full") << "abcd" << 4 << 4 << "x" << "abcd" << 1;
+        QTest::newRow("empty clipboard") << "ab" << 1 << 1 << "" << "ab" << 0;
+    }
+    void pasteStaysWithinTheLimit()
+    {
+        QFETCH(QString, before);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, after);
+        QFETCH(int, left);
+        EmojiTextEditingController ctl;
+        typeAt(ctl, 0, before);
+        QGuiApplication::clipboard()->setText(clipboard);
+        const QVariantMap done = ctl.pasteWithin(from, to, 4, false);
+        QCOMPARE(ctl.displayText(), after);
+        QCOMPARE(done.value(QStringLiteral("left")).toInt(), left);
+        QCOMPARE(done.value(QStringLiteral("caret")).toInt(), from + int(after.size() - (before.size() - (to - from))));
+        // What did not fit is still there to paste elsewhere.
+        QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+    }
+
+    void typingPastTheLimit_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("caretAfter");
+        QTest::newRow("at the end") << "abcdef" << 6 << "abcd" << 4;
+        QTest::newRow("in the middle") << "abXYcd" << 4 << "abcd" << 2;
+        QTest::newRow("an emoji goes whole") << QStringLiteral("abc😀") << 5 << "abc" << 3;
+        QTest::newRow("within the limit") << "abc" << 3 << "abc" << 3;
+    }
+    void typingPastTheLimit()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, caret);
+        QFETCH(QString, after);
+        QFETCH(int, caretAfter);
+        EmojiTextEditingController ctl;
+        typeAt(ctl, 0, text);
+        QCOMPARE(ctl.cutTo(4, caret), caretAfter);
+        QCOMPARE(ctl.displayText(), after);
     }
 
     void pickerResults_data()

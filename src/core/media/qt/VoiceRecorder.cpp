@@ -1,26 +1,29 @@
 #include "core/media/VoiceRecorder.h"
 
+#include "core/media/qt/AacFileWriter.h"
+
+#include <QAudioDevice>
 #include <QAudioFormat>
-#include <QAudioInput>
 #include <QAudioSource>
-#include <QCoroTimer>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QCoroSignal>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QMediaFormat>
-#include <QMediaRecorder>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
-#include <QUrl>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <optional>
+#include <vector>
 
 namespace ch {
 
@@ -35,66 +38,111 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto settleTimeout = 5000ms;
-constexpr auto pollStep = 20ms;
+// How long the GUI waits for the capture thread before it gives up on it (it never blocks).
+constexpr auto openTimeout = 5000ms;
+constexpr auto finishTimeout = 5000ms;
+constexpr auto cancelTimeout = 2000ms;
 
-QCoro::Task<void> pause(std::chrono::milliseconds ms)
+// The loudest sample since the GUI last looked, 0..1: written by the capture thread.
+using SharedPeak = std::shared_ptr<std::atomic<float>>;
+
+// Capture threads that may still be ending (GUI thread only). The application waits a moment for
+// them as it goes: Qt Multimedia tears down its sound server connection at exit, and a capture
+// still stopping then would abort the process.
+QList<QPointer<QThread>>& captureThreads()
 {
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
+    static QList<QPointer<QThread>> threads;
+    return threads;
 }
 
-// The live input level: a second, light capture of the same microphone whose peak over each
-// 100 ms becomes one reading (Qt's recorder gives no levels).
-class InputLevelMeter final : public QObject {
+void waitForCaptureThreads()
+{
+    for (const QPointer<QThread>& thread : std::as_const(captureThreads()))
+        if (thread)
+            thread->wait(QDeadlineTimer(2000));
+    captureThreads().clear();
+}
+
+void keepTrackOf(QThread* thread)
+{
+    static const bool registered = [] {
+        qAddPostRoutine(waitForCaptureThreads);
+        return true;
+    }();
+    Q_UNUSED(registered);
+    captureThreads().removeAll(QPointer<QThread>());
+    captureThreads().append(thread);
+}
+
+// One recording on a thread of its own: the microphone's PCM is read once, measured for the level
+// and encoded into the file there. The GUI thread never touches the sound server or the encoder,
+// so a capture that stalls cannot freeze the window. When the recording ends, the file is completed
+// before the capture is stopped: a stop that hangs in the sound server cannot cost the recording.
+class CaptureSession final : public QObject {
     Q_OBJECT
 public:
-    explicit InputLevelMeter(QObject* parent) : QObject(parent)
+    CaptureSession(QAudioDevice device, QString path, SharedPeak peak)
+        : device_(std::move(device)), path_(std::move(path)), peak_(std::move(peak))
     {
-        timer_.setInterval(100);
-        connect(&timer_, &QTimer::timeout, this, [this] {
-            const double dbfs = peak_ > 0 ? 20.0 * std::log10(peak_) : -INFINITY;
-            peak_ = 0;
-            emit level(voiceLevelFromDbfs(dbfs));
-        });
     }
 
-    void start(const QAudioDevice& device)
+    void open()
     {
-        stop();
-        QAudioFormat format;
-        format.setSampleRate(16000);
-        format.setChannelCount(1);
-        format.setSampleFormat(QAudioFormat::Int16);
-        if (!device.isFormatSupported(format))
-            format = device.preferredFormat();
-        format_ = format;
-        source_ = new QAudioSource(device, format, this);
-        io_ = source_->start();
-        if (io_)
-            connect(io_, &QIODevice::readyRead, this, &InputLevelMeter::read);
-        timer_.start();
-    }
-
-    void stop()
-    {
-        timer_.stop();
-        peak_ = 0;
-        if (source_) {
-            // The capture device is gone once its source stops: no late read may reach it.
-            if (io_)
-                disconnect(io_, nullptr, this, nullptr);
-            source_->stop();
-            source_->deleteLater();
-            source_ = nullptr;
-            io_ = nullptr;
+        try {
+            QAudioFormat format;
+            format.setSampleRate(AacFileWriter::sampleRate);
+            format.setChannelCount(AacFileWriter::channels);
+            format.setSampleFormat(QAudioFormat::Float);
+            if (!device_.isFormatSupported(format))
+                format.setSampleFormat(QAudioFormat::Int16);
+            if (!device_.isFormatSupported(format))
+                throw VoiceRecorderError(QStringLiteral("the microphone does not record 44.1 kHz stereo"));
+            format_ = format;
+            writer_ = std::make_unique<AacFileWriter>(path_);
+            source_ = new QAudioSource(device_, format, this);
+            io_ = source_->start();
+            if (!io_ || source_->error() != QAudio::NoError)
+                throw VoiceRecorderError(QStringLiteral("the microphone could not be opened"));
+            connect(io_, &QIODevice::readyRead, this, &CaptureSession::read);
+            emit opened(QString());
+        } catch (const std::exception& e) {
+            // The GUI answers a failed start with abort(), which ends the thread.
+            stopCapture();
+            writer_.reset();
+            QFile::remove(path_);
+            emit opened(QString::fromUtf8(e.what()));
         }
     }
 
+    void finish()
+    {
+        QString error;
+        try {
+            read();
+            if (!error_.isEmpty())
+                throw VoiceRecorderError(error_);
+            if (!writer_)
+                throw VoiceRecorderError(QStringLiteral("the recording was not open"));
+            writer_->finish();
+        } catch (const std::exception& e) {
+            error = QString::fromUtf8(e.what());
+        }
+        writer_.reset();
+        emit finished(error);
+        end();
+    }
+
+    void abort()
+    {
+        writer_.reset();
+        QFile::remove(path_);
+        emit finished(QString());
+        end();
+    }
+
 signals:
-    void level(double value);
+    void opened(const QString& error);
+    void finished(const QString& error);
 
 private:
     void read()
@@ -103,39 +151,73 @@ private:
             return;
         const QByteArray data = io_->readAll();
         const int bytes = format_.bytesPerSample();
-        if (bytes <= 0)
+        if (data.isEmpty() || bytes <= 0)
             return;
-        for (qsizetype i = 0; i + bytes <= data.size(); i += bytes)
-            peak_ = std::max(peak_, double(std::abs(format_.normalizedSampleValue(data.constData() + i))));
+        const qsizetype samples = data.size() / bytes;
+        samples_.resize(size_t(samples));
+        float peak = 0;
+        for (qsizetype i = 0; i < samples; ++i) {
+            const float v = format_.normalizedSampleValue(data.constData() + i * bytes);
+            samples_[size_t(i)] = v;
+            peak = std::max(peak, std::abs(v));
+        }
+        float seen = peak_->load();
+        while (peak > seen && !peak_->compare_exchange_weak(seen, peak)) {
+        }
+        if (!writer_)
+            return;
+        try {
+            writer_->write(samples_.data(), samples / AacFileWriter::channels);
+        } catch (const std::exception& e) {
+            error_ = QString::fromUtf8(e.what());
+            writer_.reset();
+        }
     }
 
+    void stopCapture()
+    {
+        if (io_)
+            disconnect(io_, nullptr, this, nullptr);
+        io_ = nullptr;
+        if (source_) {
+            source_->stop();
+            delete source_;
+            source_ = nullptr;
+        }
+    }
+
+    // The session's last step (after finish or abort, the GUI sends nothing more): stops the
+    // capture and ends the thread, which then deletes this session.
+    void end()
+    {
+        stopCapture();
+        thread()->quit();
+    }
+
+    QAudioDevice device_;
+    QString path_;
+    SharedPeak peak_;
+    QAudioFormat format_;
     QAudioSource* source_ = nullptr;
     QIODevice* io_ = nullptr;
-    QAudioFormat format_;
-    QTimer timer_;
-    double peak_ = 0;
+    std::unique_ptr<AacFileWriter> writer_;
+    std::vector<float> samples_;
+    QString error_;
 };
 
 class QtVoiceRecorder final : public VoiceRecorder {
+    Q_OBJECT
 public:
-    QtVoiceRecorder() : dir_(QDir::tempPath() + QStringLiteral("/corvidhall-voice-XXXXXX")), meter_(this)
+    QtVoiceRecorder() : dir_(QDir::tempPath() + QStringLiteral("/corvidhall-voice-XXXXXX"))
     {
-        // The recorder's own processing stays off: Qt applies none to a plain audio input.
-        session_.setAudioInput(&input_);
-        session_.setRecorder(&recorder_);
-        QMediaFormat format(QMediaFormat::MPEG4);
-        format.setAudioCodec(QMediaFormat::AudioCodec::AAC);
-        recorder_.setMediaFormat(format);
-        recorder_.setAudioBitRate(128000);
-        recorder_.setAudioSampleRate(44100);
-        recorder_.setAudioChannelCount(2);
-        recorder_.setEncodingMode(QMediaRecorder::ConstantBitRateEncoding);
-        connect(&recorder_, &QMediaRecorder::errorOccurred, this,
-                [this](QMediaRecorder::Error, const QString& text) { error_ = text; });
-        connect(&meter_, &InputLevelMeter::level, this, &VoiceRecorder::amplitude);
+        level_.setInterval(100);
+        connect(&level_, &QTimer::timeout, this, [this] {
+            const float peak = peak_ ? peak_->exchange(0) : 0;
+            emit amplitude(voiceLevelFromDbfs(peak > 0 ? 20.0 * std::log10(peak) : -INFINITY));
+        });
     }
 
-    ~QtVoiceRecorder() override { discardFile(); }
+    ~QtVoiceRecorder() override { drop(); }
 
     QCoro::Task<bool> hasPermission() override
     {
@@ -145,6 +227,7 @@ public:
 
     QCoro::Task<void> start() override
     {
+        drop();
         // The file lives in a directory of this process alone (mode 0700, a random name), not
         // under a guessable name in the shared temporary directory.
         if (!dir_.isValid())
@@ -152,44 +235,50 @@ public:
         const QAudioDevice device = QMediaDevices::defaultAudioInput();
         if (device.isNull())
             throw VoiceRecorderError(QStringLiteral("no microphone"));
-        recordingPath_ = dir_.path() + QStringLiteral("/voice_")
-                         + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".m4a");
+        const QString path = dir_.path() + QStringLiteral("/voice_")
+                             + QString::number(QDateTime::currentMSecsSinceEpoch() * 1000) + QStringLiteral(".m4a");
+        recordingPath_ = path;
         stopwatch_.restart();
-        error_.clear();
-        input_.setDevice(device);
-        recorder_.setOutputLocation(QUrl::fromLocalFile(*recordingPath_));
-        recorder_.record();
+        const quint64 id = launch(device, path);
         QPointer<QtVoiceRecorder> self(this);
-        const bool recording = co_await settle(QMediaRecorder::RecordingState);
-        if (!self)
+        const std::optional<QString> error = co_await reply(&QtVoiceRecorder::sessionOpened, id, openTimeout);
+        if (!self || id != sessionId_ || !session_)
             co_return;
-        if (!recording) {
-            const QString why = error_.isEmpty() ? QStringLiteral("the recorder did not start") : error_;
-            recorder_.stop();
-            discardFile();
-            throw VoiceRecorderError(why);
+        if (!error || !error->isEmpty()) {
+            drop();
+            throw VoiceRecorderError(error ? *error : QStringLiteral("the microphone did not start in time"));
         }
-        meter_.start(device);
+        level_.start();
     }
 
     QCoro::Task<VoiceRecording> stop() override
     {
         VoiceRecording out;
         out.durationMs = stopwatch_.isValid() ? stopwatch_.elapsed() : 0;
-        // Awaited into a local: GCC 12 miscompiles a co_await inside a condition.
-        const bool here = co_await halt();
-        if (!here)
+        stopwatch_.invalidate();
+        level_.stop();
+        if (!session_) {
+            recordingPath_.reset();
             co_return out;
-        // The recorder may add its own extension; it names the file it wrote.
-        const QString written = recorder_.actualLocation().toLocalFile();
-        const QString path = !written.isEmpty() && QFile::exists(written) ? written : recordingPath_.value_or(QString());
-        if (!path.isEmpty() && QFile::exists(path)) {
-            QFile file(path);
+        }
+        const quint64 id = sessionId_;
+        QMetaObject::invokeMethod(session_, &CaptureSession::finish, Qt::QueuedConnection);
+        session_ = nullptr;
+        QPointer<QtVoiceRecorder> self(this);
+        const std::optional<QString> error = co_await reply(&QtVoiceRecorder::sessionFinished, id, finishTimeout);
+        if (!self)
+            co_return out;
+        if (!error || !error->isEmpty()) {
+            discardFile();
+            throw VoiceRecorderError(error ? *error : QStringLiteral("the recording did not finish in time"));
+        }
+        if (recordingPath_ && QFile::exists(*recordingPath_)) {
+            QFile file(*recordingPath_);
             if (!file.open(QIODevice::ReadOnly))
                 throw VoiceRecorderError(QStringLiteral("the recording could not be read: %1").arg(file.errorString()));
             out.bytes = file.readAll();
             file.close();
-            QFile::remove(path);
+            QFile::remove(*recordingPath_);
         }
         recordingPath_.reset();
         co_return out;
@@ -197,69 +286,100 @@ public:
 
     QCoro::Task<void> cancel() override
     {
-        const bool here = co_await halt();
-        if (here)
-            discardFile();
+        stopwatch_.invalidate();
+        level_.stop();
+        if (session_) {
+            const quint64 id = sessionId_;
+            QMetaObject::invokeMethod(session_, &CaptureSession::abort, Qt::QueuedConnection);
+            session_ = nullptr;
+            QPointer<QtVoiceRecorder> self(this);
+            co_await reply(&QtVoiceRecorder::sessionFinished, id, cancelTimeout);
+            if (!self)
+                co_return;
+        }
+        discardFile();
     }
 
     QCoro::Task<void> dispose() override
     {
-        meter_.stop();
-        if (recorder_.recorderState() != QMediaRecorder::StoppedState)
-            recorder_.stop();
-        discardFile();
+        drop();
         co_return;
     }
 
+signals:
+    // A session's answers, relayed onto the GUI thread.
+    void sessionOpened(quint64 id, const QString& error);
+    void sessionFinished(quint64 id, const QString& error);
+
 private:
-    // Ends the stopwatch, the level and a running recording; false when the recorder went away
-    // meanwhile.
-    QCoro::Task<bool> halt()
+    // Starts a session on a new thread; the thread and the session delete themselves when done.
+    quint64 launch(const QAudioDevice& device, const QString& path)
     {
-        stopwatch_.invalidate();
-        meter_.stop();
-        if (recorder_.recorderState() == QMediaRecorder::StoppedState)
-            co_return true;
-        recorder_.stop();
-        QPointer<QtVoiceRecorder> self(this);
-        co_await settle(QMediaRecorder::StoppedState);
-        co_return bool(self);
+        const quint64 id = ++sessionId_;
+        peak_ = std::make_shared<std::atomic<float>>(0.0f);
+        auto* thread = new QThread;
+        thread->setObjectName(QStringLiteral("VoiceRecorder"));
+        auto* session = new CaptureSession(device, path, peak_);
+        session->moveToThread(thread);
+        connect(thread, &QThread::finished, session, &QObject::deleteLater);
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        connect(session, &CaptureSession::opened, this, [this, id](const QString& e) { emit sessionOpened(id, e); });
+        connect(session, &CaptureSession::finished, this, [this, id](const QString& e) { emit sessionFinished(id, e); });
+        session_ = session;
+        keepTrackOf(thread);
+        thread->start();
+        QMetaObject::invokeMethod(session, &CaptureSession::open, Qt::QueuedConnection);
+        return id;
     }
 
-    // Waits until the recorder reaches `state`, fails or the time runs out.
-    QCoro::Task<bool> settle(QMediaRecorder::RecorderState state)
+    // The error text a session answered with (empty on success), or nothing when it did not
+    // answer in time. Answers of earlier sessions are passed over.
+    QCoro::Task<std::optional<QString>> reply(void (QtVoiceRecorder::*signal)(quint64, const QString&), quint64 id,
+                                              std::chrono::milliseconds timeout)
     {
+        QElapsedTimer waited;
+        waited.start();
         QPointer<QtVoiceRecorder> self(this);
-        for (auto waited = 0ms; waited < settleTimeout; waited += pollStep) {
-            if (recorder_.recorderState() == state)
-                co_return true;
-            if (!error_.isEmpty())
-                co_return false;
-            co_await pause(pollStep);
-            if (!self)
-                co_return false;
+        for (;;) {
+            const auto left = timeout - std::chrono::milliseconds(waited.elapsed());
+            if (left <= 0ms)
+                co_return std::nullopt;
+            const auto answer = co_await qCoro(this, signal, left);
+            if (!self || !answer)
+                co_return std::nullopt;
+            if (std::get<0>(*answer) == id)
+                co_return std::get<1>(*answer);
         }
-        co_return recorder_.recorderState() == state;
+    }
+
+    // Ends a running session without waiting for it and throws its file away.
+    void drop()
+    {
+        stopwatch_.invalidate();
+        level_.stop();
+        if (session_) {
+            QMetaObject::invokeMethod(session_, &CaptureSession::abort, Qt::QueuedConnection);
+            session_ = nullptr;
+        }
+        discardFile();
     }
 
     void discardFile()
     {
-        const QString written = recorder_.actualLocation().toLocalFile();
-        if (!written.isEmpty())
-            QFile::remove(written);
         if (recordingPath_)
             QFile::remove(*recordingPath_);
         recordingPath_.reset();
     }
 
     QTemporaryDir dir_;
-    QMediaCaptureSession session_;
-    QAudioInput input_;
-    QMediaRecorder recorder_;
-    InputLevelMeter meter_;
+    // The running session (it lives on its own thread), or null. It deletes itself only after
+    // the finish() or abort() that the GUI sends last, so the pointer stays valid until then.
+    CaptureSession* session_ = nullptr;
+    quint64 sessionId_ = 0;
+    SharedPeak peak_;
+    QTimer level_;
     QElapsedTimer stopwatch_;
     std::optional<QString> recordingPath_;
-    QString error_;
 };
 
 } // namespace

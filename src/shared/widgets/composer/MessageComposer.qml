@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Dialogs
 import CorvidHall.Theme
+import CorvidHall.Ui
 import CorvidHall.MessageViews
 import CorvidHall.Widgets
 import CorvidHall.Composer
@@ -32,6 +33,8 @@ Item {
     property Component voiceBar
     readonly property bool voiceRecordingAvailable: !!voiceBar
     property int maxVoiceMs: 60000
+    // The longest message the service takes, in characters: the input holds no more.
+    property int maxLength: 4000
     property bool showGamble: true
     // function(query, done): calls done(candidates) once it knows them; asked only while
     // `mentionsEnabled` (off in one-to-one direct messages).
@@ -98,6 +101,23 @@ Item {
             bar.destroy()
             input.forceActiveFocus()
         })
+    }
+
+    // Pastes as much of the clipboard (or the X11 selection) as fits, and says what did not.
+    function paste(selection) {
+        const from = Math.min(input.selectionStart, input.selectionEnd)
+        const to = Math.max(input.selectionStart, input.selectionEnd)
+        let left = 0
+        change(() => {
+            const done = controller.pasteWithin(from, to, maxLength, selection)
+            left = done.left
+            return done.caret
+        })
+        typedChange()
+        if (left > 0)
+            Ui.showAppSnackBar(qsTr("Messages can have at most %1 characters: %2 characters of the pasted text did not fit and are still on the clipboard.")
+                               .arg(Number(maxLength).toLocaleString(Qt.locale(), "f", 0))
+                               .arg(Number(left).toLocaleString(Qt.locale(), "f", 0)), undefined, "error")
     }
 
     function insertPickedEmoji(text) {
@@ -490,6 +510,10 @@ Item {
                         onTextChanged: {
                             if (composer.programmatic)
                                 return
+                            if (length > composer.maxLength) {
+                                const caret = cursorPosition
+                                composer.change(() => composer.controller.cutTo(composer.maxLength, caret))
+                            }
                             const t = text
                             if (t === composer.lastText)
                                 return
@@ -497,7 +521,26 @@ Item {
                             composer.typedChange()
                         }
 
+                        // A middle click pastes the X11 selection: through the same limit.
+                        MouseArea {
+                            anchors.fill: parent
+                            acceptedButtons: Qt.MiddleButton
+                            cursorShape: Qt.IBeamCursor
+                            onClicked: mouse => {
+                                input.forceActiveFocus()
+                                input.cursorPosition = input.positionAt(mouse.x, mouse.y)
+                                composer.paste(true)
+                            }
+                        }
+
                         Keys.onPressed: event => {
+                            // The input never takes more than a message can hold: a paste of
+                            // megabytes would freeze the window while it is laid out.
+                            if (event.matches(StandardKey.Paste)) {
+                                composer.paste(false)
+                                event.accepted = true
+                                return
+                            }
                             const shift = (event.modifiers & Qt.ShiftModifier) !== 0
                             const enter = event.key === Qt.Key_Return || event.key === Qt.Key_Enter
                             if (event.isAutoRepeat) {
@@ -608,6 +651,18 @@ Item {
                     onClicked: composer.submit()
                 }
             }
+        }
+
+        // Near the limit the input says how much of it is used.
+        Label {
+            objectName: "lengthCounter"
+            visible: !composer.voiceMode && input.length >= composer.maxLength - 500
+            width: inputFrame.width
+            horizontalAlignment: Text.AlignRight
+            font.pixelSize: 11
+            color: input.length >= composer.maxLength ? "#ED4245" : Theme.muted
+            text: qsTr("%1 / %2").arg(Number(input.length).toLocaleString(Qt.locale(), "f", 0))
+                                 .arg(Number(composer.maxLength).toLocaleString(Qt.locale(), "f", 0))
         }
     }
 }
