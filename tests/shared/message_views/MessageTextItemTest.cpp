@@ -69,6 +69,28 @@ private slots:
         QCOMPARE(itemFor(text)->layoutText(), laidOut);
     }
 
+    // Inline images take the room their runs give them, on the line of the text.
+    void imagesTakeTheirRoom_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("width");
+        QTest::newRow("emoji in a text") << "a :smile: b" << 2 << 22;
+        QTest::newRow("emoji-only text") << ":smile:" << 0 << 48;
+        QTest::newRow("user reference room") << "hi @" + kUser << 3 << 18;
+    }
+    void imagesTakeTheirRoom()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, width);
+        auto item = itemFor(text);
+        QCOMPARE(item->layoutText().at(position), QChar(QChar::ObjectReplacementCharacter));
+        const QRectF at = item->positionRect(position);
+        QCOMPARE(qRound(item->positionRect(position + 1).x() - at.x()), width);
+        QVERIFY(at.height() >= width * 0.9);
+    }
+
     // The text wraps to the width it is given, and its height follows; a narrower width gives
     // more lines, never a wider item.
     void wrapsToItsWidth()

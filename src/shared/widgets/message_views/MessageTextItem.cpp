@@ -23,20 +23,13 @@ enum ImageProperty { Source = QTextFormat::UserProperty + 1, Width, Height, Copi
 
 } // namespace
 
-// The laid-out text, and the drawing of its inline images: a picture from the emoji image
-// cache once it is there, nothing while it loads, its text (":name:") when it could not load.
-class MessageTextItem::Document : public QTextDocument, public QTextObjectInterface {
+// The inline images of a text: a picture from the emoji image cache once it is there, nothing
+// while it loads, its text (":name:") when it could not load.
+class InlineImages : public QObject, public QTextObjectInterface {
+    Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit Document(MessageTextItem* owner) : owner_(owner)
-    {
-        setDocumentMargin(0);
-        setUndoRedoEnabled(false);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        setDefaultTextOption(option);
-        documentLayout()->registerHandler(kImageObject, this);
-    }
+    explicit InlineImages(QQuickItem* owner) : owner_(owner) {}
 
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
     {
@@ -68,7 +61,24 @@ public:
     }
 
 private:
-    MessageTextItem* owner_;
+    QQuickItem* owner_;
+};
+
+// The laid-out text.
+class MessageTextItem::Document : public QTextDocument {
+public:
+    explicit Document(MessageTextItem* owner) : images_(owner)
+    {
+        setDocumentMargin(0);
+        setUndoRedoEnabled(false);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        setDefaultTextOption(option);
+        documentLayout()->registerHandler(kImageObject, &images_);
+    }
+
+private:
+    InlineImages images_;
 };
 
 MessageTextItem::MessageTextItem(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -412,3 +422,5 @@ void MessageTextItem::keyPressEvent(QKeyEvent* event)
 }
 
 } // namespace ch
+
+#include "MessageTextItem.moc"
