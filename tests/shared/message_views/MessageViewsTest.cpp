@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"{image://rarity/4/e/"} << QStringList{};
         QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"{image://rarity/0/g/"} << QStringList{"/e/"};
         QTest::newRow("hidden spoiler") << "a ||secret **x**|| b" << QStringList{"[^secret x^|#FF2D2F37 bg#FF2D2F37 ->spoiler:0]"} << QStringList{"w700"};
+        QTest::newRow("line breaks at fences go") << "see:\n```\nx\n```\nand then" << QStringList{"[see:][code:|x\n][and then]"} << QStringList{};
         QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"[before ]", "[code:py|x = 1]"} << QStringList{};
         QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"[**a ]", "[ b**]"} << QStringList{"w700"};
     }

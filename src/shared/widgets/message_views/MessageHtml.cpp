@@ -413,6 +413,19 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
         }
         content.blocks.append(std::move(out));
     }
+    // The line breaks next to a fence belong to the fence: a text before a code block does not
+    // end in an empty line, nor does the text after one start with it.
+    for (qsizetype i = 0; i < content.blocks.size(); ++i) {
+        QList<TextRun>& runs = content.blocks[i].runs;
+        if (runs.isEmpty())
+            continue;
+        if (i > 0 && content.blocks[i - 1].isCode && runs.first().kind == TextRun::Kind::Text
+            && runs.first().text.startsWith(QLatin1Char('\n')))
+            runs.first().text.remove(0, 1);
+        if (i + 1 < content.blocks.size() && content.blocks[i + 1].isCode && runs.last().kind == TextRun::Kind::Text
+            && runs.last().text.endsWith(QLatin1Char('\n')))
+            runs.last().text.chop(1);
+    }
     content.spoilerCount = writer.spoilers();
     return content;
 }
