@@ -184,7 +184,7 @@ Item {
                 objectName: "authorName"
                 readonly property string text: self.row.authorName
                 visible: !self.row.isGrouped
-                width: parent.width
+                availableWidth: parent.width
                 height: visible ? implicitHeight + 2 : 0
                 fontFamily: Theme.fontFamily
                 fontPx: 12

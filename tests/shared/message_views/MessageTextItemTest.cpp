@@ -27,9 +27,8 @@ std::unique_ptr<MessageTextItem> itemFor(const QString& text, qreal width = 600)
 {
     auto item = std::make_unique<MessageTextItem>();
     item->setFontPx(14);
-    item->setWidth(width);
+    item->setAvailableWidth(width);
     item->setBlock(QVariant::fromValue(renderMessageText(text, context()).blocks.value(0)));
-    item->setHeight(item->implicitHeight());
     return item;
 }
 
@@ -91,19 +90,22 @@ private slots:
         QVERIFY(at.height() >= width * 0.9);
     }
 
-    // The text wraps to the width it is given, and its height follows; a narrower width gives
-    // more lines, never a wider item.
+    // The text wraps at the width it is given, and the item's size follows what it laid out.
     void wrapsToItsWidth()
     {
         const QString text = QStringLiteral("A longer message that wraps over several lines when the row is narrow enough.");
         auto item = itemFor(text, 2000);
         QCOMPARE(item->lineCount(), 1);
         const qreal oneLine = item->implicitHeight();
-        item->setWidth(120);
+        item->setAvailableWidth(120);
         QVERIFY(item->lineCount() >= 4);
         QVERIFY(item->implicitHeight() >= 4 * oneLine * 0.9);
         const int last = int(item->layoutText().size()) - 1;
         QVERIFY(item->positionRect(last).x() <= 120);
+        // The item is as large as what it laid out, no wider than the room it has.
+        QVERIFY(item->width() <= 120 && item->width() > 60);
+        QCOMPARE(item->height(), item->implicitHeight());
+        QVERIFY(itemFor(QStringLiteral("hi"), 2000)->width() < 40);
     }
 
     // What a tap at a character takes: the link's address, the spoiler, or nothing.
@@ -197,7 +199,7 @@ private slots:
         QCOMPARE(places.size(), 1);
         QCOMPARE(places.first().toMap().value("y").toDouble(), 0.0);
         QVERIFY(places.first().toMap().value("x").toDouble() > 40);
-        item->setWidth(item->positionRect(12).x());
+        item->setAvailableWidth(item->positionRect(12).x());
         places = item->userRefPlaces();
         QVERIFY(places.first().toMap().value("y").toDouble() > 0);
     }

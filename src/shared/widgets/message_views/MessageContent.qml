@@ -56,7 +56,7 @@ Column {
 
     TextBlock {
         visible: root.singleText
-        width: root.width
+        availableWidth: root.width
         part: root.singleText ? root.rendered.blocks[0] : null
     }
     Loader {
@@ -75,7 +75,7 @@ Column {
     }
     Component {
         id: textBlock
-        TextBlock { width: parent ? parent.width : 0; part: parent ? parent.block : null }
+        TextBlock { availableWidth: parent ? parent.width : 0; part: parent ? parent.block : null }
     }
 
     // A text block: one item lays out and draws it. User references are laid over the room the

@@ -112,6 +112,16 @@ void MessageTextItem::setRuns(const QList<TextRun>& runs)
     setBlock(QVariant::fromValue(next));
 }
 
+void MessageTextItem::setAvailableWidth(qreal width)
+{
+    if (qFuzzyCompare(width, availableWidth_))
+        return;
+    availableWidth_ = width;
+    relayout();
+    update();
+    emit availableWidthChanged();
+}
+
 void MessageTextItem::setColor(const QColor& color)
 {
     if (color == color_)
@@ -166,7 +176,7 @@ void MessageTextItem::rebuild()
         base.setFamily(family_);
     base.setPixelSize(qMax(1, qRound(fontPx_)));
     doc_->setDefaultFont(base);
-    doc_->setTextWidth(width() > 0 ? width() : -1);
+    doc_->setTextWidth(availableWidth_ > 0 ? availableWidth_ : -1);
 
     QTextCursor cursor(doc_.get());
     cursor.beginEditBlock();
@@ -215,7 +225,6 @@ void MessageTextItem::rebuild()
         }
     }
     cursor.endEditBlock();
-    laidOutWidth_ = -1;
     relayout();
     update();
 }
@@ -224,26 +233,9 @@ void MessageTextItem::relayout()
 {
     if (!doc_)
         return;
-    const qreal w = width() > 0 ? width() : -1;
-    if (w == laidOutWidth_)
-        return;
-    laidOutWidth_ = w;
-    doc_->setTextWidth(w);
-    if (w < 0)
-        setImplicitWidth(doc_->idealWidth());
-    else if (implicitWidth() <= 0)
-        setImplicitWidth(doc_->idealWidth());
-    setImplicitHeight(doc_->size().height());
+    doc_->setTextWidth(availableWidth_ > 0 ? availableWidth_ : -1);
+    setImplicitSize(std::ceil(doc_->idealWidth()), std::ceil(doc_->size().height()));
     emit layoutChanged();
-}
-
-void MessageTextItem::geometryChange(const QRectF& next, const QRectF& old)
-{
-    QQuickPaintedItem::geometryChange(next, old);
-    if (next.width() != old.width()) {
-        relayout();
-        update();
-    }
 }
 
 QRectF MessageTextItem::positionRect(int position) const

@@ -15,11 +15,14 @@ namespace ch {
 // pictures from the shared emoji image cache, and the pointer work a reader expects: links and
 // spoilers take taps and show the hand, a drag selects text and Ctrl+C (or copySelection())
 // copies it. User references are not drawn here: `userRefPlaces` says where their room is.
+// The text wraps at `availableWidth` and the item takes the size of what it laid out (its
+// implicit size), so that what is painted is no larger than the text.
 class MessageTextItem : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     // The block as MessageViews.render gives it (its "runs").
     Q_PROPERTY(QVariant block READ block WRITE setBlock NOTIFY blockChanged)
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontChanged)
     Q_PROPERTY(qreal fontPx READ fontPx WRITE setFontPx NOTIFY fontChanged)
@@ -36,6 +39,8 @@ public:
     QVariant block() const { return QVariant::fromValue(block_); }
     void setBlock(const QVariant& block);
     void setRuns(const QList<TextRun>& runs);
+    qreal availableWidth() const { return availableWidth_; }
+    void setAvailableWidth(qreal width);
     QColor color() const { return color_; }
     void setColor(const QColor& color);
     QString fontFamily() const { return family_; }
@@ -62,6 +67,7 @@ public:
 
 signals:
     void blockChanged();
+    void availableWidthChanged();
     void colorChanged();
     void fontChanged();
     void hoveredLinkChanged();
@@ -71,7 +77,6 @@ signals:
 
 protected:
     void componentComplete() override;
-    void geometryChange(const QRectF& next, const QRectF& old) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -96,7 +101,7 @@ private:
     int selEnd_ = -1;
     QPointF pressAt_;
     bool dragging_ = false;
-    qreal laidOutWidth_ = -1;
+    qreal availableWidth_ = -1;
 };
 
 } // namespace ch
