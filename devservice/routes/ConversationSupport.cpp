@@ -128,7 +128,7 @@ std::optional<Reply> applyEdit(RequestContext& ctx, StoredMessage& message)
     if (!errors.isEmpty())
         return Reply::validation(errors);
     message.content = *content;
-    message.mentions = messageData(ctx).mentionsIn(*content);
+    message.mentions = messageData(ctx).mentionsIn(*content, message.channelId);
     for (const QString& id : remove.value_or(QStringList()))
         message.attachmentIds.removeAll(id);
     message.updatedAt = QDateTime::currentDateTimeUtc();

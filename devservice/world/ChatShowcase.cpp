@@ -353,7 +353,6 @@ void seedChatShowcase(World& world)
         StoredMessage& m = data.addMessage(cid, author, content);
         at = at.addSecs(minutesLater * 60);
         m.createdAt = at;
-        m.mentions = data.mentionsIn(content);
         return m.messageId;
     };
     const auto msg = [&](const QString& id) -> StoredMessage& { return *data.message(id); };

@@ -46,7 +46,7 @@ void seedMentionDemo(World& world)
         at = at.addSecs(40 * 60);
         if (backdate)
             m.createdAt = at;
-        m.mentions = messages.mentionsIn(content);
+        m.mentions = messages.mentionsIn(content, m.channelId);
         messages.recordMentions(m, c->serverId, QStringLiteral("channel_message"), c->serverId, c->name);
         messages.mentions().front().isRead = read;
     };
@@ -57,7 +57,7 @@ void seedMentionDemo(World& world)
         at = at.addSecs(40 * 60);
         if (backdate)
             m.createdAt = at;
-        m.mentions = messages.mentionsIn(content);
+        m.mentions = messages.mentionsIn(content, m.channelId);
         dm.lastMessageAt = m.createdAt;
         messages.recordMentions(m, ListenerInfo::globalId(), QStringLiteral("dm"), QString(), shownName);
     };

@@ -2,6 +2,7 @@
 
 #include "devservice/World.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/ServerData.h"
 
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -77,7 +78,7 @@ StoredMessage& MessageData::addMessage(const QString& channelId, const QString& 
     m.authorId = authorId;
     m.content = content;
     m.createdAt = QDateTime::currentDateTimeUtc();
-    m.mentions = mentionsIn(content);
+    m.mentions = mentionsIn(content, channelId);
     m_channelOfMessage.insert(m.messageId, channelId);
     QList<StoredMessage>& list = m_messages[channelId];
     list.append(std::move(m));
@@ -179,20 +180,47 @@ QJsonObject MessageData::messageJson(const StoredMessage& m, const QString& view
     return o;
 }
 
-QJsonArray MessageData::mentionsIn(const QString& content) const
+QJsonArray MessageData::mentionsIn(const QString& content, const QString& channelId) const
 {
-    static const QRegularExpression token(QStringLiteral("@([0-9A-Fa-f-]{36})"));
+    // As the text writes them: "@&" + role id, "@" + user id, "#" + channel id. Roles and channels
+    // are named only when they belong to the server of the message's channel.
+    static const QRegularExpression token(QStringLiteral("(@&|@|#)([0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-"
+                                                         "[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12})"));
+    const Channel* channel = m_world.channel(channelId);
+    const QString serverId = channel ? channel->serverId : QString();
     QJsonArray out;
-    QStringList seen;
+    QSet<QString> seen;
     for (auto it = token.globalMatch(content); it.hasNext();) {
-        const QString id = it.next().captured(1);
-        const User* user = m_world.userById(id);
-        if (!user || seen.contains(id))
+        const QRegularExpressionMatch match = it.next();
+        const QString sigil = match.captured(1);
+        const QString id = match.captured(2);
+        const QString type = sigil == QLatin1String("@&") ? QStringLiteral("role")
+                           : sigil == QLatin1String("#") ? QStringLiteral("channel")
+                                                         : QStringLiteral("user");
+        if (seen.contains(type + id))
             continue;
-        seen.append(id);
-        out.append(QJsonObject{{QStringLiteral("type"), QStringLiteral("user")},
-                               {QStringLiteral("id"), id},
-                               {QStringLiteral("name"), user->displayName}});
+        QJsonObject mention{{QStringLiteral("type"), type}, {QStringLiteral("id"), id}};
+        if (type == QLatin1String("user")) {
+            const User* user = m_world.userById(id);
+            if (!user)
+                continue;
+            mention.insert(QStringLiteral("name"), user->displayName);
+        } else if (type == QLatin1String("role")) {
+            const ServerRole* role = serverId.isEmpty() ? nullptr : m_world.part<ServerData>().role(id);
+            if (!role || role->serverId != serverId)
+                continue;
+            mention.insert(QStringLiteral("name"), role->name);
+            if (role->color != 0)
+                mention.insert(QStringLiteral("color"),
+                               QStringLiteral("#%1").arg(role->color & 0xFFFFFF, 6, 16, QLatin1Char('0')).toUpper());
+        } else {
+            const Channel* target = serverId.isEmpty() ? nullptr : m_world.channel(id);
+            if (!target || target->serverId != serverId)
+                continue;
+            mention.insert(QStringLiteral("name"), target->name);
+        }
+        seen.insert(type + id);
+        out.append(mention);
     }
     return out;
 }
@@ -213,6 +241,8 @@ QString MessageData::readablePreview(const StoredMessage& message)
             text.replace(QStringLiteral("@&") + id, QLatin1Char('@') + name);
         else if (type == QLatin1String("user"))
             text.replace(QLatin1Char('@') + id, QLatin1Char('@') + name);
+        else if (type == QLatin1String("channel"))
+            text.replace(QLatin1Char('#') + id, QLatin1Char('#') + name);
     }
     return text.left(120);
 }
@@ -222,6 +252,8 @@ void MessageData::recordMentions(const StoredMessage& message, const QString& li
 {
     const User* author = m_world.userById(message.authorId);
     for (const QJsonValue& v : message.mentions) {
+        if (v.toObject().value(QStringLiteral("type")).toString() != QLatin1String("user"))
+            continue;
         const QString userId = v.toObject().value(QStringLiteral("id")).toString();
         if (userId == message.authorId)
             continue;

@@ -112,8 +112,9 @@ public:
     QJsonObject attachmentJson(const StoredAttachment& attachment) const;
     QJsonObject userJson(const QString& userId) const;
 
-    // The user mentions ("@" + user id) of a text that name known users, as structured mentions.
-    QJsonArray mentionsIn(const QString& content) const;
+    // The structured mentions of a text posted in `channelId`: users ("@" + id) that exist, and
+    // roles ("@&" + id) and channels ("#" + id) of that channel's server, each once, in text order.
+    QJsonArray mentionsIn(const QString& content, const QString& channelId) const;
     static QString readablePreview(const StoredMessage& message);
     // Records a feed entry for every mentioned user other than the author.
     void recordMentions(const StoredMessage& message, const QString& listener, const QString& sourceKind,

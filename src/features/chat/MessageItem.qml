@@ -128,11 +128,9 @@ Item {
             NumberAnimation { from: 1; to: 1; duration: 900 }
         }
 
-        Rectangle {
-            visible: self.row.mentionsMe === true
-            width: 2
-            height: parent.height
-            color: "#7C4DFF"
+        Loader {
+            active: self.row.mentionsMe === true
+            sourceComponent: Rectangle { width: 2; height: frame.height; color: "#7C4DFF" }
         }
 
         HoverHandler { id: hover }
@@ -142,21 +140,24 @@ Item {
             onTapped: point => self.openMenu(frame.mapToItem(null, point.position))
         }
 
-        // Leading: the avatar of a group's first row, else the gutter.
-        Item {
-            id: leading
+        // Leading: the avatar of a group's first row; a grouped row has only the gutter.
+        Loader {
+            active: !self.row.isGrouped
             x: 16
-            y: self.row.isGrouped ? 1 : 6
-            width: self.row.isGrouped ? 50 : 40
-            height: self.row.isGrouped ? 1 : 40
+            y: 6
+            sourceComponent: self.row.author !== undefined ? avatar : initialCircle
+        }
+        Component {
+            id: avatar
             UserAvatar {
-                visible: !self.row.isGrouped && self.row.author !== undefined
                 user: self.row.author
                 size: 40
                 showPresence: true
             }
+        }
+        Component {
+            id: initialCircle
             Rectangle {
-                visible: !self.row.isGrouped && self.row.author === undefined
                 width: 40
                 height: 40
                 radius: 20
@@ -178,25 +179,16 @@ Item {
             width: parent.width - x - 8
             spacing: 0
 
-            Row {
+            // The author line of a group's first row, drawn as one text.
+            MessageTextItem {
+                objectName: "authorName"
+                readonly property string text: self.row.authorName
                 visible: !self.row.isGrouped
-                spacing: 8
-                bottomPadding: 2
-                Text {
-                    objectName: "authorName"
-                    text: self.row.authorName
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    font.weight: Font.DemiBold
-                    color: self.row.isOwn ? "#7C4DFF" : "#DCDDDE"
-                }
-                Text {
-                    anchors.baseline: parent.children[0].baseline
-                    text: self.row.timeText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    color: "#72767D"
-                }
+                availableWidth: parent.width
+                height: visible ? implicitHeight + 2 : 0
+                fontFamily: Theme.fontFamily
+                fontPx: 12
+                block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
             }
 
             // The quoted reply.
@@ -309,12 +301,14 @@ Item {
             }
 
             // Content: the text (or its translation), the footer, the edited mark, attachments.
-            Text {
-                visible: self.row.isDeleted === true
-                text: qsTr("Message deleted")
-                font.italic: true
-                font.pixelSize: 14
-                color: "#72767D"
+            Loader {
+                active: self.row.isDeleted === true
+                sourceComponent: Text {
+                    text: qsTr("Message deleted")
+                    font.italic: true
+                    font.pixelSize: 14
+                    color: "#72767D"
+                }
             }
             Item {
                 visible: !self.row.isDeleted
@@ -322,7 +316,7 @@ Item {
                 height: content.height
                 MessageContent {
                     id: content
-                    width: parent.width - (readMark.visible ? 45 : 0)
+                    width: parent.width - (self.row.showReadMark === true ? 45 : 0)
                     text: self.showingTranslation ? self.translation.text : self.row.content
                     csBaseUrl: self.chat.csBaseUrl
                     mentions: self.row.mentions || []
@@ -335,17 +329,19 @@ Item {
                     isDm: self.chat.isDm
                     userRefDelegate: mentionRef
                 }
-                Icon {
-                    id: readMark
-                    visible: self.row.showReadMark === true
+                Loader {
+                    active: self.row.showReadMark === true
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    size: 13
-                    codePoint: Icons.checkCheck
-                    color: "#8EA1B5"
-                    HoverHandler { id: readHover }
-                    ToolTip.visible: readHover.hovered
-                    ToolTip.text: self.row.readText || ""
+                    sourceComponent: Icon {
+                        objectName: "readMark"
+                        size: 13
+                        codePoint: Icons.checkCheck
+                        color: "#8EA1B5"
+                        HoverHandler { id: readHover }
+                        ToolTip.visible: readHover.hovered
+                        ToolTip.text: self.row.readText || ""
+                    }
                 }
             }
             Loader {
@@ -375,16 +371,20 @@ Item {
                     }
                 }
             }
-            Text {
-                visible: (self.row.editedText || "").length > 0
-                text: self.row.editedText || ""
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                color: "#72767D"
+            Loader {
+                active: (self.row.editedText || "").length > 0
+                sourceComponent: Text {
+                    text: self.row.editedText
+                    textFormat: Text.PlainText
+                    font.pixelSize: 10
+                    color: "#72767D"
+                }
             }
-            Flow {
-                visible: (self.row.attachments || []).length > 0
+            Loader {
+                active: (self.row.attachments || []).length > 0
                 width: parent.width
+                sourceComponent: Flow {
+                width: parent ? parent.width : 0
                 topPadding: 6
                 spacing: 8
                 Repeater {
@@ -397,12 +397,15 @@ Item {
                         windowWidth: self.Window.window ? self.Window.window.width : 1200
                     }
                 }
+                }
             }
 
             // Reaction pills.
-            Flow {
-                visible: (self.row.reactions || []).length > 0
+            Loader {
+                active: (self.row.reactions || []).length > 0
                 width: parent.width
+                sourceComponent: Flow {
+                width: parent ? parent.width : 0
                 topPadding: 4
                 spacing: 4
                 Repeater {
@@ -436,6 +439,7 @@ Item {
                         ToolTip.text: modelData.tooltip
                         TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
                     }
+                }
                 }
             }
         }

@@ -7,6 +7,8 @@
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatScreenModel.h"
 #include "support/ChatScreenFixture.h"
+#include "shared/widgets/message_views/MessageTextItem.h"
+#include "features/conversation/ConversationHarness.h"
 
 using namespace ch;
 using namespace ch::test;
@@ -111,6 +113,58 @@ private slots:
             return ref != nullptr;
         }, 5000));
         QCOMPARE(ref->property("text").toString(), QStringLiteral("Demo"));
+    }
+
+    // The service names the role and channel mentions of a text as it names users: the client
+    // gets them with the message and shows the role's and the channel's names.
+    void roleAndChannelMentionsShowTheirNames()
+    {
+        const devservice::StoredMessage* stored = find(QStringLiteral("Hey @"));
+        QVERIFY(stored);
+        const ConversationRef ref = CsChannelRef{channelId, serverId};
+        std::optional<Message> received;
+        for (const Message& m : demo->state(ref).messages)
+            if (m.messageId() == stored->messageId)
+                received = m;
+        QVERIFY(received);
+        QStringList mentions;
+        for (const MentionEntity& m : received->mentions())
+            mentions.append(QStringLiteral("%1 %2 %3").arg(m.type() == MentionType::user ? "user"
+                                                             : m.type() == MentionType::role ? "role"
+                                                             : m.type() == MentionType::channel ? "channel" : "other",
+                                                             m.name(), m.color().value_or("-")));
+        QCOMPARE(mentions, (QStringList{"user Demo -", "role Night Watch #29B6F6", "channel general -"}));
+
+        QStringList shown;
+        QVERIFY(QTest::qWaitFor([&] {
+            shown.clear();
+            for (QQuickItem* text : named(screen, QStringLiteral("messageText")))
+                shown.append(qobject_cast<MessageTextItem*>(text)->layoutText());
+            return shown.join('\n').contains(QStringLiteral("Night Watch"));
+        }, 5000));
+        const QString all = shown.join('\n');
+        QVERIFY2(all.contains(QStringLiteral("\u2009@Night Watch\u2009")), qPrintable(all));
+        QVERIFY(all.contains(QStringLiteral("\u2009#general\u2009")));
+        QVERIFY(!all.contains(QStringLiteral("@role")));
+        QVERIFY(!all.contains(QStringLiteral("#channel")));
+    }
+
+    // A role of another server is not named, nor a channel of a direct message's text.
+    void mentionsOfOtherServersStayUnnamed()
+    {
+        devservice::ServerData& servers = fixture->world().part<devservice::ServerData>();
+        QString otherServer;
+        for (devservice::CommunityServer& s : fixture->world().servers())
+            if (s.serverId != serverId)
+                otherServer = s.serverId;
+        QVERIFY(!otherServer.isEmpty());
+        const QString foreign = servers.addRole(otherServer, QStringLiteral("Elsewhere"), 0, 0x123456).roleId;
+        const QJsonArray mentions = data().mentionsIn("@&" + foreign + " and @&" + foreign, channelId);
+        QVERIFY(mentions.isEmpty());
+        const QJsonArray twice = data().mentionsIn("#" + channelId + " #" + channelId, channelId);
+        QCOMPARE(twice.size(), 1);
+        QCOMPARE(twice.first().toObject().value("name").toString(), QStringLiteral("every-kind"));
+        QVERIFY(data().mentionsIn("#" + channelId, QStringLiteral("no-such-channel")).isEmpty());
     }
 
     // The spin reveal over the window: the best roll, shown until a tap ends it.

@@ -15,6 +15,7 @@ namespace {
 const QString kUser = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
 const QString kRole = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000002");
 const QString kEmoji = QStringLiteral("0a1b2c3d-0000-4000-8000-0000000000e1");
+const QString kChannel = QStringLiteral("0a1b2c3d-0000-4000-8000-0000000000c1");
 
 MessageRenderContext context()
 {
@@ -23,15 +24,51 @@ MessageRenderContext context()
     c.currentUserId = kUser;
     c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "user"}, {"id", kUser}, {"name", "Demo"}}));
     c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "role"}, {"id", kRole}, {"name", "Night <Watch>"}, {"color", "#29B6F6"}}));
+    c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "channel"}, {"id", kChannel}, {"name", "perch"}}));
     return c;
 }
 
-QString html(const QString& text, const MessageRenderContext& c = context())
+// A block's runs written out: "[text|flags]" for text, "{image|side}" for images; flags name
+// weight (w700), italic (i), underline (u), strike (s), monospace (mono), colour (#AARRGGBB),
+// background (bg#AARRGGBB), size (px22) and link (->address).
+QString describe(const QList<TextRun>& runs)
+{
+    QString out;
+    for (const TextRun& r : runs) {
+        if (r.kind == TextRun::Kind::Image) {
+            out += "{" + r.image + "|" + QString::number(r.side) + (r.height ? "x" + QString::number(r.height) : QString()) + "}";
+            continue;
+        }
+        QStringList flags;
+        if (r.weight != 400)
+            flags << QStringLiteral("w%1").arg(r.weight);
+        if (r.italic)
+            flags << "i";
+        if (r.underline)
+            flags << "u";
+        if (r.strike)
+            flags << "s";
+        if (r.monospace)
+            flags << "mono";
+        if (r.pixelSize > 0)
+            flags << QStringLiteral("px%1").arg(r.pixelSize);
+        if (r.color)
+            flags << "#" + QStringLiteral("%1").arg(r.color, 8, 16, QLatin1Char('0')).toUpper();
+        if (r.background)
+            flags << "bg#" + QStringLiteral("%1").arg(r.background, 8, 16, QLatin1Char('0')).toUpper();
+        if (!r.href.isEmpty())
+            flags << "->" + r.href;
+        out += "[" + QString(r.text).replace(QChar(0x2009), QLatin1Char('^')) + (flags.isEmpty() ? "" : "|" + flags.join(' ')) + "]";
+    }
+    return out;
+}
+
+QString runs(const QString& text, const MessageRenderContext& c = context())
 {
     const RenderedContent r = renderMessageText(text, c);
     QString out;
     for (const RenderedBlock& b : r.blocks)
-        out += b.isCode ? QStringLiteral("[code:%1|%2]").arg(b.language, b.code) : b.html;
+        out += b.isCode ? QStringLiteral("[code:%1|%2]").arg(b.language, b.code) : describe(b.runs);
     return out;
 }
 
@@ -41,41 +78,48 @@ class MessageViewsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    // The rendered structure for a text: fragments the markup must hold, and ones it must not.
+    // The runs of a text (thin spaces around chips and code shown as "^"): fragments they must
+    // hold, and ones they must not.
     void rendersTheWireFormat_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("contains");
         QTest::addColumn<QStringList>("lacks");
-        QTest::newRow("bold and italic") << "**b** *i* __u__ ~~s~~ ***bi***" << QStringList{"<b>b</b>", "<i>i</i>", "<u>u</u>", "<s>s</s>", "<b><i>bi</i></b>"} << QStringList{"**"};
-        QTest::newRow("markup is escaped") << "<img src=\"file:///etc/passwd\"> & <b>x</b>" << QStringList{"&lt;img", "&amp;", "&lt;b&gt;"} << QStringList{"<img", "<b>x"};
-        QTest::newRow("four asterisks stay") << "****" << QStringList{"****"} << QStringList{"<b>"};
-        QTest::newRow("escape") << "\\*not italic\\*" << QStringList{"*not italic*"} << QStringList{"<i>", "\\"};
-        QTest::newRow("inline code is not parsed") << "`**x**`" << QStringList{"<code", "**x**"} << QStringList{"<b>"};
-        QTest::newRow("user mention keeps room for its reference") << "hi @" + kUser << QStringList{"Demo", "image://rarity/0/space", "color:transparent"} << QStringList{"@" + kUser, "user:"};
-        QTest::newRow("unknown user mention") << "@0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"unknown"} << QStringList{};
-        QTest::newRow("role mention escaped name") << "@&" + kRole << QStringList{"@Night &lt;Watch&gt;"} << QStringList{"<Watch>"};
-        QTest::newRow("role without record") << "@&0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"@role"} << QStringList{};
-        QTest::newRow("channel without record") << "#0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"#channel"} << QStringList{};
-        QTest::newRow("broadcast") << "@everyone look" << QStringList{"@everyone", "font-weight:600"} << QStringList{};
-        QTest::newRow("web link") << "see https://example.org/a." << QStringList{"<a href=\"https://example.org/a\"", ">https://example.org/a</a>."} << QStringList{};
-        QTest::newRow("www link gets https") << "www.example.org" << QStringList{"href=\"https://www.example.org\""} << QStringList{};
-        QTest::newRow("javascript is text") << "javascript:alert(1)" << QStringList{"javascript:alert(1)"} << QStringList{"<a"};
-        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"alt=\"\U0001F60A\"", "image://rarity/0/g/", ":nosuch:"} << QStringList{":smile:"};
-        QTest::newRow("custom emoji image") << "<:corvid:" + kEmoji + ">" << QStringList{"<img src=\"http://cs.test/api/v1/emojis/" + kEmoji + "\""} << QStringList{};
-        QTest::newRow("rarity framed") << "x <:corvid:" + kEmoji + ":3>" << QStringList{"image://rarity/3/i/"} << QStringList{};
-        QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"image://rarity/4/e/"} << QStringList{};
-        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"image://rarity/0/g/"} << QStringList{"image://rarity/0/e/"};
-        QTest::newRow("hidden spoiler") << "a ||secret|| b" << QStringList{"href=\"spoiler:0\"", "color:#2D2F37"} << QStringList{"<b>"};
-        QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"before", "[code:py|x = 1]"} << QStringList{};
-        QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"**a", "b**"} << QStringList{"<b>"};
+        QTest::newRow("emphasis") << "**b** *i* __u__ ~~s~~ ***bi***" << QStringList{"[b|w700]", "[i|i]", "[u|u]", "[s|s]", "[bi|w700 i]"} << QStringList{"*"};
+        QTest::newRow("nested emphasis adds up") << "**a _b_**" << QStringList{"[a |w700]", "[b|w700 i]"} << QStringList{};
+        QTest::newRow("markup is text") << "<b>x</b> & <img src=x>" << QStringList{"[<b>x</b> & <img src=x>]"} << QStringList{"{"};
+        QTest::newRow("four asterisks stay") << "****" << QStringList{"[****]"} << QStringList{"w700"};
+        QTest::newRow("escape") << "\\*not italic\\*" << QStringList{"[*not italic*]"} << QStringList{"|i", "\\"};
+        QTest::newRow("neighbours of one style are one run") << "a \\* b" << QStringList{"[a * b]"} << QStringList{};
+        QTest::newRow("inline code is not parsed") << "`**x**`" << QStringList{"[^**x**^|mono px13 #FFE3C16F bg#FF1E1F22]"} << QStringList{"w700"};
+        QTest::newRow("user mention keeps room for its reference") << "hi @" + kUser << QStringList{"{|18x14}", "[Demo^|w600 #01000000 bg#4D7C4DFF]"} << QStringList{"@" + kUser};
+        QTest::newRow("unknown user mention") << "@0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"[unknown^|w600 #01000000 bg#297C4DFF]"} << QStringList{};
+        QTest::newRow("role mention in its colour") << "@&" + kRole << QStringList{"[^@Night <Watch>^|w600 #FF29B6F6 bg#2929B6F6]"} << QStringList{};
+        QTest::newRow("role without record") << "@&0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"[^@role^|w600 #FF7C4DFF bg#297C4DFF]"} << QStringList{};
+        QTest::newRow("channel with record") << "#" + kChannel << QStringList{"[^#perch^|w600 #FF7C4DFF bg#297C4DFF]"} << QStringList{};
+        QTest::newRow("channel without record") << "#0a1b2c3d-0000-4000-8000-00000000ffff" << QStringList{"[^#channel^|w600"} << QStringList{};
+        QTest::newRow("broadcast") << "@everyone look" << QStringList{"[^@everyone^|w600 #FFDCDDDE bg#4D7C4DFF]", "[ look]"} << QStringList{};
+        QTest::newRow("web link, final dot outside") << "see https://example.org/a." << QStringList{"[https://example.org/a|u #FF7C4DFF ->https://example.org/a][.]"} << QStringList{};
+        QTest::newRow("www link gets https") << "www.example.org" << QStringList{"->https://www.example.org]"} << QStringList{};
+        QTest::newRow("javascript is text") << "javascript:alert(1)" << QStringList{"[javascript:alert(1)]"} << QStringList{"->"};
+        QTest::newRow("bold link") << "**www.a.test**" << QStringList{"[www.a.test|w700 u #FF7C4DFF ->https://www.a.test]"} << QStringList{};
+        QTest::newRow("shortcode") << ":smile: :nosuch:" << QStringList{"{image://rarity/0/g/%F0%9F%98%8A|22}", "[ :nosuch:]"} << QStringList{":smile:"};
+        QTest::newRow("custom emoji image") << "a <:corvid:" + kEmoji + ">" << QStringList{"{image://rarity/0/i/http%3A%2F%2Fcs.test%2Fapi%2Fv1%2Femojis%2F" + kEmoji + "|22}"} << QStringList{};
+        QTest::newRow("emoji-only is large") << "<:corvid:" + kEmoji + "> \U0001F525" << QStringList{"|48}"} << QStringList{"|22}"};
+        QTest::newRow("rarity framed") << "x <:corvid:" + kEmoji + ":3>" << QStringList{"{image://rarity/3/i/"} << QStringList{};
+        QTest::newRow("unicode rarity") << "x <e:\U0001F525:4>" << QStringList{"{image://rarity/4/e/"} << QStringList{};
+        QTest::newRow("rarity 0 is plain") << "x <e:\U0001F525:0>" << QStringList{"{image://rarity/0/g/"} << QStringList{"/e/"};
+        QTest::newRow("hidden spoiler") << "a ||secret **x**|| b" << QStringList{"[^secret x^|#FF2D2F37 bg#FF2D2F37 ->spoiler:0]"} << QStringList{"w700"};
+        QTest::newRow("line breaks at fences go") << "see:\n```\nx\n```\nand then" << QStringList{"[see:][code:|x\n][and then]"} << QStringList{};
+        QTest::newRow("fence without end") << "before ```py\nx = 1" << QStringList{"[before ]", "[code:py|x = 1]"} << QStringList{};
+        QTest::newRow("emphasis does not cross a mention") << "**a @everyone b**" << QStringList{"[**a ]", "[ b**]"} << QStringList{"w700"};
     }
     void rendersTheWireFormat()
     {
         QFETCH(QString, text);
         QFETCH(QStringList, contains);
         QFETCH(QStringList, lacks);
-        const QString out = html(text);
+        const QString out = runs(text);
         for (const QString& c : contains)
             QVERIFY2(out.contains(c), qPrintable(c + " not in " + out));
         for (const QString& l : lacks)
@@ -86,19 +130,7 @@ private slots:
     {
         MessageRenderContext c = context();
         c.csBaseUrl.clear();
-        QCOMPARE(html("<:corvid:" + kEmoji + ">", c), QStringLiteral(":corvid:"));
-    }
-
-    void emojiSizesFollowEmojiOnly()
-    {
-        const RenderedContent only = renderMessageText(QStringLiteral("\U0001F44D \u2764\uFE0F"), context());
-        QVERIFY(only.emojiOnly);
-        QVERIFY(only.blocks.first().html.contains(QStringLiteral("width=\"48\"")));  // 14 × 3.4
-        const RenderedContent mixed = renderMessageText(QStringLiteral("ok \U0001F44D"), context());
-        QVERIFY(!mixed.emojiOnly);
-        QVERIFY(mixed.blocks.first().html.contains(QStringLiteral("width=\"22\"")));  // 14 × 1.6
-        QVERIFY(html("<:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"48\"")));
-        QVERIFY(html("a <:corvid:" + kEmoji + ">").contains(QStringLiteral("width=\"22\"")));
+        QCOMPARE(runs("<:corvid:" + kEmoji + ">", c), QStringLiteral("[:corvid:]"));
     }
 
     // User mentions become inline references placed on the block's images in order: custom
@@ -112,26 +144,29 @@ private slots:
         const RenderedContent r = renderMessageText(
             "<:corvid:" + kEmoji + "> @" + other + " and @" + kUser + "\n```\n@" + kUser + "\n```\nthen @" + kUser, c);
         QCOMPARE(r.blocks.size(), 3);
-        QCOMPARE(r.blocks[0].userRefs, (QList<RenderedUserRef>{{other, "Old Raven", false, 1}, {kUser, "Demo", true, 2}}));
-        QVERIFY(r.blocks[0].html.contains(QStringLiteral("Old&nbsp;Raven")));
+        QCOMPARE(r.blocks[0].userRefs, (QList<RenderedUserRef>{{other, "Old Raven", false, 2}, {kUser, "Demo", true, 5}}));
+        QCOMPARE(r.blocks[0].runs[2].kind, TextRun::Kind::Image);
+        QCOMPARE(r.blocks[0].runs[3].text, QStringLiteral("Old\u00A0Raven\u2009"));
         QVERIFY(r.blocks[1].userRefs.isEmpty());  // code is not parsed
-        QCOMPARE(r.blocks[2].userRefs, (QList<RenderedUserRef>{{kUser, "Demo", true, 0}}));
+        QCOMPARE(r.blocks[2].userRefs, (QList<RenderedUserRef>{{kUser, "Demo", true, 1}}));
 
         QString crowd;
         for (int i = 0; i < kMaxUserRefs + 5; ++i)
             crowd += "@" + kUser + " ";
         const RenderedContent many = renderMessageText(crowd, c);
         QCOMPARE(many.blocks.first().userRefs.size(), kMaxUserRefs);
-        QVERIFY(many.blocks.first().html.contains(QStringLiteral("@Demo")));  // the rest are plain chips
+        QVERIFY(describe(many.blocks.first().runs).contains(QStringLiteral("[^@Demo^")));  // the rest are plain chips
     }
 
     void revealedSpoilerShowsItsText()
     {
         MessageRenderContext c = context();
         c.revealedSpoilers = {0};
-        const QString out = html(QStringLiteral("||**open**||"), c);
-        QVERIFY(out.contains(QStringLiteral("background-color:#3A3D47")));
-        QVERIFY(out.contains(QStringLiteral("<b>open</b>")));
+        // Open: the styled text on the lighter box, still a tap to hide it; links inside keep theirs.
+        QCOMPARE(runs(QStringLiteral("||**open** www.a.test||"), c),
+                 QStringLiteral("[^|#FFDCDDDE bg#FF3A3D47 ->spoiler:0][open|w700 #FFDCDDDE bg#FF3A3D47 ->spoiler:0]"
+                                "[ |#FFDCDDDE bg#FF3A3D47 ->spoiler:0][www.a.test|u #FF7C4DFF bg#FF3A3D47 ->https://www.a.test]"
+                                "[^|#FFDCDDDE bg#FF3A3D47 ->spoiler:0]"));
     }
 
     void embedsAndInvites()
@@ -145,8 +180,8 @@ private slots:
         QCOMPARE(r.embeds[2].videoId, QStringLiteral("abcdefghijk"));
         QCOMPARE(r.inviteCode, std::optional<QString>(QStringLiteral("Nest42")));
         // The image link leaves the text; the video link with a parameter after the id stays.
-        QVERIFY(!r.blocks.first().html.contains(QStringLiteral("a.PNG")));
-        QVERIFY(r.blocks.first().html.contains(QStringLiteral("youtu.be/dQw4w9WgXcQ?t=4")));
+        QVERIFY(!describe(r.blocks.first().runs).contains(QStringLiteral("a.PNG")));
+        QVERIFY(describe(r.blocks.first().runs).contains(QStringLiteral("youtu.be/dQw4w9WgXcQ?t=4")));
     }
 
     void inviteCodes_data()
@@ -216,8 +251,8 @@ private slots:
         QString many;
         for (int i = 0; i < 3000; ++i)
             many += "<:e:" + kEmoji + "> ";
-        const QString out = html(many);
-        QCOMPARE(out.count(QStringLiteral("<img")), kMaxEmojiImages);
+        const QString out = runs(many);
+        QCOMPARE(out.count(QStringLiteral("{image://")), kMaxEmojiImages);
         QString nested;
         for (int i = 0; i < 5000; ++i)
             nested += "**_~~||";

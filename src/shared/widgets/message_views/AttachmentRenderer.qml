@@ -245,7 +245,7 @@ Item {
             }
             Column {
                 anchors.verticalCenter: parent.verticalCenter
-                width: row.width - 40 - 10 - 24 - (actionButton.visible ? actionButton.width + 10 : 0) - 40
+                width: row.width - 40 - 10 - 24 - (actionButton.active ? actionButton.width + 10 : 0) - 40
                 Text {
                     width: parent.width
                     text: MessageViews.nameText(root.attachment.filename)
@@ -261,28 +261,38 @@ Item {
                     font.pixelSize: 11
                 }
             }
-            Button {
+            // Made only for files that have an action: a list shows many files.
+            Loader {
                 id: actionButton
-                visible: row.actionText.length > 0
+                active: row.actionText.length > 0
                 anchors.verticalCenter: parent.verticalCenter
-                flat: true
-                text: row.actionText
-                Material.foreground: "#7C4DFF"
-                onClicked: row.action()
+                sourceComponent: Button {
+                    flat: true
+                    text: row.actionText
+                    Material.foreground: "#7C4DFF"
+                    onClicked: row.action()
+                }
             }
-            ToolButton {
+            // A plain icon with a hover circle: a tool button per file costs a whole control.
+            Rectangle {
                 objectName: "downloadAttachment"
                 anchors.verticalCenter: parent.verticalCenter
                 width: 32
                 height: 32
+                radius: 16
                 enabled: !urlSource.busy
-                contentItem: Icon { codePoint: Icons.download; size: 16 }
-                ToolTip.visible: hovered
-                ToolTip.text: qsTr("Download")
-                onClicked: {
-                    downloadOpener.enabled = true
-                    urlSource.resolve()
+                opacity: enabled ? 1 : 0.4
+                color: downloadHover.hovered ? Qt.rgba(1, 1, 1, 0.08) : "transparent"
+                Icon { anchors.centerIn: parent; codePoint: Icons.download; size: 16 }
+                HoverHandler { id: downloadHover; cursorShape: Qt.PointingHandCursor }
+                TapHandler {
+                    onTapped: {
+                        downloadOpener.enabled = true
+                        urlSource.resolve()
+                    }
                 }
+                ToolTip.visible: downloadHover.hovered
+                ToolTip.text: qsTr("Download")
             }
         }
         Component { id: badgeIcon; FileTypeIcon { mimeType: root.attachment.contentType; filename: root.attachment.filename; size: 40 } }

@@ -50,88 +50,71 @@ Column {
 
     spacing: 0
 
-    Repeater {
-        model: root.rendered.blocks
-        delegate: Loader {
-            width: root.width
-            sourceComponent: modelData.kind === "code" ? codeBlock
-                           : modelData.userRefs.length > 0 && root.userRefDelegate ? userRefBlock : textBlock
-            property var block: modelData
+    // The common message, one text block, is one item; texts with code blocks are a column of
+    // blocks.
+    readonly property bool singleText: rendered.blocks.length === 1 && rendered.blocks[0].kind === "text"
+
+    TextBlock {
+        visible: root.singleText
+        availableWidth: root.width
+        part: root.singleText ? root.rendered.blocks[0] : null
+    }
+    Loader {
+        active: !root.singleText && root.rendered.blocks.length > 0
+        width: root.width
+        sourceComponent: Column {
+            Repeater {
+                model: root.rendered.blocks
+                delegate: Loader {
+                    width: root.width
+                    sourceComponent: modelData.kind === "code" ? codeBlock : textBlock
+                    property var block: modelData
+                }
+            }
         }
     }
-
     Component {
         id: textBlock
-        Text {
-            objectName: "messageText"
-            width: parent ? parent.width : 0
-            text: "<div style=\"white-space:pre-wrap\">" + block.html + "</div>"
-            textFormat: Text.RichText
-            wrapMode: Text.Wrap
-            color: root.textColor
-            font.family: Theme.fontFamily
-            font.pixelSize: root.fontPx
-            lineHeight: 1.15
-            onLinkActivated: link => root.activate(link)
-            HoverHandler {
-                cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.ArrowCursor
-            }
-            ToolTipArea {
-                link: parent.hoveredLink
-            }
-        }
+        TextBlock { availableWidth: parent ? parent.width : 0; part: parent ? parent.block : null }
     }
-    // A text block with user mentions: the markup keeps their room, and the references are laid
-    // over it at the places the text layout gives (found again whenever the layout changes).
-    Component {
-        id: userRefBlock
-        TextEdit {
-            id: edit
-            objectName: "messageText"
-            property var places: []
-            function place() {
-                const plain = getText(0, length)
-                const images = []
-                for (let i = 0; i < plain.length; ++i)
-                    if (plain.charCodeAt(i) === 0xFFFC)
-                        images.push(i)
-                places = block.userRefs.map(r => images[r.imageIndex] === undefined ? null : positionToRectangle(images[r.imageIndex]))
-            }
-            width: parent ? parent.width : 0
-            text: "<div style=\"white-space:pre-wrap;line-height:115%\">" + block.html + "</div>"
-            textFormat: TextEdit.RichText
-            wrapMode: TextEdit.Wrap
-            readOnly: true
-            selectByMouse: false
-            activeFocusOnPress: false
-            color: root.textColor
-            font.family: Theme.fontFamily
-            font.pixelSize: root.fontPx
-            onLinkActivated: link => root.activate(link)
-            onContentHeightChanged: Qt.callLater(place)
-            onWidthChanged: Qt.callLater(place)
-            Component.onCompleted: place()
-            HoverHandler {
-                cursorShape: parent.hoveredLink.length > 0 ? Qt.PointingHandCursor : Qt.IBeamCursor
-            }
-            ToolTipArea {
-                link: parent.hoveredLink
-            }
-            Repeater {
-                model: block.userRefs
-                delegate: Loader {
-                    objectName: "mentionUserRef"
-                    readonly property var at: edit.places[index] || null
-                    visible: at !== null
-                    x: at ? at.x : 0
-                    y: at ? at.y + (at.height - height) / 2 : 0
-                    sourceComponent: root.userRefDelegate
-                    onLoaded: {
-                        item.userId = modelData.userId
-                        item.name = modelData.name
-                        item.serverId = root.serverId.length > 0 ? root.serverId : null
-                        item.color = modelData.addressesMe ? "#DCDDDE" : "#7C4DFF"
-                        item.fontPx = root.fontPx
+
+    // A text block: one item lays out and draws it. User references are laid over the room the
+    // text keeps for them, and made only for blocks that have them.
+    component TextBlock: MessageTextItem {
+        id: textItem
+        // The block as MessageViews.render gives it.
+        property var part
+        objectName: "messageText"
+        height: part ? implicitHeight : 0
+        block: part ? part.runs : undefined
+        color: root.textColor
+        fontFamily: Theme.fontFamily
+        fontPx: root.fontPx
+        onLinkActivated: link => root.activate(link)
+        Loader {
+            active: textItem.hoveredLink.length > 0 && !textItem.hoveredLink.startsWith("spoiler:")
+            anchors.fill: parent
+            sourceComponent: LinkTip { link: textItem.hoveredLink }
+        }
+        Loader {
+            active: textItem.part !== null && textItem.part.hasUserRefs === true && root.userRefDelegate !== null
+            sourceComponent: Item {
+                Repeater {
+                    model: textItem.part.userRefs
+                    delegate: Loader {
+                        objectName: "mentionUserRef"
+                        readonly property var at: textItem.userRefPlaces[index] || null
+                        visible: at !== null
+                        x: at ? at.x : 0
+                        y: at ? at.y + (at.height - height) / 2 : 0
+                        sourceComponent: root.userRefDelegate
+                        onLoaded: {
+                            item.userId = modelData.userId
+                            item.name = modelData.name
+                            item.serverId = root.serverId.length > 0 ? root.serverId : null
+                            item.color = modelData.addressesMe ? "#DCDDDE" : "#7C4DFF"
+                            item.fontPx = root.fontPx
+                        }
                     }
                 }
             }
@@ -147,11 +130,27 @@ Column {
         }
     }
 
-    Repeater {
-        model: root.rendered.embeds
-        delegate: Loader {
-            sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
-            property var embed: modelData
+    // Embeds below the text, made only for texts that have them.
+    Loader {
+        active: root.rendered.embeds.length > 0 || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
+        width: root.width
+        sourceComponent: Column {
+            spacing: 0
+            Repeater {
+                model: root.rendered.embeds
+                delegate: Loader {
+                    sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
+                    property var embed: modelData
+                }
+            }
+            Loader {
+                active: root.rendered.inviteCode.length > 0
+                sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
+            }
+            Repeater {
+                model: root.linkCards
+                delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
+            }
         }
     }
     Component {
@@ -163,23 +162,10 @@ Column {
         VideoCard { videoId: embed.videoId; maximumWidth: root.width }
     }
 
-    Loader {
-        active: root.rendered.inviteCode.length > 0
-        sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
-    }
-
-    Repeater {
-        model: root.linkCards
-        delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
-    }
-
     // The address of a hovered link as it will go out (hosts in their ASCII form).
-    component ToolTipArea: Item {
+    component LinkTip: Item {
         property string link
-        anchors.fill: parent
-        visible: link.length > 0 && !link.startsWith("spoiler:")
         Rectangle {
-            visible: parent.visible
             y: -height - 4
             width: tip.implicitWidth + 12
             height: tip.implicitHeight + 6
@@ -188,7 +174,7 @@ Column {
             Text {
                 id: tip
                 anchors.centerIn: parent
-                text: parent.parent.visible ? MessageViews.displayUrl(parent.parent.link) : ""
+                text: MessageViews.displayUrl(parent.parent.link)
                 textFormat: Text.PlainText
                 color: "#DCDDDE"
                 font.pixelSize: 11

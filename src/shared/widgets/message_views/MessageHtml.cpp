@@ -29,18 +29,16 @@ const QRegularExpression& videoUrlRe()
     return re;
 }
 
-QString cssColor(const QColor& c)
+constexpr quint32 kAccent = 0xFF7C4DFF;
+constexpr quint32 kLight = 0xFFDCDDDE;
+const QString kThin = QStringLiteral("\u2009");
+
+quint32 withAlpha(quint32 rgba, double alpha)
 {
-    if (c.alpha() == 255)
-        return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alphaF(), 0, 'f', 2);
+    return (rgba & 0xFFFFFFu) | (quint32(qRound(alpha * 255)) << 24);
 }
 
-QString escaped(const QString& text)
-{
-    return text.toHtmlEscaped();
-}
-
+// The style the emphasis around a piece gives it.
 struct Flags {
     bool bold = false;
     bool italic = false;
@@ -48,134 +46,169 @@ struct Flags {
     bool underline = false;
 };
 
-class HtmlWriter {
+class RunWriter {
 public:
-    HtmlWriter(const MessageRenderContext& context, const RenderedContent& content, bool emojiOnly)
+    RunWriter(const MessageRenderContext& context, const RenderedContent& content, bool emojiOnly)
         : c_(context), content_(content), scale_(emojiOnly ? 3.4 : 1.6)
     {
     }
 
-    QString block(const QList<TextNode>& nodes, QList<RenderedUserRef>& userRefs)
+    QList<TextRun> block(const QList<TextNode>& nodes, QList<RenderedUserRef>& userRefs)
     {
-        blockImages_ = 0;
+        runs_.clear();
         userRefs_ = &userRefs;
-        QString out;
         for (const TextNode& n : nodes)
-            node(n, out);
-        return out;
+            node(n, {});
+        return std::move(runs_);
     }
 
     int spoilers() const { return spoiler_; }
+    int userRefsBefore = 0;  // references of the message's earlier blocks
 
 private:
-    void node(const TextNode& n, QString& out)
+    TextRun styled(const QString& text, Flags f) const
+    {
+        TextRun r;
+        r.text = text;
+        r.weight = f.bold ? 700 : 400;
+        r.italic = f.italic;
+        r.underline = f.underline;
+        r.strike = f.strike;
+        if (spoilerOpen_ >= 0) {
+            r.background = 0xFF3A3D47;
+            r.color = kLight;
+            r.href = spoilerHref(spoilerOpen_);
+        }
+        return r;
+    }
+
+    void add(TextRun r)
+    {
+        // Neighbours of one style are one run, so that the text is shaped as a whole.
+        if (!runs_.isEmpty() && r.kind == TextRun::Kind::Text) {
+            TextRun& last = runs_.last();
+            TextRun probe = r;
+            probe.text = last.text;
+            if (probe == last) {
+                last.text += r.text;
+                return;
+            }
+        }
+        runs_.append(std::move(r));
+    }
+
+    static QString spoilerHref(int index) { return QStringLiteral("spoiler:") + QString::number(index); }
+
+    void node(const TextNode& n, Flags f)
     {
         switch (n.kind) {
         case Kind::Text:
-            out += escaped(n.text);
-            return;
         case Kind::Escape:
-            out += escaped(n.text);
+            add(styled(n.text, f));
             return;
-        case Kind::Code:
-            out += QStringLiteral("<code style=\"font-family:monospace;font-size:13px;color:#E3C16F;"
-                                  "background-color:#1E1F22\">&#8201;")
-                + escaped(n.text) + QStringLiteral("&#8201;</code>");
+        case Kind::Code: {
+            TextRun r = styled(kThin + n.text + kThin, {});
+            r.monospace = true;
+            r.pixelSize = 13;
+            r.color = 0xFFE3C16F;
+            r.background = 0xFF1E1F22;
+            add(r);
             return;
+        }
         case Kind::EmojiRun:
-            emojiSpan(n.text, out);
+            emoji(n.text, f);
             return;
         case Kind::Shortcode:
-            emojiSpan(n.href, out);
+            emoji(n.href, f);
             return;
         case Kind::CustomEmoji:
-            customEmoji(n.emoji, out);
+            customEmoji(n.emoji, f);
             return;
         case Kind::UnicodeRarity:
-            unicodeRarity(n.text, n.rarity, out);
+            unicodeRarity(n.text, n.rarity, f);
             return;
         case Kind::Mention:
-            mention(n, out);
+            mention(n);
             return;
         case Kind::Link:
-            link(n, out);
+            link(n, f);
             return;
         case Kind::Formatted: {
-            QString inner;
+            const QString& m = n.marker;
+            Flags inner = f;
+            if (m == QLatin1String("***"))
+                inner.bold = inner.italic = true;
+            else if (m == QLatin1String("**"))
+                inner.bold = true;
+            else if (m == QLatin1String("__"))
+                inner.underline = true;
+            else if (m == QLatin1String("~~"))
+                inner.strike = true;
+            else
+                inner.italic = true;
             for (const TextNode& child : n.children)
                 node(child, inner);
-            const QString& m = n.marker;
-            if (m == QLatin1String("***"))
-                inner = QStringLiteral("<b><i>") + inner + QStringLiteral("</i></b>");
-            else if (m == QLatin1String("**"))
-                inner = QStringLiteral("<b>") + inner + QStringLiteral("</b>");
-            else if (m == QLatin1String("__"))
-                inner = QStringLiteral("<u>") + inner + QStringLiteral("</u>");
-            else if (m == QLatin1String("~~"))
-                inner = QStringLiteral("<s>") + inner + QStringLiteral("</s>");
-            else
-                inner = QStringLiteral("<i>") + inner + QStringLiteral("</i>");
-            out += inner;
             return;
         }
         case Kind::Spoiler:
-            spoiler(n, out);
+            spoiler(n, f);
             return;
         }
+    }
+
+    TextRun image(const QString& source, int side, const QString& copied) const
+    {
+        TextRun r = styled(copied, {});
+        r.kind = TextRun::Kind::Image;
+        r.image = source;
+        r.side = side;
+        return r;
     }
 
     // An emoji as a picture of its glyph, drawn once per emoji and size off the GUI thread and
     // kept in the image cache: colour emoji fonts hold their glyphs as PNGs, which the text
     // layout would decode again for every message that shows them.
-    void emojiSpan(const QString& emoji, QString& out)
+    void emoji(const QString& emoji, Flags f)
     {
         const int side = qRound(c_.fontPx * scale_);
         if (images_ >= kMaxEmojiImages) {
-            out += QStringLiteral("<span style=\"font-size:%1px\">").arg(side) + escaped(emoji) + QStringLiteral("</span>");
+            TextRun r = styled(emoji, f);
+            r.pixelSize = side;
+            add(r);
             return;
         }
         ++images_;
-        ++blockImages_;
-        out += QStringLiteral("<img src=\"image://rarity/0/g/%1\" width=\"%2\" height=\"%2\" alt=\"%3\" "
-                              "style=\"vertical-align:middle\">")
-                   .arg(QString::fromLatin1(QUrl::toPercentEncoding(emoji)), QString::number(side), escaped(emoji));
+        add(image(QStringLiteral("image://rarity/0/g/") + QString::fromLatin1(QUrl::toPercentEncoding(emoji)), side, emoji));
     }
 
-    void customEmoji(const CustomEmojiToken& token, QString& out)
+    void customEmoji(const CustomEmojiToken& token, Flags f)
     {
+        const QString name = QLatin1Char(':') + token.name + QLatin1Char(':');
         if (c_.csBaseUrl.isEmpty() || images_ >= kMaxEmojiImages) {
-            out += escaped(QLatin1Char(':') + token.name + QLatin1Char(':'));
+            add(styled(name, f));
             return;
         }
         ++images_;
-        ++blockImages_;
         const int tier = std::clamp(token.rarity.value_or(0), 0, 4);
         const QString url = customEmojiUrl(c_.csBaseUrl, token.id);
         // The image side is 1.6 times the token's font size (3.4 times the text in an emoji-only
         // message); a rarity frame scales it once more.
-        const double side = c_.fontPx * (scale_ / 1.6) * 1.6 * tierScale(tier);
-        const QString src = tier == 0 ? url
-                                      : QStringLiteral("image://rarity/%1/i/").arg(tier)
-                                            + QString::fromLatin1(QUrl::toPercentEncoding(url));
-        // One arg() call: the address holds "%" escapes that a later arg() would fill in.
-        out += QStringLiteral("<img src=\"%1\" width=\"%2\" height=\"%2\" alt=\"%3\">")
-                   .arg(escaped(src), QString::number(qRound(side)),
-                        escaped(QLatin1Char(':') + token.name + QLatin1Char(':')));
+        const double side = c_.fontPx * scale_ * tierScale(tier);
+        add(image(QStringLiteral("image://rarity/%1/i/").arg(tier) + QString::fromLatin1(QUrl::toPercentEncoding(url)),
+                  qRound(side), name));
     }
 
-    void unicodeRarity(const QString& emoji, int rarity, QString& out)
+    void unicodeRarity(const QString& emoji, int rarity, Flags f)
     {
         const int tier = std::clamp(rarity, 0, 4);
         if (tier == 0 || images_ >= kMaxEmojiImages) {
-            emojiSpan(emoji, out);
+            this->emoji(emoji, f);
             return;
         }
         ++images_;
-        ++blockImages_;
         const double side = c_.fontPx * scale_ * tierScale(tier) * 1.25;
-        out += QStringLiteral("<img src=\"image://rarity/%1/e/%2\" width=\"%3\" height=\"%3\">")
-                   .arg(QString::number(tier), QString::fromLatin1(QUrl::toPercentEncoding(emoji)),
-                        QString::number(qRound(side)));
+        add(image(QStringLiteral("image://rarity/%1/e/").arg(tier) + QString::fromLatin1(QUrl::toPercentEncoding(emoji)),
+                  qRound(side), emoji));
     }
 
     static double tierScale(int tier)
@@ -192,46 +225,40 @@ private:
         return nullptr;
     }
 
-    void chip(const QString& label, const QColor& labelColor, QColor chipColor, bool addressesMe, const QString& href,
-              QString& out)
+    void chip(const QString& label, quint32 labelColor, quint32 chipColor, bool addressesMe)
     {
-        chipColor.setAlphaF(addressesMe ? 0.3 : 0.16);
-        QString inner = QStringLiteral("<span style=\"background-color:%1;color:%2;font-weight:600\">&#8201;")
-                            .arg(cssColor(chipColor), cssColor(labelColor))
-            + escaped(label) + QStringLiteral("&#8201;</span>");
-        if (!href.isEmpty())
-            inner = QStringLiteral("<a href=\"%1\" style=\"text-decoration:none\">").arg(escaped(href)) + inner
-                + QStringLiteral("</a>");
-        out += inner;
+        TextRun r;
+        r.text = kThin + label + kThin;
+        r.weight = 600;
+        r.color = labelColor;
+        r.background = withAlpha(chipColor, addressesMe ? 0.3 : 0.16);
+        add(r);
     }
 
-    void mention(const TextNode& n, QString& out)
+    void mention(const TextNode& n)
     {
-        static const QColor accent(0xFF7C4DFF);
-        static const QColor light(0xFFDCDDDE);
         switch (n.mention) {
         case MentionKind::Everyone:
         case MentionKind::Online:
-            chip(n.mention == MentionKind::Everyone ? QStringLiteral("@everyone") : QStringLiteral("@online"), light,
-                 accent, true, {}, out);
+            chip(n.mention == MentionKind::Everyone ? QStringLiteral("@everyone") : QStringLiteral("@online"), kLight,
+                 kAccent, true);
             return;
         case MentionKind::Role: {
             const MentionEntity* r = record(MentionType::role, n.text);
             const bool mine = c_.selfHeldRoleIds.contains(n.text);
-            QColor colour = accent;
+            quint32 colour = kAccent;
             if (r && r->parsedColor())
-                colour = QColor::fromRgba(*r->parsedColor() | 0xFF000000u);
-            chip(QLatin1Char('@') + (r ? r->name() : QStringLiteral("role")), mine ? light : colour, colour, mine, {},
-                 out);
+                colour = *r->parsedColor() | 0xFF000000u;
+            chip(QLatin1Char('@') + (r ? r->name() : QStringLiteral("role")), mine ? kLight : colour, colour, mine);
             return;
         }
         case MentionKind::Channel: {
             const MentionEntity* r = record(MentionType::channel, n.text);
-            chip(QLatin1Char('#') + (r ? r->name() : QStringLiteral("channel")), accent, accent, false, {}, out);
+            chip(QLatin1Char('#') + (r ? r->name() : QStringLiteral("channel")), kAccent, kAccent, false);
             return;
         }
         case MentionKind::User: {
-            // The inline reference of a user: the markup keeps the chip and its room (an empty
+            // The inline reference of a user: the runs keep the chip and its room (an empty
             // image for the avatar, the name in the clear colour); the owner's user reference
             // draws the avatar and name on top and opens the user's card.
             const MentionEntity* r = record(MentionType::user, n.text);
@@ -239,31 +266,37 @@ private:
             QString name = c_.memberNames.value(n.text);
             if (name.isEmpty())
                 name = r ? r->name() : QStringLiteral("unknown");
-            if (userRefs_->size() + userRefsBefore_ >= kMaxUserRefs) {
-                chip(QLatin1Char('@') + name, me ? light : accent, accent, me, {}, out);
+            if (userRefs_->size() + userRefsBefore >= kMaxUserRefs) {
+                chip(QLatin1Char('@') + name, me ? kLight : kAccent, kAccent, me);
                 return;
             }
-            userRefs_->append({n.text, name, me, blockImages_++});
-            QColor chipColor = accent;
-            chipColor.setAlphaF(me ? 0.3 : 0.16);
+            const quint32 background = withAlpha(kAccent, me ? 0.3 : 0.16);
+            TextRun room = image({}, kUserRefAvatarPx + kUserRefGapPx, QStringLiteral("@"));
+            room.height = kUserRefAvatarPx;
+            room.background = background;
+            userRefs_->append({n.text, name, me, int(runs_.size())});
+            runs_.append(room);
             // Blanks in the name do not break: the reference is one piece on its line.
-            QString shown = escaped(name);
-            shown.replace(QLatin1Char(' '), QStringLiteral("&nbsp;"));
-            out += QStringLiteral("<span style=\"background-color:%1;color:transparent;font-weight:600\">&#8201;"
-                                  "<img src=\"image://rarity/0/space\" width=\"%2\" height=\"%3\">%4&#8201;</span>")
-                       .arg(cssColor(chipColor), QString::number(kUserRefAvatarPx + kUserRefGapPx),
-                            QString::number(kUserRefAvatarPx), shown);
+            TextRun shown;
+            shown.text = QString(name).replace(QLatin1Char(' '), QChar(0x00A0)) + kThin;
+            shown.weight = 600;
+            shown.color = 0x01000000;  // drawn over by the reference, yet copied as text
+            shown.background = background;
+            runs_.append(shown);
             return;
         }
         }
     }
 
-    void link(const TextNode& n, QString& out)
+    void link(const TextNode& n, Flags f)
     {
         if (content_.suppressedUrls.contains(n.text) || content_.suppressedUrls.contains(n.href))
             return;
-        out += QStringLiteral("<a href=\"%1\" style=\"color:#7C4DFF;text-decoration:underline\">").arg(escaped(n.href))
-            + escaped(n.text) + QStringLiteral("</a>");
+        TextRun r = styled(n.text, f);
+        r.href = n.href;
+        r.color = kAccent;
+        r.underline = true;
+        add(r);
     }
 
     static void plainOf(const TextNode& n, QString& out)
@@ -290,40 +323,38 @@ private:
         }
     }
 
-    void spoiler(const TextNode& n, QString& out)
+    // Hidden: a box in its own colour over the plain text, so nothing can be read. Shown: the
+    // styled text on a lighter box; taps on it hide it again, except on links inside it.
+    void spoiler(const TextNode& n, Flags f)
     {
         const int index = spoiler_++;
-        if (!c_.revealedSpoilers.contains(index)) {
+        if (!c_.revealedSpoilers.contains(index) || spoilerOpen_ >= 0) {
             QString plain;
             plainOf(n, plain);
-            out += QStringLiteral("<a href=\"spoiler:%1\" style=\"text-decoration:none\"><span style=\"color:#2D2F37;"
-                                  "background-color:#2D2F37\">&#8201;")
-                       .arg(index)
-                + escaped(plain) + QStringLiteral("&#8201;</span></a>");
+            TextRun r;
+            r.text = kThin + plain + kThin;
+            r.color = 0xFF2D2F37;
+            r.background = 0xFF2D2F37;
+            r.href = spoilerHref(index);
+            add(r);
             return;
         }
-        QString inner;
+        spoilerOpen_ = index;
+        add(styled(kThin, f));
         for (const TextNode& child : n.children)
-            node(child, inner);
-        inner = QStringLiteral("<span style=\"background-color:#3A3D47;color:#DCDDDE\">&#8201;") + inner
-            + QStringLiteral("&#8201;</span>");
-        // A tap hides it again, unless links inside it take the taps.
-        if (!inner.contains(QLatin1String("<a ")))
-            inner = QStringLiteral("<a href=\"spoiler:%1\" style=\"text-decoration:none;color:#DCDDDE\">").arg(index)
-                + inner + QStringLiteral("</a>");
-        out += inner;
+            node(child, f);
+        add(styled(kThin, f));
+        spoilerOpen_ = -1;
     }
 
     const MessageRenderContext& c_;
     const RenderedContent& content_;
     double scale_;
     int images_ = 0;
-    int blockImages_ = 0;
     int spoiler_ = 0;
+    int spoilerOpen_ = -1;
+    QList<TextRun> runs_;
     QList<RenderedUserRef>* userRefs_ = nullptr;
-
-public:
-    int userRefsBefore_ = 0;  // references of the message's earlier blocks
 };
 
 bool isBlank(const TextBlock& block)
@@ -365,7 +396,7 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
     content.inviteCode = extractInviteCode(text, std::nullopt);
 
     const MessageText parsed = parseMessageText(text);
-    HtmlWriter writer(context, content, content.emojiOnly);
+    RunWriter writer(context, content, content.emojiOnly);
     const bool single = parsed.blocks.size() == 1 && !parsed.blocks.first().isCode;
     for (const TextBlock& block : parsed.blocks) {
         RenderedBlock out;
@@ -376,11 +407,24 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
         } else {
             out.blank = !single && isBlank(block);
             if (!out.blank) {
-                out.html = writer.block(block.nodes, out.userRefs);
-                writer.userRefsBefore_ += int(out.userRefs.size());
+                out.runs = writer.block(block.nodes, out.userRefs);
+                writer.userRefsBefore += int(out.userRefs.size());
             }
         }
         content.blocks.append(std::move(out));
+    }
+    // The line breaks next to a fence belong to the fence: a text before a code block does not
+    // end in an empty line, nor does the text after one start with it.
+    for (qsizetype i = 0; i < content.blocks.size(); ++i) {
+        QList<TextRun>& runs = content.blocks[i].runs;
+        if (runs.isEmpty())
+            continue;
+        if (i > 0 && content.blocks[i - 1].isCode && runs.first().kind == TextRun::Kind::Text
+            && runs.first().text.startsWith(QLatin1Char('\n')))
+            runs.first().text.remove(0, 1);
+        if (i + 1 < content.blocks.size() && content.blocks[i + 1].isCode && runs.last().kind == TextRun::Kind::Text
+            && runs.last().text.endsWith(QLatin1Char('\n')))
+            runs.last().text.chop(1);
     }
     content.spoilerCount = writer.spoilers();
     return content;
@@ -439,10 +483,10 @@ QVariantMap toVariant(const RenderedContent& content)
             for (const RenderedUserRef& u : b.userRefs)
                 refs.append(QVariantMap{{QStringLiteral("userId"), u.userId},
                                         {QStringLiteral("name"), u.name},
-                                        {QStringLiteral("addressesMe"), u.addressesMe},
-                                        {QStringLiteral("imageIndex"), u.imageIndex}});
+                                        {QStringLiteral("addressesMe"), u.addressesMe}});
             blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")},
-                                      {QStringLiteral("html"), b.html},
+                                      {QStringLiteral("runs"), QVariant::fromValue(b)},
+                                      {QStringLiteral("hasUserRefs"), !refs.isEmpty()},
                                       {QStringLiteral("userRefs"), refs}});
         }
     }

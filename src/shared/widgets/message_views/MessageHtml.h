@@ -1,11 +1,12 @@
 #pragma once
 
 // The message renderer's half that is pure logic: a message text (its wire format) turned into
-// what the views draw. Text blocks become escaped rich text (Qt's HTML subset) with mention
-// chips, emphasis, spoilers, links, emoji and custom-emoji images; code blocks keep their
-// language and code; image and video links, the invite code and the server's link previews
-// become embeds below the text. Nothing from the message reaches the markup unescaped, and the
-// work per message is bounded however large or strange the text.
+// what the views draw. Text blocks become runs of styled text (mention chips, emphasis,
+// spoilers, links, inline code) and inline images (emoji, custom emoji, the room of a user
+// reference) that MessageTextItem lays out and draws; code blocks keep their language and code;
+// image and video links, the invite code and the server's link previews become embeds below the
+// text. Message text is never read as markup, and the work per message is bounded however large
+// or strange the text.
 
 #include "models/MentionEntity.h"
 #include "models/MessageAttachment.h"
@@ -15,6 +16,8 @@
 #include <QSet>
 #include <QString>
 #include <QVariantMap>
+
+#include <QMetaType>
 
 #include <optional>
 
@@ -31,19 +34,41 @@ struct MessageRenderContext {
     QSet<int> revealedSpoilers;      // spoilers (by their order in the text) the reader opened
 };
 
+// One piece of a text block: styled text, or an inline image (a square of `side` pixels; an
+// empty `image` keeps room for a view drawn over it). Colours are 0xAARRGGBB, 0 for none (the
+// text colour, no background).
+struct TextRun {
+    enum class Kind { Text, Image };
+    Kind kind = Kind::Text;
+    QString text;          // Text: what is shown; Image: what a copy of it gives
+    QString href;          // a link's address or "spoiler:<n>": the run takes taps
+    QString image;         // Image: its source ("image://rarity/…" or an http(s) address)
+    int side = 0;          // Image: width (and height unless `height`)
+    int height = 0;
+    double pixelSize = 0;  // 0: the item's size
+    int weight = 400;
+    bool italic = false;
+    bool underline = false;
+    bool strike = false;
+    bool monospace = false;
+    quint32 color = 0;
+    quint32 background = 0;
+    bool operator==(const TextRun&) const = default;
+};
+
 // A user mention of a text block, drawn by the owner's inline user reference over the room the
-// markup keeps for it: the block's `imageIndex`-th image (the avatar's place) and the name after it.
+// runs keep for it: the run at `runIndex` (the avatar's place) and the name after it.
 struct RenderedUserRef {
     QString userId;
     QString name;
     bool addressesMe = false;
-    int imageIndex = 0;
+    int runIndex = 0;
     bool operator==(const RenderedUserRef&) const = default;
 };
 
 struct RenderedBlock {
     bool isCode = false;
-    QString html;      // text block
+    QList<TextRun> runs;  // text block
     QList<RenderedUserRef> userRefs;
     bool blank = false;
     QString language;  // code block
@@ -99,3 +124,5 @@ QString displayLanguage(const QString& language);
 QVariantMap toVariant(const RenderedContent& content);
 
 } // namespace ch
+
+Q_DECLARE_METATYPE(ch::RenderedBlock)

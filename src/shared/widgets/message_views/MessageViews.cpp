@@ -61,6 +61,27 @@ QVariantMap MessageViews::render(const QString& text, const QVariantMap& context
     return toVariant(renderMessageText(text, c));
 }
 
+QVariant MessageViews::authorLine(const QString& name, bool own, const QString& time) const
+{
+    RenderedBlock line;
+    TextRun shownName;
+    shownName.text = name;
+    shownName.pixelSize = 12;
+    shownName.weight = 600;
+    shownName.color = own ? 0xFF7C4DFF : 0xFFDCDDDE;
+    TextRun gap;
+    gap.kind = TextRun::Kind::Image;
+    gap.text = QStringLiteral(" ");
+    gap.side = 8;
+    gap.height = 1;
+    TextRun shownTime;
+    shownTime.text = time;
+    shownTime.pixelSize = 10;
+    shownTime.color = 0xFF72767D;
+    line.runs = {shownName, gap, shownTime};
+    return QVariant::fromValue(line);
+}
+
 QVariantList MessageViews::linkCards(const QString& text, const QVariantList& embeds) const
 {
     QList<MessageEmbed> list;

@@ -150,14 +150,17 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(15000);
     QNetworkReply* reply = nam->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, response, [reply, response] {
+    QObject::connect(reply, &QNetworkReply::finished, response, [reply, response, tier] {
         reply->deleteLater();
         QImage image;
         if (reply->error() == QNetworkReply::NoError) {
             const QByteArray bytes = reply->read(4 * 1024 * 1024);
             image.loadFromData(bytes);
         }
-        response->finish(image);
+        if (tier == 0)
+            response->finishPlain(image);
+        else
+            response->finish(image);
     });
     return response;
 }

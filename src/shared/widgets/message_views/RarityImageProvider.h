@@ -6,7 +6,7 @@ namespace ch {
 
 // "image://rarity/<tier>/i/<percent-encoded image address>" and "image://rarity/<tier>/e/<emoji>":
 // a custom emoji image or a Unicode emoji inside the frame of its rolled rarity tier (border,
-// glow, scale), for the inline images of message texts. Only http and https images are fetched;
+// glow, scale; tier 0 is the image alone), for the inline images of message texts. Only http and https images are fetched;
 // one that fails gives an empty picture.
 class RarityImageProvider : public QQuickAsyncImageProvider {
 public:

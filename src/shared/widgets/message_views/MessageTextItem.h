@@ -1,0 +1,107 @@
+#pragma once
+
+#include "shared/widgets/message_views/MessageHtml.h"
+
+#include <QQuickPaintedItem>
+#include <QTextDocument>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace ch {
+
+// One text block of a message, laid out and drawn by one item: the runs of the renderer shaped
+// with Qt's text layout (kept per width until the runs or the width change), inline emoji
+// pictures from the shared emoji image cache, and the pointer work a reader expects: links and
+// spoilers take taps and show the hand, a drag selects text and Ctrl+C (or copySelection())
+// copies it. User references are not drawn here: `userRefPlaces` says where their room is.
+// The text wraps at `availableWidth` and the item takes the size of what it laid out (its
+// implicit size), so that what is painted is no larger than the text.
+class MessageTextItem : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    // The block as MessageViews.render gives it (its "runs").
+    Q_PROPERTY(QVariant block READ block WRITE setBlock NOTIFY blockChanged)
+    Q_PROPERTY(qreal availableWidth READ availableWidth WRITE setAvailableWidth NOTIFY availableWidthChanged)
+    Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
+    Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontChanged)
+    Q_PROPERTY(qreal fontPx READ fontPx WRITE setFontPx NOTIFY fontChanged)
+    Q_PROPERTY(QString hoveredLink READ hoveredLink NOTIFY hoveredLinkChanged)
+    Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
+    // [{x, y, height}] of each user reference's room, in the order of the block's userRefs.
+    Q_PROPERTY(QVariantList userRefPlaces READ userRefPlaces NOTIFY layoutChanged)
+    Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
+
+public:
+    explicit MessageTextItem(QQuickItem* parent = nullptr);
+    ~MessageTextItem() override;
+
+    QVariant block() const { return QVariant::fromValue(block_); }
+    void setBlock(const QVariant& block);
+    void setRuns(const QList<TextRun>& runs);
+    qreal availableWidth() const { return availableWidth_; }
+    void setAvailableWidth(qreal width);
+    QColor color() const { return color_; }
+    void setColor(const QColor& color);
+    QString fontFamily() const { return family_; }
+    void setFontFamily(const QString& family);
+    qreal fontPx() const { return fontPx_; }
+    void setFontPx(qreal px);
+    QString hoveredLink() const { return hoveredLink_; }
+    QString selectedText() const;
+    QVariantList userRefPlaces() const;
+    int lineCount() const;
+
+    // The link (or "spoiler:<n>") at a point of the item, "" when none.
+    Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
+    // The text position (in the laid-out text, images count one) nearest a point.
+    Q_INVOKABLE int positionAt(qreal x, qreal y) const;
+    // The place of a text position: x, the top and the height of its line (null when none).
+    Q_INVOKABLE QRectF positionRect(int position) const;
+    Q_INVOKABLE void select(int start, int end);
+    Q_INVOKABLE void copySelection() const;
+    // The laid-out text: runs joined, each image as U+FFFC.
+    Q_INVOKABLE QString layoutText() const;
+
+    void paint(QPainter* painter) override;
+
+signals:
+    void blockChanged();
+    void availableWidthChanged();
+    void colorChanged();
+    void fontChanged();
+    void hoveredLinkChanged();
+    void selectionChanged();
+    void layoutChanged();
+    void linkActivated(const QString& link);
+
+protected:
+    void componentComplete() override;
+    void hoverMoveEvent(QHoverEvent* event) override;
+    void hoverLeaveEvent(QHoverEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    class Document;
+    void rebuild();
+    void relayout();
+    void setHovered(const QString& link);
+
+    RenderedBlock block_;
+    QColor color_{0xDC, 0xDD, 0xDE};
+    QString family_;
+    qreal fontPx_ = 14;
+    std::unique_ptr<Document> doc_;
+    QList<int> userRefPositions_;
+    QString hoveredLink_;
+    int selStart_ = -1;
+    int selEnd_ = -1;
+    QPointF pressAt_;
+    bool dragging_ = false;
+    qreal availableWidth_ = -1;
+};
+
+} // namespace ch

@@ -1,0 +1,209 @@
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QtTest>
+
+#include "models/MentionEntity.h"
+#include "shared/widgets/message_views/MessageTextItem.h"
+
+#include <QJsonObject>
+
+using namespace ch;
+
+namespace {
+
+const QString kUser = QStringLiteral("0a1b2c3d-0000-4000-8000-000000000001");
+
+MessageRenderContext context()
+{
+    MessageRenderContext c;
+    c.csBaseUrl = QStringLiteral("http://cs.test/");
+    c.currentUserId = kUser;
+    c.mentions.append(MentionEntity::fromJson(QJsonObject{{"type", "user"}, {"id", kUser}, {"name", "Demo Bird"}}));
+    return c;
+}
+
+// The item over the first text block of a message, laid out at `width`.
+std::unique_ptr<MessageTextItem> itemFor(const QString& text, qreal width = 600)
+{
+    auto item = std::make_unique<MessageTextItem>();
+    item->setFontPx(14);
+    item->setAvailableWidth(width);
+    item->setBlock(QVariant::fromValue(renderMessageText(text, context()).blocks.value(0)));
+    return item;
+}
+
+// The middle of the character at `position`.
+QPointF pointAt(const MessageTextItem& item, int position)
+{
+    const QRectF before = item.positionRect(position);
+    const QRectF after = item.positionRect(position + 1);
+    const qreal x = after.y() == before.y() ? (before.x() + after.x()) / 2 : before.x() + 2;
+    return {x, before.y() + before.height() / 2};
+}
+
+} // namespace
+
+// The message text item: the renderer's runs laid out as one text (images one character each),
+// what a point of it takes (links, spoilers), what a selection copies, and where user
+// references go.
+class MessageTextItemTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void laysOutTheRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("laidOut");
+        QTest::newRow("markers are not shown") << "**bold** and _it_" << "bold and it";
+        QTest::newRow("emoji are one image each") << "hi :smile: \U0001F525\U0001F525" << "hi \uFFFC \uFFFC\uFFFC";
+        QTest::newRow("chips keep thin spaces") << "@everyone now" << "\u2009@everyone\u2009 now";
+        QTest::newRow("user reference keeps its room") << "hey @" + kUser << "hey \uFFFCDemo Bird\u2009";
+        QTest::newRow("line breaks are paragraphs") << "a\nb" << "a\nb";
+        QTest::newRow("image links leave the text") << "look https://x.test/a.png" << "look ";
+    }
+    void laysOutTheRuns()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, laidOut);
+        QCOMPARE(itemFor(text)->layoutText(), laidOut);
+    }
+
+    // Inline images take the room their runs give them, on the line of the text.
+    void imagesTakeTheirRoom_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<int>("width");
+        QTest::newRow("emoji in a text") << "a :smile: b" << 2 << 22;
+        QTest::newRow("emoji-only text") << ":smile:" << 0 << 48;
+        QTest::newRow("user reference room") << "hi @" + kUser << 3 << 18;
+    }
+    void imagesTakeTheirRoom()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(int, width);
+        auto item = itemFor(text);
+        QCOMPARE(item->layoutText().at(position), QChar(QChar::ObjectReplacementCharacter));
+        const QRectF at = item->positionRect(position);
+        QCOMPARE(qRound(item->positionRect(position + 1).x() - at.x()), width);
+        QVERIFY(at.height() >= width * 0.9);
+    }
+
+    // The text wraps at the width it is given, and the item's size follows what it laid out.
+    void wrapsToItsWidth()
+    {
+        const QString text = QStringLiteral("A longer message that wraps over several lines when the row is narrow enough.");
+        auto item = itemFor(text, 2000);
+        QCOMPARE(item->lineCount(), 1);
+        const qreal oneLine = item->implicitHeight();
+        item->setAvailableWidth(120);
+        QVERIFY(item->lineCount() >= 4);
+        QVERIFY(item->implicitHeight() >= 4 * oneLine * 0.9);
+        const int last = int(item->layoutText().size()) - 1;
+        QVERIFY(item->positionRect(last).x() <= 120);
+        // The item is as large as what it laid out, no wider than the room it has.
+        QVERIFY(item->width() <= 120 && item->width() > 60);
+        QCOMPARE(item->height(), item->implicitHeight());
+        QVERIFY(itemFor(QStringLiteral("hi"), 2000)->width() < 40);
+    }
+
+    // What a tap at a character takes: the link's address, the spoiler, or nothing.
+    void pointsTakeLinksAndSpoilers_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("position");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("web link") << "go www.a.test now" << 5 << "https://www.a.test";
+        QTest::newRow("text before it") << "go www.a.test now" << 1 << "";
+        QTest::newRow("text after it") << "go www.a.test now" << 15 << "";
+        QTest::newRow("hidden spoiler") << "a ||secret|| b" << 4 << "spoiler:0";
+        QTest::newRow("second spoiler") << "||x|| ||secret||" << 6 << "spoiler:1";
+        QTest::newRow("javascript is no link") << "javascript:alert(1)" << 3 << "";
+        QTest::newRow("mail address") << "write to a@b.test" << 11 << "mailto:a@b.test";
+    }
+    void pointsTakeLinksAndSpoilers()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, position);
+        QFETCH(QString, link);
+        auto item = itemFor(text);
+        const QPointF at = pointAt(*item, position);
+        QCOMPARE(item->linkAt(at.x(), at.y()), link);
+    }
+
+    // A tap on a link asks the owner to open it; a tap beside it asks nothing.
+    void tapsActivateLinks()
+    {
+        auto item = itemFor(QStringLiteral("go www.a.test now"));
+        QSignalSpy activated(item.get(), &MessageTextItem::linkActivated);
+        const auto tap = [&](QPointF at) {
+            QMouseEvent press(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, {});
+            QMouseEvent release(QEvent::MouseButtonRelease, at, at, Qt::LeftButton, {}, {});
+            QCoreApplication::sendEvent(item.get(), &press);
+            QCoreApplication::sendEvent(item.get(), &release);
+        };
+        tap(pointAt(*item, 1));
+        QCOMPARE(activated.size(), 0);
+        tap(pointAt(*item, 6));
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(activated.first().first().toString(), QStringLiteral("https://www.a.test"));
+    }
+
+    // A selection copies what the reader sees: emoji as emoji, names with their blanks, no
+    // thin spaces of chips.
+    void selectionCopiesTheShownText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("copied");
+        QTest::newRow("emphasis") << "**bold** and _it_" << "bold and it";
+        QTest::newRow("emoji") << "hi :smile:!" << "hi \U0001F60A!";
+        QTest::newRow("chip") << "@everyone now" << "@everyone now";
+        QTest::newRow("user reference") << "hey @" + kUser << "hey @Demo Bird";
+        QTest::newRow("paragraphs") << "a\nb" << "a\nb";
+    }
+    void selectionCopiesTheShownText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, copied);
+        auto item = itemFor(text);
+        item->select(0, int(item->layoutText().size()));
+        QCOMPARE(item->selectedText(), copied);
+        item->copySelection();
+        QCOMPARE(QGuiApplication::clipboard()->text(), copied);
+    }
+
+    // A drag selects from the press to the pointer; a new press clears it.
+    void dragSelects()
+    {
+        auto item = itemFor(QStringLiteral("select these words"));
+        const QPointF from = item->positionRect(7).topLeft() + QPointF(0, 4);
+        const QPointF to = item->positionRect(12).topLeft() + QPointF(0, 4);
+        QMouseEvent press(QEvent::MouseButtonPress, from, from, Qt::LeftButton, Qt::LeftButton, {});
+        QMouseEvent move(QEvent::MouseMove, to, to, Qt::NoButton, Qt::LeftButton, {});
+        QMouseEvent release(QEvent::MouseButtonRelease, to, to, Qt::LeftButton, {}, {});
+        QCoreApplication::sendEvent(item.get(), &press);
+        QCoreApplication::sendEvent(item.get(), &move);
+        QCoreApplication::sendEvent(item.get(), &release);
+        QCOMPARE(item->selectedText(), QStringLiteral("these"));
+        QCoreApplication::sendEvent(item.get(), &press);
+        QCOMPARE(item->selectedText(), QString());
+    }
+
+    // The room of a user reference is where the layout put it: on the second line when the
+    // text wraps before it.
+    void userReferencesFollowTheLayout()
+    {
+        auto item = itemFor("first words then @" + kUser, 2000);
+        QVariantList places = item->userRefPlaces();
+        QCOMPARE(places.size(), 1);
+        QCOMPARE(places.first().toMap().value("y").toDouble(), 0.0);
+        QVERIFY(places.first().toMap().value("x").toDouble() > 40);
+        item->setAvailableWidth(item->positionRect(12).x());
+        places = item->userRefPlaces();
+        QVERIFY(places.first().toMap().value("y").toDouble() > 0);
+    }
+};
+
+QTEST_MAIN(MessageTextItemTest)
+#include "MessageTextItemTest.moc"
