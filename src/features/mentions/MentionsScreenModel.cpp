@@ -1,6 +1,5 @@
 #include "features/mentions/MentionsScreenModel.h"
 
-#include "core/auth/AuthNotifier.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/locale/AppDateFormatter.h"
 #include "core/locale/TimezoneNotifier.h"
@@ -9,7 +8,6 @@
 #include "features/mentions/MentionsNotifier.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
 namespace ch {
 
@@ -92,32 +90,8 @@ QString MentionsScreenModel::contextLabel(const MentionInboxItem& item)
     return name.isEmpty() ? tr("Channel") : QStringLiteral("#") + name;
 }
 
-QString MentionsScreenModel::readablePreview(const QString& preview, const QString& myId, const QString& myName)
-{
-    static const QRegularExpression token(QStringLiteral(
-        "@(&?)([0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12})"));
-    QString out;
-    qsizetype at = 0;
-    for (auto it = token.globalMatch(preview); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        out += QStringView(preview).mid(at, m.capturedStart() - at);
-        if (!m.captured(1).isEmpty())
-            out += QStringLiteral("@role");
-        else if (!myId.isEmpty() && m.captured(2).compare(myId, Qt::CaseInsensitive) == 0 && !myName.isEmpty())
-            out += QLatin1Char('@') + myName;
-        else
-            out += QStringLiteral("@unknown");
-        at = m.capturedEnd();
-    }
-    out += QStringView(preview).mid(at);
-    return out;
-}
-
 void MentionsScreenModel::refresh()
 {
-    const std::optional<User> me = container().read(currentUserProvider);
-    const QString myId = me ? me->userId() : QString();
-    const QString myName = me ? me->displayName() : QString();
     const MentionsState& s = container().read(mentionsProvider);
     const AppDateFormatter fmt(Texts(language_.startsWith(QLatin1String("de")) ? Language::German : Language::English),
                                container().read(timezoneProvider));
@@ -127,8 +101,7 @@ void MentionsScreenModel::refresh()
         const MentionInboxItem& item = s.items.at(i);
         const bool forum = item.kind != MentionSourceKind::dm && (item.postId || item.commentId);
         next.append(KeyedRow{keyOf(item, i),
-                             {item.mentionId, !item.isRead, item.authorId, item.authorName,
-                              readablePreview(item.preview, myId, myName),
+                             {item.mentionId, !item.isRead, item.authorId, item.authorName, item.preview,
                               fmt.formatRelative(item.createdAt.toQDateTime()), contextLabel(item), forum,
                               item.serverId.value_or(QString())}});
     }

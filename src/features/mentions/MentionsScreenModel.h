@@ -47,10 +47,6 @@ public:
 
     // The label of the row's context chip.
     static QString contextLabel(const MentionInboxItem& item);
-    // The preview as a reader sees it: a mention of the user reads "@" and their name, other user
-    // mentions "@unknown" and role mentions "@role" (the preview carries no other names), not
-    // the ids of the wire text.
-    static QString readablePreview(const QString& preview, const QString& myId, const QString& myName);
 
 signals:
     void stateChanged();

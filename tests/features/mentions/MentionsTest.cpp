@@ -307,27 +307,6 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!c().read(selfHeldRolesProvider).contains(commons), waitMs);
     }
 
-    void readablePreviews_data()
-    {
-        QTest::addColumn<QString>("preview");
-        QTest::addColumn<QString>("readable");
-        const QString me = QStringLiteral("01a2b834-e6a6-7000-931f-52178351c630");
-        const QString other = QStringLiteral("11111111-2222-4333-8444-555555555555");
-        QTest::newRow("the user") << "@" + me + " are you coming?" << "@Demo are you coming?";
-        QTest::newRow("the user in capitals") << "hi @" + me.toUpper() << "hi @Demo";
-        QTest::newRow("someone else") << "@" + other + " and @" + me << "@unknown and @Demo";
-        QTest::newRow("a role") << "ping @&" + other << "ping @role";
-        QTest::newRow("broadcast and plain text stay") << "@everyone look @ this" << "@everyone look @ this";
-    }
-    void readablePreviews()
-    {
-        QFETCH(QString, preview);
-        QFETCH(QString, readable);
-        QCOMPARE(MentionsScreenModel::readablePreview(preview, QStringLiteral("01a2b834-e6a6-7000-931f-52178351c630"),
-                                                      QStringLiteral("Demo")),
-                 readable);
-    }
-
     void contextLabels_data()
     {
         QTest::addColumn<int>("kind");
