@@ -200,8 +200,8 @@ PathPattern::PathPattern(const QString& pattern) : m_text(pattern)
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         if (part == QLatin1String("*")) {
-            Q_ASSERT_X(i == parts.size() - 1, "PathPattern", "'*' must be the last segment");
-            m_segments.push_back({Kind::Rest, QStringLiteral("*")});
+            // Last, it takes the rest; elsewhere (as fault paths use it) one segment, whatever it is.
+            m_segments.push_back({i == parts.size() - 1 ? Kind::Rest : Kind::Any, QStringLiteral("*")});
         } else if (part.startsWith(QLatin1Char(':'))) {
             m_segments.push_back({Kind::Param, part.mid(1)});
         } else {
@@ -231,6 +231,9 @@ bool PathPattern::matches(const QString& encodedPath, QHash<QString, QString>* p
         const QString& part = parts[qsizetype(i)];
         if (segment.kind == Kind::Literal) {
             if (part != segment.text)
+                return false;
+        } else if (segment.kind == Kind::Any) {
+            if (part.isEmpty())
                 return false;
         } else {
             if (part.isEmpty())

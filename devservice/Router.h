@@ -107,7 +107,8 @@ struct RequestContext {
 using Handler = std::function<Reply(RequestContext&)>;
 
 // A path pattern of segments: literal ones (compared still encoded), ":name" capturing one segment,
-// and a final "*" capturing the rest (zero or more segments; kept encoded under the name "*").
+// "*" matching any one segment, and a final "*" capturing the rest (zero or more segments; kept
+// encoded under the name "*").
 class PathPattern {
 public:
     PathPattern() = default;
@@ -119,7 +120,7 @@ public:
     bool moreSpecificThan(const PathPattern& other) const;
 
 private:
-    enum class Kind { Literal, Param, Rest };
+    enum class Kind { Literal, Param, Any, Rest };
     struct Segment {
         Kind kind;
         QString text;

@@ -244,6 +244,29 @@ private slots:
         QCOMPARE(journal.at(4).faulted, false);
     }
 
+    // "*" before the end stands for one segment, as fault paths use it, not for the rest.
+    void faultWildcardInsideThePathTakesOneSegment_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("that segment") << QStringLiteral("/api/v1/test/echo/7/items/8") << 503;
+        QTest::newRow("another segment after it") << QStringLiteral("/api/v1/test/echo/7/items/9") << 200;
+        QTest::newRow("more segments") << QStringLiteral("/api/v1/test/echo/7/items/8/extra") << 404;
+    }
+
+    void faultWildcardInsideThePathTakesOneSegment()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        Fault fault;
+        fault.method = "POST";
+        fault.path = QStringLiteral("/api/v1/test/echo/*/items/8");
+        fault.count = -1;
+        fault.reply = Reply::error(503, QStringLiteral("Down"), QStringLiteral("down"));
+        fixture->control().injectFault(fault);
+        QCOMPARE(http.send("POST", cs(0, path)).status, status);
+    }
+
     void unlimitedFaultLastsUntilCleared()
     {
         Fault fault;

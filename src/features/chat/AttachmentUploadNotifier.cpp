@@ -220,8 +220,10 @@ QCoro::Task<void> AttachmentUploadNotifier::addVoiceRecording(VoiceRecording rec
     }
 }
 
-void AttachmentUploadNotifier::retry(const QString& localId)
+void AttachmentUploadNotifier::retry(const QString& id)
 {
+    // A copy: the caller's id may be the item's own, which the update below replaces.
+    const QString localId = id;
     const PendingAttachment* item = find(localId);
     if (!item || !item->isFailed() || !sources_.contains(localId))
         return;

@@ -281,6 +281,8 @@ QCoro::Task<void> MentionsNotifier::refreshUnreadCount()
 {
     const AliveToken alive = aliveToken();
     const int generation = ++countGeneration_;
+    if (marksInFlight_ > 0)
+        recountAfterMarks_ = true;
     try {
         auto csTask = safePage(false, 1, std::nullopt);
         auto qorTask = safePage(true, 1, std::nullopt);
@@ -289,6 +291,8 @@ QCoro::Task<void> MentionsNotifier::refreshUnreadCount()
         // A count asked for before a later change of it (a mark, a dismissal, a live mention,
         // another count) is out of date.
         if (!alive || generation != countGeneration_)
+            co_return;
+        if (marksInFlight_ > 0)
             co_return;
         MentionsState next = state();
         next.globalUnread = cs.totalUnread + qor.totalUnread;
@@ -312,6 +316,7 @@ QCoro::Task<void> MentionsNotifier::markAllRead()
     }
     if (items.isEmpty())
         co_return;
+    ++marksInFlight_;
     std::optional<QString> globalMark;
     std::optional<QString> serverMark;
     for (const MentionInboxItem& item : items) {
@@ -345,6 +350,12 @@ QCoro::Task<void> MentionsNotifier::markAllRead()
         if (alive)
             qCDebug(lcMentions).noquote() << "[MentionsNotifier] markAllRead failed: " + mentionsFailureText(std::current_exception());
     }
+    if (!alive)
+        co_return;
+    // A count still on its way was asked before the services had the mark.
+    ++countGeneration_;
+    if (--marksInFlight_ == 0 && std::exchange(recountAfterMarks_, false))
+        startGuarded(refreshUnreadCount());
 }
 
 QCoro::Task<void> MentionsNotifier::deleteMention(MentionInboxItem item)

@@ -63,6 +63,10 @@ private:
     Subscription qorEvents_;
     // Raised by every change of the count; a count request answers only its own generation.
     int countGeneration_ = 0;
+    // Marks of everything read still on their way, and whether a count was set aside meanwhile:
+    // the services answer a count asked then with the unread mentions from before the mark.
+    int marksInFlight_ = 0;
+    bool recountAfterMarks_ = false;
 };
 
 namespace detail {

@@ -18,15 +18,19 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A token refresh that finishes when the test says so.
+// A token refresh that finishes when the test says so. The signal reaches the run through the
+// event loop: a run still waiting when its object goes is never freed, so each test waits for
+// every run it started to end.
 class PendingRefresh : public QObject {
     Q_OBJECT
 public:
     int started = 0;
+    int ended = 0;
     QCoro::Task<void> run()
     {
         ++started;
         co_await qCoro(this, &PendingRefresh::finished);
+        ++ended;
     }
     void finish() { emit finished(); }
 signals:
@@ -76,6 +80,7 @@ private slots:
 
     void cleanup()
     {
+        QTRY_COMPARE(refresh->ended, refresh->started);
         QVERIFY(restartGateway(*fixture));
         frames.reset();
         clock.reset();

@@ -171,6 +171,21 @@ private slots:
         QCOMPARE(state().globalUnread, 0);
     }
 
+    // The services answer a count asked while the marks are on their way with the unread mentions
+    // from before them: such a count must not bring them back.
+    void aCountAskedWhileMarkingAllReadKeepsThemRead()
+    {
+        QVERIFY(!finish(inbox().load()));
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        service->control().injectFault(devservice::Fault{"POST", QStringLiteral("/api/v1/mentions/read"), {}, -1, 300, false, std::nullopt});
+        QCoro::Task<void> marking = inbox().markAllRead();
+        QVERIFY(!finish(inbox().refreshUnreadCount()));
+        QVERIFY(!finish(std::move(marking)));
+        QCOMPARE(state().globalUnread, 0);
+        QVERIFY(!finish(inbox().refreshUnreadCount()));
+        QCOMPARE(state().globalUnread, 0);
+    }
+
     void markAllReadOnAnEmptyListSendsNothing()
     {
         QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);

@@ -8,8 +8,11 @@
 #include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
+#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
+
+#include <utility>
 
 namespace ch {
 
@@ -144,8 +147,13 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
         QMetaObject::invokeMethod(response, [response] { response->finish({}); }, Qt::QueuedConnection);
         return response;
     }
-    // One network manager per thread that asks (the image reader's thread has its own loop).
-    static thread_local QNetworkAccessManager* nam = new QNetworkAccessManager;
+    // One network manager per thread that asks (the image reader's thread has its own loop); it
+    // goes with that thread, deleted there as the thread finishes.
+    static thread_local QNetworkAccessManager* nam = nullptr;
+    if (!nam) {
+        nam = new QNetworkAccessManager;
+        QObject::connect(QThread::currentThread(), &QThread::finished, [] { delete std::exchange(nam, nullptr); });
+    }
     QNetworkRequest request{QUrl(payload)};
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setTransferTimeout(15000);
