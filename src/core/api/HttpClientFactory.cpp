@@ -64,7 +64,11 @@ std::shared_ptr<HttpClient> HttpClientFactory::create(const QString& baseUrl, Pr
     if (authInterceptor) {
         ProviderContainer* owner = &container;
         client->addInterceptor(std::make_shared<AuthInterceptor>(
-            [owner] { return owner->read(authSessionProvider); }, client.get(),
+            // The client can outlive the container (a request still in flight): no session then.
+            [owner, alive = container.aliveToken()]() -> std::shared_ptr<AuthSession> {
+                return alive ? owner->read(authSessionProvider) : nullptr;
+            },
+            client.get(),
             AuthInterceptor::Config{.issuerClient = !communityServer}));
     }
     return client;

@@ -524,6 +524,7 @@ ProviderContainer::ProviderContainer(const std::vector<Override>& overrides) : P
 
 ProviderContainer::~ProviderContainer()
 {
+    alive_.kill();
     if (appContainer == this)
         appContainer = nullptr;
     core_->shutdown();

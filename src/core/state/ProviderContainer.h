@@ -16,6 +16,7 @@
 // Everything runs on the thread that uses the container (the UI thread). Values returned by
 // reference stay valid until the provider's next change; copy what you keep.
 
+#include "core/state/AliveToken.h"
 #include "core/state/Providers.h"
 #include "core/state/Ref.h"
 
@@ -72,12 +73,17 @@ public:
 
     // The process-wide container, for QML glue and the few objects created outside any build.
     // Set once by start-up; using it before then is a programming error (fatal).
+    // Answers false from the moment the container starts going away, for callbacks that can
+    // outlive it (a request still in flight that asks for the session).
+    AliveToken aliveToken() const { return alive_.token(); }
+
     static ProviderContainer& app();
     static bool hasApp();
     static void setApp(ProviderContainer* container);
 
 private:
     std::shared_ptr<detail::ContainerCore> core_;
+    AliveFlag alive_;
 };
 
 } // namespace ch
