@@ -1918,7 +1918,7 @@
     </message>
     <message>
         <source>Message %1</source>
-        <translation>Message %1</translation>
+        <translation>Nachricht an %1</translation>
     </message>
     <message>
         <source>Maximum 10 attachments</source>

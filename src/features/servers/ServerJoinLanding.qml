@@ -57,7 +57,10 @@ Page {
 
     ColumnLayout {
         objectName: "landingCard"
-        anchors.centerIn: parent
+        // Placed for a card of usual height rather than centred on its own: an accept error or
+        // the download hint appearing grows it downwards and moves no button under the pointer.
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(24, Math.round((page.height - 480) / 2))
         width: Math.min(440, page.width - 48)
         visible: page.showsCard
         spacing: 12

@@ -12,6 +12,7 @@
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
+#include "features/channels/ChannelNotifier.h"
 #include "features/servers/InviteLinks.h"
 #include "features/servers/ServerDialogs.h"
 
@@ -344,6 +345,10 @@ private slots:
         QTRY_COMPARE(h.router->location(), QStringLiteral("/invite/") + code);
         QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("accept"));
 
+        // Nothing the card grows by moves its buttons under the pointer.
+        const auto actionY = [&] { return h.find(QStringLiteral("landingMainAction"))->mapToScene(QPointF()).y(); };
+        const qreal restingY = actionY();
+
         // "Open in app" shows the hint, whose button opens the download section.
         UrlCatcher browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
@@ -359,6 +364,7 @@ private slots:
                                            devservice::Reply::rateLimited(5, QStringLiteral("Too many"))));
         h.press(QStringLiteral("landingMainAction"));
         QTRY_COMPARE(h.textOf(QStringLiteral("landingAcceptErrorText")), QStringLiteral("Too many invite requests — try again shortly."));
+        QCOMPARE(actionY(), restingY);
         h.press(QStringLiteral("landingMainAction"));
         QTRY_VERIFY(h.router->path().startsWith(QStringLiteral("/servers/") + rookery.serverId));
         const auto joins = h.requests("POST", QStringLiteral("/api/v1/servers/by-id/") + rookery.serverId + QStringLiteral("/join"));
@@ -366,6 +372,8 @@ private slots:
         QVERIFY(rookery.memberIds.contains(h.userId(QStringLiteral("jackdaw"))));
         QCOMPARE(h.serverData().invite(code)->uses, 1);
         QTRY_COMPARE(h.container->read(serverProvider).selectedServerId.value_or(QString()), rookery.serverId);
+        // The joined server opens with its channels, not a list loading for ever.
+        QTRY_VERIFY(h.container->read(channelProvider).isShown(rookery.serverId));
         h.serverData().removeMember(rookery, h.userId(QStringLiteral("jackdaw")));
     }
 
