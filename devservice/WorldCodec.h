@@ -19,12 +19,14 @@
 #include <QSet>
 #include <QString>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <list>
 #include <optional>
 #include <type_traits>
 #include <utility>
+#include <vector>
 
 namespace ch::devservice::codec {
 
@@ -179,15 +181,26 @@ QCborValue encode(const T& value)
         return value ? QCborValue(QCborArray{encode(*value)}) : QCborValue(QCborArray{});
     else if constexpr (detail::IsPair<T>::value)
         return QCborArray{encode(value.first), encode(value.second)};
-    else if constexpr (detail::IsSequence<T>::value || detail::IsSet<T>::value) {
+    else if constexpr (detail::IsSequence<T>::value) {
         QCborArray array;
         for (const auto& element : value)
             array.append(encode(element));
         return array;
-    } else if constexpr (detail::IsMap<T>::value) {
+    } else if constexpr (detail::IsSet<T>::value || detail::IsMap<T>::value) {
+        // Sorted, so that equal contents encode to equal bytes whatever order the hash iterates in.
+        std::vector<QCborValue> entries;
+        entries.reserve(std::size_t(value.size()));
+        if constexpr (detail::IsSet<T>::value) {
+            for (const auto& element : value)
+                entries.push_back(encode(element));
+        } else {
+            for (auto it = value.cbegin(); it != value.cend(); ++it)
+                entries.push_back(QCborArray{encode(it.key()), encode(it.value())});
+        }
+        std::sort(entries.begin(), entries.end(), [](const QCborValue& a, const QCborValue& b) { return a.compare(b) < 0; });
         QCborArray array;
-        for (auto it = value.cbegin(); it != value.cend(); ++it)
-            array.append(QCborArray{encode(it.key()), encode(it.value())});
+        for (QCborValue& entry : entries)
+            array.append(std::move(entry));
         return array;
     } else {
         static_assert(std::is_aggregate_v<T>, "a record the world keeps");

@@ -138,7 +138,7 @@ private slots:
         QStringList shown;
         QVERIFY(QTest::qWaitFor([&] {
             shown.clear();
-            for (QQuickItem* text : named(screen, QStringLiteral("messageText")))
+            for (QQuickItem* text : visibleQuickItems(screen, QStringLiteral("messageText")))
                 shown.append(qobject_cast<MessageTextItem*>(text)->layoutText());
             return shown.join('\n').contains(QStringLiteral("Night Watch"));
         }, 5000));

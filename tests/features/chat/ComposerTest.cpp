@@ -227,7 +227,7 @@ private slots:
         QVERIFY(big.startsWith(inputText()));
         QTRY_VERIFY2(ui->snackBars()->text().contains(QLocale().toString(qlonglong(big.size() - max))),
                      qPrintable(ui->snackBars()->text()));
-        QTRY_VERIFY(findNamed(screen, QStringLiteral("lengthCounter")));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("lengthCounter")));
         type(QStringLiteral("x"));
         QCOMPARE(input()->property("length").toInt(), max);
         QVERIFY(!inputText().endsWith(QLatin1Char('x')));

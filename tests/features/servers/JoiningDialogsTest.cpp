@@ -345,15 +345,18 @@ private slots:
         QTRY_COMPARE(h.router->location(), QStringLiteral("/invite/") + code);
         QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("accept"));
 
-        // Nothing the card grows by moves its buttons under the pointer.
-        const auto actionY = [&] { return h.find(QStringLiteral("landingMainAction"))->mapToScene(QPointF()).y(); };
-        const qreal restingY = actionY();
+        // The card grows downwards: what appears in it moves nothing above it under the pointer.
+        const auto sceneY = [&](const QString& name) { return h.find(name)->mapToScene(QPointF()).y(); };
+        const qreal titleY = sceneY(QStringLiteral("landingTitle"));
+        const qreal actionY = sceneY(QStringLiteral("landingMainAction"));
 
         // "Open in app" shows the hint, whose button opens the download section.
         UrlCatcher browser;
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &browser, "open");
         h.press(QStringLiteral("landingOpenInApp"));
         QTRY_VERIFY(h.visible(QStringLiteral("landingDownloadHint")));
+        QCOMPARE(sceneY(QStringLiteral("landingTitle")), titleY);
+        QCOMPARE(sceneY(QStringLiteral("landingMainAction")), actionY);
         h.shot(QStringLiteral("landing-download-hint-en"));
         h.press(QStringLiteral("landingDownload"));
         QTRY_COMPARE(browser.opened, QList<QUrl>{QUrl(QStringLiteral("https://corvidhall.app/#download"))});
@@ -364,7 +367,7 @@ private slots:
                                            devservice::Reply::rateLimited(5, QStringLiteral("Too many"))));
         h.press(QStringLiteral("landingMainAction"));
         QTRY_COMPARE(h.textOf(QStringLiteral("landingAcceptErrorText")), QStringLiteral("Too many invite requests — try again shortly."));
-        QCOMPARE(actionY(), restingY);
+        QCOMPARE(sceneY(QStringLiteral("landingTitle")), titleY);
         h.press(QStringLiteral("landingMainAction"));
         QTRY_VERIFY(h.router->path().startsWith(QStringLiteral("/servers/") + rookery.serverId));
         const auto joins = h.requests("POST", QStringLiteral("/api/v1/servers/by-id/") + rookery.serverId + QStringLiteral("/join"));

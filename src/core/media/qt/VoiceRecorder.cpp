@@ -114,8 +114,11 @@ public:
         }
     }
 
-    void finish()
+    // `durationMs` is the stopwatch's length: what the sound server delivered after the user
+    // stopped (a late finish on a busy machine reads it all at once) stays out of the file.
+    void finish(qint64 durationMs)
     {
+        frameLimit_ = durationMs * AacFileWriter::sampleRate / 1000;
         QString error;
         try {
             read();
@@ -166,8 +169,14 @@ private:
         }
         if (!writer_)
             return;
+        qint64 frames = samples / AacFileWriter::channels;
+        if (frameLimit_ >= 0)
+            frames = std::clamp<qint64>(frameLimit_ - framesWritten_, 0, frames);
+        if (frames == 0)
+            return;
         try {
-            writer_->write(samples_.data(), samples / AacFileWriter::channels);
+            writer_->write(samples_.data(), frames);
+            framesWritten_ += frames;
         } catch (const std::exception& e) {
             error_ = QString::fromUtf8(e.what());
             writer_.reset();
@@ -202,6 +211,8 @@ private:
     QIODevice* io_ = nullptr;
     std::unique_ptr<AacFileWriter> writer_;
     std::vector<float> samples_;
+    qint64 framesWritten_ = 0;
+    qint64 frameLimit_ = -1;  // none until finish
     QString error_;
 };
 
@@ -262,7 +273,8 @@ public:
             co_return out;
         }
         const quint64 id = sessionId_;
-        QMetaObject::invokeMethod(session_, &CaptureSession::finish, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            session_, [session = session_, ms = out.durationMs] { session->finish(ms); }, Qt::QueuedConnection);
         session_ = nullptr;
         QPointer<QtVoiceRecorder> self(this);
         const std::optional<QString> error = co_await reply(&QtVoiceRecorder::sessionFinished, id, finishTimeout);
