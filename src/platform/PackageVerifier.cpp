@@ -1,5 +1,7 @@
 #include "platform/PackageVerifier.h"
 
+#include "core/utils/LibrarySymbol.h"
+
 #include <QLibrary>
 
 #include <openssl/evp.h>
@@ -21,23 +23,16 @@ struct Crypto {
     decltype(&EVP_DigestVerify) verify = nullptr;
 };
 
-template <class F>
-bool resolve(QLibrary& library, F& target, const char* name)
-{
-    target = reinterpret_cast<F>(library.resolve(name));
-    return target != nullptr;
-}
-
 // Null when libcrypto cannot be loaded: then no signature is valid.
 const Crypto* crypto()
 {
     static const std::unique_ptr<Crypto> loaded = [] {
         QLibrary library(QStringLiteral("crypto"), 3);
         auto c = std::make_unique<Crypto>();
-        const bool complete = resolve(library, c->newRawPublicKey, "EVP_PKEY_new_raw_public_key")
-            && resolve(library, c->freeKey, "EVP_PKEY_free") && resolve(library, c->newContext, "EVP_MD_CTX_new")
-            && resolve(library, c->freeContext, "EVP_MD_CTX_free")
-            && resolve(library, c->verifyInit, "EVP_DigestVerifyInit") && resolve(library, c->verify, "EVP_DigestVerify");
+        const bool complete = resolveSymbol(library, c->newRawPublicKey, "EVP_PKEY_new_raw_public_key")
+            && resolveSymbol(library, c->freeKey, "EVP_PKEY_free") && resolveSymbol(library, c->newContext, "EVP_MD_CTX_new")
+            && resolveSymbol(library, c->freeContext, "EVP_MD_CTX_free")
+            && resolveSymbol(library, c->verifyInit, "EVP_DigestVerifyInit") && resolveSymbol(library, c->verify, "EVP_DigestVerify");
         return complete ? std::move(c) : nullptr;
     }();
     return loaded.get();
