@@ -142,8 +142,10 @@ void AuthNotifier::publishToken()
 
 QCoro::Task<std::optional<QString>> AuthNotifier::readToken(QString key)
 {
+    const AliveToken alive = aliveToken();
     std::optional<QString> stored = co_await ref_.read(tokenStoreProvider)->read(key);
-    if (stored && !stored->isEmpty())
+    // A keychain read can end after this notifier is gone; its callers check the same token.
+    if (!alive || (stored && !stored->isEmpty()))
         co_return stored;
     if (memoryTokens_.contains(key))
         co_return std::optional<QString>(memoryTokens_.value(key));

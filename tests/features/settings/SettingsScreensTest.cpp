@@ -564,8 +564,9 @@ private slots:
         for (devservice::SignInSession* s : world.part<devservice::AccountData>().sessionsOf(p.h.service.demoUser()->userId))
             if (s->deviceName == u"Workstation")
                 workstation = s->sessionId;
-        QQuickItem* tile = p.find(QStringLiteral("sessionTile_") + workstation);
-        QVERIFY(tile);
+        // Its tile may be made a frame after the list's count is known.
+        QQuickItem* tile = nullptr;
+        QTRY_VERIFY((tile = p.find(QStringLiteral("sessionTile_") + workstation)));
         QCOMPARE(AuthScreenHarness::findItem(tile, "locationText")->property("text").toString(), QStringLiteral("Berlin, Germany (203.0.113.24)"));
         QCOMPARE(AuthScreenHarness::findItem(tile, "lastActiveText")->property("text").toString(), QStringLiteral("1 hour ago"));
         // Signed in three weeks ago: older than a week shows the date.
