@@ -273,10 +273,11 @@ Rectangle {
                 width: dragRail.width
                 height: dragRail.height
                 gradient: Gradient {
-                    GradientStop { position: 0.0; color: "transparent" }
+                    // Fade an edge only where more tiles lie beyond it.
+                    GradientStop { position: 0.0; color: dragRail.atYBeginning ? "black" : "transparent" }
                     GradientStop { position: 0.025; color: "black" }
                     GradientStop { position: 0.975; color: "black" }
-                    GradientStop { position: 1.0; color: "transparent" }
+                    GradientStop { position: 1.0; color: dragRail.atYEnd ? "black" : "transparent" }
                 }
             }
         }
@@ -310,21 +311,22 @@ Rectangle {
     }
 
     // The panel of an open folder, drawn in pieces by each of its rows.
-    component PanelPiece: Rectangle {
+    // One slice of an open folder's panel. The end slices are one rounded rectangle cut by the
+    // slice, so a translucent folder colour is painted once everywhere.
+    component PanelPiece: Item {
         property bool first: false
         property bool last: false
+        readonly property bool rounded: first || last
         x: 8
         width: 56
         height: parent.height
-        color: parent.panelColor
-        radius: 0
+        clip: rounded
         Rectangle {
-            visible: parent.first || parent.last
             width: parent.width
-            height: parent.height + 18
-            y: parent.first ? 0 : -18
-            radius: 18
-            color: parent.color
+            height: parent.height + (parent.rounded && !(parent.first && parent.last) ? 18 : 0)
+            y: parent.last && !parent.first ? -18 : 0
+            radius: parent.rounded ? 18 : 0
+            color: parent.parent.panelColor
         }
     }
 
@@ -374,10 +376,11 @@ Rectangle {
                         superellipse: true
                     }
                 }
-                // The connection dot.
+                // The connection dot, on the tile's bottom right corner.
                 Rectangle {
+                    objectName: "railDot"
                     visible: slot.row.dotColor.length > 0
-                    x: tile.box.x + 48 - 10
+                    x: 48 - 10
                     y: 48 - 10
                     width: 12
                     height: 12
@@ -387,7 +390,7 @@ Rectangle {
                     border.color: "#1E222A"
                 }
                 DropHighlight {
-                    x: tile.box.x - 2; y: -2; width: 52; height: 52
+                    x: -2; y: -2; width: 52; height: 52
                     shown: !slot.row.inFolder && onServer.containsDrag && onServer.ok
                 }
             }
@@ -442,7 +445,7 @@ Rectangle {
                     }
                 }
                 DropHighlight {
-                    x: tile.box.x - 2; y: -2; width: 52; height: 52
+                    x: -2; y: -2; width: 52; height: 52
                     shown: onFolder.containsDrag && onFolder.ok
                 }
             }

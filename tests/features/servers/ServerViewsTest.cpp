@@ -172,6 +172,22 @@ private slots:
         QTRY_VERIFY(item(QStringLiteral("railFolderHeader_") + folder->id));
     }
 
+    // A server that cannot connect shows its dot on its own tile's corner, not beside the rail.
+    void connectionDotSitsOnTheTile()
+    {
+        QQuickItem* tile = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Far Nest")));
+        QVERIFY(tile);
+        QQuickItem* dot = findQuickItem(tile, QStringLiteral("railDot"));
+        QVERIFY(dot);
+        QTRY_VERIFY_WITH_TIMEOUT(dot->isVisible(), waitMs);
+        const QRectF box = tile->property("box").value<QQuickItem*>()->mapRectToScene(QRectF(0, 0, 48, 48));
+        const QRectF onScene = dot->mapRectToScene(QRectF(0, 0, dot->width(), dot->height()));
+        QVERIFY2(box.adjusted(-2, -2, 2, 2).contains(onScene), qPrintable(QStringLiteral("dot at %1,%2, tile box at %3,%4")
+                                                                            .arg(onScene.x()).arg(onScene.y())
+                                                                            .arg(box.x()).arg(box.y())));
+        QVERIFY(onScene.right() > box.center().x() && onScene.bottom() > box.center().y());
+    }
+
     void serverMenuOffersTheEntriesOfTheRights()
     {
         QQuickItem* other = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Rookery Workshop")));

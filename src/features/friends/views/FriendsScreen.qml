@@ -252,6 +252,7 @@ Item {
                         width: Math.max(96, implicitWidth)
                         objectName: "friendsTab_" + modelData.id
                         text: modelData.label
+                        font.capitalization: Font.MixedCase
                         onClicked: screen.showTab(modelData.id)
                     }
                 }
