@@ -15,7 +15,7 @@ AppDialog {
         Component.onCompleted: forceActiveFocus()
     }
     actions: [
-        Button { text: qsTr("Cancel"); flat: true; onClicked: ViewRoute.close(false) },
+        AppTextButton { text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
         AppButton { objectName: "categoryNameSave"; text: qsTr("Save"); onClicked: ViewRoute.close({ save: true, name: field.text }) }
     ]
 }

@@ -14,7 +14,7 @@ AppDialog {
         color: Theme.text
     }
     actions: [
-        Button { text: qsTr("Cancel"); flat: true; onClicked: ViewRoute.close(false) },
+        AppTextButton { text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
         AppButton { objectName: "confirmDelete"; text: qsTr("Delete"); color: "#ED4245"; onClicked: ViewRoute.close(true) }
     ]
 }

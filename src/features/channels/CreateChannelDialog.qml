@@ -54,7 +54,7 @@ AppDialog {
     }
 
     actions: [
-        Button { text: qsTr("Cancel"); flat: true; enabled: !create.submitting; onClicked: ViewRoute.close(false) },
+        AppTextButton { text: qsTr("Cancel"); enabled: !create.submitting; onClicked: ViewRoute.close(false) },
         AppButton {
             objectName: "createChannelSubmit"
             text: create.submitting ? "" : qsTr("Create")

@@ -181,7 +181,7 @@ AppDialog {
     }
 
     actions: [
-        Button { text: qsTr("Cancel"); flat: true; enabled: !edit.saving; onClicked: ViewRoute.close(false) },
+        AppTextButton { text: qsTr("Cancel"); enabled: !edit.saving; onClicked: ViewRoute.close(false) },
         AppButton {
             objectName: "editChannelSave"
             text: edit.saving ? "" : qsTr("Save")

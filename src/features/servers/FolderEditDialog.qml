@@ -63,7 +63,7 @@ AppDialog {
     }
 
     actions: [
-        Button { text: qsTr("Cancel"); flat: true; onClicked: ViewRoute.close(undefined) },
+        AppTextButton { text: qsTr("Cancel"); onClicked: ViewRoute.close(undefined) },
         AppButton {
             objectName: "folderSave"
             text: qsTr("Save")

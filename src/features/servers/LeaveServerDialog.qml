@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 import CorvidHall.Ui
 
 // The leave confirmation (its texts are German in both languages); closes with true to leave.
@@ -14,13 +15,7 @@ AppDialog {
         text: serverName + " verlassen? Du kannst dem Server später wieder beitreten."
     }
     actions: [
-        Button { objectName: "leaveCancel"; text: "Abbrechen"; flat: true; onClicked: ViewRoute.close(false) },
-        Button {
-            objectName: "leaveConfirm"
-            text: "Verlassen"
-            flat: true
-            contentItem: Label { text: parent.text; color: "#ED4245"; font.weight: Font.DemiBold; horizontalAlignment: Text.AlignHCenter }
-            onClicked: ViewRoute.close(true)
-        }
+        AppTextButton { objectName: "leaveCancel"; text: "Abbrechen"; onClicked: ViewRoute.close(false) },
+        AppTextButton { objectName: "leaveConfirm"; text: "Verlassen"; textColor: "#ED4245"; onClicked: ViewRoute.close(true) }
     ]
 }

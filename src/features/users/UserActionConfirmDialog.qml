@@ -26,18 +26,15 @@ AppDialog {
     }
 
     actions: [
-        Button {
+        AppTextButton {
             objectName: "confirmCancel"
             text: qsTr("Cancel")
-            flat: true
             onClicked: ViewRoute.close(false)
         },
-        Button {
+        AppButton {
             objectName: "confirmConfirm"
             text: qsTr("Confirm")
-            highlighted: true
-            Material.accent: dialog.destructive ? "#ED4245" : "#7C4DFF"
-            Material.foreground: "white"
+            color: dialog.destructive ? "#ED4245" : "#7C4DFF"
             onClicked: ViewRoute.close(true)
         }
     ]

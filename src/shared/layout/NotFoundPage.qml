@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 import CorvidHall.Router
 
 // Shown for a location that matches no route, and when the router cannot settle on one.
@@ -30,7 +31,7 @@ Item {
             opacity: 0.6
             text: notFound.path
         }
-        Button {
+        AppButton {
             objectName: "notFoundHome"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Home")

@@ -117,12 +117,11 @@ Pane {
             text: qsTr("Select at least 2 people")
             color: "#8E9297"
         }
-        Button {
+        AppButton {
             objectName: "groupCreateButton"
             Layout.fillWidth: true
             enabled: sheet.selectedIds.length >= 2 && !sheet.creating
-            highlighted: true
-            Material.accent: "#7C4DFF"
+            color: "#7C4DFF"
             text: sheet.creating ? "" : qsTr("Create Group")
             onClicked: sheet.create()
             BusyIndicator {

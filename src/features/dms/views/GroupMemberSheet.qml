@@ -174,36 +174,32 @@ Pane {
             }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.dividerColor }
-        Button {
+        AppTextButton {
             objectName: "groupAddMember"
             visible: sheet.mayManage
             enabled: !sheet.busy
-            flat: true
             text: qsTr("Add Member")
             onClicked: sheet.addMember()
         }
-        Button {
+        AppTextButton {
             objectName: "groupRename"
             visible: sheet.mayManage
             enabled: !sheet.busy
-            flat: true
             text: qsTr("Rename Group")
             onClicked: sheet.renameGroup()
         }
-        Button {
+        AppTextButton {
             objectName: "groupManageMode"
             visible: sheet.isOwner
             enabled: !sheet.busy
-            flat: true
             text: sheet.open ? qsTr("Owner Only") : qsTr("Open")
             onClicked: sheet.run(done => dms.setManageMode(sheet.dmChannelId, sheet.open ? "owner" : "open", done))
         }
-        Button {
+        AppTextButton {
             objectName: "groupLeave"
             enabled: !sheet.busy
-            flat: true
             text: qsTr("Leave Group")
-            Material.foreground: "#ED4245"
+            textColor: "#ED4245"
             onClicked: sheet.leaveGroup()
         }
     }

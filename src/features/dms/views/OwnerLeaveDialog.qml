@@ -55,24 +55,21 @@ AppDialog {
     }
 
     actions: [
-        Button {
+        AppTextButton {
             text: qsTr("Cancel")
-            flat: true
             onClicked: ViewRoute.close(undefined)
         },
-        Button {
+        AppButton {
             objectName: "ownerDeleteGroup"
             text: qsTr("Delete Group")
-            highlighted: true
-            Material.accent: "#ED4245"
+            color: "#ED4245"
             onClicked: ViewRoute.close({ delete: true })
         },
-        Button {
+        AppButton {
             objectName: "ownerTransfer"
             visible: dialog.chosen.length > 0
             text: qsTr("Transfer Ownership")
-            highlighted: true
-            Material.accent: "#7C4DFF"
+            color: "#7C4DFF"
             onClicked: ViewRoute.close({ transferTo: dialog.chosen })
         }
     ]

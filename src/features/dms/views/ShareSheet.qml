@@ -172,13 +172,12 @@ ModalScaffold {
             wrapMode: TextEdit.Wrap
         }
         Item { visible: !!sheet.selected; Layout.fillHeight: true }
-        Button {
+        AppButton {
             objectName: "shareSend"
             visible: !!sheet.selected
             Layout.alignment: Qt.AlignRight
             enabled: !sheet.sending
-            highlighted: true
-            Material.accent: "#7C4DFF"
+            color: "#7C4DFF"
             text: sheet.sending ? qsTr("Sending…") : qsTr("Send")
             onClicked: sheet.send()
         }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 import QtQuick.Controls.Material
 import CorvidHall.Ui
 
@@ -26,18 +27,16 @@ AppDialog {
     }
 
     actions: [
-        Button {
+        AppTextButton {
             objectName: "textInputCancel"
             text: qsTr("Cancel")
-            flat: true
             onClicked: ViewRoute.close(undefined)
         },
-        Button {
+        AppButton {
             id: ok
             objectName: "textInputOk"
             text: dialog.okText
-            highlighted: true
-            Material.accent: "#7C4DFF"
+            color: "#7C4DFF"
             onClicked: {
                 const value = field.text.trim()
                 if (dialog.requireText && value.length === 0)

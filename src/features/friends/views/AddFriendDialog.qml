@@ -105,18 +105,16 @@ AppDialog {
     }
 
     actions: [
-        Button {
+        AppTextButton {
             objectName: "addFriendDismiss"
             text: dialog.result === "success" ? "Done" : "Cancel"
-            flat: true
             onClicked: ViewRoute.close(undefined)
         },
-        Button {
+        AppButton {
             objectName: "addFriendSearch"
             visible: dialog.result !== "success"
             enabled: !dialog.loading
-            highlighted: true
-            Material.accent: "#7C4DFF"
+            color: "#7C4DFF"
             text: dialog.loading ? "" : "Search"
             onClicked: dialog.search()
             BusyIndicator {

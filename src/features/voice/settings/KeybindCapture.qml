@@ -56,13 +56,12 @@ FocusScope {
             elide: Text.ElideRight
             color: Theme.text
         }
-        Button {
+        AppTextButton {
             objectName: "keybind_capture_button"
-            flat: true
             focusPolicy: Qt.NoFocus
             text: control.capturing ? control.capturingLabel
                                     : (control.binding ? KeybindKeys.labelOf(control.binding) : control.unboundLabel)
-            Material.foreground: Theme.primary
+            textColor: Theme.primary
             onClicked: {
                 control.capturing = true
                 control.forceActiveFocus()
