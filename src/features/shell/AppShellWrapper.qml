@@ -63,26 +63,35 @@ Item {
 
     // The panes are made from their own files the first time the shell shows them, and kept from
     // then on (with their scroll positions); a page that shows none of them pays nothing for them.
-    // They wait here, unseen, until the shell places them.
+    // They wait here, unseen, until the shell places them; a pane the shell has replaced hides.
     Item {
         visible: false
         FirstUseLoader {
             id: sidebarPlace
             wanted: shellModel.showChannelSidebar
             source: "SidebarWithVoiceBar.qml"
-            onLoaded: item.model = shellModel
+            onLoaded: {
+                item.model = shellModel
+                item.visible = Qt.binding(function() { return shell.sidebar === sidebarPlace.item })
+            }
         }
         FirstUseLoader {
             id: memberPlace
             wanted: shellModel.memberPanel !== "none" && shellModel.memberPanel !== "groupDm"
             source: "MemberPanelPlace.qml"
-            onLoaded: item.model = shellModel
+            onLoaded: {
+                item.model = shellModel
+                item.visible = Qt.binding(function() { return shell.memberPanel === memberPlace.item })
+            }
         }
         FirstUseLoader {
             id: dmMemberPlace
             wanted: shellModel.memberPanel === "groupDm"
             source: "qrc:/CorvidHall/Dms/DmMemberSidebarPanel.qml"
-            onLoaded: item.dmChannelId = Qt.binding(function() { return shellModel.activeDmId })
+            onLoaded: {
+                item.dmChannelId = Qt.binding(function() { return shellModel.activeDmId })
+                item.visible = Qt.binding(function() { return shell.memberPanel === dmMemberPlace.item })
+            }
         }
     }
 

@@ -270,6 +270,7 @@ Item {
     // The file dialog (and the dialog module) is made on the first attach.
     FirstUseLoader {
         id: fileDialog
+        objectName: "attachFileDialogPlace"
         source: "AttachFileDialog.qml"
         function open() {
             wanted = true
