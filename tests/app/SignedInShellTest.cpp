@@ -30,11 +30,6 @@ bool waitFor(const std::function<bool()>& condition)
     return condition();
 }
 
-QPoint centreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 } // namespace
 
 class SignedInShellTest : public QObject {
