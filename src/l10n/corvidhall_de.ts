@@ -200,6 +200,13 @@
     </message>
 </context>
 <context>
+    <name>AttachFileDialog</name>
+    <message>
+        <source>Attach file</source>
+        <translation>Attach file</translation>
+    </message>
+</context>
+<context>
     <name>ImageFileDialog</name>
     <message>
         <source>Choose a picture</source>

@@ -49,4 +49,10 @@ inline QQuickItem* findVisibleQuickItem(QQuickItem* root, const QString& name)
     return nullptr;
 }
 
+// The scene point at the centre of an item, where a click on it lands.
+inline QPoint centreOf(QQuickItem* item)
+{
+    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
 } // namespace ch::test

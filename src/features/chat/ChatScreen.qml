@@ -48,12 +48,15 @@ Item {
             return null
         const window = screen.Window.window
         const layer = window ? window.contentItem : screen
-        return revealComponent.createObject(layer, { roll: best, soundEnabled: RarityReveal.soundEnabled() })
+        if (!revealComponent)
+            revealComponent = Qt.createComponent("RaritySpinReveal.qml")
+        const reveal = revealComponent.createObject(layer, { roll: best, soundEnabled: RarityReveal.soundEnabled() })
+        if (!reveal)
+            console.warn("ChatScreen: cannot show the reveal:", revealComponent.errorString())
+        return reveal
     }
-    Component {
-        id: revealComponent
-        RaritySpinReveal { }
-    }
+    // Made from its own file on the first reveal (it brings the glow effect module).
+    property Component revealComponent: null
 
     Rectangle {
         anchors.fill: parent

@@ -7,7 +7,7 @@ import CorvidHall.Layout
 import CorvidHall.Lifecycle
 import CorvidHall.Shell
 import CorvidHall.Presence
-import CorvidHall.Dms
+import CorvidHall.Widgets
 
 // The frame of every signed-in page: the three-pane shell with the server rail, the channel
 // sidebar (with the call bar under it), the member panel and the page of the matched child
@@ -51,9 +51,9 @@ Item {
             model: shellModel
             onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
         }
-        sidebar: shellModel.showChannelSidebar ? sidebarItem : null
-        memberPanel: shellModel.memberPanel === "groupDm" ? dmMemberItem
-                     : shellModel.memberPanel !== "none" ? memberItem : null
+        sidebar: shellModel.showChannelSidebar ? sidebarPlace.item : null
+        memberPanel: shellModel.memberPanel === "groupDm" ? dmMemberPlace.item
+                     : shellModel.memberPanel !== "none" ? memberPlace.item : null
         content: contentHolder
         // Content shared by another application: the share sheet of the direct messages.
         onOpenShare: function(text, files) {
@@ -61,20 +61,37 @@ Item {
         }
     }
 
-    // The panes wait here, unseen, until the shell places them.
+    // The panes are made from their own files the first time the shell shows them, and kept from
+    // then on (with their scroll positions); a page that shows none of them pays nothing for them.
+    // They wait here, unseen, until the shell places them; a pane the shell has replaced hides.
     Item {
         visible: false
-        SidebarWithVoiceBar {
-            id: sidebarItem
-            model: shellModel
+        FirstUseLoader {
+            id: sidebarPlace
+            wanted: shellModel.showChannelSidebar
+            source: "SidebarWithVoiceBar.qml"
+            onLoaded: {
+                item.model = shellModel
+                item.visible = Qt.binding(function() { return shell.sidebar === sidebarPlace.item })
+            }
         }
-        MemberPanelPlace {
-            id: memberItem
-            model: shellModel
+        FirstUseLoader {
+            id: memberPlace
+            wanted: shellModel.memberPanel !== "none" && shellModel.memberPanel !== "groupDm"
+            source: "MemberPanelPlace.qml"
+            onLoaded: {
+                item.model = shellModel
+                item.visible = Qt.binding(function() { return shell.memberPanel === memberPlace.item })
+            }
         }
-        DmMemberSidebarPanel {
-            id: dmMemberItem
-            dmChannelId: shellModel.activeDmId
+        FirstUseLoader {
+            id: dmMemberPlace
+            wanted: shellModel.memberPanel === "groupDm"
+            source: "qrc:/CorvidHall/Dms/DmMemberSidebarPanel.qml"
+            onLoaded: {
+                item.dmChannelId = Qt.binding(function() { return shellModel.activeDmId })
+                item.visible = Qt.binding(function() { return shell.memberPanel === dmMemberPlace.item })
+            }
         }
     }
 

@@ -32,11 +32,6 @@ namespace {
 
 constexpr int waitMs = 10000;
 
-QPoint centreOf(QQuickItem* item)
-{
-    return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
-}
-
 } // namespace
 
 class ServerViewsTest : public QObject {

@@ -141,18 +141,17 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 codePoint: PeopleIcons.settings
                 toolTip: qsTr("Set Status")
-                onClicked: statusMenu.popup()
-                Menu {
+                onClicked: {
+                    statusMenu.wanted = true
+                    statusMenu.item.popup()
+                }
+                // The status menu is made on its first use.
+                FirstUseLoader {
                     id: statusMenu
-                    objectName: "ownStatusMenu"
-                    Repeater {
-                        model: ["online", "idle", "dnd", "invisible"]
-                        delegate: MenuItem {
-                            required property string modelData
-                            objectName: "status_" + modelData
-                            text: screen.statusLabel(modelData)
-                            onTriggered: friends.setOwnStatus(modelData)
-                        }
+                    source: "OwnStatusMenu.qml"
+                    onLoaded: {
+                        item.friends = friends
+                        item.statusLabel = screen.statusLabel
                     }
                 }
             }
@@ -211,13 +210,18 @@ Item {
         readonly property string selectedId: dms.revision >= 0 ? dms.selectedDmId : ""
         readonly property bool selectedKnown: selectedId.length > 0 && dms.revision >= 0 && dms.contains(selectedId)
 
-        // A direct message selected: its screen (a spinner while the list loads it).
-        DmScreen {
+        // A direct message selected: its screen (a spinner while the list loads it), made when
+        // the first one is selected.
+        FirstUseLoader {
             anchors.fill: parent
             visible: right.selectedKnown
-            dmChannelId: right.selectedKnown ? right.selectedId : ""
-            showBack: true
-            onBack: dms.deselect()
+            wanted: right.selectedKnown
+            source: "qrc:/CorvidHall/Dms/DmScreen.qml"
+            onLoaded: {
+                item.showBack = true
+                item.dmChannelId = Qt.binding(function() { return right.selectedKnown ? right.selectedId : "" })
+                item.back.connect(function() { dms.deselect() })
+            }
         }
         BusyIndicator {
             anchors.centerIn: parent

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.MessageViews
@@ -268,11 +267,22 @@ Item {
     onEmojiBaseUrlChanged: if (controller) controller.updateConfigFrom(emojiBaseUrl, allEmoji)
     onControllerChanged: if (controller) controller.updateConfigFrom(emojiBaseUrl, allEmoji)
 
-    FileDialog {
+    // The file dialog (and the dialog module) is made on the first attach.
+    FirstUseLoader {
         id: fileDialog
-        fileMode: FileDialog.OpenFiles
-        title: qsTr("Attach file")
-        onAccepted: if (selectedFiles.length > 0) composer.addFiles(selectedFiles)
+        objectName: "attachFileDialogPlace"
+        source: "AttachFileDialog.qml"
+        function open() {
+            wanted = true
+            item.open()
+        }
+    }
+    Connections {
+        target: fileDialog.item
+        function onAccepted() {
+            if (fileDialog.item.selectedFiles.length > 0)
+                composer.addFiles(fileDialog.item.selectedFiles)
+        }
     }
 
     // No right to write: a notice instead of the whole composer (an edit still shows it all).

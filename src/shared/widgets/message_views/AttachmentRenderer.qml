@@ -4,7 +4,6 @@ import QtQuick.Controls.Material
 import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 import CorvidHall.Ui
-import CorvidHall.Model3d
 import CorvidHall.MessageViews
 
 // One attachment of a message: a chip while the server scans it or when it refused it, else the
@@ -203,11 +202,13 @@ Item {
             Loader {
                 id: viewer
                 active: card.showPreview && urlSource.url.length > 0
-                sourceComponent: Model3dViewer {
-                    attachmentId: root.attachment.attachmentId
-                    filename: root.attachment.filename
-                    sizeBytes: root.attachment.sizeBytes
-                    resolveUrl: function(id) { return urlSource.url }
+                // The viewer and its module are made from their own files on the first preview.
+                source: "qrc:/CorvidHall/Model3d/Model3dViewer.qml"
+                onLoaded: {
+                    item.attachmentId = Qt.binding(function() { return root.attachment.attachmentId })
+                    item.filename = Qt.binding(function() { return root.attachment.filename })
+                    item.sizeBytes = Qt.binding(function() { return root.attachment.sizeBytes })
+                    item.resolveUrl = function(id) { return urlSource.url }
                 }
             }
             FileRow {

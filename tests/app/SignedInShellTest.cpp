@@ -1,0 +1,151 @@
+// The signed-in window in process, against the local service: the first page makes only what it
+// shows, and every pane, menu and dialog made on first use still appears when it is asked for.
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "app/CorvidHallApp.h"
+#include "core/router/Router.h"
+#include "core/state/Microtask.h"
+#include "core/theme/AppTheme.h"
+#include "devservice/world/DmData.h"
+#include "support/ClientHarness.h"
+#include "support/DevServiceFixture.h"
+#include "support/QuickItems.h"
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+
+bool waitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 500 && !condition(); ++i) {
+        drainMicrotasks();
+        QTest::qWait(10);
+    }
+    return condition();
+}
+
+} // namespace
+
+class SignedInShellTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<DevServiceFixture> service;
+    std::unique_ptr<ClientHarness> client;
+    std::unique_ptr<CorvidHallApp> app;
+    QString groupDmId;
+
+    QQuickItem* root() { return app->window()->contentItem(); }
+    QQuickItem* item(const QString& name) { return findQuickItem(root(), name); }
+    QQuickItem* visibleItem(const QString& name) { return findVisibleQuickItem(root(), name); }
+    QObject* shellModel() { return item(QStringLiteral("appShellWrapper"))->property("model").value<QObject*>(); }
+
+private slots:
+    void initTestCase()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        AppTheme::applyDark();
+        service = std::make_unique<DevServiceFixture>();
+        const QString demo = service->demoUser()->userId;
+        const QString other = service->world()
+                                  .addUser(QStringLiteral("trip@corvidhall.test"), QStringLiteral("pw-123456"),
+                                           QStringLiteral("tripmate"), QStringLiteral("Tripmate"))
+                                  .userId;
+        groupDmId = service->world().part<devservice::DmData>().addChannel({demo, other}, true, QStringLiteral("Trip"), demo).dmChannelId;
+        client = std::make_unique<ClientHarness>(*service);
+        ProviderContainer::setApp(&client->c());
+        QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
+        app = std::make_unique<CorvidHallApp>(client->c(), QStringList{});
+        app->language().setSystemLanguages({QStringLiteral("en-US")});
+        QVERIFY(app->run());
+        QVERIFY(waitFor([&] { return item(QStringLiteral("friendsScreen")) != nullptr; }));
+        QCOMPARE(app->router().path(), QStringLiteral("/"));
+    }
+
+    void cleanupTestCase()
+    {
+        app.reset();
+        ProviderContainer::setApp(nullptr);
+        client.reset();
+        service.reset();
+    }
+
+    // The home page shows the rail, the direct-message column and the friends: none of the panes,
+    // screens and menus it does not show is made.
+    void homeMakesOnlyWhatItShows()
+    {
+        QVERIFY(visibleItem(QStringLiteral("serverRail")));
+        QVERIFY(visibleItem(QStringLiteral("friendsList")));
+        for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace"})
+            QVERIFY2(!item(QString::fromLatin1(absent)), absent);
+        QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
+    }
+
+    void statusMenuOpensOnFirstUse()
+    {
+        QQuickItem* button = visibleItem(QStringLiteral("ownStatusButton"));
+        QVERIFY(button);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(button));
+        QObject* menu = nullptr;
+        QVERIFY(waitFor([&] {
+            menu = app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu"));
+            return menu && menu->property("opened").toBool();
+        }));
+        QQuickItem* idle = nullptr;
+        QVERIFY(waitFor([&] { return (idle = visibleItem(QStringLiteral("status_idle"))) != nullptr; }));
+        QCOMPARE(idle->property("text").toString(), QStringLiteral("Idle"));
+        QMetaObject::invokeMethod(menu, "close");
+        QVERIFY(waitFor([&] { return !menu->property("visible").toBool(); }));
+        // Asked for again, the same menu opens.
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(button));
+        QVERIFY(waitFor([&] { return menu->property("opened").toBool(); }));
+        QCOMPARE(app->window()->findChildren<QObject*>(QStringLiteral("ownStatusMenu")).size(), 1);
+        QMetaObject::invokeMethod(menu, "close");
+        QVERIFY(waitFor([&] { return !menu->property("visible").toBool(); }));
+    }
+
+    // A group direct message selected: its screen with the composer, and its members beside it.
+    void groupDirectMessageMakesItsScreenAndMembers()
+    {
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("dmRow_") + groupDmId)) != nullptr; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("chatScreen")) && visibleItem(QStringLiteral("composerPlace")); }));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("dmMemberSidebar")) != nullptr; }));
+        QVERIFY(!visibleItem(QStringLiteral("friendsList")));
+    }
+
+    // A server selected: the channel sidebar, the member panel and the chat of its channel; the
+    // composer's file dialog opens on the first attach.
+    void serverPageMakesItsPanesAndTheFileDialog()
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("channelSidebar")) && visibleItem(QStringLiteral("memberPanel")); }));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("composerPlace")) != nullptr; }));
+        QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
+
+        QQuickItem* place = visibleItem(QStringLiteral("attachFileDialogPlace"));
+        QVERIFY(place);
+        QVERIFY(!place->property("item").value<QObject*>());
+        QVERIFY(QMetaObject::invokeMethod(place, "open"));
+        QObject* dialog = place->property("item").value<QObject*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Attach file"));
+        QVERIFY(waitFor([&] { return dialog->property("visible").toBool(); }));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(waitFor([&] { return !dialog->property("visible").toBool(); }));
+
+        // Home again: the panes made before stay made but are not shown.
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) && !visibleItem(QStringLiteral("channelSidebar")); }));
+    }
+};
+
+QTEST_MAIN(SignedInShellTest)
+#include "SignedInShellTest.moc"
