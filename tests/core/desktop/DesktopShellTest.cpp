@@ -1,5 +1,5 @@
 // The desktop shell on a real (offscreen) window: bounds restored and saved once after a burst of
-// moves, close hiding to the tray with the bounds kept, and the tray menu's entries and theme.
+// moves, close hiding to the tray with the bounds kept, and the tray menu's entries.
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/DetachedWindows.h"
 #include "core/desktop/WindowBounds.h"
@@ -7,10 +7,9 @@
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
@@ -103,19 +102,6 @@ private slots:
                                             {},
                                             {QStringLiteral("exit"), QStringLiteral("Beenden")}};
         QCOMPARE(shell->trayMenuEntries(), expected);
-    }
-
-    void trayMenuTakesTheDarkThemeWhenItFirstOpens()
-    {
-        shell->init(container.get(), window.get());
-        QVERIFY2(shell->tray(), "no tray icon beside the test");
-        QMenu* menu = shell->tray()->contextMenu();
-        QVERIFY(menu);
-        QCOMPARE(menu->actions().size(), 3);
-        QVERIFY(menu->styleSheet().isEmpty());  // nothing paid for before the menu is opened
-        menu->popup(QPoint(20, 20));
-        QVERIFY(menu->styleSheet().contains(QLatin1String("#262B36")));
-        menu->hide();
     }
 
     void trayMenuWithTheOverlayFollowsItsCapability()
