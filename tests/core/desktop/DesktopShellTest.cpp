@@ -6,6 +6,7 @@
 #include "core/state/Clock.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
+#include "ShellFixture.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -15,35 +16,15 @@
 #include <QWindow>
 
 using namespace ch;
+using namespace ch::test;
 using namespace std::chrono_literals;
 
-class DesktopShellTest : public QObject {
+class DesktopShellTest : public QObject, ShellFixture {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::shared_ptr<PreferenceStore> store;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QWindow> window;
-    std::unique_ptr<DesktopShell> shell;
-
-    std::optional<QString> stored() const { return store->getString(DesktopShell::kBoundsKey); }
-
 private slots:
-    void init()
-    {
-        store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentTestFunction())));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(preferenceStoreProvider, store)});
-        window = std::make_unique<QWindow>();
-        window->setGeometry(10, 10, 300, 200);
-        shell = std::make_unique<DesktopShell>();
-    }
-
-    void cleanup()
-    {
-        shell.reset();
-        window.reset();
-        container.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void restoresStoredBoundsFittedToTheScreen()
     {

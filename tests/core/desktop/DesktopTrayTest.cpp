@@ -7,6 +7,7 @@
 #include "platform/tray/TrayDBusTypes.h"
 #include "support/LogCapture.h"
 #include "support/PrivateBus.h"
+#include "ShellFixture.h"
 
 #include <QCloseEvent>
 #include <QDBusConnection>
@@ -123,14 +124,9 @@ QVariantList clickArguments(int id)
 
 } // namespace
 
-class DesktopTrayTest : public QObject {
+class DesktopTrayTest : public QObject, ShellFixture {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::shared_ptr<PreferenceStore> store;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QWindow> window;
-    std::unique_ptr<DesktopShell> shell;
     std::unique_ptr<FakeWatcher> watcher;
 
     // The item's bus name as the watcher was told it.
@@ -177,20 +173,14 @@ private slots:
 
     void init()
     {
-        store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentTestFunction())));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(preferenceStoreProvider, store)});
-        window = std::make_unique<QWindow>();
-        window->setGeometry(10, 10, 300, 200);
-        shell = std::make_unique<DesktopShell>();
+        setUp();
         watcher = std::make_unique<FakeWatcher>();
     }
 
     void cleanup()
     {
         watcher->stop();
-        shell.reset();
-        window.reset();
-        container.reset();
+        tearDown();
         watcher.reset();
     }
 
@@ -323,7 +313,7 @@ private slots:
         }());
         QCOMPARE(loop.exec(), 0);
         QVERIFY(!window->isVisible());
-        QCOMPARE(store->getString(DesktopShell::kBoundsKey).value_or(QString()),
+        QCOMPARE(stored().value_or(QString()),
                  QStringLiteral(R"({"x":70.0,"y":80.0,"w":420.0,"h":320.0})"));
     }
 
