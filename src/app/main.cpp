@@ -44,7 +44,8 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::initErrorLog();
         ch::installTerminationHandler([&terminated] {
             terminated = true;
-            QCoreApplication::quit();
+            // Not quit(): that first asks every window to close, and the main window only hides.
+            QCoreApplication::exit(0);
         });
         ch::initNotifications();
 

@@ -79,11 +79,11 @@ private slots:
         // window is made, so the very first frame is the sign-in page, not the splash.
         QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
         QVERIFY2(waitForOutput(process, output, "[startup] first frame: /login", 1000), output.constData());
-        // What no sound, recording or call has asked for is not mapped.
+        // What no sound, recording or call has asked for is not mapped, nor the widget toolkit.
         QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so", "libcrypto.so"})
+        for (const char* library : {"libQt6Widgets", "libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so", "libcrypto.so"})
             QVERIFY2(!mapped.contains(library), library);
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());

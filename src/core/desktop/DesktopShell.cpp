@@ -12,10 +12,8 @@
 #include <QEvent>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMenu>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QSystemTrayIcon>
 
 #include <exception>
 #include <stdexcept>
@@ -58,21 +56,12 @@ DesktopShell& DesktopShell::instance()
 
 DesktopShell::DesktopShell(QObject* parent) : QObject(parent)
 {
-    // The tray and its menu go while the application object still stands.
-    if (QCoreApplication* app = QCoreApplication::instance()) {
-        connect(app, &QCoreApplication::aboutToQuit, this, [this] {
-            delete tray_;
-            tray_ = nullptr;
-            delete menu_;
-            menu_ = nullptr;
-        });
-    }
+    // The tray leaves the bus while the application object still stands.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [this] { tray_.reset(); });
 }
 
-DesktopShell::~DesktopShell()
-{
-    delete menu_;
-}
+DesktopShell::~DesktopShell() = default;
 
 void DesktopShell::init(ProviderContainer* container, QWindow* window)
 {
@@ -96,7 +85,7 @@ void DesktopShell::init(ProviderContainer* container, QWindow* window)
 void DesktopShell::setOverlayToggle(TrayOverlayToggle toggle)
 {
     overlay_ = std::move(toggle);
-    if (menu_)
+    if (tray_)
         rebuildContextMenu();
 }
 
@@ -209,32 +198,8 @@ QList<TrayMenuEntry> DesktopShell::trayMenuEntries() const
 
 void DesktopShell::rebuildContextMenu()
 {
-    if (!menu_) {
-        menu_ = new QMenu();
-        // The client's dark theme, also for the one menu drawn by the desktop's widget style. It
-        // is applied when the menu first opens: the style sheet machinery costs about a mebibyte,
-        // and a desktop tray that draws the menu itself never needs it.
-        connect(menu_, &QMenu::aboutToShow, menu_, [menu = menu_] {
-            if (menu->styleSheet().isEmpty())
-                menu->setStyleSheet(QStringLiteral(
-                    "QMenu { background: #262B36; color: #DCDDDE; border: 1px solid #0F1117; padding: 4px; }"
-                    "QMenu::item { padding: 6px 28px 6px 16px; border-radius: 4px; }"
-                    "QMenu::item:selected { background: #7C4DFF; color: white; }"
-                    "QMenu::item:disabled { color: #72767D; }"
-                    "QMenu::separator { height: 1px; background: #0F1117; margin: 4px 6px; }"));
-        });
-    }
-    menu_->clear();
-    for (const TrayMenuEntry& entry : trayMenuEntries()) {
-        if (entry.isSeparator()) {
-            menu_->addSeparator();
-            continue;
-        }
-        QAction* action = menu_->addAction(entry.label);
-        action->setObjectName(entry.key);
-        action->setEnabled(entry.enabled);
-        connect(action, &QAction::triggered, this, [this, key = entry.key] { onTrayMenuItemClick(key); });
-    }
+    if (tray_)
+        tray_->setMenu(trayMenuEntries());
 }
 
 void DesktopShell::onTrayMenuItemClick(const QString& key)
@@ -283,13 +248,19 @@ void DesktopShell::initTray()
     guarded("tray init", [this] {
         if (!QFile::exists(trayIconPath()))
             throw std::runtime_error("no tray icon at " + trayIconPath().toStdString());
-        tray_ = new QSystemTrayIcon(QIcon(trayIconPath()), this);
-        tray_->setToolTip(QStringLiteral("CorvidHall"));
+        std::unique_ptr<TrayIcon> tray = createTrayIcon();
+        tray->setIconFile(trayIconPath());
+        tray->setToolTip(QStringLiteral("CorvidHall"));
+        tray_ = std::move(tray);
         rebuildContextMenu();
-        tray_->setContextMenu(menu_);
-        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason == QSystemTrayIcon::Trigger)
-                restore();
+        connect(tray_.get(), &TrayIcon::activated, this, [this] { restore(); });
+        connect(tray_.get(), &TrayIcon::menuItemClicked, this, [this](const QString& key) { onTrayMenuItemClick(key); });
+        // Without a tray host the client runs on without the icon; it appears once a host does.
+        connect(tray_.get(), &TrayIcon::availableChanged, this, [](bool available, const QString& reason) {
+            if (available)
+                qCDebug(lcDesktop).noquote() << "[desktopShell] tray icon shown by the tray host";
+            else
+                qCDebug(lcDesktop).noquote() << "[desktopShell] no tray host: " + reason;
         });
         if (overlaySupportedHere() && overlay_.onCapabilityChanged)
             overlay_.onCapabilityChanged([this] { rebuildContextMenu(); });

@@ -6,25 +6,17 @@
 #include <QRectF>
 #include <QString>
 
-#include <functional>
-
-class QMenu;
-class QSystemTrayIcon;
 #include <QWindow>
+
+#include "platform/tray/TrayIcon.h"
+
+#include <functional>
+#include <memory>
 
 namespace ch {
 
 class ClockTimer;
 class ProviderContainer;
-
-// One entry of the tray menu: a key and its label, or a separator (empty key).
-struct TrayMenuEntry {
-    QString key;
-    QString label;
-    bool enabled = true;
-    bool isSeparator() const { return key.isEmpty(); }
-    bool operator==(const TrayMenuEntry&) const = default;
-};
 
 // What the game overlay lends the tray menu: whether this machine can show it at all, whether
 // it can be switched now, the switch itself, and a way to hear when that changes. Absent until
@@ -74,7 +66,8 @@ public:
     void quit();
     void bringWindowToForeground();
 
-    QSystemTrayIcon* tray() const { return tray_; }
+    // The tray icon, once it has been set up (after the first frame).
+    TrayIcon* tray() const { return tray_.get(); }
     // The tray icon file beside the executable.
     static QString trayIconPath();
 
@@ -90,8 +83,7 @@ private:
     ProviderContainer* container_ = nullptr;
     QPointer<QWindow> window_;
     QPointer<ClockTimer> saveTimer_;
-    QSystemTrayIcon* tray_ = nullptr;
-    QMenu* menu_ = nullptr;
+    std::unique_ptr<TrayIcon> tray_;
     TrayOverlayToggle overlay_;
     bool closePrevention_ = false;
 };

@@ -8,7 +8,7 @@
 namespace ch {
 
 GuardedApplication::GuardedApplication(int& argc, char** argv)
-    : QApplication(argc, argv)
+    : QGuiApplication(argc, argv)
 {
 }
 
@@ -18,7 +18,7 @@ bool GuardedApplication::notify(QObject* receiver, QEvent* event)
     const QMetaObject* receiverType = receiver ? receiver->metaObject() : nullptr;
     const int eventType = event ? int(event->type()) : -1;
     try {
-        return QApplication::notify(receiver, event);
+        return QGuiApplication::notify(receiver, event);
     } catch (...) {
         QVariantMap context;
         if (receiverType)

@@ -6,7 +6,7 @@
 // notifier the executable runs); the executable shares this process's profile folders and its
 // Secret Service. Both live in a private session bus with its own unlocked keyring, started
 // here, so that no other test and no desktop session sees these tokens.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -21,6 +21,7 @@
 #include <optional>
 
 #include "QmlModules.h"
+#include "support/PrivateBus.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/storage/SecureStore.h"
 #include "core/theme/AppTheme.h"
@@ -37,14 +38,9 @@ namespace {
 // test which aborts leaves neither behind.
 struct PrivateSession {
     QTemporaryDir home;
-    QProcess bus;
+    std::unique_ptr<PrivateBus> bus;
     QProcess keyring;
     QString failure;
-
-    static void endWithParent(QProcess& process)
-    {
-        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
-    }
 
     PrivateSession()
     {
@@ -61,19 +57,13 @@ struct PrivateSession {
         qputenv("XDG_CACHE_HOME", home.filePath(QStringLiteral("cache")).toUtf8());
         qputenv("XDG_RUNTIME_DIR", runtime.toUtf8());
 
-        endWithParent(bus);
-        bus.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                                                  QStringLiteral("--print-address=1")});
-        QByteArray address;
-        while (!address.contains('\n') && bus.waitForReadyRead(10000))
-            address += bus.readAllStandardOutput();
-        if (!address.contains('\n')) {
+        bus = std::make_unique<PrivateBus>();
+        if (!bus->started()) {
             failure = QStringLiteral("no dbus-daemon");
             return;
         }
-        qputenv("DBUS_SESSION_BUS_ADDRESS", address.trimmed());
 
-        endWithParent(keyring);
+        PrivateBus::endWithParent(keyring);
         keyring.start(QStringLiteral("gnome-keyring-daemon"),
                       {QStringLiteral("--foreground"), QStringLiteral("--unlock"), QStringLiteral("--components=secrets")});
         if (!keyring.waitForStarted(10000)) {
@@ -101,11 +91,10 @@ struct PrivateSession {
 
     ~PrivateSession()
     {
-        for (QProcess* daemon : {&keyring, &bus}) {
-            daemon->terminate();
-            if (!daemon->waitForFinished(5000))
-                daemon->kill();
-        }
+        keyring.terminate();
+        if (!keyring.waitForFinished(5000))
+            keyring.kill();
+        bus.reset();
     }
 };
 
@@ -306,9 +295,7 @@ int main(int argc, char* argv[])
     // Before the application object: nothing may reach the desktop's session bus first.
     PrivateSession privateSession;
     session = &privateSession;
-    // Widgets is linked (the tray and the error hooks use it): its code takes the application
-    // object for a QApplication, so a QGuiApplication here is undefined behaviour.
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
     AuthFlowTest test;
     const int result = QTest::qExec(&test, argc, argv);

@@ -1,50 +1,30 @@
 // The desktop shell on a real (offscreen) window: bounds restored and saved once after a burst of
-// moves, close hiding to the tray with the bounds kept, and the tray menu's entries and theme.
+// moves, close hiding to the tray with the bounds kept, and the tray menu's entries.
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/DetachedWindows.h"
 #include "core/desktop/WindowBounds.h"
 #include "core/state/Clock.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
+#include "ShellFixture.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QMenu>
-#include <QSystemTrayIcon>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWindow>
 
 using namespace ch;
+using namespace ch::test;
 using namespace std::chrono_literals;
 
-class DesktopShellTest : public QObject {
+class DesktopShellTest : public QObject, ShellFixture {
     Q_OBJECT
 
-    QTemporaryDir dir;
-    std::shared_ptr<PreferenceStore> store;
-    std::unique_ptr<ProviderContainer> container;
-    std::unique_ptr<QWindow> window;
-    std::unique_ptr<DesktopShell> shell;
-
-    std::optional<QString> stored() const { return store->getString(DesktopShell::kBoundsKey); }
-
 private slots:
-    void init()
-    {
-        store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentTestFunction())));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(preferenceStoreProvider, store)});
-        window = std::make_unique<QWindow>();
-        window->setGeometry(10, 10, 300, 200);
-        shell = std::make_unique<DesktopShell>();
-    }
-
-    void cleanup()
-    {
-        shell.reset();
-        window.reset();
-        container.reset();
-    }
+    void init() { setUp(); }
+    void cleanup() { tearDown(); }
 
     void restoresStoredBoundsFittedToTheScreen()
     {
@@ -103,19 +83,6 @@ private slots:
                                             {},
                                             {QStringLiteral("exit"), QStringLiteral("Beenden")}};
         QCOMPARE(shell->trayMenuEntries(), expected);
-    }
-
-    void trayMenuTakesTheDarkThemeWhenItFirstOpens()
-    {
-        shell->init(container.get(), window.get());
-        QVERIFY2(shell->tray(), "no tray icon beside the test");
-        QMenu* menu = shell->tray()->contextMenu();
-        QVERIFY(menu);
-        QCOMPARE(menu->actions().size(), 3);
-        QVERIFY(menu->styleSheet().isEmpty());  // nothing paid for before the menu is opened
-        menu->popup(QPoint(20, 20));
-        QVERIFY(menu->styleSheet().contains(QLatin1String("#262B36")));
-        menu->hide();
     }
 
     void trayMenuWithTheOverlayFollowsItsCapability()

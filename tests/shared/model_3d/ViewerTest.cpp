@@ -6,7 +6,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtEndian>
-#include <QApplication>
+#include <QGuiApplication>
 #include <QtTest>
 
 #include <cstring>
@@ -339,9 +339,7 @@ ApplicationWindow {
 
 int main(int argc, char** argv)
 {
-    // Widgets is linked (the tray and the error hooks use it): its code takes the application
-    // object for a QApplication, so a QGuiApplication here is undefined behaviour.
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     ViewerTest test;
     return QTest::qExec(&test, argc, argv);
