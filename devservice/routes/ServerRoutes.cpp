@@ -40,9 +40,13 @@ QJsonObject previewJson(RequestContext& c, const CommunityServer& server)
         {QStringLiteral("icon_thumb_url"),
          server.iconThumbUrl.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(server.iconThumbUrl)},
     };
+    // Online: every member whose presence is not offline, as the member lists show them.
+    qsizetype online = 0;
+    for (const QString& member : server.memberIds)
+        online += data(c).presence(member) != QLatin1String("offline");
     return QJsonObject{{QStringLiteral("server"), summary},
                        {QStringLiteral("member_count"), server.memberIds.size()},
-                       {QStringLiteral("online_count"), 0},
+                       {QStringLiteral("online_count"), online},
                        {QStringLiteral("valid"), true},
                        {QStringLiteral("accepting"), server.joinMode != QLatin1String("closed")},
                        {QStringLiteral("already_member"), data(c).isMember(server, c.userId)}};

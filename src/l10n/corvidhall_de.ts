@@ -467,10 +467,6 @@
 <context>
     <name>ReportSheet</name>
     <message>
-        <source>Your report has been submitted.</source>
-        <translation>Deine Meldung wurde eingereicht.</translation>
-    </message>
-    <message>
         <source>Report</source>
         <translation>Melden</translation>
     </message>

@@ -16,6 +16,7 @@ enum class KeyKind {
     Default,        // the route's full pattern: the page stays while only its parameters change
     Channel,        // "ch_" + channel id
     ServerSettings, // "srvset_" + server id
+    Location,       // the pattern with its parameters filled in: a new location builds a new page
 };
 
 struct RouteDef {
@@ -87,9 +88,9 @@ const QList<RouteDef>& topLevelRoutes()
         {QStringLiteral("/reset-password"), Pages::ResetPasswordScreen, noArgs},
         {QStringLiteral("/verify-inbox"), Pages::VerifyInboxScreen, verifyInboxArgs},
         {QStringLiteral("/verify-email"), Pages::VerifyEmailScreen, noArgs},
-        {QStringLiteral("/join/:handle"), Pages::ServerJoinLanding, joinArgs},
-        {QStringLiteral("/join/:handle/:inviteCode"), Pages::ServerJoinLanding, joinArgs},
-        {QStringLiteral("/invite/:code"), Pages::ServerJoinLanding, inviteArgs},
+        {QStringLiteral("/join/:handle"), Pages::ServerJoinLanding, joinArgs, KeyKind::Location},
+        {QStringLiteral("/join/:handle/:inviteCode"), Pages::ServerJoinLanding, joinArgs, KeyKind::Location},
+        {QStringLiteral("/invite/:code"), Pages::ServerJoinLanding, inviteArgs, KeyKind::Location},
         {QStringLiteral("/splash"), Pages::Splash, noArgs},
     };
     return routes;
@@ -176,6 +177,13 @@ struct Matcher {
             return QStringLiteral("ch_") + params.value(QStringLiteral("channelId"));
         case KeyKind::ServerSettings:
             return QStringLiteral("srvset_") + params.value(QStringLiteral("serverId"));
+        case KeyKind::Location: {
+            QStringList segments = fullPattern.split(QLatin1Char('/'));
+            for (QString& segment : segments)
+                if (segment.startsWith(QLatin1Char(':')))
+                    segment = params.value(segment.mid(1));
+            return segments.join(QLatin1Char('/'));
+        }
         case KeyKind::Default:
             break;
         }

@@ -10,6 +10,9 @@ Button {
 
     property color color: Theme.buttonBackground
     property color textColor: Theme.buttonForeground
+    // An action of this button is running: it takes no presses (disable it as well) but keeps
+    // its full colour, so that a progress indicator shown in it stays legible.
+    property bool busy: false
 
     leftPadding: Theme.buttonPaddingHorizontal
     rightPadding: Theme.buttonPaddingHorizontal
@@ -36,7 +39,8 @@ Button {
         implicitWidth: 64
         implicitHeight: 40
         radius: Theme.buttonRadius
-        color: control.enabled ? control.color : Qt.rgba(control.color.r, control.color.g, control.color.b, 0.12)
+        color: control.enabled || control.busy ? control.color
+                                               : Qt.rgba(control.color.r, control.color.g, control.color.b, 0.12)
 
         Rectangle {
             anchors.fill: parent

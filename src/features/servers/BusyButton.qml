@@ -3,11 +3,10 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import CorvidHall.Theme
 
-// The main button of a dialog: a small progress indicator in place of its label while busy.
+// The main button of a dialog: while busy, a small progress indicator in the label's colour in
+// place of the label, on the button's full colour.
 AppButton {
     id: control
-
-    property bool busy: false
 
     contentItem: Item {
         implicitWidth: Math.max(label.implicitWidth, 20)
@@ -25,8 +24,8 @@ AppButton {
             anchors.centerIn: parent
             visible: control.busy
             running: visible
-            width: 20
-            height: 20
+            width: 24
+            height: 24
             Material.accent: control.textColor
         }
     }

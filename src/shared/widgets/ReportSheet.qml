@@ -20,9 +20,6 @@ Item {
 
     implicitHeight: column.implicitHeight + 24 + Qt.inputMethod.keyboardRectangle.height
 
-    // A text in the current language, or its English where no texts are loaded.
-    function t(translated, english) { return reportModel.textsLoaded ? translated : english }
-
     ReportSheetModel {
         id: reportModel
         onSubmitted: text => {
@@ -47,12 +44,12 @@ Item {
             color: Theme.border
         }
         Label {
-            text: t(qsTr("Report"), "Report")
+            text: qsTr("Report")
             font: Theme.titleMedium.font
             color: Theme.titleMedium.color
         }
         Label {
-            text: t(qsTr("Category"), "Category")
+            text: qsTr("Category")
             color: Theme.muted
             font.pixelSize: 13
         }
@@ -92,7 +89,7 @@ Item {
             }
         }
         Label {
-            text: t(qsTr("Additional details (optional)"), "Additional details (optional)")
+            text: qsTr("Additional details (optional)")
             color: Theme.muted
             font.pixelSize: 13
         }
@@ -103,7 +100,7 @@ Item {
             TextArea {
                 id: details
                 objectName: "reportDetails"
-                placeholderText: t(qsTr("Describe what's wrong…"), "Describe what's wrong…")
+                placeholderText: qsTr("Describe what's wrong…")
                 wrapMode: TextEdit.Wrap
                 color: Theme.text
                 background: Rectangle { radius: 8; color: Theme.inputFillColor }
@@ -127,7 +124,7 @@ Item {
         AppButton {
             objectName: "reportSubmit"
             width: parent.width
-            text: sheet.model.submitting ? "" : t(qsTr("Submit report"), "Submit report")
+            text: sheet.model.submitting ? "" : qsTr("Submit report")
             enabled: sheet.model.canSubmit
             onClicked: sheet.model.submit(details.text)
             BusyIndicator {

@@ -28,14 +28,6 @@ QString reportEntityTypeText(ReportEntityType type)
     return {};
 }
 
-void ReportSheetModel::setTextsLoaded(bool loaded)
-{
-    if (textsLoaded_ == loaded)
-        return;
-    textsLoaded_ = loaded;
-    emit textsLoadedChanged();
-}
-
 QVariantList ReportSheetModel::categories() const
 {
     static const std::pair<const char*, const char*> table[] = {
@@ -49,14 +41,8 @@ QVariantList ReportSheetModel::categories() const
         {"other", QT_TR_NOOP("Other")},
     };
     QVariantList out;
-    for (const auto& [value, label] : table) {
-        const QString wire = QString::fromLatin1(value);
-        // Without texts the first chip has its short name.
-        const QString text = textsLoaded_          ? tr(label)
-                             : wire == u"csam" ? QStringLiteral("CSAM")
-                                                   : QString::fromLatin1(label);
-        out.append(QVariantMap{{QStringLiteral("value"), wire}, {QStringLiteral("label"), text}});
-    }
+    for (const auto& [value, label] : table)
+        out.append(QVariantMap{{QStringLiteral("value"), QString::fromLatin1(value)}, {QStringLiteral("label"), tr(label)}});
     return out;
 }
 
@@ -89,18 +75,14 @@ QCoro::Task<void> ReportSheetModel::run(QString detail)
         report.entityServerId = entityServerId_;
     if (!entityChannelId_.isEmpty())
         report.entityChannelId = entityChannelId_;
-    const bool texts = textsLoaded_;
-    const QString fallback = texts ? tr("Failed to submit report. Please try again.")
-                                   : QStringLiteral("Failed to submit report.");
+    const QString fallback = tr("Failed to submit report. Please try again.");
     QString failure;
     try {
         auto api = ProviderContainer::app().read(apiClientProvider)->reports();
         co_await api->submitReport(std::move(report));
     } catch (const ApiError& error) {
         if (const auto* http = error.as<ApiHttpError>())
-            failure = http->statusCode != 409 ? errorTextFor(error, fallback)
-                      : texts                 ? tr("You've already reported this.")
-                                              : QStringLiteral("Already reported.");
+            failure = http->statusCode != 409 ? errorTextFor(error, fallback) : tr("You've already reported this.");
         else
             failure = fallback;
     } catch (...) {
@@ -111,7 +93,7 @@ QCoro::Task<void> ReportSheetModel::run(QString detail)
     submitting_ = false;
     emit submittingChanged();
     if (failure.isEmpty())
-        emit submitted(texts ? tr("Your report has been submitted.") : QStringLiteral("Report submitted."));
+        emit submitted(tr("Your report has been submitted."));
     else
         emit failed(failure);
 }

@@ -35,12 +35,8 @@ class ReportSheetModel : public QObject {
     Q_PROPERTY(bool submitting READ submitting NOTIFY submittingChanged)
     Q_PROPERTY(bool canSubmit READ canSubmit NOTIFY submittingChanged)
     // { value, label } of the eight categories in their order.
-    Q_PROPERTY(QVariantList categories READ categories NOTIFY textsLoadedChanged)
+    Q_PROPERTY(QVariantList categories READ categories CONSTANT)
     Q_PROPERTY(int maxDetailLength READ detailLimit CONSTANT)
-    // False where no texts are loaded: the sheet then speaks English with the short outcome
-    // texts ("Report submitted.", "Already reported.", "Failed to submit report.") and the
-    // "CSAM" chip.
-    Q_PROPERTY(bool textsLoaded READ textsLoaded WRITE setTextsLoaded NOTIFY textsLoadedChanged)
 public:
     static constexpr int maxDetailLength = 2000;
 
@@ -51,8 +47,6 @@ public:
     bool canSubmit() const { return !category_.isEmpty() && !submitting_; }
     QVariantList categories() const;
     int detailLimit() const { return maxDetailLength; }
-    bool textsLoaded() const { return textsLoaded_; }
-    void setTextsLoaded(bool loaded);
 
     // Chooses the category, or clears the choice when it is the chosen one.
     Q_INVOKABLE void toggleCategory(const QString& value);
@@ -64,7 +58,6 @@ signals:
     void entityChanged();
     void categoryChanged();
     void submittingChanged();
-    void textsLoadedChanged();
     // The report went through; `text` is the snack bar's.
     void submitted(const QString& text);
     void failed(const QString& text);
@@ -78,7 +71,6 @@ private:
     QString entityChannelId_;
     QString category_;
     bool submitting_ = false;
-    bool textsLoaded_ = true;
     AliveFlag alive_;
 };
 

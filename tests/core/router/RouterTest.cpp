@@ -59,14 +59,14 @@ private slots:
         top("verify inbox", "/verify-inbox", "VerifyInboxScreen", "/verify-inbox",
             {{"email", none}, {"verified", false}});
         top("verify email", "/verify-email?token=t", "VerifyEmailScreen", "/verify-email");
-        top("join handle", "/join/h", "ServerJoinLanding", "/join/:handle",
+        top("join handle", "/join/h", "ServerJoinLanding", "/join/h",
             {{"handle", "h"}, {"inviteCode", none}});
-        top("join handle and code", "/join/h/c", "ServerJoinLanding", "/join/:handle/:inviteCode",
+        top("join handle and code", "/join/h/c", "ServerJoinLanding", "/join/h/c",
             {{"handle", "h"}, {"inviteCode", "c"}});
-        top("invite", "/invite/abc", "ServerJoinLanding", "/invite/:code",
+        top("invite", "/invite/abc", "ServerJoinLanding", "/invite/abc",
             {{"handle", none}, {"inviteCode", "abc"}});
         top("splash", "/splash", "Splash", "/splash");
-        top("encoded parameter", "/join/a%20b%2Fc", "ServerJoinLanding", "/join/:handle",
+        top("encoded parameter", "/join/a%20b%2Fc", "ServerJoinLanding", "/join/a b/c",
             {{"handle", "a b/c"}, {"inviteCode", none}});
 
         child("home", "/", {"FriendsScreen"}, {"/"});

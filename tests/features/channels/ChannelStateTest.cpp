@@ -1,7 +1,7 @@
 // The server list and the channel state of a signed-in client against the local service, with
 // other accounts acting on the same servers: unread counts seeded per address and moved live by
 // their posts, the counting rules, leaving, and server and channel changes arriving as events.
-#include "support/ClientHarness.h"
+#include "support/SignedInClients.h"
 
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerGatewayBridge.h"
@@ -27,9 +27,9 @@ constexpr int waitMs = 10000;
 class ChannelStateTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ClientHarness> client;
-    std::vector<Subscription> keep;
+    std::unique_ptr<SignedInClients> signedIn;
+    DevServiceFixture* service = nullptr;
+    ClientHarness* client = nullptr;
     QList<ChannelMessageNotice> notices;
     QNetworkAccessManager nam;
 
@@ -87,13 +87,14 @@ class ChannelStateTest : public QObject {
 private slots:
     void init()
     {
-        service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
-        client = std::make_unique<ClientHarness>(*service);
-        QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
-        keep.push_back(c().listen(serverGatewayBridgeProvider, [](const ServerGatewayBridge*, const ServerGatewayBridge&) {}));
+        signedIn = std::make_unique<SignedInClients>();
+        service = &signedIn->service();
+        client = signedIn->signIn();
+        QVERIFY(client);
+        signedIn->keep(*client, serverGatewayBridgeProvider);
         notices.clear();
-        keep.push_back(channelNotifier().newMessages().listen([this](const ChannelMessageNotice& n) { notices << n; }));
-        QTRY_COMPARE_WITH_TIMEOUT(servers().servers.size(), 5, waitMs);
+        signedIn->keep(channelNotifier().newMessages().listen([this](const ChannelMessageNotice& n) { notices << n; }));
+        QVERIFY(SignedInClients::serversLoaded(*client, 5));
         // Seeded from every address that answers, and subscribed there.
         QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), 3, waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "general"), 2, waitMs);
@@ -103,12 +104,7 @@ private slots:
         for (const auto& [url, gateway] : c().read(csGatewayClientsProvider)->entries)
             QTRY_COMPARE_WITH_TIMEOUT(gateway->state(), GatewayConnectionState::connected, waitMs);
     }
-    void cleanup()
-    {
-        keep.clear();
-        client.reset();
-        service.reset();
-    }
+    void cleanup() { signedIn.reset(); }
 
     void seedsOncePerAddress()
     {

@@ -1,7 +1,7 @@
 // The mentions inbox and the self-held roles against the local service: the demo world's
 // mentions in Corvid Commons and two direct messages, paging, marking read, dismissing with its
 // rollback, live mentions from the gateways, the rail count and the held roles.
-#include "support/ClientHarness.h"
+#include "support/SignedInClients.h"
 
 #include "core/notifications/AppEventBus.h"
 #include "core/servers/ServerState.h"
@@ -29,9 +29,9 @@ constexpr int waitMs = 10000;
 class MentionsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ClientHarness> client;
-    std::vector<Subscription> kept;
+    std::unique_ptr<SignedInClients> signedIn;
+    DevServiceFixture* service = nullptr;
+    ClientHarness* client = nullptr;
 
     ProviderContainer& c() { return client->c(); }
     MentionsNotifier& inbox() { return c().read(mentionsProvider.notifier()); }
@@ -80,20 +80,16 @@ class MentionsTest : public QObject {
 private slots:
     void init()
     {
-        service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
-        client = std::make_unique<ClientHarness>(*service);
-        QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
-        QTRY_COMPARE_WITH_TIMEOUT(c().read(serverProvider).servers.size(), 5, waitMs);
-        kept.push_back(c().listen(csGatewayClientsProvider, [](const auto*, const auto&) {}));
-        kept.push_back(c().listen(mentionsProvider, [](const auto*, const auto&) {}));
-        c().read(serverProvider.notifier()).selectServer(service->serverNamed("Corvid Commons").serverId);
+        signedIn = std::make_unique<SignedInClients>();
+        service = &signedIn->service();
+        client = signedIn->signIn();
+        QVERIFY(client);
+        QVERIFY(SignedInClients::serversLoaded(*client, 5));
+        signedIn->keep(*client, csGatewayClientsProvider);
+        signedIn->keep(*client, mentionsProvider);
+        signedIn->select(*client, QStringLiteral("Corvid Commons"));
     }
-    void cleanup()
-    {
-        kept.clear();
-        client.reset();
-        service.reset();
-    }
+    void cleanup() { signedIn.reset(); }
 
     void loadsBothFeedsNewestFirstAndCountsUnread()
     {
@@ -302,7 +298,7 @@ private slots:
     void heldRolesFollowTheGateway()
     {
         const QString commons = service->serverNamed("Corvid Commons").serverId;
-        kept.push_back(c().listen(myServerPermissionsProvider(commons), [](const auto*, const auto&) {}));
+        signedIn->keep(*client, myServerPermissionsProvider(commons));
         QTRY_VERIFY_WITH_TIMEOUT(c().read(selfHeldRolesProvider).contains(commons), waitMs);
         QCOMPARE(c().read(selfHeldRolesInServerProvider(QStringLiteral("unknown"))), QSet<QString>());
         const QString role = devservice::World::newId();

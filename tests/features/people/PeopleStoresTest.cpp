@@ -2,7 +2,7 @@
 // signed in at once: the seeded friendships, a request sent by handle and accepted from the other
 // client, blocking, a direct message and a group arriving live, presence changes fanned out to
 // friends, and the gateway dropping and coming back.
-#include "support/ClientHarness.h"
+#include "support/SignedInClients.h"
 
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
@@ -33,20 +33,19 @@ constexpr int waitMs = 10000;
 class PeopleStoresTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ClientHarness> demo;
-    std::unique_ptr<ClientHarness> chough;
-    std::vector<Subscription> keep;
+    std::unique_ptr<SignedInClients> signedIn;
+    DevServiceFixture* service = nullptr;
+    ClientHarness* demo = nullptr;
+    ClientHarness* chough = nullptr;
 
     QString idOf(const QString& handle) { return service->world().userByHandle(handle)->userId; }
 
-    static void keepStores(ClientHarness& h, std::vector<Subscription>& keep)
+    void keepStores(ClientHarness& h)
     {
-        const auto none = [](const auto*, const auto&) {};
-        keep.push_back(h.c().listen(dmListProvider, none));
-        keep.push_back(h.c().listen(friendProvider, none));
-        keep.push_back(h.c().listen(presenceNotifierProvider, none));
-        keep.push_back(h.c().listen(qorGatewayClientProvider, none));
+        signedIn->keep(h, dmListProvider);
+        signedIn->keep(h, friendProvider);
+        signedIn->keep(h, presenceNotifierProvider);
+        signedIn->keep(h, qorGatewayClientProvider);
     }
 
     static const FriendState& friends(ClientHarness& h) { return h.c().read(friendProvider); }
@@ -63,22 +62,17 @@ class PeopleStoresTest : public QObject {
 private slots:
     void init()
     {
-        service = std::make_unique<DevServiceFixture>();
-        demo = std::make_unique<ClientHarness>(*service);
-        QVERIFY(demo->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
-        keepStores(*demo, keep);
-        chough = std::make_unique<ClientHarness>(*service);
-        QVERIFY(chough->signIn(QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password")));
-        keepStores(*chough, keep);
+        signedIn = std::make_unique<SignedInClients>(DevServiceFixture::Seed::Demo);
+        service = &signedIn->service();
+        demo = signedIn->signIn(QStringLiteral("demo"));
+        QVERIFY(demo);
+        keepStores(*demo);
+        chough = signedIn->signIn(QStringLiteral("chough"));
+        QVERIFY(chough);
+        keepStores(*chough);
     }
 
-    void cleanup()
-    {
-        keep.clear();
-        chough.reset();
-        demo.reset();
-        service.reset();
-    }
+    void cleanup() { signedIn.reset(); }
 
     void seededFriendshipsInEveryState()
     {
@@ -97,22 +91,21 @@ private slots:
     void storesKeptFromStartUpLoadAtSignIn()
     {
         // As the root services do: the stores exist before anybody signs in.
-        auto early = std::make_unique<ClientHarness>(*service);
-        keepStores(*early, keep);
-        QVERIFY(dms(*early).dmChannels.isEmpty());
-        QVERIFY(early->signIn(QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password")));
-        QTRY_COMPARE_WITH_TIMEOUT(dms(*early).dmChannels.size(), qsizetype(1), waitMs);  // the seeded group
-        QTRY_VERIFY_WITH_TIMEOUT(!friends(*early).friendships.isEmpty(), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(presence(*early).getPresence(idOf("jackdaw")), UserStatus::online, waitMs);
+        ClientHarness& early = signedIn->addClient();
+        keepStores(early);
+        QVERIFY(dms(early).dmChannels.isEmpty());
+        QVERIFY(SignedInClients::signInAs(early, QStringLiteral("jackdaw")));
+        QTRY_COMPARE_WITH_TIMEOUT(dms(early).dmChannels.size(), qsizetype(1), waitMs);  // the seeded group
+        QTRY_VERIFY_WITH_TIMEOUT(!friends(early).friendships.isEmpty(), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(presence(early).getPresence(idOf("jackdaw")), UserStatus::online, waitMs);
     }
 
     void aRequestByHandleIsAcceptedFromTheOtherClient()
     {
-        auto treepie = std::make_unique<ClientHarness>(*service);
-        QVERIFY(treepie->signIn(QStringLiteral("treepie@corvidhall.test"), QStringLiteral("treepie-password")));
-        keepStores(*treepie, keep);
+        ClientHarness* treepie = signedIn->signIn(QStringLiteral("treepie"));
+        QVERIFY(treepie);
+        keepStores(*treepie);
         QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).isLoading && !friends(*demo).friendships.isEmpty(), waitMs);
-        QVERIFY(!friends(*treepie).isLoading || true);
 
         // Odd handles first: unknown, and the own one (the service refuses a request to oneself).
         QCOMPARE(valueOf(friendOps(*demo).addFriendByHandle(QStringLiteral("nobody#0000"))), AddFriendResult::notFound);
@@ -162,7 +155,7 @@ private slots:
 
         // Remembered across a new store (a restart): still blocked once the lists have loaded.
         demo->c().invalidate(friendProvider);
-        keepStores(*demo, keep);
+        keepStores(*demo);
         QTRY_VERIFY_WITH_TIMEOUT(!friends(*demo).isLoading && !friends(*demo).accepted().isEmpty(), waitMs);
         QCOMPARE(relation(*demo, "chough"), UserRelationship::blocked);
 
@@ -217,9 +210,9 @@ private slots:
         QCOMPARE(presence(*demo).getPresence(robin), UserStatus::offline);
 
         // The list loads from the selected server.
-        QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverProvider).servers.isEmpty(), waitMs);
-        demo->c().read(serverProvider.notifier()).selectServer(server.serverId);
-        keep.push_back(demo->c().listen(serverSettingsProvider(server.serverId), [](const auto*, const auto&) {}));
+        QVERIFY(SignedInClients::serversLoaded(*demo));
+        signedIn->select(*demo, server.name);
+        signedIn->keep(*demo, serverSettingsProvider(server.serverId));
         QTRY_VERIFY_WITH_TIMEOUT(demo->c().read(serverSettingsProvider(server.serverId)).findMember(robin), waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(robin), UserStatus::idle, waitMs);
         QCOMPARE(presence(*demo).getPresence(me), UserStatus::dnd);  // the own entry is set locally only

@@ -16,6 +16,8 @@
 #include "features/servers/InviteLinks.h"
 #include "features/servers/ServerDialogs.h"
 
+#include <algorithm>
+
 using namespace ch;
 using namespace ch::test;
 using namespace std::chrono_literals;
@@ -314,7 +316,13 @@ private slots:
             return;
         }
         QCOMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("You've been invited to join Rookery Workshop"));
-        QCOMPARE(h.textOf(QStringLiteral("landingCounts")), QStringLiteral("%1 members · 0 online").arg(rookery.memberIds.size()));
+        // Online: the members the member list shows online, idle or busy.
+        const qsizetype online = std::count_if(rookery.memberIds.begin(), rookery.memberIds.end(), [&](const QString& id) {
+            return h.serverData().presence(id) != QLatin1String("offline");
+        });
+        QVERIFY(online > 0);
+        QCOMPARE(h.textOf(QStringLiteral("landingCounts")),
+                 QStringLiteral("%1 members · %2 online").arg(rookery.memberIds.size()).arg(online));
         QCOMPARE(h.shown(QStringLiteral("landingStateLine")), !line.isEmpty());
         if (!line.isEmpty())
             QCOMPARE(h.textOf(QStringLiteral("landingStateLine")), line);
@@ -412,6 +420,21 @@ private slots:
         QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("signIn"));
         QCOMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("You've been invited to join Rookery Workshop"));
         QCOMPARE(h.textOf(QStringLiteral("landingMainAction")), QStringLiteral("Log in to join"));
+    }
+
+    void aSecondLinkShowsItsOwnServer()
+    {
+        // A link opened while the landing page of another is shown (a deep link, say).
+        ServerEntryHarness h;
+        h.signInAs(QStringLiteral("jackdaw"));
+        h.go(QStringLiteral("/join/rookery"));
+        QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("accept"));
+        const QString code = h.serverData().addInvite(h.serverByHandle(QStringLiteral("corvid-commons")).serverId,
+                                                      h.userId(QStringLiteral("demo")), std::nullopt, std::nullopt).code;
+        h.go(QStringLiteral("/invite/") + code);
+        QTRY_COMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("You've been invited to join Corvid Commons"));
+        h.go(QStringLiteral("/invite/Unknown42"));
+        QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("invalid"));
     }
 
     void landingDenyGoesHome()

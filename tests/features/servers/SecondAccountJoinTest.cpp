@@ -2,7 +2,7 @@
 // routes (as `scripts/second-account` does it): by a link the demo client minted, in every form
 // the client shares, by a bare code and by the server's handle. The demo client's member list
 // shows the newcomer without a reload of its own; refusals come back as the join route gives them.
-#include "support/ClientHarness.h"
+#include "support/SignedInClients.h"
 
 #include "features/servers/InviteLinks.h"
 #include "features/servers/ServerSettingsState.h"
@@ -26,18 +26,12 @@ constexpr int waitMs = 10000;
 class SecondAccountJoinTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ClientHarness> demo;
-    std::vector<Subscription> keep;
+    std::unique_ptr<SignedInClients> signedIn;
+    DevServiceFixture* service = nullptr;
+    ClientHarness* demo = nullptr;
     QNetworkAccessManager http;
 
-    devservice::CommunityServer& commons()
-    {
-        for (devservice::CommunityServer& s : service->world().servers())
-            if (s.name == QLatin1String("Corvid Commons"))
-                return s;
-        qFatal("no Corvid Commons");
-    }
+    devservice::CommunityServer& commons() { return service->serverNamed(QStringLiteral("Corvid Commons")); }
 
     // Status and body of a control request.
     std::pair<int, QJsonObject> control(const QString& path, const QJsonObject& body)
@@ -62,21 +56,17 @@ private slots:
     void init()
     {
         http.setProxy(QNetworkProxy::NoProxy);
-        service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
-        demo = std::make_unique<ClientHarness>(*service);
-        QVERIFY(demo->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
-        QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverProvider).servers.isEmpty(), waitMs);
-        demo->c().read(serverProvider.notifier()).selectServer(commons().serverId);
-        keep.push_back(demo->c().listen(serverSettingsProvider(commons().serverId), [](const auto*, const auto&) {}));
+        signedIn = std::make_unique<SignedInClients>();
+        service = &signedIn->service();
+        demo = signedIn->signIn();
+        QVERIFY(demo);
+        QVERIFY(SignedInClients::serversLoaded(*demo));
+        signedIn->select(*demo, commons().name);
+        signedIn->keep(*demo, serverSettingsProvider(commons().serverId));
         QTRY_VERIFY_WITH_TIMEOUT(!demo->c().read(serverSettingsProvider(commons().serverId)).members.isEmpty(), waitMs);
     }
 
-    void cleanup()
-    {
-        keep.clear();
-        demo.reset();
-        service.reset();
-    }
+    void cleanup() { signedIn.reset(); }
 
     void joinsByALinkTheDemoMintedOrByHandle_data()
     {

@@ -1,7 +1,7 @@
 // The view-models of the rail, the channel sidebar, the channel dialogs, the member panel and
 // the per-server profile, as a signed-in client runs them against the local service: what each
 // sends, what it shows afterwards and the texts of its failures.
-#include "support/ClientHarness.h"
+#include "support/SignedInClients.h"
 
 #include "features/channels/ChannelDialogModels.h"
 #include "features/channels/ChannelListModel.h"
@@ -35,8 +35,9 @@ QJsonObject bodyOf(const devservice::JournalEntry& e)
 class ServerViewModelsTest : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<ClientHarness> client;
+    std::unique_ptr<SignedInClients> signedIn;
+    DevServiceFixture* service = nullptr;
+    ClientHarness* client = nullptr;
 
     ProviderContainer& c() { return client->c(); }
     const ChannelState& channels() { return c().read(channelProvider); }
@@ -74,18 +75,15 @@ class ServerViewModelsTest : public QObject {
 private slots:
     void init()
     {
-        service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
-        client = std::make_unique<ClientHarness>(*service);
-        QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
-        QTRY_COMPARE_WITH_TIMEOUT(c().read(serverProvider).servers.size(), 5, waitMs);
+        signedIn = std::make_unique<SignedInClients>();
+        service = &signedIn->service();
+        client = signedIn->signIn();
+        QVERIFY(client);
+        QVERIFY(SignedInClients::serversLoaded(*client, 5));
         open(QStringLiteral("Corvid Commons"));
         service->control().clearJournal();
     }
-    void cleanup()
-    {
-        client.reset();
-        service.reset();
-    }
+    void cleanup() { signedIn.reset(); }
 
     void createsChannels_data()
     {

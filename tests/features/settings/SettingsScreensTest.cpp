@@ -595,7 +595,11 @@ private slots:
         QQuickItem* list = p.find(QStringLiteral("sessionsList"));
         QQuickItem* current = AuthScreenHarness::findItem(list, QStringLiteral("currentBadge"));
         QVERIFY(current && current->isVisible());
-        QVERIFY(!AuthScreenHarness::findItem(current->parentItem()->parentItem()->parentItem()->parentItem(), "revokeButton")->isVisible());
+        QQuickItem* tileOfCurrent = current;
+        while (tileOfCurrent && !tileOfCurrent->objectName().startsWith(u"sessionTile_"))
+            tileOfCurrent = tileOfCurrent->parentItem();
+        QVERIFY(tileOfCurrent);
+        QVERIFY(!AuthScreenHarness::findItem(tileOfCurrent, "revokeButton")->isVisible());
     }
 
     void sessionsLoadFailureShowsTheErrorViewUntilRetried()

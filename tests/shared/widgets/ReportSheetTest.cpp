@@ -123,23 +123,16 @@ private slots:
     void failuresKeepTheSheetWithTheirText_data()
     {
         QTest::addColumn<int>("fault");  // 0: a second report of the same thing
-        QTest::addColumn<bool>("texts");
         QTest::addColumn<QString>("text");
-        QTest::newRow("reported before") << 0 << true << "You've already reported this.";
-        QTest::newRow("a server failure with a message") << 500 << true << "Moderation is resting";
-        QTest::newRow("the network") << -1 << true << "Failed to submit report. Please try again.";
-        // Where no texts are loaded, the short forms.
-        QTest::newRow("reported before, no texts") << 0 << false << "Already reported.";
-        QTest::newRow("a server message, no texts") << 500 << false << "Moderation is resting";
-        QTest::newRow("the network, no texts") << -1 << false << "Failed to submit report.";
+        QTest::newRow("reported before") << 0 << "You've already reported this.";
+        QTest::newRow("a server failure with a message") << 500 << "Moderation is resting";
+        QTest::newRow("the network") << -1 << "Failed to submit report. Please try again.";
     }
     void failuresKeepTheSheetWithTheirText()
     {
         QFETCH(int, fault);
-        QFETCH(bool, texts);
         QFETCH(QString, text);
         ReportSheetModel model;
-        model.setTextsLoaded(texts);
         model.setProperty("entityId", QStringLiteral("m-9"));
         model.setProperty("entityType", QStringLiteral("dm_message"));
         model.toggleCategory(QStringLiteral("other"));
@@ -158,30 +151,21 @@ private slots:
         QVERIFY(model.canSubmit());
     }
 
-    void withoutTextsTheShortForms_data()
+    void categoriesInTheirOrderAndTheSubmittedText()
     {
-        QTest::addColumn<bool>("texts");
-        QTest::addColumn<QString>("firstChip");
-        QTest::addColumn<QString>("submitted");
-        QTest::newRow("texts loaded") << true << "Child sexual abuse material" << "Your report has been submitted.";
-        QTest::newRow("no texts") << false << "CSAM" << "Report submitted.";
-    }
-    void withoutTextsTheShortForms()
-    {
-        QFETCH(bool, texts);
-        QFETCH(QString, firstChip);
-        QFETCH(QString, submitted);
         ReportSheetModel model;
-        model.setTextsLoaded(texts);
-        QCOMPARE(model.categories().first().toMap().value(QStringLiteral("label")).toString(), firstChip);
+        QCOMPARE(model.categories().size(), 8);
+        QCOMPARE(model.categories().first().toMap().value(QStringLiteral("label")).toString(),
+                 QStringLiteral("Child sexual abuse material"));
         QCOMPARE(model.categories().at(1).toMap().value(QStringLiteral("label")).toString(),
                  QStringLiteral("Illegal content"));
+        QCOMPARE(model.categories().last().toMap().value(QStringLiteral("value")).toString(), QStringLiteral("other"));
         model.setProperty("entityId", QStringLiteral("u-1"));
         model.setProperty("entityType", QStringLiteral("user"));
         model.toggleCategory(QStringLiteral("csam"));
         QSignalSpy done(&model, &ReportSheetModel::submitted);
         QCOMPARE(submit(model, QString()), QString());
-        QCOMPARE(done.first().first().toString(), submitted);
+        QCOMPARE(done.first().first().toString(), QStringLiteral("Your report has been submitted."));
     }
 
     void detailsStopAt2000Characters()
