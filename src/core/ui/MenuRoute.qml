@@ -17,6 +17,9 @@ Menu {
 
     parent: host.overlay
     focus: true
+    // A menu near the bottom of the root host moves up rather than into the strip the window
+    // keeps free below it.
+    bottomMargin: host.root && host.Window.window ? Math.max(0, host.Window.window.height - host.height) : 0
     background: Rectangle {
         implicitWidth: 200
         color: menu.menuColor
