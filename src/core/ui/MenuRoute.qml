@@ -73,7 +73,10 @@ Menu {
             menu.close()
         }
     }
-    onClosed: {
+    // The menu closes itself from the chosen entry's trigger before the entry's own handler has
+    // set the value: the result is given once that signal has run to its end.
+    onClosed: Qt.callLater(menu._finish)
+    function _finish() {
         // Finished once: the result may be gone by the time the menu itself is destroyed.
         const result = handle
         handle = null
