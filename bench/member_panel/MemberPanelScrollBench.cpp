@@ -3,7 +3,9 @@
 // steps of 40 px (a fast wheel) and times every step from the move to its frame. A frame misses
 // when the step takes longer than 16.7 ms (60 Hz). Prints min, median, the 99th percentile and
 // the worst step, and how many steps missed their frame, by the wall clock and by the processor
-// time the client spent on the step.
+// time the client spent on the step, and each step whose processor time missed the frame (with
+// where it was). Exits with 1 when any step's processor time missed its frame: the wall clock also
+// counts the time other work on a shared machine held the cores, so it is reported, not judged.
 //   build/bench/member_panel/bench_member_panel_scroll [passes]
 #include "support/ClientHarness.h"
 #include "support/QuickItems.h"
@@ -74,12 +76,13 @@ double cpuMs()
     return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
 }
 
-void summarise(const char* what, std::vector<double> v)
+long long summarise(const char* what, std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     const auto missed = std::count_if(v.begin(), v.end(), [](double ms) { return ms > frameMs; });
     std::printf("%s: min %.3f  median %.3f  p99 %.3f  max %.3f ms; over 16.7 ms: %lld\n", what, v.front(),
                 v[v.size() / 2], v[v.size() * 99 / 100], v.back(), qlonglong(missed));
+    return missed;
 }
 
 } // namespace
@@ -150,11 +153,16 @@ int main(int argc, char* argv[])
                 return 1;
             steps.push_back(double(t.nsecsElapsed()) / 1e6);
             work.push_back(cpuMs() - cpu);
+            if (work.back() > frameMs)
+                std::printf("slow step: pass %d at y %.0f: %.1f ms processor, %.1f ms wall\n", p, y(), work.back(),
+                            steps.back());
         }
     }
     std::printf("%d rows, %d passes, %zu steps of 40 px\n", list->property("count").toInt(), passes, steps.size());
     summarise("scroll step to its frame (wall clock)", steps);
-    summarise("processor time of the client per step", work);
+    const long long missed = summarise("processor time of the client per step", work);
     ProviderContainer::setApp(nullptr);
-    return 0;
+    if (missed > 0)
+        std::printf("GOAL MISSED: %lld steps took more processor time than one frame\n", missed);
+    return missed == 0 ? 0 : 1;
 }

@@ -6,6 +6,9 @@
 //   grouping, rows and applying them;
 // - the rail of 200 servers in 30 folders: reconcile the stored layout and build its rows
 //   (goal < 2 ms).
+// Exits with 1 when a goal is missed: a timed goal by the median (the machine is shared, so the
+// minimum would hide a slow path and the worst round would count others' work), the repaint goal
+// when one unread change touches any row but its own.
 
 #include "features/channels/ChannelListRows.h"
 #include "features/servers/MemberGrouping.h"
@@ -36,7 +39,24 @@ struct Figures {
         std::sort(sorted.begin(), sorted.end());
         std::printf("%-58s min %9.3f  median %9.3f %s\n", what, sorted.front(), sorted[sorted.size() / 2], unit);
     }
+    double median() const
+    {
+        std::vector<double> sorted = values;
+        std::sort(sorted.begin(), sorted.end());
+        return sorted[sorted.size() / 2];
+    }
+    double max() const { return *std::max_element(values.begin(), values.end()); }
 };
+
+int missed = 0;
+
+void goal(bool met, const char* what)
+{
+    if (!met) {
+        std::printf("GOAL MISSED: %s\n", what);
+        ++missed;
+    }
+}
 
 double timeMs(const std::function<void()>& work)
 {
@@ -82,12 +102,23 @@ int main(int argc, char** argv)
         ChannelState next = server;
         next.unreadCounts.insert(QStringLiteral("ch250"), 9);
         QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
         unreadChange.values.push_back(timeMs([&] { model.apply(channelListRows(next)); }));
-        repainted.values.push_back(double(changed.count()));
+        // Rows touched: every row of each data change, and every row when the list was rebuilt.
+        int touched = 0;
+        for (const QList<QVariant>& args : changed)
+            touched += args.at(1).toModelIndex().row() - args.at(0).toModelIndex().row() + 1;
+        if (!reset.isEmpty() || !inserted.isEmpty() || !removed.isEmpty())
+            touched = model.rowCount();
+        repainted.values.push_back(double(touched));
     }
     sidebarBuild.print("sidebar: 500 channels built and applied");
     unreadChange.print("sidebar: one unread change applied");
     repainted.print("sidebar: rows repainted by one unread change", "rows");
+    goal(sidebarBuild.median() < 16.0, "sidebar build within one 16 ms frame");
+    goal(repainted.max() == 1.0, "an unread change repaints its row only");
 
     // --- Member panel ----------------------------------------------------------------------
     QList<Role> roles;
@@ -123,6 +154,7 @@ int main(int argc, char** argv)
     }
     grouping.print("members: grouping 10,000 by role and presence");
     panel.print("members: grouping, rows and applying 10,000");
+    goal(grouping.median() < 10.0, "grouping of 10,000 members under 10 ms");
 
     // --- Rail ------------------------------------------------------------------------------
     QStringList ids;
@@ -154,5 +186,6 @@ int main(int argc, char** argv)
         }));
     }
     rail.print("rail: 200 servers in 30 folders reconciled and built");
-    return 0;
+    goal(rail.median() < 2.0, "rail of 200 servers in 30 folders under 2 ms");
+    return missed == 0 ? 0 : 1;
 }

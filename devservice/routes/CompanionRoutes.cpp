@@ -4,6 +4,7 @@
 #include "devservice/routes/ActingAccount.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/GatewayData.h"
 #include "devservice/world/GatewayFanout.h"
 #include "devservice/world/MessageData.h"
 
@@ -27,7 +28,8 @@ QString channelNamed(World& world, const QString& name)
 // account has someone to chat with: POST /_control/act with "as" (a handle); the place: a server
 // channel ("channel_id", or "channel_name" for the first text channel of that name) or a direct
 // message the account belongs to ("dm_channel_id", or "dm_with" for the one-to-one channel with
-// that handle); and "typing" (announce typing) and/or "content" (post a message).
+// that handle); and "typing" (announce typing) and/or "content" (post a message). "status" (online,
+// idle, dnd, invisible or offline) sets the status the account shows, with or without a place.
 Reply act(RequestContext& ctx)
 {
     const QJsonObject body = ctx.jsonObject();
@@ -35,6 +37,18 @@ Reply act(RequestContext& ctx)
     const User* user = actingAccount(ctx, QStringLiteral("as"), errors);
     if (!user)
         return Reply::validation(errors);
+    const QString status = body.value(QStringLiteral("status")).toString();
+    static const QStringList statuses{QStringLiteral("online"), QStringLiteral("idle"), QStringLiteral("dnd"),
+                                      QStringLiteral("invisible"), QStringLiteral("offline")};
+    if (body.contains(QStringLiteral("status")) && !statuses.contains(status))
+        return Reply::validation({{QStringLiteral("status"), QStringLiteral("Give online, idle, dnd, invisible or offline")}});
+    const bool placeGiven = body.contains(QStringLiteral("channel_id")) || body.contains(QStringLiteral("channel_name"))
+                            || body.contains(QStringLiteral("dm_channel_id")) || body.contains(QStringLiteral("dm_with"));
+    if (!status.isEmpty()) {
+        ctx.world().part<GatewayData>().setActedPresence(user->userId, status);
+        if (!placeGiven)
+            return Reply::empty();
+    }
     QString channelId = body.value(QStringLiteral("channel_id")).toString();
     if (channelId.isEmpty() && body.contains(QStringLiteral("channel_name")))
         channelId = channelNamed(ctx.world(), body.value(QStringLiteral("channel_name")).toString());
@@ -47,8 +61,8 @@ Reply act(RequestContext& ctx)
         errors.insert(QStringLiteral("channel_id"), QStringLiteral("Give channel_id or dm_channel_id"));
     const QString content = body.value(QStringLiteral("content")).toString();
     const bool typing = body.value(QStringLiteral("typing")).toBool();
-    if (!typing && content.isEmpty())
-        errors.insert(QStringLiteral("content"), QStringLiteral("Give content, typing or both"));
+    if (!typing && content.isEmpty() && status.isEmpty())
+        errors.insert(QStringLiteral("content"), QStringLiteral("Give content, typing or a status"));
     if (!errors.isEmpty())
         return Reply::validation(errors);
 

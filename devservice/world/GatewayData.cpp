@@ -321,6 +321,20 @@ void GatewayData::announcePresence(const QString& userId, const QString& listene
     }
 }
 
+void GatewayData::setActedPresence(const QString& userId, const QString& status)
+{
+    m_presence.insert(userId, status);
+    const QString shown = status == QLatin1String("invisible") ? QStringLiteral("offline") : status;
+    m_world.part<ServerData>().setPresence(userId, shown);
+    const QJsonObject event{{QStringLiteral("user_id"), userId}, {QStringLiteral("status"), shown}};
+    const QStringList audience = presenceAudience(userId);
+    for (auto& [id, session] : m_sessions) {
+        Q_UNUSED(id);
+        if (session->listenerId == ListenerInfo::globalId() && audience.contains(session->userId))
+            sendToSession(*session, QStringLiteral("PRESENCE_UPDATE"), event);
+    }
+}
+
 // ---- fan-out ----
 
 int GatewayData::publishToChannel(GatewayHub& hub, const QString& listenerId, const QString& channelId, const QString& name,

@@ -85,6 +85,10 @@ public:
     // How long a session whose connection went away can still be resumed.
     static constexpr int resumeWindowSeconds = 300;
 
+    // The status an account acting through the control interface shows, as if its client were
+    // connected: kept, shown in the member lists and announced to those who see its presence.
+    void setActedPresence(const QString& userId, const QString& status);
+
 private:
     struct ChannelMessage {
         QString messageId;

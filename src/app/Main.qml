@@ -8,7 +8,8 @@ import CorvidHall.Update
 
 // The client's one window: the routed pages at the bottom, the page overlays above them, the
 // view host for dialogs, sheets, menus and snack bars, and the build badge and update banner
-// above everything, dialogs included.
+// above everything, dialogs included. The application ends above a strip along the window's
+// bottom edge that holds the badge alone, so the badge lies over no control, row or snack bar.
 ApplicationWindow {
     id: window
 
@@ -23,23 +24,30 @@ ApplicationWindow {
     font: Theme.font
     color: Theme.background
 
-    RouterView {
-        id: routerView
-        anchors.fill: parent
-        router: window.router
-    }
-
-    // The screen-share and soundboard pictures-in-picture and the incoming-call overlay are
-    // laid here, bottom to top, by their features.
     Item {
-        id: pageOverlays
-        objectName: "pageOverlays"
+        id: application
+        objectName: "applicationArea"
         anchors.fill: parent
-    }
+        anchors.bottomMargin: badge.reservedHeight
 
-    ViewHost {
-        root: true
-        anchors.fill: parent
+        RouterView {
+            id: routerView
+            anchors.fill: parent
+            router: window.router
+        }
+
+        // The screen-share and soundboard pictures-in-picture and the incoming-call overlay are
+        // laid here, bottom to top, by their features.
+        Item {
+            id: pageOverlays
+            objectName: "pageOverlays"
+            anchors.fill: parent
+        }
+
+        ViewHost {
+            root: true
+            anchors.fill: parent
+        }
     }
 
     Item {
@@ -48,7 +56,7 @@ ApplicationWindow {
         anchors.fill: parent
         z: 1000000
 
-        BuildInfoBadge {}
+        BuildInfoBadge { id: badge }
         UpdateBanner {
             desktopUpdateReady: AppUpdater.ready
             onApplyUpdateRequested: AppUpdater.apply()

@@ -1,5 +1,5 @@
-// The root view in process: the first page, the language switch in place, and the build layer
-// above dialogs.
+// The root view in process: the first page, the language switch in place, the build layer
+// above dialogs, and the badge's strip that no page or view reaches.
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -111,6 +111,51 @@ private slots:
                 QVERIFY2(sibling->z() < layer->z(), qPrintable(sibling->metaObject()->className()));
         }
         QVERIFY(layer->isVisible());
+    }
+
+    // The badge sits in a strip of its own: the page, a snack bar and a menu opened at the
+    // window's bottom edge all end above the badge's box, at every window size.
+    void badgeCoversNothing_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("wide") << QSize(1600, 1000);
+        QTest::newRow("narrow") << QSize(420, 700);
+    }
+    void badgeCoversNothing()
+    {
+        QFETCH(QSize, size);
+        QQuickWindow* window = app->window();
+        window->resize(size);
+        QQuickItem* box = findItem(window, QStringLiteral("buildInfoBadge"));
+        QVERIFY(box);
+        QVERIFY(waitFor([&] { return box->mapToScene(QPointF(0, box->height())).y() == size.height() - 4; }));
+        const qreal badgeTop = box->mapToScene(QPointF(0, 0)).y();
+        const auto bottomOf = [](QQuickItem* item) { return item->mapToScene(QPointF(0, item->height())).y(); };
+
+        QQuickItem* page = findItem(window, QStringLiteral("loginScreen"));
+        QVERIFY(page);
+        QVERIFY(waitFor([&] { return bottomOf(page) > size.height() / 2; }));
+        QVERIFY2(bottomOf(page) <= badgeTop, qPrintable(QString::number(bottomOf(page))));
+
+        ch::ViewRoutines::instance()->showAppSnackBar(QStringLiteral("Saved"));
+        QQuickItem* snack = nullptr;
+        QVERIFY(waitFor([&] { return (snack = findItem(window, QStringLiteral("snackBarContent"))) && snack->isVisible(); }));
+        QTRY_COMPARE(bottomOf(snack), badgeTop - 4);
+
+        QPointer<ch::ViewResult> menu = ch::ViewRoutines::instance()->showAppMenu(
+            page, {QVariantMap{{"text", "One"}, {"value", 1}}, QVariantMap{{"text", "Two"}, {"value", 2}}},
+            QVariantMap{{"globalPosition", QPointF(size.width() / 2, size.height() - 2)}});
+        QQuickItem* entry = nullptr;
+        QVERIFY(waitFor([&] {
+            const auto items = window->contentItem()->findChildren<QQuickItem*>();
+            for (QQuickItem* i : items)
+                if (i->property("text").toString() == QLatin1String("Two") && i->inherits("QQuickMenuItem") && i->isVisible())
+                    entry = i;
+            return entry != nullptr;
+        }));
+        QTRY_VERIFY2(bottomOf(entry) <= badgeTop, qPrintable(QStringLiteral("%1 > %2").arg(bottomOf(entry)).arg(badgeTop)));
+        QVERIFY(ch::ViewRoutines::instance()->popRoot());
+        QVERIFY(waitFor([&] { return !menu || menu->isDone(); }));
     }
 };
 

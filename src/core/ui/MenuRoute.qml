@@ -17,6 +17,9 @@ Menu {
 
     parent: host.overlay
     focus: true
+    // A menu near the bottom of the root host moves up rather than into the strip the window
+    // keeps free below it.
+    bottomMargin: host.root && host.Window.window ? Math.max(0, host.Window.window.height - host.height) : 0
     background: Rectangle {
         implicitWidth: 200
         color: menu.menuColor
@@ -70,7 +73,10 @@ Menu {
             menu.close()
         }
     }
-    onClosed: {
+    // The menu closes itself from the chosen entry's trigger before the entry's own handler has
+    // set the value: the result is given once that signal has run to its end.
+    onClosed: Qt.callLater(menu._finish)
+    function _finish() {
         // Finished once: the result may be gone by the time the menu itself is destroyed.
         const result = handle
         handle = null

@@ -16,6 +16,9 @@ Item {
     property bool root: false
     property Item scope: parent
 
+    // Views open on the window's overlay (root) or on the host itself; either way they keep to
+    // the host's area: the root view leaves a strip along the window's bottom edge to the build
+    // badge.
     readonly property Item overlay: root ? Overlay.overlay : host
 
     Component.onCompleted: Ui.registerHost(host, scope, root)
@@ -201,8 +204,8 @@ Item {
             parent: host.overlay
             x: 0
             y: 0
-            width: parent ? parent.width : 0
-            height: parent ? parent.height : 0
+            width: host.width
+            height: host.height
             modal: true
             dim: false
             closePolicy: Popup.NoAutoClose
@@ -258,10 +261,10 @@ Item {
                 closePolicy: Popup.NoAutoClose
                 z: 1000
                 x: 0
-                width: parent ? parent.width : 0
+                width: host.width
                 // By the implicit height: while it slides in, the popup is cut to what still fits
                 // in the window, and a target taken from that cut height would stop it there.
-                y: (parent ? parent.height : 0) - (queue.phase === SnackBarQueue.Showing ? implicitHeight : 0)
+                y: host.height - (queue.phase === SnackBarQueue.Showing ? implicitHeight : 0)
                 padding: 0
                 Behavior on y { NumberAnimation { duration: 250; easing.type: Easing.OutCubic } }
                 enter: null

@@ -139,10 +139,7 @@ Item {
     // old one is kept as that conversation's draft.
     Loader {
         id: composer
-        // The build badge lifts itself above this place when it lies in the window's corner.
         objectName: "composerPlace"
-        Component.onCompleted: BadgeCorner.add(composer)
-        Component.onDestruction: BadgeCorner.remove(composer)
         anchors.bottom: parent.bottom
         width: parent.width
         height: item ? item.implicitHeight : 64

@@ -2,21 +2,24 @@
 // in against the local service: they build without QML errors, a long-press drag of one server
 // onto another makes a folder, the context menus offer the entries of the rights, and the
 // folder dialog renames and recolours; a member's menu, from its name or its avatar, reports
-// that member.
+// that member, its entry pressed with the mouse or the keyboard.
 #include "support/ClientHarness.h"
 #include "support/QuickItems.h"
 
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerRailModel.h"
 #include "features/servers/ServerSettingsState.h"
-#include "features/users/UserActions.h"
-#include "core/diagnostics/GuardedTask.h"
 
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
 #include "core/ui/ViewRoutines.h"
 
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkProxy>
+#include <QNetworkReply>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -42,6 +45,7 @@ class ServerViewsTest : public QObject {
     std::unique_ptr<QQuickView> view;
     QTemporaryDir dir;
     QStringList warnings;
+    QNetworkAccessManager http;
 
     ProviderContainer& c() { return client->c(); }
     QString serverId(const QString& name)
@@ -68,6 +72,42 @@ class ServerViewsTest : public QObject {
                         texts.append(child->property("text").toString());
         return texts;
     }
+    // The entry of the open menu with this text.
+    QQuickItem* openMenuItem(const QString& text)
+    {
+        for (ViewResult* open : ViewRoutines::instance()->openRootViews())
+            if (open->kind() == QLatin1String("menu") && open->view())
+                for (QQuickItem* child : open->view()->findChildren<QQuickItem*>())
+                    if (child->inherits("QQuickMenuItem") && child->property("text").toString() == text)
+                        return child;
+        return nullptr;
+    }
+    // The label of the member panel's section that lists the user, empty when none does.
+    QString sectionOf(const QString& userId)
+    {
+        auto* model = item(QStringLiteral("memberList"))->property("model").value<QAbstractItemModel*>();
+        const QHash<int, QByteArray> names = model->roleNames();
+        const int kind = names.key("kind"), label = names.key("label"), user = names.key("userId");
+        QString section;
+        for (int r = 0; r < model->rowCount(); ++r) {
+            const QModelIndex i = model->index(r, 0);
+            if (i.data(kind).toString() == QLatin1String("header"))
+                section = i.data(label).toString();
+            else if (i.data(user).toString() == userId)
+                return section;
+        }
+        return {};
+    }
+    // Acts as another account of the local service.
+    int act(const QJsonObject& body)
+    {
+        QNetworkRequest request(QUrl(service->globalUrl() + QStringLiteral("/_control/act")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+        std::unique_ptr<QNetworkReply> reply(http.post(request, QJsonDocument(body).toJson()));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, waitMs))
+            return 0;
+        return reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    }
     // An item of a view open on the root host, by name.
     QQuickItem* inOpenView(const QString& name)
     {
@@ -87,6 +127,7 @@ class ServerViewsTest : public QObject {
 private slots:
     void initTestCase()
     {
+        http.setProxy(QNetworkProxy::NoProxy);
         service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
         client = std::make_unique<ClientHarness>(*service);
         ProviderContainer::setApp(&client->c());
@@ -220,8 +261,19 @@ private slots:
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
     }
 
+    // A member's menu, opened over the avatar (its own target has no menu and lets the row's
+    // menu open), stays open while the pointer rests there past the hover card's delay, and its
+    // Report entry, pressed with the mouse or chosen with the arrow keys and Enter, opens the
+    // report sheet on that member.
+    void memberMenuReportsTheMember_data()
+    {
+        QTest::addColumn<bool>("byKeyboard");
+        QTest::newRow("mouse press and release") << false;
+        QTest::newRow("arrow keys and Enter") << true;
+    }
     void memberMenuReportsTheMember()
     {
+        QFETCH(bool, byKeyboard);
         const QString commons = serverId(QStringLiteral("Corvid Commons"));
         QQuickItem* row = nullptr;
         std::optional<Member> member;
@@ -235,18 +287,25 @@ private slots:
             }
         }
         QVERIFY(row);
-        // Over the avatar too: its own target has no menu and lets the row's menu open.
-        QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(findQuickItem(row, QStringLiteral("userTarget"))));
+        const QPoint avatar = centreOf(findQuickItem(row, QStringLiteral("userTarget")));
+        QTest::mouseMove(view.get(), avatar);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, avatar);
         QTRY_VERIFY2(openMenuTexts().contains(QStringLiteral("Report")), qPrintable(openMenuTexts().join(u", ")));
-        closeViews();
+        QTest::qWait(900);
+        QVERIFY2(openMenuTexts().contains(QStringLiteral("Report")), "the menu closed by itself");
 
-        // The menu's Report runs the user action, which opens the report sheet on the member.
-        QQuickItem* panel = item(QStringLiteral("memberSidebarPanel"));
-        const UserActionContext context = userActionContextFor(c(), UserIdentity::fromMember(*member), commons, 0, std::nullopt, std::nullopt);
-        const QList<UserAction> actions = buildUserActions(context);
-        const auto report = std::find_if(actions.begin(), actions.end(), [](const UserAction& a) { return a.id == QLatin1String("report"); });
-        QVERIFY(report != actions.end());
-        startGuarded(report->run(QPointer<QQuickItem>(panel), c(), context));
+        QQuickItem* report = openMenuItem(QStringLiteral("Report"));
+        QVERIFY(report);
+        if (byKeyboard) {
+            for (int i = 0; i < 20 && !report->property("highlighted").toBool(); ++i)
+                QTest::keyClick(view.get(), Qt::Key_Down);
+            QVERIFY(report->property("highlighted").toBool());
+            QTest::keyClick(view.get(), Qt::Key_Return);
+        } else {
+            QTest::mouseMove(view.get(), centreOf(report));
+            QTest::mousePress(view.get(), Qt::LeftButton, {}, centreOf(report));
+            QTest::mouseRelease(view.get(), Qt::LeftButton, {}, centreOf(report));
+        }
         QTRY_VERIFY(inOpenView(QStringLiteral("reportCategory_spam")));
         QObject* sheet = nullptr;
         for (QQuickItem* i = inOpenView(QStringLiteral("reportCategory_spam")); i && !sheet; i = i->parentItem())
@@ -257,6 +316,20 @@ private slots:
         QCOMPARE(sheet->property("entityId").toString(), member->userId());
 
         closeViews();
+        QTest::mouseMove(view.get(), QPoint(1, 1));
+    }
+
+    // Another account changing its status moves its row between the sections while the panel
+    // is shown; a status the service does not know is refused.
+    void membersRegroupLive()
+    {
+        const QString chough = service->world().userByHandle(QStringLiteral("chough"))->userId;
+        QCOMPARE(act({{"as", "chough"}, {"status", "dnd"}}), 204);
+        QTRY_VERIFY_WITH_TIMEOUT(!sectionOf(chough).isEmpty() && sectionOf(chough) != QLatin1String("OFFLINE"), waitMs);
+        QCOMPARE(act({{"as", "chough"}, {"status", "invisible"}}), 204);
+        QTRY_COMPARE_WITH_TIMEOUT(sectionOf(chough), QStringLiteral("OFFLINE"), waitMs);
+        QCOMPARE(act({{"as", "chough"}, {"status", "asleep"}}), 422);
+        QCOMPARE(sectionOf(chough), QStringLiteral("OFFLINE"));
     }
 };
 

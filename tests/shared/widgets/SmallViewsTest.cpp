@@ -155,49 +155,6 @@ private slots:
         banner->setProperty("flatpakUpdateReady", true);
         QCOMPARE(banner->property("shown").toBool(), false);
     }
-
-    // A chat reaching the window's right edge puts the composer in the badge's corner: the badge
-    // sits above the composer's place, inside wrappers of no size as well; elsewhere it comes back.
-    void badgeStaysClearOfTheComposerInItsCorner_data()
-    {
-        QTest::addColumn<QByteArray>("page");
-        QTest::addColumn<double>("badgeBottom");
-        // The place registers itself as the composer's does.
-        const QByteArray place = "id: place; objectName: \"composerPlace\"; Component.onCompleted: BadgeCorner.add(place); "
-                                 "Component.onDestruction: BadgeCorner.remove(place); ";
-        QTest::newRow("composer in the corner")
-            << QByteArray("Column { anchors.fill: parent\n"
-                          "  Item { width: parent.width; height: 236 }\n"
-                          "  Item { " + place + "width: parent.width; height: 64 } }\n")
-            << 232.0;
-        QTest::newRow("inside a wrapper of no size")
-            << QByteArray("Item { Item { " + place + "x: 100; y: 236; width: 300; height: 64 } }\n") << 232.0;
-        QTest::newRow("composer away from the corner")
-            << QByteArray("Item { " + place + "y: 236; width: 200; height: 64 }\n") << 296.0;
-        QTest::newRow("a place that did not register")
-            << QByteArray("Item { objectName: \"composerPlace\"; y: 236; width: parent.width; height: 64 }\n") << 296.0;
-    }
-    void badgeStaysClearOfTheComposerInItsCorner()
-    {
-        QFETCH(QByteArray, page);
-        QFETCH(double, badgeBottom);
-        auto view = show("Item {\n" + page + "BuildInfoBadge {}\n}\n");
-        auto* root = view->findChild<QQuickItem*>(QStringLiteral("testRoot"));
-        auto* box = root->findChild<QQuickItem*>(QStringLiteral("buildInfoBadge"));
-        QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), badgeBottom);
-        if (badgeBottom < 296) {
-            // A member panel takes the corner's width: the place no longer reaches the corner.
-            auto* place = root->findChild<QQuickItem*>(QStringLiteral("composerPlace"));
-            const qreal width = place->width();
-            place->setWidth(50);
-            QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), 296.0);
-            place->setWidth(width);
-            QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), badgeBottom);
-            // The chat goes away: the badge returns to its corner.
-            place->setVisible(false);
-            QTRY_COMPARE(box->mapToScene(QPointF(0, box->height())).y(), 296.0);
-        }
-    }
 };
 
 QTEST_MAIN(SmallViewsTest)
