@@ -5,6 +5,7 @@
 // own, and the conversation notifiers opened on it.
 
 #include "support/DevServiceFixture.h"
+#include "support/EndContainer.h"
 #include "support/FakeSession.h"
 #include "support/TaskRunner.h"
 
@@ -60,6 +61,13 @@ public:
         container->read(serverProvider.notifier()).selectServer(serverId);
         container->read(authTokenProvider.notifier()).set(tokens.accessToken);
     }
+    ~Client()
+    {
+        keep.clear();
+        endContainer(container);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
 
     // Waits until both gateways are connected and subscribes the channel, as the channel list would.
     bool connect(const QString& channelId, const QString& dmChannelId)
