@@ -63,6 +63,9 @@ public:
     }
     ~Client()
     {
+        // A token refresh the gateways started runs on the container's client: it lands first.
+        if (!QTest::qWaitFor([&] { return session->refreshesInFlight == 0; }, 10000))
+            qWarning() << "a token refresh is still running";
         keep.clear();
         endContainer(container);
     }
