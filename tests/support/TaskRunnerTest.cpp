@@ -34,9 +34,9 @@ QCoro::Task<void> laterVoid(int ms, bool fail)
     co_await later(0, ms, fail);
 }
 
-QCoro::Task<int> untilDestroyed(QObject* object)
+QCoro::Task<int> untilFired(QTimer* timer)
 {
-    co_await qCoro(object, &QObject::destroyed);
+    co_await qCoro(timer, &QTimer::timeout);
     co_return 1;
 }
 
@@ -76,13 +76,17 @@ private slots:
 
     void givesUpOnATaskThatNeverEnds()
     {
-        QObject never;
+        QTimer never;
+        never.setSingleShot(true);
         QElapsedTimer clock;
         clock.start();
-        const auto outcome = runToEnd(untilDestroyed(&never), 50);
+        const auto outcome = runToEnd(untilFired(&never), 50);
         QVERIFY(clock.elapsed() < 5000);
         QVERIFY(!outcome.ok());
         QVERIFY(outcome.timedOut());
+        // The task given up on still ends, and frees itself, once what it waits for comes.
+        never.start(0);
+        QTest::qWait(20);
     }
 };
 
