@@ -34,12 +34,6 @@ QCoro::Task<void> laterVoid(int ms, bool fail)
     co_await later(0, ms, fail);
 }
 
-QCoro::Task<int> untilFired(QTimer* timer)
-{
-    co_await qCoro(timer, &QTimer::timeout);
-    co_return 1;
-}
-
 } // namespace
 
 class TaskRunnerTest : public QObject {
@@ -76,17 +70,14 @@ private slots:
 
     void givesUpOnATaskThatNeverEnds()
     {
-        QTimer never;
-        never.setSingleShot(true);
         QElapsedTimer clock;
         clock.start();
-        const auto outcome = runToEnd(untilFired(&never), 50);
-        QVERIFY(clock.elapsed() < 5000);
+        const auto outcome = runToEnd(later(1, 2000, false), 50);
+        QVERIFY(clock.elapsed() < 2000);
         QVERIFY(!outcome.ok());
         QVERIFY(outcome.timedOut());
-        // The task given up on still ends, and frees itself, once what it waits for comes.
-        never.start(0);
-        QTest::qWait(20);
+        // The task given up on still ends later, and frees itself then.
+        QTest::qWait(2500);
     }
 };
 
