@@ -68,7 +68,7 @@ private slots:
         QCOMPARE(bool(finish(laterVoid(delayMs, fail))), fail);
     }
 
-    void givesUpOnATaskThatNeverEnds()
+    void givesUpOnATaskThatRunsTooLong()
     {
         QElapsedTimer clock;
         clock.start();
