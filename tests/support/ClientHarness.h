@@ -5,6 +5,7 @@
 // cache file of its own (so two harnesses are two devices).
 
 #include "support/DevServiceFixture.h"
+#include "support/EndContainer.h"
 #include "support/TaskRunner.h"
 
 #include "core/api/real/RealApiClient.h"
@@ -42,6 +43,9 @@ public:
         overrides.insert(overrides.end(), extra.begin(), extra.end());
         container = std::make_unique<ProviderContainer>(overrides);
     }
+    ~ClientHarness() { endContainer(container); }
+    ClientHarness(const ClientHarness&) = delete;
+    ClientHarness& operator=(const ClientHarness&) = delete;
 
     // Signs in through the sign-in notifier; true once signed in.
     bool signIn(const QString& email, const QString& password)

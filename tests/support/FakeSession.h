@@ -21,6 +21,7 @@ public:
     bool signedIn = true;
     int refreshCalls = 0;
     int logoutCalls = 0;
+    int refreshesInFlight = 0;  // a test waits for these before it ends the client they use
     HttpClient* bare = nullptr;          // the refresh goes here
     HttpClient* logoutClient = nullptr;  // POST /api/v1/auth/logout goes here (may be null)
     std::function<void()> duringRefresh;  // runs while the refresh is on the wire
@@ -36,6 +37,11 @@ public:
         ++refreshCalls;
         if (refresh.isEmpty())
             throw NoRefreshToken();
+        ++refreshesInFlight;
+        struct Landed {
+            int& count;
+            ~Landed() { --count; }
+        } landed{refreshesInFlight};
         auto pending = bare->post(QStringLiteral("/api/v1/auth/refresh"),
                                   HttpBody::json(QJsonObject{{QStringLiteral("refresh_token"), refresh},
                                                              {QStringLiteral("rotate"), false}}));

@@ -119,8 +119,9 @@ OutcomeOf<T> runToEnd(QCoro::Task<T> task, int timeoutMs = taskTimeoutMs)
         pending->loop = nullptr;
     }
     if (!pending->done) {
-        // Still suspended: let it run on (it owns what it touches) and report the time-out.
-        new QCoro::Task<void>(std::move(settling));
+        // Still suspended: it runs on (it owns what it touches) and the time-out is reported.
+        // Dropping its task object as this returns leaves it to itself, to free its frame when it
+        // ends; a task object kept on the heap would keep that frame for good.
         OutcomeOf<T> late;
         late.error = std::make_exception_ptr(TaskTimedOut());
         return late;

@@ -34,12 +34,6 @@ QCoro::Task<void> laterVoid(int ms, bool fail)
     co_await later(0, ms, fail);
 }
 
-QCoro::Task<int> untilDestroyed(QObject* object)
-{
-    co_await qCoro(object, &QObject::destroyed);
-    co_return 1;
-}
-
 } // namespace
 
 class TaskRunnerTest : public QObject {
@@ -74,15 +68,16 @@ private slots:
         QCOMPARE(bool(finish(laterVoid(delayMs, fail))), fail);
     }
 
-    void givesUpOnATaskThatNeverEnds()
+    void givesUpOnATaskThatRunsTooLong()
     {
-        QObject never;
         QElapsedTimer clock;
         clock.start();
-        const auto outcome = runToEnd(untilDestroyed(&never), 50);
-        QVERIFY(clock.elapsed() < 5000);
+        const auto outcome = runToEnd(later(1, 2000, false), 50);
+        QVERIFY(clock.elapsed() < 2000);
         QVERIFY(!outcome.ok());
         QVERIFY(outcome.timedOut());
+        // The task given up on still ends later, and frees itself then.
+        QTest::qWait(2500);
     }
 };
 

@@ -109,9 +109,11 @@ bool ServerLayoutSaver::isPending() const
 
 QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generation, int attempt)
 {
-    // Only what outlives this object is used after the first suspension: the container and the
-    // alive flag (the app's container outlives every rail).
+    // Only what outlives this object is used after the first suspension: the container, while its
+    // alive token says it is there (a save can still be on its way when the container goes), and
+    // this object's alive flag.
     ProviderContainer& container = container_;
+    const AliveToken containerAlive = container.aliveToken();
     const std::shared_ptr<bool> alive = alive_;
     const QJsonArray encoded = encodeLayout(layout);
     bool ok = false;
@@ -131,7 +133,8 @@ QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generatio
     }
     if (ok) {
         // The saved layout is the user's stored layout from now on on this device too.
-        container.read(authNotifierProvider.notifier()).applyServerLayout(encoded);
+        if (containerAlive)
+            container.read(authNotifierProvider.notifier()).applyServerLayout(encoded);
         if (*alive)
             emit saved();
         co_return;

@@ -5,6 +5,7 @@
 // own, and the conversation notifiers opened on it.
 
 #include "support/DevServiceFixture.h"
+#include "support/EndContainer.h"
 #include "support/FakeSession.h"
 #include "support/TaskRunner.h"
 
@@ -60,6 +61,16 @@ public:
         container->read(serverProvider.notifier()).selectServer(serverId);
         container->read(authTokenProvider.notifier()).set(tokens.accessToken);
     }
+    ~Client()
+    {
+        // A token refresh the gateways started runs on the container's client: it lands first.
+        if (!QTest::qWaitFor([&] { return session->refreshesInFlight == 0; }, 10000))
+            qWarning() << "a token refresh is still running";
+        keep.clear();
+        endContainer(container);
+    }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
 
     // Waits until both gateways are connected and subscribes the channel, as the channel list would.
     bool connect(const QString& channelId, const QString& dmChannelId)

@@ -4,8 +4,11 @@
 
 #include "models/MentionEntity.h"
 #include "shared/widgets/message_views/MessageTextItem.h"
+#include "shared/widgets/message_views/RarityImageProvider.h"
 
 #include <QJsonObject>
+#include <QQuickTextureFactory>
+#include <QThreadPool>
 
 using namespace ch;
 
@@ -202,6 +205,29 @@ private slots:
         item->setAvailableWidth(item->positionRect(12).x());
         places = item->userRefPlaces();
         QVERIFY(places.first().toMap().value("y").toDouble() > 0);
+    }
+
+    // The pictures of inline emoji are drawn away from the caller's thread; their answer must
+    // still reach a caller that connects after the request returned (as every caller does).
+    void rarityPicturesReachALateListener_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::newRow("plain emoji") << QStringLiteral("0/g/%F0%9F%94%A5");
+        QTest::newRow("framed emoji") << QStringLiteral("3/e/%F0%9F%94%A5");
+        QTest::newRow("room") << QStringLiteral("2/space");
+        QTest::newRow("refused address") << QStringLiteral("1/i/file%3A%2F%2F%2Fetc%2Fpasswd");
+    }
+    void rarityPicturesReachALateListener()
+    {
+        QFETCH(QString, id);
+        RarityImageProvider provider;
+        std::unique_ptr<QQuickImageResponse> response(provider.requestImageResponse(id, QSize(32, 32)));
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));  // drawn before anyone listens
+        QSignalSpy finished(response.get(), &QQuickImageResponse::finished);
+        QVERIFY(finished.wait(5000));
+        std::unique_ptr<QQuickTextureFactory> factory(response->textureFactory());
+        QVERIFY(factory);
+        QCOMPARE(factory->image().size(), QSize(32, 32));
     }
 };
 

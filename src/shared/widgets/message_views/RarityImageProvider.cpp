@@ -34,23 +34,28 @@ QList<Glow> glowsOf(int tier)
     }
 }
 
+// The picture is drawn on a pool thread, but it is handed over and `finished` emitted on the
+// response's own thread, from its event loop: the caller connects to `finished` only after
+// requestImageResponse has returned, and a signal emitted before that reaches nobody (the picture
+// would never show and the response would never be freed).
 class Response : public QQuickImageResponse {
 public:
     Response(int tier, int side) : tier_(tier), side_(side) {}
     QQuickTextureFactory* textureFactory() const override { return QQuickTextureFactory::textureFactoryForImage(image_); }
 
-    void finish(const QImage& content)
-    {
-        image_ = framedEmoji(content, tier_, side_);
-        emit finished();
-    }
-    void finishPlain(const QImage& image)
-    {
-        image_ = image;
-        emit finished();
-    }
+    // Any thread.
+    void finish(const QImage& content) { deliver(framedEmoji(content, tier_, side_)); }
+    void finishPlain(const QImage& image) { deliver(image); }
 
 private:
+    void deliver(QImage image)
+    {
+        QMetaObject::invokeMethod(this, [this, image = std::move(image)] {
+            image_ = image;
+            emit finished();
+        }, Qt::QueuedConnection);
+    }
+
     int tier_;
     int side_;
     QImage image_;
@@ -123,11 +128,9 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
     auto* response = new Response(tier, side);
     if (kind == QLatin1String("s")) {
         // Room kept in a text for a view drawn over it: nothing to see.
-        QMetaObject::invokeMethod(response, [response, side] {
-            QImage room(side, side, QImage::Format_ARGB32_Premultiplied);
-            room.fill(Qt::transparent);
-            response->finish(room);
-        }, Qt::QueuedConnection);
+        QImage room(side, side, QImage::Format_ARGB32_Premultiplied);
+        room.fill(Qt::transparent);
+        response->finish(room);
         return response;
     }
     if (kind == QLatin1String("g")) {
@@ -144,7 +147,7 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
         return response;
     }
     if (!isLaunchableUrl(payload)) {
-        QMetaObject::invokeMethod(response, [response] { response->finish({}); }, Qt::QueuedConnection);
+        response->finish({});
         return response;
     }
     // One network manager per thread that asks (the image reader's thread has its own loop); it
