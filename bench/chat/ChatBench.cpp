@@ -4,7 +4,8 @@
 //   - first screenful: from handing a fresh list 200 rows to the first frame drawn;
 //   - scrolling through every message, 160 px per frame: each frame's wall and processor time
 //     (p50, p99, max);
-//   - memory: per message held in the state and per row made as a view.
+//   - memory: per message held in the state and per row made as a view; the objects (QML and
+//     visual) of a plain grouped row.
 // Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
 //   build/bench/chat/bench_chat [messages]
@@ -15,6 +16,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -120,13 +122,32 @@ int main(int argc, char** argv)
     frame(&view);
     const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
     int made = 0;
+    QQuickItem* plainRow = nullptr;  // a grouped row of one line of plain words
     std::function<void(QQuickItem*)> countRows = [&](QQuickItem* item) {
-        if (item->objectName() == QLatin1String("messageItem"))
+        if (item->objectName() == QLatin1String("messageItem")) {
             ++made;
+            const QVariantMap row = item->property("row").toMap();
+            if (!plainRow && row.value("isGrouped").toBool() && !row.contains("reply")
+                && row.value("content").toString().startsWith("Plain words"))
+                plainRow = item->parentItem();
+        }
         for (QQuickItem* child : item->childItems())
             countRows(child);
     };
     countRows(list);
+    // Objects of that row, its delegate included: QObject children and visual children.
+    QSet<QObject*> rowObjects;
+    std::function<void(QObject*)> collect = [&](QObject* o) {
+        if (!o || rowObjects.contains(o))
+            return;
+        rowObjects.insert(o);
+        for (QObject* child : o->children())
+            collect(child);
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+    };
+    collect(plainRow);
     const long afterRows = rssKb();
     view.resize(1000, 900);
     list->setSize(QSizeF(1000, 900));
@@ -159,6 +180,7 @@ int main(int argc, char** argv)
     std::printf("scroll %d messages, %zu frames, processor  p50 %8.3f  p99 %8.3f  max %8.3f ms  (%ld over 16 ms)\n",
                 count, work.size(), percentile(work, 0.5), percentile(work, 0.99), maxOf(work), long(over16(work)));
     std::printf("memory per message in the state             %8.2f KB\n", double(afterState - beforeState) / count);
+    std::printf("objects of a plain grouped row              %8lld\n", static_cast<long long>(rowObjects.size()));
     std::printf("memory per row made as a view (%d rows)     %8.2f KB\n", made,
                 made > 0 ? double(afterRows - beforeRows) / made : 0.0);
     delete list;
