@@ -216,12 +216,15 @@ Item {
             // The quoted reply and the forwarded banner, made only for messages that have one.
             Loader {
                 active: self.row.reply !== undefined || self.row.forwarded !== undefined
+                // A Column leaves no room for a Loader made inactive when the row shows another message.
+                visible: active
                 width: parent.width
                 sourceComponent: Column {
                     width: parent ? parent.width : 0
                     // The quoted reply.
                     Loader {
                         active: self.row.reply !== undefined
+                        visible: active
                         width: parent.width
                         sourceComponent: Item {
                             width: parent ? parent.width : 0
@@ -286,6 +289,7 @@ Item {
                     // The forwarded banner.
                     Loader {
                         active: self.row.forwarded !== undefined
+                        visible: active
                         width: parent.width
                         sourceComponent: Item {
                             width: parent ? parent.width : 0
@@ -334,6 +338,7 @@ Item {
             // Content: the text (or its translation), the footer, the edited mark, attachments.
             Loader {
                 active: self.row.isDeleted === true
+                visible: active
                 sourceComponent: Text {
                     text: qsTr("Message deleted")
                     font.italic: true
@@ -379,11 +384,13 @@ Item {
             Loader {
                 active: (self.translation !== null && !self.row.isDeleted) || (self.row.editedText || "").length > 0
                         || (self.row.attachments || []).length > 0 || (self.row.reactions || []).length > 0
+                visible: active
                 width: parent.width
                 sourceComponent: Column {
                     width: parent ? parent.width : 0
                     Loader {
                         active: self.translation !== null && !self.row.isDeleted
+                        visible: active
                         sourceComponent: Row {
                             topPadding: 4
                             spacing: 4
@@ -411,6 +418,7 @@ Item {
                     }
                     Loader {
                         active: (self.row.editedText || "").length > 0
+                        visible: active
                         sourceComponent: Text {
                             text: self.row.editedText
                             textFormat: Text.PlainText
@@ -420,6 +428,7 @@ Item {
                     }
                     Loader {
                         active: (self.row.attachments || []).length > 0
+                        visible: active
                         width: parent.width
                         sourceComponent: Flow {
                         width: parent ? parent.width : 0
@@ -441,6 +450,7 @@ Item {
                     // Reaction pills.
                     Loader {
                         active: (self.row.reactions || []).length > 0
+                        visible: active
                         width: parent.width
                         sourceComponent: Flow {
                         width: parent ? parent.width : 0

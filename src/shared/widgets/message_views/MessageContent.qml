@@ -72,6 +72,8 @@ Column {
     }
     Loader {
         active: !root.singleText && root.rendered.blocks.length > 0
+        // A Column leaves no room for a Loader made inactive when the row shows another message.
+        visible: active
         width: root.width
         sourceComponent: Column {
             Repeater {
@@ -148,6 +150,7 @@ Column {
     // Embeds below the text, made only for texts that have them.
     Loader {
         active: root.rendered.embeds.length > 0 || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
+        visible: active
         width: root.width
         sourceComponent: Column {
             spacing: 0
@@ -160,6 +163,7 @@ Column {
             }
             Loader {
                 active: root.rendered.inviteCode.length > 0
+                visible: active
                 sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
             }
             Repeater {
