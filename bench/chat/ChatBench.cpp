@@ -1,21 +1,22 @@
 // The message list of the chat screen offscreen, over a conversation state of its own (no
 // network): messages of mixed content (markup, mentions, emoji, code, replies, reactions and file
 // attachments), newest at the bottom.
-//   - first screenful: from handing the list 200 rows to the first frame drawn;
-//   - scrolling through every message, 160 px per frame: the work of each frame (p50, p99, max);
-//   - memory: per message held in the state and per row made as a view.
+//   - first screenful: from handing a fresh list 200 rows to the first frame drawn;
+//   - scrolling through every message, 160 px per frame: each frame's wall and processor time
+//     (p50, p99, max);
+//   - memory: per message held in the state and per row made as a view; the objects (QML and
+//     visual) of a plain grouped row.
+// Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
 //   build/bench/chat/bench_chat [messages]
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QJsonArray>
-#include <QJsonObject>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
-#include <QSignalSpy>
+#include <QSet>
 #include <QTest>
 
 #include <algorithm>
@@ -24,6 +25,7 @@
 #include <functional>
 #include <vector>
 
+#include "ChatBenchSupport.h"
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
@@ -33,11 +35,8 @@ using namespace ch;
 
 namespace {
 
-double percentile(std::vector<double> v, double p)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[std::min(v.size() - 1, size_t(p * double(v.size())))];
-}
+using chbench::frame;
+using chbench::percentile;
 
 long rssKb()
 {
@@ -47,42 +46,12 @@ long rssKb()
     return resident * 4;
 }
 
-bool frame(QQuickWindow* window)
-{
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->update();
-    return swapped.wait(2000);
-}
-
 QList<Message> messages(int n)
 {
-    static const char* texts[] = {
-        "Plain words about the weather today, nothing special at all.",
-        "**Bold** and *italic* with `code` and a link https://example.org/path?q=1 :smile:",
-        "Hey @00000000-0000-4000-8000-000000000002 look at this \U0001F525\U0001F389 ||spoiler text||",
-        "```py\ndef perch(bird):\n    return bird + ' sits'\n```",
-        "A longer message that wraps over several lines in the list, because people do write paragraphs "
-        "now and then, with ~~mistakes~~ and __emphasis__ and a shortcode :tada: in the middle of it all.",
-        "\U0001F44D"};
     QList<Message> out;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-10);
-    for (int i = 0; i < n; ++i) {
-        QJsonObject o{{"message_id", QStringLiteral("m%1").arg(i)},
-                      {"channel_id", "c"},
-                      {"author_id", QStringLiteral("u%1").arg(i / 3 % 4)},
-                      {"content", QString::fromUtf8(texts[i % 6])},
-                      {"created_at", start.addSecs(i * 40).toString(Qt::ISODate)}};
-        if (i % 7 == 3)
-            o.insert("reply_to_id", QStringLiteral("m%1").arg(i - 2));
-        if (i % 11 == 5)
-            o.insert("attachments", QJsonArray{QJsonObject{{"attachment_id", QStringLiteral("a%1").arg(i)},
-                                                          {"filename", "report.pdf"},
-                                                          {"content_type", "application/pdf"},
-                                                          {"size_bytes", 48213},
-                                                          {"status", "ready"},
-                                                          {"created_at", start.toString(Qt::ISODate)}}});
-        out.append(Message::fromJson(o));
-    }
+    for (int i = 0; i < n; ++i)
+        out.append(chbench::mixedMessage(i, start));
     return out;
 }
 
@@ -103,11 +72,16 @@ int main(int argc, char** argv)
     ChatScreenModel chat;
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
-    auto* list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(&chat)}}));
-    if (!list)
-        qFatal("%s", qPrintable(component.errorString()));
-    list->setParentItem(view.contentItem());
-    list->setSize(QSizeF(1000, 900));
+    // A fresh list, as the screen makes one per conversation.
+    const auto makeList = [&] {
+        auto* made = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(&chat)}}));
+        if (!made)
+            qFatal("%s", qPrintable(component.errorString()));
+        made->setParentItem(view.contentItem());
+        made->setSize(QSizeF(1000, 900));
+        return made;
+    };
+    QQuickItem* list = makeList();
     view.show();
     if (!QTest::qWaitForWindowExposed(&view))
         qFatal("no window");
@@ -121,10 +95,12 @@ int main(int argc, char** argv)
     ConversationState first = state;
     first.messages = state.messages.mid(count - 200);
 
-    // A screenful from 200 rows: hand the rows over, then the first frame.
+    // A screenful from 200 rows: hand a fresh list the rows, then the first frame.
     std::vector<double> screenful;
     for (int round = 0; round < 7; ++round) {
         chat.messages()->setState(ConversationState{});
+        delete list;
+        list = makeList();
         frame(&view);
         QElapsedTimer t;
         t.start();
@@ -146,13 +122,32 @@ int main(int argc, char** argv)
     frame(&view);
     const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
     int made = 0;
+    QQuickItem* plainRow = nullptr;  // a grouped row of one line of plain words
     std::function<void(QQuickItem*)> countRows = [&](QQuickItem* item) {
-        if (item->objectName() == QLatin1String("messageItem"))
+        if (item->objectName() == QLatin1String("messageItem")) {
             ++made;
+            const QVariantMap row = item->property("row").toMap();
+            if (!plainRow && row.value("isGrouped").toBool() && !row.contains("reply")
+                && row.value("content").toString().startsWith("Plain words"))
+                plainRow = item->parentItem();
+        }
         for (QQuickItem* child : item->childItems())
             countRows(child);
     };
     countRows(list);
+    // Objects of that row, its delegate included: QObject children and visual children.
+    QSet<QObject*> rowObjects;
+    std::function<void(QObject*)> collect = [&](QObject* o) {
+        if (!o || rowObjects.contains(o))
+            return;
+        rowObjects.insert(o);
+        for (QObject* child : o->children())
+            collect(child);
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems())
+                collect(child);
+    };
+    collect(plainRow);
     const long afterRows = rssKb();
     view.resize(1000, 900);
     list->setSize(QSizeF(1000, 900));
@@ -161,27 +156,40 @@ int main(int argc, char** argv)
     chat.messages()->setState(state);
     frame(&view);
     QQuickItem* flick = const_cast<QQuickItem*>(listView);
-    std::vector<double> frames;
+    std::vector<double> frames, work;
     const double step = 160;
     double y = flick->property("contentY").toDouble();
     for (int i = 0; i < 200000 && !flick->property("atYBeginning").toBool(); ++i) {
         QElapsedTimer t;
         t.start();
+        const double cpu = chbench::cpuMs();
         y -= step;
         flick->setProperty("contentY", y);
         drainMicrotasks();
         frame(&view);
         frames.push_back(double(t.nsecsElapsed()) / 1e6);
+        work.push_back(chbench::cpuMs() - cpu);
         y = flick->property("contentY").toDouble();
     }
-    const long over16 = std::count_if(frames.begin(), frames.end(), [](double f) { return f > 16.0; });
-    std::printf("scroll %d messages, %zu frames             p50 %8.3f  p99 %8.3f  max %8.3f ms  (%ld over 16 ms)\n",
-                count, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99),
-                frames.empty() ? 0 : *std::max_element(frames.begin(), frames.end()), over16);
+    const auto over16 = [](const std::vector<double>& v) {
+        return std::count_if(v.begin(), v.end(), [](double f) { return f > 16.0; });
+    };
+    const auto maxOf = [](const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); };
+    std::printf("scroll %d messages, %zu frames, wall       p50 %8.3f  p99 %8.3f  max %8.3f ms  (%ld over 16 ms)\n",
+                count, frames.size(), percentile(frames, 0.5), percentile(frames, 0.99), maxOf(frames), long(over16(frames)));
+    std::printf("scroll %d messages, %zu frames, processor  p50 %8.3f  p99 %8.3f  max %8.3f ms  (%ld over 16 ms)\n",
+                count, work.size(), percentile(work, 0.5), percentile(work, 0.99), maxOf(work), long(over16(work)));
     std::printf("memory per message in the state             %8.2f KB\n", double(afterState - beforeState) / count);
+    std::printf("objects of a plain grouped row              %8lld\n", static_cast<long long>(rowObjects.size()));
     std::printf("memory per row made as a view (%d rows)     %8.2f KB\n", made,
                 made > 0 ? double(afterRows - beforeRows) / made : 0.0);
     delete list;
     ProviderContainer::setApp(nullptr);
-    return 0;
+
+    // Goals: the screenful within one 16 ms frame, and scrolling with no frame over 16 ms of work.
+    const bool screenfulMet = percentile(screenful, 0.5) < 16.0;
+    const bool scrollMet = percentile(work, 0.99) < 16.0;
+    std::printf("goal: screenful median < 16 ms %s, scroll p99 of work < 16 ms %s\n", screenfulMet ? "met" : "MISSED",
+                scrollMet ? "met" : "MISSED");
+    return screenfulMet && scrollMet ? 0 : 1;
 }

@@ -20,18 +20,37 @@ Item {
 
     readonly property bool isCall: row.isCall === true
     readonly property bool actionsAvailable: !row.isDeleted && !isCall
-    readonly property bool hovered: hover.hovered && actionsAvailable
+    readonly property bool hovered: hover.hovered && hoverArmed && actionsAvailable
     readonly property var offers: row.offers || ({})
     readonly property var translation: row.translation || null
     readonly property bool showingTranslation: translation !== null && translation.status === "held" && !translation.showOriginal
     property bool replyExpanded: false
     // The quick reactions over the hover bar are open (from the bar or the menu).
     property bool reactionsOpen: false
+    // The context menu while it is open.
+    property var menu: null
+    // False from the moment the row is given to another message until the pointer moves over
+    // it: the hover of the message it showed before does not carry over.
+    property bool hoverArmed: true
 
     objectName: "messageItem"
     height: isCall ? 32 : frame.height
 
     function deleteMessage() { chat.remove(row.messageId) }
+
+    // The row is about to show another message: nothing the reader opened, expanded, revealed or
+    // selected on the previous one stays.
+    function resetState() {
+        replyExpanded = false
+        reactionsOpen = false
+        hoverArmed = false
+        if (menu) {
+            const open = menu
+            menu = null
+            open.close()
+        }
+        content.resetState()
+    }
 
     // Reports this message, or one of its attachments, to the global service's moderation.
     function report(entityId, attachment) {
@@ -43,8 +62,9 @@ Item {
 
     // The full picker: a custom emoji comes back as its token, and reacts with its id.
     function openFullPicker() {
+        const messageId = row.messageId
         ChatSheets.showEmojiPickerOverlay(self, function(text) {
-            chat.react(row.messageId, text, chat.emojiIdOf(text))
+            chat.react(messageId, text, chat.emojiIdOf(text))
         }, { serverId: chat.isDm ? "" : chat.serverId, alwaysFullToken: true })
     }
 
@@ -60,14 +80,20 @@ Item {
             items.push({ text: offers.deleteAdmin ? qsTr("Delete (Admin)") : qsTr("Delete"), value: "delete", color: "#ED4245" })
         if (items.length === 0)
             return
+        // The choice applies to the message the menu was opened on, whatever the row shows by then.
+        const messageId = row.messageId
         const result = Ui.showAppMenu(self, items, { globalPosition: position })
+        menu = result
         result.finished.connect(value => {
+            if (menu !== result)
+                return
+            menu = null
             if (value === "react") self.reactionsOpen = true
-            else if (value === "reply") chat.reply(row.messageId)
-            else if (value === "translate") chat.translate(row.messageId)
-            else if (value === "report") self.report(row.messageId, false)
-            else if (value === "edit") chat.edit(row.messageId)
-            else if (value === "delete") self.deleteMessage()
+            else if (value === "reply") chat.reply(messageId)
+            else if (value === "translate") chat.translate(messageId)
+            else if (value === "report") self.report(messageId, false)
+            else if (value === "edit") chat.edit(messageId)
+            else if (value === "delete") chat.remove(messageId)
         })
     }
 
@@ -118,22 +144,18 @@ Item {
         visible: !self.isCall
         width: parent.width
         height: body.y + body.height + (self.row.isLastInGroup ? 10 : 1)
-        color: self.flashing && flash.running ? "#2A2440"
+        color: self.flashing ? "#2A2440"
              : self.row.mentionsMe ? "#241F33" : self.hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
-
-        SequentialAnimation on opacity {
-            id: flash
-            running: self.flashing
-            loops: 1
-            NumberAnimation { from: 1; to: 1; duration: 900 }
-        }
 
         Loader {
             active: self.row.mentionsMe === true
             sourceComponent: Rectangle { width: 2; height: frame.height; color: "#7C4DFF" }
         }
 
-        HoverHandler { id: hover }
+        HoverHandler {
+            id: hover
+            onPointChanged: self.hoverArmed = true
+        }
         TapHandler {
             enabled: self.actionsAvailable
             acceptedButtons: Qt.RightButton
@@ -191,109 +213,122 @@ Item {
                 block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
             }
 
-            // The quoted reply.
+            // The quoted reply and the forwarded banner, made only for messages that have one.
             Loader {
-                active: self.row.reply !== undefined
+                active: self.row.reply !== undefined || self.row.forwarded !== undefined
+                // A Column leaves no room for a Loader made inactive when the row shows another message.
+                visible: active
                 width: parent.width
-                sourceComponent: Item {
+                sourceComponent: Column {
                     width: parent ? parent.width : 0
-                    height: quote.height + 4
-                    readonly property var reply: self.row.reply
-                    readonly property bool jumpable: reply.jumpable
-                    Rectangle {
-                        id: quote
-                        objectName: "replyPreview"
-                        width: Math.min(parent.width, quoteColumn.implicitWidth + 16)
-                        height: quoteColumn.implicitHeight + 8
-                        color: Qt.rgba(0.07, 0.07, 0.08, 0.5)
-                        Rectangle { width: 3; height: parent.height; color: jumpable ? "#7C4DFF" : "#72767D" }
-                        Column {
-                            id: quoteColumn
-                            x: 8
-                            y: 4
-                            width: self.width - body.x - 40
-                            spacing: 2
-                            Row {
-                                spacing: 4
-                                Icon { codePoint: Icons.reply; size: 12; color: jumpable ? "#7C4DFF" : "#72767D" }
-                                Text {
-                                    text: reply.authorName
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 11
-                                    font.weight: Font.DemiBold
-                                    color: jumpable ? "#7C4DFF" : "#72767D"
+                    // The quoted reply.
+                    Loader {
+                        active: self.row.reply !== undefined
+                        visible: active
+                        width: parent.width
+                        sourceComponent: Item {
+                            width: parent ? parent.width : 0
+                            height: quote.height + 4
+                            readonly property var reply: self.row.reply
+                            readonly property bool jumpable: reply.jumpable
+                            Rectangle {
+                                id: quote
+                                objectName: "replyPreview"
+                                width: Math.min(parent.width, quoteColumn.implicitWidth + 16)
+                                height: quoteColumn.implicitHeight + 8
+                                color: Qt.rgba(0.07, 0.07, 0.08, 0.5)
+                                Rectangle { width: 3; height: parent.height; color: jumpable ? "#7C4DFF" : "#72767D" }
+                                Column {
+                                    id: quoteColumn
+                                    x: 8
+                                    y: 4
+                                    width: self.width - body.x - 40
+                                    spacing: 2
+                                    Row {
+                                        spacing: 4
+                                        Icon { codePoint: Icons.reply; size: 12; color: jumpable ? "#7C4DFF" : "#72767D" }
+                                        Text {
+                                            text: reply.authorName
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: 11
+                                            font.weight: Font.DemiBold
+                                            color: jumpable ? "#7C4DFF" : "#72767D"
+                                        }
+                                        Icon { visible: jumpable; codePoint: Icons.cornerDownRight; size: 10; color: "#B37C4DFF" }
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: reply.text
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: reply.isLong && !self.replyExpanded ? 6 : 1000
+                                        elide: Text.ElideRight
+                                        font.pixelSize: 11
+                                        lineHeight: 1.2
+                                        color: "#B9BBBE"
+                                    }
+                                    Text {
+                                        objectName: "replyToggle"
+                                        visible: reply.isLong
+                                        text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
+                                        font.pixelSize: 11
+                                        font.weight: Font.Medium
+                                        color: "#7C4DFF"
+                                        TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
+                                    }
                                 }
-                                Icon { visible: jumpable; codePoint: Icons.cornerDownRight; size: 10; color: "#B37C4DFF" }
-                            }
-                            Text {
-                                width: parent.width
-                                text: reply.text
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: reply.isLong && !self.replyExpanded ? 6 : 1000
-                                elide: Text.ElideRight
-                                font.pixelSize: 11
-                                lineHeight: 1.2
-                                color: "#B9BBBE"
-                            }
-                            Text {
-                                visible: reply.isLong
-                                text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
-                                font.pixelSize: 11
-                                font.weight: Font.Medium
-                                color: "#7C4DFF"
-                                TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
+                                TapHandler {
+                                    enabled: jumpable
+                                    onTapped: self.jumpToReply(reply.messageId)
+                                }
+                                HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
                             }
                         }
-                        TapHandler {
-                            enabled: jumpable
-                            onTapped: self.jumpToReply(reply.messageId)
-                        }
-                        HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
                     }
-                }
-            }
 
-            // The forwarded banner.
-            Loader {
-                active: self.row.forwarded !== undefined
-                width: parent.width
-                sourceComponent: Item {
-                    width: parent ? parent.width : 0
-                    height: banner.height + 4
-                    Rectangle {
-                        id: banner
-                        objectName: "forwardedBanner"
-                        width: Math.min(parent.width, bannerColumn.implicitWidth + 16)
-                        height: bannerColumn.implicitHeight + 8
-                        color: Qt.rgba(0.07, 0.07, 0.08, 0.4)
-                        Rectangle { width: 3; height: parent.height; color: "#72767D" }
-                        Column {
-                            id: bannerColumn
-                            x: 8
-                            y: 4
-                            width: self.width - body.x - 40
-                            spacing: 2
-                            Row {
-                                spacing: 4
-                                Icon { codePoint: Icons.forward; size: 12 }
-                                Text {
-                                    text: qsTr("Forwarded from ") + self.row.forwarded.authorName
-                                    textFormat: Text.PlainText
-                                    font.pixelSize: 11
-                                    font.weight: Font.DemiBold
-                                    color: "#72767D"
+                    // The forwarded banner.
+                    Loader {
+                        active: self.row.forwarded !== undefined
+                        visible: active
+                        width: parent.width
+                        sourceComponent: Item {
+                            width: parent ? parent.width : 0
+                            height: banner.height + 4
+                            Rectangle {
+                                id: banner
+                                objectName: "forwardedBanner"
+                                width: Math.min(parent.width, bannerColumn.implicitWidth + 16)
+                                height: bannerColumn.implicitHeight + 8
+                                color: Qt.rgba(0.07, 0.07, 0.08, 0.4)
+                                Rectangle { width: 3; height: parent.height; color: "#72767D" }
+                                Column {
+                                    id: bannerColumn
+                                    x: 8
+                                    y: 4
+                                    width: self.width - body.x - 40
+                                    spacing: 2
+                                    Row {
+                                        spacing: 4
+                                        Icon { codePoint: Icons.forward; size: 12 }
+                                        Text {
+                                            text: qsTr("Forwarded from ") + self.row.forwarded.authorName
+                                            textFormat: Text.PlainText
+                                            font.pixelSize: 11
+                                            font.weight: Font.DemiBold
+                                            color: "#72767D"
+                                        }
+                                    }
+                                    Text {
+                                        width: parent.width
+                                        text: self.row.forwarded.text
+                                        textFormat: Text.PlainText
+                                        wrapMode: Text.Wrap
+                                        maximumLineCount: 2
+                                        elide: Text.ElideRight
+                                        font.pixelSize: 11
+                                        color: "#B9BBBE"
+                                    }
                                 }
-                            }
-                            Text {
-                                width: parent.width
-                                text: self.row.forwarded.text
-                                textFormat: Text.PlainText
-                                wrapMode: Text.Wrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                                font.pixelSize: 11
-                                color: "#B9BBBE"
                             }
                         }
                     }
@@ -303,6 +338,7 @@ Item {
             // Content: the text (or its translation), the footer, the edited mark, attachments.
             Loader {
                 active: self.row.isDeleted === true
+                visible: active
                 sourceComponent: Text {
                     text: qsTr("Message deleted")
                     font.italic: true
@@ -344,102 +380,116 @@ Item {
                     }
                 }
             }
+            // What follows the text, made only for messages that have any of it.
             Loader {
-                active: self.translation !== null && !self.row.isDeleted
-                sourceComponent: Row {
-                    topPadding: 4
-                    spacing: 4
-                    BusyIndicator { width: 10; height: 10; visible: self.translation && self.translation.status === "translating"; running: visible }
-                    Icon { visible: self.translation && self.translation.status === "held"; codePoint: Icons.languages; size: 11 }
-                    Text {
-                        objectName: "translationFooter"
-                        text: !self.translation ? ""
-                            : self.translation.status === "translating" ? qsTr("Translate")
-                            : self.translation.status === "failed" ? qsTr("Translation failed")
-                            : qsTr("Translated from ") + self.translation.source
-                        textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        color: self.translation && self.translation.status === "failed" ? "#ED4245" : "#72767D"
-                    }
-                    Text {
-                        visible: self.translation && self.translation.status === "held"
-                        text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
-                        color: "#7C4DFF"
-                        TapHandler { onTapped: self.chat.toggleOriginal(self.row.messageId) }
-                    }
-                }
-            }
-            Loader {
-                active: (self.row.editedText || "").length > 0
-                sourceComponent: Text {
-                    text: self.row.editedText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    color: "#72767D"
-                }
-            }
-            Loader {
-                active: (self.row.attachments || []).length > 0
+                active: (self.translation !== null && !self.row.isDeleted) || (self.row.editedText || "").length > 0
+                        || (self.row.attachments || []).length > 0 || (self.row.reactions || []).length > 0
+                visible: active
                 width: parent.width
-                sourceComponent: Flow {
-                width: parent ? parent.width : 0
-                topPadding: 6
-                spacing: 8
-                Repeater {
-                    model: self.row.attachments || []
-                    delegate: AttachmentRenderer {
-                        attachment: modelData
-                        isDm: self.chat.isDm
-                        reportable: self.offers.report === true
-                        onReportRequested: self.report(modelData.attachmentId, true)
-                        windowWidth: self.Window.window ? self.Window.window.width : 1200
-                    }
-                }
-                }
-            }
-
-            // Reaction pills.
-            Loader {
-                active: (self.row.reactions || []).length > 0
-                width: parent.width
-                sourceComponent: Flow {
-                width: parent ? parent.width : 0
-                topPadding: 4
-                spacing: 4
-                Repeater {
-                    model: self.row.reactions || []
-                    delegate: Rectangle {
-                        objectName: "reactionPill"
-                        width: pill.implicitWidth + 12
-                        height: 24
-                        radius: 12
-                        color: modelData.mine ? "#337C4DFF" : Theme.surface
-                        border.color: modelData.mine ? "#7C4DFF" : "#3F4147"
-                        Row {
-                            id: pill
-                            anchors.centerIn: parent
-                            spacing: 3
-                            Loader {
-                                anchors.verticalCenter: parent.verticalCenter
-                                sourceComponent: modelData.imageUrl.length > 0 ? emojiImage : emojiText
+                sourceComponent: Column {
+                    width: parent ? parent.width : 0
+                    Loader {
+                        active: self.translation !== null && !self.row.isDeleted
+                        visible: active
+                        sourceComponent: Row {
+                            topPadding: 4
+                            spacing: 4
+                            BusyIndicator { width: 10; height: 10; visible: self.translation && self.translation.status === "translating"; running: visible }
+                            Icon { visible: self.translation && self.translation.status === "held"; codePoint: Icons.languages; size: 11 }
+                            Text {
+                                objectName: "translationFooter"
+                                text: !self.translation ? ""
+                                    : self.translation.status === "translating" ? qsTr("Translate")
+                                    : self.translation.status === "failed" ? qsTr("Translation failed")
+                                    : qsTr("Translated from ") + self.translation.source
+                                textFormat: Text.PlainText
+                                font.pixelSize: 11
+                                color: self.translation && self.translation.status === "failed" ? "#ED4245" : "#72767D"
                             }
                             Text {
-                                anchors.verticalCenter: parent.verticalCenter
-                                text: modelData.count
+                                visible: self.translation && self.translation.status === "held"
+                                text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
                                 font.pixelSize: 11
-                                color: modelData.mine ? "#7C4DFF" : "#B9BBBE"
+                                font.weight: Font.DemiBold
+                                color: "#7C4DFF"
+                                TapHandler { onTapped: self.chat.toggleOriginal(self.row.messageId) }
                             }
                         }
-                        Component { id: emojiImage; CustomEmojiInline { name: modelData.name; url: modelData.imageUrl; side: 18 } }
-                        Component { id: emojiText; Text { text: modelData.key; textFormat: Text.PlainText; font.pixelSize: 14 } }
-                        HoverHandler { id: pillHover }
-                        ToolTip.visible: pillHover.hovered && modelData.tooltip.length > 0
-                        ToolTip.text: modelData.tooltip
-                        TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
                     }
-                }
+                    Loader {
+                        active: (self.row.editedText || "").length > 0
+                        visible: active
+                        sourceComponent: Text {
+                            text: self.row.editedText
+                            textFormat: Text.PlainText
+                            font.pixelSize: 10
+                            color: "#72767D"
+                        }
+                    }
+                    Loader {
+                        active: (self.row.attachments || []).length > 0
+                        visible: active
+                        width: parent.width
+                        sourceComponent: Flow {
+                        width: parent ? parent.width : 0
+                        topPadding: 6
+                        spacing: 8
+                        Repeater {
+                            model: self.row.attachments || []
+                            delegate: AttachmentRenderer {
+                                attachment: modelData
+                                isDm: self.chat.isDm
+                                reportable: self.offers.report === true
+                                onReportRequested: self.report(modelData.attachmentId, true)
+                                windowWidth: self.Window.window ? self.Window.window.width : 1200
+                            }
+                        }
+                        }
+                    }
+
+                    // Reaction pills.
+                    Loader {
+                        active: (self.row.reactions || []).length > 0
+                        visible: active
+                        width: parent.width
+                        sourceComponent: Flow {
+                        width: parent ? parent.width : 0
+                        topPadding: 4
+                        spacing: 4
+                        Repeater {
+                            model: self.row.reactions || []
+                            delegate: Rectangle {
+                                objectName: "reactionPill"
+                                width: pill.implicitWidth + 12
+                                height: 24
+                                radius: 12
+                                color: modelData.mine ? "#337C4DFF" : Theme.surface
+                                border.color: modelData.mine ? "#7C4DFF" : "#3F4147"
+                                Row {
+                                    id: pill
+                                    anchors.centerIn: parent
+                                    spacing: 3
+                                    Loader {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        sourceComponent: modelData.imageUrl.length > 0 ? emojiImage : emojiText
+                                    }
+                                    Text {
+                                        anchors.verticalCenter: parent.verticalCenter
+                                        text: modelData.count
+                                        font.pixelSize: 11
+                                        color: modelData.mine ? "#7C4DFF" : "#B9BBBE"
+                                    }
+                                }
+                                Component { id: emojiImage; CustomEmojiInline { name: modelData.name; url: modelData.imageUrl; side: 18 } }
+                                Component { id: emojiText; Text { text: modelData.key; textFormat: Text.PlainText; font.pixelSize: 14 } }
+                                HoverHandler { id: pillHover }
+                                ToolTip.visible: pillHover.hovered && modelData.tooltip.length > 0
+                                ToolTip.text: modelData.tooltip
+                                TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
+                            }
+                        }
+                        }
+                    }
                 }
             }
         }

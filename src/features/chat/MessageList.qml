@@ -22,6 +22,14 @@ Item {
         view.contentY = jump.from
         jump.start()
         view.flashKey = messageId
+        flashEnd.restart()
+    }
+
+    // The replied-to row lights up for a moment after a jump.
+    Timer {
+        id: flashEnd
+        interval: 900
+        onTriggered: view.flashKey = ""
     }
 
     NumberAnimation {
@@ -65,7 +73,9 @@ Item {
         model: root.chat.messages
         verticalLayoutDirection: ListView.BottomToTop
         clip: true
-        reuseItems: false
+        // Rows scrolled out are kept and given the next message that scrolls in; each row
+        // forgets what the reader did to the message it showed before (see MessageItem).
+        reuseItems: true
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey
@@ -93,6 +103,8 @@ Item {
             required property string key
             required property var row
             sourceComponent: kind === "message" ? messageRow : kind === "new" ? newDivider : dateSeparator
+            ListView.onPooled: if (item && item.resetState) item.resetState()
+            ListView.onReused: if (item && item.resetState) item.resetState()
 
             Component {
                 id: messageRow

@@ -7,12 +7,19 @@ import CorvidHall.MessageViews
 // scrolls sideways. After a copy the button shows a check mark for 1.5 s.
 Item {
     id: root
+    objectName: "codeBlock"
     property string language
     property string code
     property string html
     property bool copied: false
+    readonly property bool overflows: codeText.implicitWidth + 20 > width
 
     implicitHeight: frame.height + 8
+
+    function resetState() {
+        copiedTimer.stop()
+        copied = false
+    }
 
     Timer {
         id: copiedTimer
@@ -61,25 +68,44 @@ Item {
                 }
             }
             Rectangle { width: parent.width; height: 1; color: "#2B2D31" }
-            Flickable {
+            // The code as it fits; a block with longer lines scrolls sideways instead, and only
+            // then carries a flickable and its scroll bar.
+            Rectangle {
                 width: parent.width
                 height: codeText.implicitHeight + 16
-                contentWidth: codeText.implicitWidth + 20
-                flickableDirection: Flickable.HorizontalFlick
-                boundsBehavior: Flickable.StopAtBounds
-                clip: true
-                ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-                Rectangle { width: Math.max(parent.width, codeText.implicitWidth + 20); height: parent.height; color: "#282C34" }
+                color: "#282C34"
                 Text {
                     id: codeText
                     x: 10
                     y: 8
+                    visible: !root.overflows
                     text: root.html
                     textFormat: Text.RichText
                     color: "#ABB2BF"
                     font.family: "monospace"
                     font.pixelSize: 13
                     lineHeight: 1.2
+                }
+                Loader {
+                    active: root.overflows
+                    anchors.fill: parent
+                    sourceComponent: Flickable {
+                        contentWidth: codeText.implicitWidth + 20
+                        flickableDirection: Flickable.HorizontalFlick
+                        boundsBehavior: Flickable.StopAtBounds
+                        clip: true
+                        ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
+                        Text {
+                            x: 10
+                            y: 8
+                            text: root.html
+                            textFormat: Text.RichText
+                            color: "#ABB2BF"
+                            font.family: "monospace"
+                            font.pixelSize: 13
+                            lineHeight: 1.2
+                        }
+                    }
                 }
             }
         }

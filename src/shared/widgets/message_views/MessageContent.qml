@@ -8,6 +8,7 @@ import CorvidHall.MessageViews
 // mention asks the owner to show the user.
 Column {
     id: root
+    objectName: "messageContent"
 
     property string text
     property string csBaseUrl
@@ -32,6 +33,16 @@ Column {
         selfHeldRoleIds: selfHeldRoleIds, serverId: serverId, memberNames: memberNames,
         fontPx: fontPx, revealedSpoilers: revealedSpoilers })
     readonly property var linkCards: linkPreviewsEnabled && embeds.length > 0 ? MessageViews.linkCards(text, embeds) : []
+
+    // Counts resetState calls: every block forgets its selection and passing marks when it grows.
+    property int resets: 0
+
+    // The view is about to show another message: spoilers hide again, selections go.
+    function resetState() {
+        if (revealedSpoilers.length > 0)
+            revealedSpoilers = []
+        ++resets
+    }
 
     function activate(link) {
         if (link.startsWith("spoiler:")) {
@@ -61,6 +72,8 @@ Column {
     }
     Loader {
         active: !root.singleText && root.rendered.blocks.length > 0
+        // A Column leaves no room for a Loader made inactive when the row shows another message.
+        visible: active
         width: root.width
         sourceComponent: Column {
             Repeater {
@@ -91,6 +104,8 @@ Column {
         fontFamily: Theme.fontFamily
         fontPx: root.fontPx
         onLinkActivated: link => root.activate(link)
+        property int resets: root.resets
+        onResetsChanged: clearSelection()
         Loader {
             active: textItem.hoveredLink.length > 0 && !textItem.hoveredLink.startsWith("spoiler:")
             anchors.fill: parent
@@ -127,12 +142,15 @@ Column {
             language: block.language
             code: block.code
             html: block.html
+            property int resets: root.resets
+            onResetsChanged: resetState()
         }
     }
 
     // Embeds below the text, made only for texts that have them.
     Loader {
         active: root.rendered.embeds.length > 0 || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
+        visible: active
         width: root.width
         sourceComponent: Column {
             spacing: 0
@@ -145,6 +163,7 @@ Column {
             }
             Loader {
                 active: root.rendered.inviteCode.length > 0
+                visible: active
                 sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
             }
             Repeater {

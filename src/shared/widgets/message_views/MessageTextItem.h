@@ -59,6 +59,7 @@ public:
     // The place of a text position: x, the top and the height of its line (null when none).
     Q_INVOKABLE QRectF positionRect(int position) const;
     Q_INVOKABLE void select(int start, int end);
+    Q_INVOKABLE void clearSelection() { select(-1, -1); }
     Q_INVOKABLE void copySelection() const;
     // The laid-out text: runs joined, each image as U+FFFC.
     Q_INVOKABLE QString layoutText() const;

@@ -1,0 +1,210 @@
+#include <QJsonObject>
+#include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+#include "QmlModules.h"
+#include "core/state/Microtask.h"
+#include "core/state/ProviderContainer.h"
+#include "features/chat/ChatScreenModel.h"
+#include "support/QuickItems.h"
+
+using namespace ch;
+using namespace ch::test;
+
+namespace {
+
+// Every message reads the same (so that a reused row gets equal text blocks) and quotes the
+// first, long one (so that each row has a reply that can be expanded).
+ConversationState conversation(const QString& content, int count)
+{
+    ConversationState state;
+    state.isLoading = false;
+    const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-7200);
+    for (int i = 0; i < count; ++i) {
+        QJsonObject o{{"message_id", QStringLiteral("m%1").arg(i)},
+                      {"channel_id", "c"},
+                      {"author_id", QStringLiteral("u%1").arg(i % 2)},
+                      {"content", i == 0 ? QString(300, QLatin1Char('w')) : content},
+                      {"created_at", start.addSecs(i * 5).toString(Qt::ISODate)}};
+        if (i > 0)
+            o.insert("reply_to_id", "m0");
+        state.messages.append(Message::fromJson(o));
+    }
+    return state;
+}
+
+QString messageIdOf(QQuickItem* row)
+{
+    return row->property("row").toMap().value(QStringLiteral("messageId")).toString();
+}
+
+bool frame(QQuickWindow* window)
+{
+    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
+    window->update();
+    return swapped.wait(2000);
+}
+
+} // namespace
+
+// The message list hands rows that scroll out to the messages that scroll in: a reused row
+// shows the new message and nothing the reader did to the one before.
+class MessageListReuseTest : public QObject {
+    Q_OBJECT
+
+    ProviderContainer container;
+    std::unique_ptr<QQuickView> view;
+    std::unique_ptr<ChatScreenModel> chat;
+    QQuickItem* list = nullptr;
+    QQuickItem* listView = nullptr;
+
+    // A message row wholly inside the list, nearest its vertical middle.
+    QQuickItem* middleRow()
+    {
+        QQuickItem* best = nullptr;
+        qreal bestDistance = 1e9;
+        for (QQuickItem* row : visibleQuickItems(listView, QStringLiteral("messageItem"))) {
+            const QRectF at = row->mapRectToItem(listView, QRectF(0, 0, row->width(), row->height()));
+            if (at.top() < 0 || at.bottom() > listView->height())
+                continue;
+            const qreal distance = std::abs(at.center().y() - listView->height() / 2);
+            if (distance < bestDistance) {
+                best = row;
+                bestDistance = distance;
+            }
+        }
+        return best;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        ProviderContainer::setApp(&container);
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        view = std::make_unique<QQuickView>();
+        view->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view->resize(900, 700);
+        chat = std::make_unique<ChatScreenModel>();
+        QQmlComponent component(view->engine());
+        component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
+        list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.get())}}));
+        QVERIFY2(list, qPrintable(component.errorString()));
+        list->setParentItem(view->contentItem());
+        // The pointer rests below the list between cases.
+        list->setSize(QSizeF(900, 600));
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        listView = findQuickItem(list, QStringLiteral("messageList"));
+        QVERIFY(listView);
+    }
+
+    void cleanupTestCase()
+    {
+        delete list;
+        chat.reset();
+        view.reset();
+        ProviderContainer::setApp(nullptr);
+    }
+
+    void reusedRowForgetsThePreviousMessage_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<QString>("change");
+        const QString plain = QStringLiteral("Same words with a ||hidden|| part for everyone");
+        const QString code = QStringLiteral("Same words with a ||hidden|| part\n```py\nprint('same')\n```");
+        for (const QString& content : {plain, code}) {
+            const char* kind = content == plain ? "one block" : "with code";
+            QTest::addRow("%s: reply expanded", kind) << content << "replyExpanded";
+            QTest::addRow("%s: quick reactions open", kind) << content << "reactionsOpen";
+            QTest::addRow("%s: spoiler revealed", kind) << content << "spoiler";
+            QTest::addRow("%s: text selected", kind) << content << "selection";
+            QTest::addRow("%s: hovered", kind) << content << "hover";
+            QTest::addRow("%s: menu open", kind) << content << "menu";
+        }
+        QTest::addRow("with code: code copied") << code << "copied";
+    }
+
+    void reusedRowForgetsThePreviousMessage()
+    {
+        QFETCH(QString, content);
+        QFETCH(QString, change);
+        chat->messages()->setState(ConversationState{});
+        drainMicrotasks();
+        QVERIFY(frame(view.get()));
+        chat->messages()->setState(conversation(content, 400));
+        drainMicrotasks();
+        QVERIFY(frame(view.get()));
+        QMetaObject::invokeMethod(listView, "positionViewAtIndex", Q_ARG(int, 200), Q_ARG(int, 1 /* ListView.Center */));
+        QVERIFY(frame(view.get()));
+
+        QPointer<QQuickItem> row = middleRow();
+        QVERIFY(row);
+        const QString before = messageIdOf(row);
+        QQuickItem* content0 = findQuickItem(row, QStringLiteral("messageContent"));
+        QVERIFY(content0);
+        QQuickItem* text = findVisibleQuickItem(row, QStringLiteral("messageText"));
+        QVERIFY(text);
+
+        if (change == "replyExpanded") {
+            QVERIFY(findVisibleQuickItem(row, QStringLiteral("replyToggle")));
+            row->setProperty("replyExpanded", true);
+        } else if (change == "reactionsOpen") {
+            row->setProperty("reactionsOpen", true);
+        } else if (change == "spoiler") {
+            content0->setProperty("revealedSpoilers", QVariantList{0});
+        } else if (change == "selection") {
+            QMetaObject::invokeMethod(text, "select", Q_ARG(int, 0), Q_ARG(int, 9));
+            QCOMPARE(text->property("selectedText").toString(), QStringLiteral("Same word"));
+        } else if (change == "hover") {
+            QTest::mouseMove(view.get(), QPoint(450, 680));
+            QTest::mouseMove(view.get(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            QVERIFY(QTest::qWaitFor([&] { return row->property("hovered").toBool(); }, 2000));
+        } else if (change == "menu") {
+            QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, QVariant(row->mapToScene(QPointF(20, 20)))));
+            QVERIFY(!row->property("menu").isNull());
+        } else if (change == "copied") {
+            QQuickItem* copy = findVisibleQuickItem(row, QStringLiteral("copyCode"));
+            QVERIFY(copy);
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, copy->mapToScene(QPointF(8, 8)).toPoint());
+            QVERIFY(QTest::qWaitFor([&] { return findVisibleQuickItem(row, QStringLiteral("codeBlock"))->property("copied").toBool(); }, 2000));
+        }
+        QVERIFY(frame(view.get()));
+
+        // Scroll away screen by screen until the row shows another message.
+        for (int step = 0; step < 40 && row && messageIdOf(row) == before; ++step) {
+            listView->setProperty("contentY", listView->property("contentY").toDouble() - 400);
+            drainMicrotasks();
+            QVERIFY(frame(view.get()));
+        }
+        QVERIFY2(row, "the row was destroyed instead of reused");
+        QVERIFY(messageIdOf(row) != before);
+        // Bring it on screen if it is still only in the cache buffer.
+        QVERIFY(frame(view.get()));
+
+        QCOMPARE(row->property("replyExpanded").toBool(), false);
+        QCOMPARE(row->property("reactionsOpen").toBool(), false);
+        QCOMPARE(row->property("hovered").toBool(), false);
+        QVERIFY(row->property("menu").isNull());
+        QVERIFY(!findQuickItem(row, QStringLiteral("hoverActions")));
+        QQuickItem* content1 = findQuickItem(row, QStringLiteral("messageContent"));
+        QVERIFY(content1);
+        QCOMPARE(content1->property("revealedSpoilers").toList().size(), 0);
+        for (QQuickItem* block : visibleQuickItems(row, QStringLiteral("messageText")))
+            QCOMPARE(block->property("selectedText").toString(), QString());
+        for (QQuickItem* block : visibleQuickItems(row, QStringLiteral("codeBlock")))
+            QCOMPARE(block->property("copied").toBool(), false);
+        QQuickItem* toggle = findVisibleQuickItem(row, QStringLiteral("replyToggle"));
+        QVERIFY(toggle);
+        QCOMPARE(toggle->property("text").toString(), QStringLiteral("Show more ▼"));
+        if (change == "hover")
+            QTest::mouseMove(view.get(), QPoint(450, 680));
+    }
+};
+
+QTEST_MAIN(MessageListReuseTest)
+#include "MessageListReuseTest.moc"
