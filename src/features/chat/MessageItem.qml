@@ -6,6 +6,7 @@ import CorvidHall.Widgets
 import CorvidHall.MessageViews
 import CorvidHall.Chat
 import CorvidHall.Users
+import CorvidHall.Servers
 
 // One message in the list: avatar and header (a gutter when it continues a group), the quoted
 // reply, the forwarded banner, the content with translation footer, edited mark and attachments,
@@ -167,14 +168,40 @@ Item {
             active: !self.row.isGrouped
             x: 16
             y: 6
-            sourceComponent: self.row.author !== undefined ? avatar : initialCircle
+            sourceComponent: self.row.author === undefined ? initialCircle : self.chat.isDm ? dmAvatar : memberAvatar
+        }
+        // The author's avatar opens their hover card and, on a secondary tap, their menu; its dot
+        // follows live presence.
+        Component {
+            id: memberAvatar
+            UserTarget {
+                width: 40
+                height: 40
+                identity: People.fromUser(self.row.author)
+                serverId: self.chat.serverId
+                MemberAvatar {
+                    serverId: self.chat.serverId
+                    userId: self.row.author.userId
+                    fallbackName: self.row.author.displayName
+                    fallbackAvatarUrl: self.row.author.avatarThumbUrl || ""
+                    fallbackAvatarHash: self.row.author.avatarHash || ""
+                    size: 40
+                    showPresence: true
+                }
+            }
         }
         Component {
-            id: avatar
-            UserAvatar {
-                user: self.row.author
-                size: 40
-                showPresence: true
+            id: dmAvatar
+            UserTarget {
+                width: 40
+                height: 40
+                identity: People.fromUser(self.row.author)
+                IdentityAvatar {
+                    identity: People.fromUser(self.row.author)
+                    size: 40
+                    showPresence: true
+                    livePresence: true
+                }
             }
         }
         Component {
@@ -186,7 +213,7 @@ Item {
                 color: self.row.isOwn ? "#7C4DFF" : Theme.surface
                 Text {
                     anchors.centerIn: parent
-                    text: self.row.initial
+                    text: self.row.initial || ""
                     textFormat: Text.PlainText
                     color: self.row.isOwn ? "white" : "#DCDDDE"
                     font.pixelSize: 12
@@ -203,14 +230,27 @@ Item {
 
             // The author line of a group's first row, drawn as one text.
             MessageTextItem {
+                id: authorName
                 objectName: "authorName"
-                readonly property string text: self.row.authorName
+                readonly property string text: self.row.authorName || ""
                 visible: !self.row.isGrouped
                 availableWidth: parent.width
                 height: visible ? implicitHeight + 2 : 0
                 fontFamily: Theme.fontFamily
                 fontPx: 12
                 block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
+                // The name (not the time) opens the author's menu on a secondary tap.
+                Loader {
+                    active: parent.visible && self.row.author !== undefined
+                    sourceComponent: UserTarget {
+                        objectName: "authorTarget"
+                        width: authorName.lineCount >= 0 ? authorName.positionRect(self.row.authorName.length).x : 0
+                        height: authorName.height
+                        identity: People.fromUser(self.row.author)
+                        serverId: self.chat.isDm ? null : self.chat.serverId
+                        hoverCard: false
+                    }
+                }
             }
 
             // The quoted reply and the forwarded banner, made only for messages that have one.
@@ -353,7 +393,7 @@ Item {
                 MessageContent {
                     id: content
                     width: parent.width - (self.row.showReadMark === true ? 45 : 0)
-                    text: self.showingTranslation ? self.translation.text : self.row.content
+                    text: self.showingTranslation ? self.translation.text : (self.row.content || "")
                     csBaseUrl: self.chat.csBaseUrl
                     mentions: self.row.mentions || []
                     currentUserId: self.chat.currentUserId

@@ -73,9 +73,10 @@ Item {
         model: root.chat.messages
         verticalLayoutDirection: ListView.BottomToTop
         clip: true
-        // Rows scrolled out are kept and given the next message that scrolls in; each row
-        // forgets what the reader did to the message it showed before (see MessageItem).
-        reuseItems: true
+        // Rows are made fresh: handing scrolled-out rows to the next message measured slower at
+        // the 99th percentile of scroll frames (their reset and re-layout cost more than a new
+        // row). The rows still forget what the reader did should reuse be switched on.
+        reuseItems: false
         cacheBuffer: 600
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey

@@ -2,6 +2,7 @@
 
 #include "features/servers/MemberPresence.h"
 #include "features/servers/ServerSettingsState.h"
+#include "features/presence/PresenceNotifier.h"
 
 #include "core/avatars/AvatarKeys.h"
 #include "core/avatars/AvatarProviders.h"
@@ -46,6 +47,7 @@ void MemberAvatarSource::resubscribe()
             return;
         self->pending_ = false;
         self->memberSub_ = {};
+        self->presenceSub_ = {};
         if (self->serverId_.isEmpty() || self->userId_.isEmpty() || !ProviderContainer::hasApp()) {
             self->takeMember(std::nullopt);
             return;
@@ -60,6 +62,10 @@ void MemberAvatarSource::resubscribe()
         self->memberSub_ = ProviderContainer::app().listen(
             serverSettingsProvider(self->serverId_).select(entry),
             [raw](const auto*, const std::optional<Member>& next) { raw->takeMember(next); }, ListenMode::FireImmediately);
+        // Only this user's status: the dot follows it without the member list changing.
+        self->presenceSub_ = ProviderContainer::app().listen(
+            presenceNotifierProvider.select([userId](const PresenceState& s) { return s.getPresence(userId); }),
+            [raw](const auto*, const UserStatus&) { emit raw->changed(); });
     });
 }
 

@@ -6,6 +6,8 @@
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatScreenModel.h"
+#include "features/presence/PresenceNotifier.h"
+#include "features/users/UserIdentity.h"
 #include "support/ChatScreenFixture.h"
 #include "shared/widgets/message_views/MessageTextItem.h"
 #include "features/conversation/ConversationHarness.h"
@@ -80,6 +82,37 @@ private slots:
             names.append(item->property("text").toString());
         QVERIFY(names.contains(QStringLiteral("Magpie")));
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
+    }
+
+    // An author's avatar is a user target whose dot follows live presence (not the status the
+    // message carried), and the name alone, not the time beside it, opens the author's menu.
+    void authorsAreUserTargetsWithLivePresence()
+    {
+        const devservice::User* magpie = fixture->world().userByHandle(QStringLiteral("magpie"));
+        QVERIFY(magpie);
+        QQuickItem* avatar = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            for (QQuickItem* target : visibleQuickItems(screen, QStringLiteral("userTarget")))
+                for (QQuickItem* picture : visibleQuickItems(target, QStringLiteral("memberPicture")))
+                    if (target->property("identity").value<UserIdentity>().userId == magpie->userId)
+                        avatar = picture->parentItem();
+            return avatar != nullptr;
+        }, 5000));
+        const QList<QQuickItem*> dots = visibleQuickItems(avatar, QStringLiteral("presenceIndicator"));
+        QCOMPARE(dots.size(), 1);
+        auto& presence = demo->container->read(presenceNotifierProvider.notifier());
+        presence.applyPresence(magpie->userId, UserStatus::dnd);
+        QTRY_COMPARE(dots.first()->property("status").toString(), QStringLiteral("dnd"));
+        presence.applyPresence(magpie->userId, UserStatus::idle);
+        QTRY_COMPARE(dots.first()->property("status").toString(), QStringLiteral("idle"));
+
+        QList<QQuickItem*> names = visibleQuickItems(screen, QStringLiteral("authorTarget"));
+        QVERIFY(!names.isEmpty());
+        for (QQuickItem* name : names) {
+            QQuickItem* line = name->parentItem()->parentItem();
+            QVERIFY(name->width() > 10);
+            QVERIFY2(name->width() < line->implicitWidth() - 20, qPrintable(QString::number(name->width())));
+        }
     }
 
     // The image attachments are fetched the way the client fetches them (the download address

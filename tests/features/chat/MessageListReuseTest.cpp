@@ -101,6 +101,9 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
         listView = findQuickItem(list, QStringLiteral("messageList"));
         QVERIFY(listView);
+        // The list makes rows fresh today; this holds the rows to forgetting their state if
+        // reuse is switched on.
+        listView->setProperty("reuseItems", true);
     }
 
     void cleanupTestCase()
