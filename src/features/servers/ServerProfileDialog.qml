@@ -85,10 +85,11 @@ Item {
                         size: 80
                         showPresence: true
                     }
+                    // Over the presence dot's corner, covering it whole rather than leaving a rim.
                     RoundButton {
                         objectName: "uploadAvatarButton"
-                        x: avatar.x + avatar.width - width + 4
-                        y: avatar.height - height + 4
+                        x: avatar.x + avatar.width - width + 2
+                        y: avatar.height - height + 2
                         width: 30
                         height: 30
                         enabled: !profile.busy
