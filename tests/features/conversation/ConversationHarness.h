@@ -14,6 +14,8 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/database/AppDatabase.h"
 #include "core/servers/ServerState.h"
+#include "core/storage/ResilientSecureStorage.h"
+#include "core/storage/SecureStore.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
@@ -40,6 +42,9 @@ public:
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
             overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(global).toString()),
             overrideWithValue(appDatabasePathProvider, cacheFile),
+            // The suite's tests share one keyring: a token another test stored there must not
+            // become this client's session when a view builds the auth notifier.
+            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
             overrideWithValue(currentUserIdProvider, std::optional<QString>(userId)),
             // No sign-in flow here: the session above is the whole of it.
             overrideWithValue(currentUserProvider, std::optional<User>()),
