@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "ChatBenchSupport.h"
+#include "../OfflineContainer.h"
 #include "QmlModules.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
@@ -33,25 +34,13 @@
 
 using namespace ch;
 using chbench::percentile;
+using chbench::offlineContainer;
 
 namespace {
 
 const QString channel = QStringLiteral("bench-channel");
 const QString server = QStringLiteral("bench-server");
 
-// The service never answers: the channel shows what the cache and the live events bring.
-std::unique_ptr<ProviderContainer> offlineContainer(const QTemporaryDir& dir)
-{
-    return std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
-        overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
-        overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
-            ProviderContainer* c = &ref.container();
-            return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
-                                                   QStringLiteral("http://10.255.255.1:9"));
-        }),
-    });
-}
 
 template <class Pred>
 bool waitFor(Pred pred, int timeoutMs = 30000)

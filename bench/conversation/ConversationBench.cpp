@@ -9,6 +9,7 @@
 //
 //   bench_conversation [runs]
 
+#include "../OfflineContainer.h"
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
@@ -33,6 +34,7 @@
 #include <vector>
 
 using namespace ch;
+using chbench::offlineContainer;
 
 namespace {
 
@@ -93,19 +95,6 @@ Message makeMessage(int i, const QString& channel)
         {QStringLiteral("created_at"), QDateTime::fromMSecsSinceEpoch(1'700'000'000'000 + qint64(i) * 1000, Qt::UTC).toString(Qt::ISODateWithMs)}});
 }
 
-// A container whose service never answers, so that the first page stays on its way.
-std::unique_ptr<ProviderContainer> offlineContainer(const QTemporaryDir& dir)
-{
-    return std::make_unique<ProviderContainer>(std::vector<Override>{
-        overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
-        overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
-        overrideWith(apiClientProvider, [](Ref& ref) -> std::shared_ptr<ApiClient> {
-            ProviderContainer* c = &ref.container();
-            return std::make_shared<RealApiClient>(*c, [] { return QStringLiteral("http://10.255.255.1:9"); },
-                                                   QStringLiteral("http://10.255.255.1:9"));
-        }),
-    });
-}
 
 // ---- open with 10,000 cached messages
 
