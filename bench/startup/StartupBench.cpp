@@ -9,6 +9,8 @@
 // and start the local service; their session is stored before each signed-in run and removed
 // before each signed-out one, outside the measured time.
 //   build/bench/startup/bench_startup [rounds [--log]]
+// CH_STARTUP_CLIENT names another client executable to measure in place of this build's (a copy
+// of an earlier build, for before-and-after figures taken back to back).
 #include "core/storage/ResilientSecureStorage.h"
 #include "core/storage/SecureStore.h"
 
@@ -239,6 +241,8 @@ int main(int argc, char* argv[])
         return true;
     };
 
+    const QString client = qEnvironmentVariableIsSet("CH_STARTUP_CLIENT") ? qEnvironmentVariable("CH_STARTUP_CLIENT")
+                                                                           : QStringLiteral(CORVIDHALL_EXE);
     std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
     QByteArray lastOut, lastIn;
     Sample lastOutSample, lastInSample;
@@ -250,14 +254,14 @@ int main(int argc, char* argv[])
     for (int round = -1; round < rounds; ++round) { // round -1 warms the caches and is not kept
         const Sample floor = measure(QStringLiteral(FLOOR_EXE), env);
         signOut();
-        const Sample out = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastOut);
+        const Sample out = measure(client, env, &lastOut);
         lastOutSample = out;
         if (round >= 0) {
             keep(floor, floorMs, floorRss);
             keep(out, outMs, outRss);
         }
         if (tokens && signInStored()) {
-            Sample in = measure(QStringLiteral(CORVIDHALL_EXE), env, &lastIn);
+            Sample in = measure(client, env, &lastIn);
             // A start that ended on the sign-in page was not a signed-in one.
             if (lastIn.contains("[startup] first usable frame: /login"))
                 in.firstUsableMs = -1;

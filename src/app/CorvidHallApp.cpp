@@ -3,6 +3,7 @@
 #include <QEventLoop>
 #include <QLoggingCategory>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -14,6 +15,7 @@
 #include "core/auth/RouterBinding.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/ProviderContainer.h"
+#include "core/theme/IconFont.h"
 
 Q_LOGGING_CATEGORY(lcApp, "corvidhall.app")
 
@@ -35,14 +37,31 @@ bool CorvidHallApp::run()
     for (Subscription& kept : startRootServices(container_))
         keptAlive_.push_back(std::move(kept));
     language_.follow(container_);
-    awaitStoredSession();
 
     engine_ = std::make_unique<QQmlApplicationEngine>();
     attachEngine(engine_.get());
     language_.registerEngine(engine_.get());
     engine_->addImportPath(QStringLiteral("qrc:/"));
+    qCDebug(lcApp) << "[startup] engine made";
+    // The window's types are read and compiled on the engine's loader thread while this thread
+    // waits for the token store; the window itself is made once the session is known.
+    const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
+    const std::vector<std::unique_ptr<QQmlComponent>> ahead = compileAhead({mainUrl});
+    // The icon font is added before there is a window, while the token store answers: a font
+    // added later makes every window drop its font caches and lay out all of its text again at
+    // its next frame.
+    QTimer::singleShot(0, this, [] { iconFontFamily(); });
+    awaitStoredSession();
+    iconFontFamily();
+    qCDebug(lcApp) << "[startup] stored session read";
+    // The first location is resolved now, so that the first page's types compile on the loader
+    // thread while this one makes the window.
+    router_->start();
+    const std::vector<std::unique_ptr<QQmlComponent>> pagesAhead = compileAhead(firstPageUrls());
+
     engine_->setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
-    engine_->load(QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")));
+    engine_->load(mainUrl);
+    qCDebug(lcApp) << "[startup] window made";
     QQuickWindow* shown = window();
     if (!shown)
         return false;
@@ -61,6 +80,29 @@ bool CorvidHallApp::run()
         disconnect(*usable);
     });
     return true;
+}
+
+std::vector<std::unique_ptr<QQmlComponent>> CorvidHallApp::compileAhead(const QList<QUrl>& urls)
+{
+    // A component holds its compiled type in the engine's cache until it goes; the window's own
+    // synchronous load then finds it there (or waits for the loader thread to finish it).
+    std::vector<std::unique_ptr<QQmlComponent>> components;
+    for (const QUrl& url : urls)
+        components.push_back(std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous));
+    return components;
+}
+
+QList<QUrl> CorvidHallApp::firstPageUrls() const
+{
+    QList<QUrl> urls;
+    QVariantList pages{router_->rootPage()};
+    pages += router_->shellPages();
+    for (const QVariant& page : std::as_const(pages)) {
+        const QUrl url = page.toMap().value(QStringLiteral("url")).toUrl();
+        if (url.isValid() && !urls.contains(url))
+            urls.append(url);
+    }
+    return urls;
 }
 
 void CorvidHallApp::awaitStoredSession()

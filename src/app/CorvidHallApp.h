@@ -1,15 +1,21 @@
 #pragma once
 
+#include <QLoggingCategory>
 #include <QObject>
 #include <QStringList>
+#include <QUrl>
 
 #include <memory>
+#include <vector>
 
 #include "core/locale/LanguageController.h"
 #include "core/state/Subscription.h"
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
+
+Q_DECLARE_LOGGING_CATEGORY(lcApp)
 
 namespace ch {
 
@@ -40,6 +46,10 @@ signals:
 
 private:
     void awaitStoredSession();
+    // Starts reading and compiling the components at `urls` on the engine's loader thread.
+    std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
+    // The components of the router's current pages.
+    QList<QUrl> firstPageUrls() const;
 
     ProviderContainer& container_;
     QStringList launchArguments_;

@@ -32,6 +32,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
     ch::GuardedApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("CorvidHall"));
+    qCDebug(lcApp) << "[startup] application made";
     // The container and the root view live until the event loop ends; they go before the
     // application object, the root view first.
     std::unique_ptr<ch::ProviderContainer> container;

@@ -21,8 +21,8 @@ AuthPage {
 
     Component.onCompleted: vm.pageReady(screen)
 
-    transientHeight: (rateLimitPanel.visible ? rateLimitPanel.height + contentSpacing : 0)
-                     + (banPanel.visible ? banPanel.height + contentSpacing : 0)
+    transientHeight: (rateLimitPanel.active ? rateLimitPanel.height + contentSpacing : 0)
+                     + (banPanel.active ? banPanel.height + contentSpacing : 0)
 
     Label {
         objectName: "loginHeading"
@@ -43,87 +43,99 @@ AuthPage {
         text: vm.errorMessage
     }
 
-    Rectangle {
+    // Made while the limit holds: the page's start loads none of its fonts and icons.
+    Loader {
         id: rateLimitPanel
-        objectName: "rateLimitPanel"
-        visible: vm.rateLimited
+        active: vm.rateLimited
+        visible: active
         width: parent.width
-        height: visible ? limitColumn.implicitHeight + 24 : 0
-        radius: Theme.brMd
-        color: Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.18)
-        border.color: Theme.error
-        border.width: 1
+        sourceComponent: Component {
+            Rectangle {
+                objectName: "rateLimitPanel"
+                height: limitColumn.implicitHeight + 24
+                radius: Theme.brMd
+                color: Qt.rgba(Theme.error.r, Theme.error.g, Theme.error.b, 0.18)
+                border.color: Theme.error
+                border.width: 1
 
-        Column {
-            id: limitColumn
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 4
-            Row {
-                spacing: 8
-                Icon {
-                    objectName: "rateLimitIcon"
-                    anchors.verticalCenter: parent.verticalCenter
-                    codePoint: Icons.hourglass
-                    size: 16
-                    color: Theme.text
+                Column {
+                    id: limitColumn
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 4
+                    Row {
+                        spacing: 8
+                        Icon {
+                            objectName: "rateLimitIcon"
+                            anchors.verticalCenter: parent.verticalCenter
+                            codePoint: Icons.hourglass
+                            size: 16
+                            color: Theme.text
+                        }
+                        Label {
+                            text: qsTr("Too many login attempts")
+                            color: Theme.text
+                            font.weight: Font.Bold
+                        }
+                    }
+                    Label {
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: qsTr("Please wait before trying again.")
+                        color: Theme.text
+                    }
+                    Label {
+                        objectName: "rateLimitCountdown"
+                        visible: vm.countdownText.length > 0
+                        text: vm.countdownText
+                        color: Theme.text
+                        font.pixelSize: 20
+                    }
                 }
-                Label {
-                    text: qsTr("Too many login attempts")
-                    color: Theme.text
-                    font.weight: Font.Bold
-                }
-            }
-            Label {
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: qsTr("Please wait before trying again.")
-                color: Theme.text
-            }
-            Label {
-                objectName: "rateLimitCountdown"
-                visible: vm.countdownText.length > 0
-                text: vm.countdownText
-                color: Theme.text
-                font.pixelSize: 20
             }
         }
     }
 
-    Rectangle {
+    // Made while the account is barred.
+    Loader {
         id: banPanel
-        objectName: "banPanel"
-        visible: vm.banned
+        active: vm.banned
+        visible: active
         width: parent.width
-        height: visible ? banColumn.implicitHeight + 24 : 0
-        radius: Theme.brMd
-        color: Theme.error
+        sourceComponent: Component {
+            Rectangle {
+                objectName: "banPanel"
+                height: banColumn.implicitHeight + 24
+                radius: Theme.brMd
+                color: Theme.error
 
-        Column {
-            id: banColumn
-            x: 12
-            y: 12
-            width: parent.width - 24
-            spacing: 4
-            Label {
-                text: qsTr("Account gesperrt")
-                color: Theme.onError
-                font.weight: Font.Bold
-            }
-            Label {
-                objectName: "banDetail"
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: vm.banDetail.length > 0 ? vm.banDetail : qsTr("Dein Account wurde gesperrt.")
-                color: Theme.onError
-            }
-            Label {
-                objectName: "banEnd"
-                width: parent.width
-                wrapMode: Text.Wrap
-                text: vm.hasBanEnd ? qsTr("Entsperrt am: ") + vm.banEnd : qsTr("Dauerhaft gesperrt.")
-                color: Theme.onError
+                Column {
+                    id: banColumn
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    spacing: 4
+                    Label {
+                        text: qsTr("Account gesperrt")
+                        color: Theme.onError
+                        font.weight: Font.Bold
+                    }
+                    Label {
+                        objectName: "banDetail"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: vm.banDetail.length > 0 ? vm.banDetail : qsTr("Dein Account wurde gesperrt.")
+                        color: Theme.onError
+                    }
+                    Label {
+                        objectName: "banEnd"
+                        width: parent.width
+                        wrapMode: Text.Wrap
+                        text: vm.hasBanEnd ? qsTr("Entsperrt am: ") + vm.banEnd : qsTr("Dauerhaft gesperrt.")
+                        color: Theme.onError
+                    }
+                }
             }
         }
     }

@@ -32,73 +32,80 @@ Item {
             applyUpdateRequested()
     }
 
+    // The banner is made when it shows: most runs never show it, and its icons and button would
+    // otherwise load their fonts and types at start-up.
     Loader {
-        anchors.fill: box
-        active: box.visible
+        anchors.fill: boxLoader
+        active: boxLoader.active
         source: "UpdateBannerGlow.qml"
-        onLoaded: item.boxRadius = Qt.binding(function() { return box.radius })
+        onLoaded: item.boxRadius = Qt.binding(function() { return boxLoader.item ? boxLoader.item.radius : 8 })
     }
 
-    Rectangle {
-        id: box
-        objectName: "updateBanner"
-        visible: banner.shown
+    Loader {
+        id: boxLoader
+        active: banner.shown
         anchors.horizontalCenter: parent.horizontalCenter
         y: 12
-        width: row.implicitWidth + 24
-        height: row.implicitHeight + 16
-        radius: 8
-        color: "#171A21"
-        border.width: 1
-        border.color: Qt.rgba(0x7C / 255, 0x4D / 255, 1, 0.5)
+        sourceComponent: Component {
+            Rectangle {
+                id: box
+                objectName: "updateBanner"
+                width: row.implicitWidth + 24
+                height: row.implicitHeight + 16
+                radius: 8
+                color: "#171A21"
+                border.width: 1
+                border.color: Qt.rgba(0x7C / 255, 0x4D / 255, 1, 0.5)
 
-        Row {
-            id: row
-            anchors.centerIn: parent
-            spacing: 10
+                Row {
+                    id: row
+                    anchors.centerIn: parent
+                    spacing: 10
 
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: Icons.arrowDownToLine
-                size: 15
-                color: "#7C4DFF"
-            }
-            Label {
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Update verfügbar"
-                color: Theme.text
-            }
-            Button {
-                objectName: "updateReload"
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Neu laden"
-                flat: true
-                topInset: 0
-                bottomInset: 0
-                padding: 6
-                leftPadding: 10
-                rightPadding: 10
-                font.weight: Font.DemiBold
-                font.capitalization: Font.MixedCase
-                contentItem: Text {
-                    text: parent.text
-                    font: parent.font
-                    color: "white"
+                    Icon {
+                        anchors.verticalCenter: parent.verticalCenter
+                        codePoint: Icons.arrowDownToLine
+                        size: 15
+                        color: "#7C4DFF"
+                    }
+                    Label {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Update verfügbar"
+                        color: Theme.text
+                    }
+                    Button {
+                        objectName: "updateReload"
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: "Neu laden"
+                        flat: true
+                        topInset: 0
+                        bottomInset: 0
+                        padding: 6
+                        leftPadding: 10
+                        rightPadding: 10
+                        font.weight: Font.DemiBold
+                        font.capitalization: Font.MixedCase
+                        contentItem: Text {
+                            text: parent.text
+                            font: parent.font
+                            color: "white"
+                        }
+                        background: Rectangle {
+                            radius: 6
+                            color: parent.hovered ? Qt.lighter("#7C4DFF", 1.1) : "#7C4DFF"
+                        }
+                        onClicked: banner.reload()
+                    }
+                    AppIconButton {
+                        objectName: "updateClose"
+                        anchors.verticalCenter: parent.verticalCenter
+                        implicitWidth: 28
+                        implicitHeight: 28
+                        codePoint: Icons.x
+                        iconSize: 16
+                        onClicked: banner.dismissed = true
+                    }
                 }
-                background: Rectangle {
-                    radius: 6
-                    color: parent.hovered ? Qt.lighter("#7C4DFF", 1.1) : "#7C4DFF"
-                }
-                onClicked: banner.reload()
-            }
-            AppIconButton {
-                objectName: "updateClose"
-                anchors.verticalCenter: parent.verticalCenter
-                implicitWidth: 28
-                implicitHeight: 28
-                codePoint: Icons.x
-                iconSize: 16
-                onClicked: banner.dismissed = true
             }
         }
     }

@@ -267,12 +267,17 @@ private slots:
         QVERIFY(h.ready);
         h.control().injectFault(answerWith("POST", QStringLiteral("/api/v1/auth/login"),
                                            devservice::Reply::rateLimited(90)));
+        // The panel is made only while the limit holds, and what stands above it stays put.
+        QVERIFY(!h.item(QStringLiteral("rateLimitPanel")));
+        const qreal headingY = h.item(QStringLiteral("loginHeading"))->mapToScene(QPointF(0, 0)).y();
         h.type(QStringLiteral("login_field"), kDemoEmail);
         h.type(QStringLiteral("password_field"), kDemoPassword);
         h.click(QStringLiteral("login_button"));
 
         QTRY_VERIFY(std::holds_alternative<AuthRateLimited>(h.state()));
         QTRY_VERIFY(h.shown(QStringLiteral("rateLimitPanel")));
+        QVERIFY(h.item(QStringLiteral("rateLimitPanel"))->height() > 24);
+        QCOMPARE(h.item(QStringLiteral("loginHeading"))->mapToScene(QPointF(0, 0)).y(), headingY);
         QCOMPARE(h.text(QStringLiteral("rateLimitCountdown")), QStringLiteral("1 minutes 30 seconds"));
         QVERIFY(!h.enabled(QStringLiteral("login_field")));
         QVERIFY(!h.enabled(QStringLiteral("registerLink")));

@@ -6,6 +6,7 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QTemporaryDir>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include "QmlModules.h"
@@ -147,11 +148,30 @@ private slots:
         QCOMPARE(box->mapToScene(QPointF(0, box->height())).y(), 296.0);
         QCOMPARE(box->mapToScene(QPointF(box->width(), 0)).x(), 396.0);
 
-        QObject* banner = view->findChild<QQuickItem*>(QStringLiteral("testRoot"))->findChild<QObject*>(QStringLiteral("banner"));
+        QQuickItem* root = view->findChild<QQuickItem*>(QStringLiteral("testRoot"));
+        QObject* banner = root->findChild<QObject*>(QStringLiteral("banner"));
         QCOMPARE(banner->property("shown").toBool(), false);
+        // The box is made only once there is something to show.
+        QVERIFY(!root->findChild<QQuickItem*>(QStringLiteral("updateBanner")));
         banner->setProperty("desktopUpdateReady", true);
         QCOMPARE(banner->property("shown").toBool(), true);
-        banner->setProperty("dismissed", true);
+        auto* bannerBox = root->findChild<QQuickItem*>(QStringLiteral("updateBanner"));
+        QVERIFY(bannerBox && bannerBox->isVisible());
+        QTRY_COMPARE(bannerBox->mapToScene(QPointF(bannerBox->width() / 2, 0)), QPointF(200, 12));
+
+        // Its buttons act on the banner: reload asks for the update, the cross closes it.
+        QSignalSpy reload(banner, SIGNAL(applyUpdateRequested()));
+        const auto click = [&](const char* name) {
+            auto* button = root->findChild<QQuickItem*>(QString::fromLatin1(name));
+            QVERIFY2(button, name);
+            const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+            QTest::mouseClick(view.get(), Qt::LeftButton, {}, centre.toPoint());
+        };
+        click("updateReload");
+        QCOMPARE(reload.count(), 1);
+        click("updateClose");
+        QCOMPARE(banner->property("dismissed").toBool(), true);
+        QTRY_VERIFY(!root->findChild<QQuickItem*>(QStringLiteral("updateBanner")));
         banner->setProperty("flatpakUpdateReady", true);
         QCOMPARE(banner->property("shown").toBool(), false);
     }
