@@ -64,7 +64,10 @@ Item {
         }
     }
 
-    ToolTip.visible: tip.length > 0 && area.containsMouse
-    ToolTip.delay: tipDelay
-    ToolTip.text: tip
+    RailToolTip {
+        icon: box
+        shown: area.containsMouse
+        delay: tile.tipDelay
+        text: tile.tip
+    }
 }
