@@ -62,12 +62,10 @@ Item {
             else
                 tile.tapped()
         }
-    }
-
-    RailToolTip {
-        icon: box
-        shown: area.containsMouse
-        delay: tile.tipDelay
-        text: tile.tip
+        RailToolTip {
+            shown: area.containsMouse
+            delay: tile.tipDelay
+            text: tile.tip
+        }
     }
 }

@@ -6,10 +6,9 @@ import QtQuick.Controls
 ToolTip {
     id: tip
     objectName: "railToolTip"
-    // The icon it stands beside (its parent by default).
-    property Item icon: parent
     property bool shown: false
     visible: shown && text.length > 0
-    x: icon ? icon.width + 12 : 0
-    y: icon ? (icon.height - height) / 2 : 0
+    // Beside its parent, the icon's own area.
+    x: parent ? parent.width + 12 : 0
+    y: parent ? (parent.height - height) / 2 : 0
 }
