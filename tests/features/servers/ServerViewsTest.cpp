@@ -26,6 +26,9 @@
 #include <QTest>
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
 #include "QmlModules.h"
 
 using namespace ch;
@@ -249,13 +252,18 @@ private slots:
         QQuickItem* tile = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")));
         QVERIFY(tile);
         QTest::mouseMove(view.get(), centreOf(tile));
+        // The tooltip belongs to the tile's own pointer area, somewhere in its item tree.
         QObject* tip = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT([&] {
-            for (QObject* candidate : view->rootObject()->findChildren<QObject*>(QStringLiteral("railToolTip")))
-                if (candidate->property("opened").toBool())
-                    tip = candidate;
-            return tip != nullptr;
-        }(), waitMs);
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
+            for (QObject* child : at->children())
+                if (child->objectName() == QLatin1String("railToolTip") && !child->property("text").toString().isEmpty())
+                    tip = child;
+            for (QQuickItem* below : at->childItems())
+                look(below);
+        };
+        look(tile);
+        QVERIFY(tip);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), waitMs);
         QQuickItem* content = tip->property("contentItem").value<QQuickItem*>();
         QVERIFY(content);
         const QRectF onScene = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
