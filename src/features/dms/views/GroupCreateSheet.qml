@@ -66,7 +66,7 @@ Pane {
             font.weight: Font.DemiBold
             color: "#DCDDDE"
         }
-        TextField {
+        AppTextField {
             id: nameField
             objectName: "groupNameField"
             Layout.fillWidth: true
