@@ -252,7 +252,7 @@ private slots:
         QQuickItem* tile = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")));
         QVERIFY(tile);
         QTest::mouseMove(view.get(), centreOf(tile));
-        // The tooltip belongs to the tile's own pointer area, somewhere in its item tree.
+        // The tooltip belongs to the server's pointer area, beside the tile in the rail's row.
         QObject* tip = nullptr;
         const std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
             for (QObject* child : at->children())
@@ -261,7 +261,7 @@ private slots:
             for (QQuickItem* below : at->childItems())
                 look(below);
         };
-        look(tile);
+        look(tile->parentItem());
         QVERIFY(tip);
         QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), waitMs);
         QQuickItem* content = tip->property("contentItem").value<QQuickItem*>();
