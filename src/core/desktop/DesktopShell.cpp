@@ -160,7 +160,12 @@ bool DesktopShell::eventFilter(QObject* watched, QEvent* event)
         flushBoundsSave();
         if (closePrevention_) {
             event->ignore();
-            window_->hide();
+            // A hidden window comes back only through the tray icon: while no tray host shows
+            // one, the window goes to the task bar instead, where the user can find it again.
+            if (tray_ && tray_->isAvailable())
+                window_->hide();
+            else
+                window_->showMinimized();
             return true;
         }
     }
@@ -216,7 +221,10 @@ void DesktopShell::restore()
 {
     if (!window_)
         return;
-    window_->show();
+    if (window_->windowStates() & Qt::WindowMinimized)
+        window_->showNormal();
+    else
+        window_->show();
     window_->requestActivate();
 }
 

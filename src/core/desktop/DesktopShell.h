@@ -30,7 +30,8 @@ struct TrayOverlayToggle {
 
 // The desktop shell of the one main window: it restores the window's last bounds (fitted to the
 // displays there are now), saves them 500 ms after the last move or resize, hides the window to
-// the tray when it is closed, and owns the tray icon with its menu. Everything runs on the UI
+// the tray when it is closed (minimises it while no tray host shows the icon), and owns the tray
+// icon with its menu. Everything runs on the UI
 // thread; failures are logged with "[desktopShell]" and never stop the client.
 class DesktopShell : public QObject {
     Q_OBJECT

@@ -71,6 +71,10 @@ struct AppTheme {
     static constexpr qreal bottomSheetTopRadius = 12; // bottom corners square
     static constexpr QRgb popupMenuColor = surfaceRaised;
     static constexpr qreal popupMenuRadius = AppRadius::brMd;
+    // The divider line inside a popup menu: the general divider colour is the menu's own colour,
+    // so the line there is drawn a shade lighter.
+    static constexpr QRgb popupMenuDividerColor = 0xFF3A404D;
+    static constexpr qreal popupMenuDividerHeight = 16;
     static constexpr QRgb inputFillColor = inputFill;
     static constexpr QRgb inputHintColor = muted;
     static constexpr qreal inputRadius = AppRadius::brMd;

@@ -50,6 +50,8 @@ class ThemeObject : public QObject {
     Q_PROPERTY(QColor cardColor READ cardColor CONSTANT)
     Q_PROPERTY(QColor bottomSheetBackground READ bottomSheetBackground CONSTANT)
     Q_PROPERTY(QColor popupMenuColor READ popupMenuColor CONSTANT)
+    Q_PROPERTY(QColor popupMenuDividerColor READ popupMenuDividerColor CONSTANT)
+    Q_PROPERTY(qreal popupMenuDividerHeight READ popupMenuDividerHeight CONSTANT)
     Q_PROPERTY(QColor inputFillColor READ inputFillColor CONSTANT)
     Q_PROPERTY(QColor inputHintColor READ inputHintColor CONSTANT)
     Q_PROPERTY(QColor buttonBackground READ buttonBackground CONSTANT)
@@ -119,6 +121,8 @@ public:
     static QColor inputHintColor() { return QColor::fromRgba(AppTheme::inputHintColor); }
     static QColor buttonBackground() { return QColor::fromRgba(AppTheme::buttonBackground); }
     static QColor buttonForeground() { return QColor::fromRgba(AppTheme::buttonForeground); }
+    static QColor popupMenuDividerColor() { return QColor::fromRgba(AppTheme::popupMenuDividerColor); }
+    static qreal popupMenuDividerHeight() { return AppTheme::popupMenuDividerHeight; }
     static QColor dividerColor() { return QColor::fromRgba(AppTheme::dividerColor); }
     static QColor barrierColor() { return QColor::fromRgba(AppTheme::barrierColor); }
     static QColor settingsBarrierColor() { return QColor::fromRgba(AppTheme::settingsBarrierColor); }

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import CorvidHall.Theme
 
 // A popup menu as a view of a ViewHost (`host`): one item per entry, closing with the value of the
-// item chosen. Made from its file on first use.
+// item chosen. An entry gives its icon as a code point (`icon`) or by its name in Icons
+// (`iconName`). Made from its file on first use.
 Menu {
     id: menu
 
@@ -20,6 +21,11 @@ Menu {
     // A menu near the bottom of the root host moves up rather than into the strip the window
     // keeps free below it.
     bottomMargin: host.root && host.Window.window ? Math.max(0, host.Window.window.height - host.height) : 0
+    // At least 200 wide, and as wide as its widest entry (a long label, such as a German one,
+    // is shown whole), up to the window's width.
+    property real widestEntry: 0
+    width: Math.min(Math.max(200, widestEntry + leftPadding + rightPadding),
+                    host.Window.window ? host.Window.window.width - 16 : Infinity)
     background: Rectangle {
         implicitWidth: 200
         color: menu.menuColor
@@ -33,11 +39,17 @@ Menu {
 
     Component {
         id: menuDividerComponent
+        // A full-width line in the middle of its strip; the padding leaves the line its pixel
+        // (the strip's height alone would squeeze it to nothing).
         MenuSeparator {
-            implicitHeight: 16
+            objectName: "menuDivider"
+            implicitHeight: Theme.popupMenuDividerHeight
+            horizontalPadding: 0
+            topPadding: Math.floor((Theme.popupMenuDividerHeight - Theme.dividerThickness) / 2)
+            bottomPadding: Theme.popupMenuDividerHeight - Theme.dividerThickness - topPadding
             contentItem: Rectangle {
-                implicitHeight: 1
-                color: Theme.border
+                implicitHeight: Theme.dividerThickness
+                color: Theme.popupMenuDividerColor
             }
         }
     }
@@ -58,10 +70,13 @@ Menu {
                 item.textColor = entry.color
             if (entry.icon !== undefined)
                 item.iconCodePoint = entry.icon
+            else if (entry.iconName !== undefined && Icons[entry.iconName] !== undefined)
+                item.iconCodePoint = Icons[entry.iconName]
             if (entry.dotColor !== undefined)
                 item.dotColor = entry.dotColor
             item.triggered.connect(function() { menu.closeValue = item.value })
             menu.addItem(item)
+            menu.widestEntry = Math.max(menu.widestEntry, item.naturalWidth)
         }
         menu.popup(atX, atY)
     }

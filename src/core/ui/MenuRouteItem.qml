@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 
-// One entry of a MenuRoute: an optional status dot and icon before the text.
+// One entry of a house menu: an optional status dot and icon before the text.
 MenuItem {
     id: menuItem
     property var value
@@ -12,6 +12,9 @@ MenuItem {
     // A status dot shown before the text (12 px, in this colour); transparent: none.
     property color dotColor: "transparent"
     implicitHeight: 48
+    // The width that shows the whole text beside its icon and dot.
+    readonly property real naturalWidth: leftPadding + rightPadding + Math.ceil(label.implicitWidth) + 1
+                                         + (iconCodePoint !== 0 ? 26 : 0) + (dotColor.a > 0 ? 20 : 0)
     contentItem: Row {
         spacing: 8
         opacity: menuItem.enabled ? 1 : 0.38
@@ -33,6 +36,8 @@ MenuItem {
             color: menuItem.textColor
         }
         Text {
+            id: label
+            objectName: "menuEntryText"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (menuItem.iconCodePoint !== 0 ? 26 : 0) - (menuItem.dotColor.a > 0 ? 20 : 0)
             text: menuItem.text

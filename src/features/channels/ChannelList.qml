@@ -25,18 +25,11 @@ Item {
 
     ChannelListModel { id: listModel }
 
-    function withIcons(items) {
-        for (let i = 0; i < items.length; ++i)
-            if (items[i].iconName)
-                items[i].icon = Icons[items[i].iconName]
-        return items
-    }
-
     function showCategoryMenu(categoryId, windowPosition, anchorItem) {
         const items = listModel.categoryMenu()
         if (items.length === 0)
             return
-        Ui.showAppMenu(sidebar, withIcons(items), { globalPosition: windowPosition }).then(function(value) {
+        Ui.showAppMenu(sidebar, items, { globalPosition: windowPosition }).then(function(value) {
             if (!value || !anchorItem)
                 return
             const name = listModel.categoryNameOf(categoryId)
@@ -60,7 +53,7 @@ Item {
     }
 
     function showChannelMenu(channelId, windowPosition, anchorItem) {
-        Ui.showAppMenu(sidebar, withIcons(listModel.channelMenu(channelId)), { globalPosition: windowPosition }).then(function(value) {
+        Ui.showAppMenu(sidebar, listModel.channelMenu(channelId), { globalPosition: windowPosition }).then(function(value) {
             if (!value || !anchorItem)
                 return
             const channel = listModel.channelOf(channelId)
@@ -303,10 +296,12 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         width: limit.visible ? limit.implicitWidth : badge.visible ? badge.width : 0
                         height: 16
+                        // The user limit after the number of people in the channel now.
                         Label {
                             id: limit
+                            objectName: "voiceLimit_" + entry.row.channelId
                             visible: entry.row.limitText.length > 0
-                            text: entry.row.limitText
+                            text: visible ? rosterPlace.count + "/" + entry.row.limitText.split("/")[1] : ""
                             color: "#8E9297"
                             font.pixelSize: 11
                         }
@@ -345,6 +340,7 @@ Item {
                 }
             }
             VoiceRosterPlace {
+                id: rosterPlace
                 visible: entry.isVoice
                 width: parent.width
                 channelId: entry.row.channelId

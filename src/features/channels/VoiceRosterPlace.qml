@@ -8,6 +8,8 @@ Item {
     property string channelId
     property string serverId
     property Component roster
+    // How many people the roster lists (0 without one).
+    readonly property int count: loader.item && loader.item.count !== undefined ? loader.item.count : 0
     implicitHeight: loader.item ? loader.item.height : 0
     height: implicitHeight
 

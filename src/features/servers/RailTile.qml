@@ -62,9 +62,10 @@ Item {
             else
                 tile.tapped()
         }
+        RailToolTip {
+            shown: area.containsMouse
+            delay: tile.tipDelay
+            text: tile.tip
+        }
     }
-
-    ToolTip.visible: tip.length > 0 && area.containsMouse
-    ToolTip.delay: tipDelay
-    ToolTip.text: tip
 }

@@ -406,9 +406,11 @@ Rectangle {
                     rail.serverSelected(slot.row.serverId)
                 }
                 onSecondaryTapped: function(p) { rail.showServerMenu(slot.row.serverId, p) }
-                ToolTip.visible: containsMouse && !railModel.dragging
-                ToolTip.delay: 600
-                ToolTip.text: "<b>" + rail.escaped(slot.row.name) + "</b>&nbsp;&nbsp;" + rail.statusTip(slot.row.statusText, slot.row.statusOk)
+                RailToolTip {
+                    shown: parent.containsMouse && !railModel.dragging
+                    delay: 600
+                    text: "<b>" + rail.escaped(slot.row.name) + "</b>&nbsp;&nbsp;" + rail.statusTip(slot.row.statusText, slot.row.statusOk)
+                }
             }
             DropArea {
                 id: onServer
@@ -459,9 +461,11 @@ Rectangle {
                 folderColor: slot.row.color
                 onTapped: railModel.setFolderCollapsed(slot.row.folderId, false)
                 onSecondaryTapped: rail.openFolderEdit(slot.row.folderId)
-                ToolTip.visible: containsMouse && slot.row.name.length > 0 && !railModel.dragging
-                ToolTip.delay: 400
-                ToolTip.text: slot.row.name
+                RailToolTip {
+                    shown: parent.containsMouse && slot.row.name.length > 0 && !railModel.dragging
+                    delay: 400
+                    text: slot.row.name
+                }
             }
             DropArea {
                 id: onFolder
@@ -513,9 +517,11 @@ Rectangle {
                         else
                             railModel.setFolderCollapsed(slot.row.folderId, true)
                     }
-                    ToolTip.visible: containsMouse && slot.row.name.length > 0
-                    ToolTip.delay: 400
-                    ToolTip.text: slot.row.name
+                    RailToolTip {
+                        shown: parent.containsMouse && slot.row.name.length > 0
+                        delay: 400
+                        text: slot.row.name
+                    }
                 }
                 DropArea {
                     id: onHeader
@@ -600,9 +606,11 @@ Rectangle {
                 cursorShape: Qt.PointingHandCursor
                 hoverEnabled: true
                 onClicked: Ui.showAppModalBottomSheet(rail, Qt.resolvedUrl("AddServerSheet.qml"), {})
-                ToolTip.visible: containsMouse
-                ToolTip.delay: 400
-                ToolTip.text: qsTr("Add a Server")
+                RailToolTip {
+                    shown: parent.containsMouse
+                    delay: 400
+                    text: qsTr("Add a Server")
+                }
             }
         }
         Item { width: 1; height: 6 }
@@ -644,9 +652,11 @@ Rectangle {
                     else
                         RailActions.showUserSettings()
                 }
-                ToolTip.visible: containsMouse
-                ToolTip.delay: 400
-                ToolTip.text: railModel.userTooltip
+                RailToolTip {
+                    shown: parent.containsMouse
+                    delay: 400
+                    text: railModel.userTooltip
+                }
             }
         }
     }

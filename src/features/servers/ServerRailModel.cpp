@@ -300,19 +300,21 @@ QVariantList ServerRailModel::serverMenu(const QString& serverId) const
             bits = value.value();
     }
     const bool muted = container_->read(mutePreferencesProvider).isServerMuted(serverId);
-    const auto entry = [](const QString& text, const QString& value) {
-        return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("value"), value}};
+    // Each entry with its icon (a name in the icon font's table), as in the channel menu.
+    const auto entry = [](const QString& text, const QString& value, const QString& icon) {
+        return QVariantMap{{QStringLiteral("text"), text}, {QStringLiteral("value"), value}, {QStringLiteral("iconName"), icon}};
     };
     const QVariantMap divider{{QStringLiteral("divider"), true}};
     QVariantList items;
     if (PermissionChecker::hasAnyAdminPermission(bits))
-        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server Einstellungen")), QStringLiteral("settings")) << divider;
+        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server Einstellungen")), QStringLiteral("settings"), QStringLiteral("settings")) << divider;
     if ((bits & createInviteBit) != 0)
-        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Invite People")), QStringLiteral("invite")) << divider;
-    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Edit Server Profile")), QStringLiteral("edit_profile")) << divider;
-    items << entry(muted ? railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Unmute Server")) : railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Mute Server")), QStringLiteral("mute")) << divider;
-    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Report server")), QStringLiteral("report")) << divider;
-    QVariantMap leave = entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server verlassen")), QStringLiteral("leave"));
+        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Invite People")), QStringLiteral("invite"), QStringLiteral("userPlus")) << divider;
+    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Edit Server Profile")), QStringLiteral("edit_profile"), QStringLiteral("pencil")) << divider;
+    items << entry(muted ? railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Unmute Server")) : railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Mute Server")), QStringLiteral("mute"),
+                   muted ? QStringLiteral("bell") : QStringLiteral("bellOff")) << divider;
+    items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Report server")), QStringLiteral("report"), QStringLiteral("flag")) << divider;
+    QVariantMap leave = entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server verlassen")), QStringLiteral("leave"), QStringLiteral("logOut"));
     leave.insert(QStringLiteral("color"), QStringLiteral("#ED4245"));
     items << leave;
     return items;

@@ -1,5 +1,5 @@
 // The desktop shell on a real (offscreen) window: bounds restored and saved once after a burst of
-// moves, close hiding to the tray with the bounds kept, and the tray menu's entries.
+// moves, close minimising the window with the bounds kept while no tray host runs, and the tray menu's entries.
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/DetachedWindows.h"
 #include "core/desktop/WindowBounds.h"
@@ -57,11 +57,13 @@ private slots:
         QVERIFY(!shell->boundsSavePending());
     }
 
-    void closeHidesTheWindowAndKeepsItsBounds()
+    // No tray host runs here, so closing minimises the window rather than hiding it for good.
+    void closeWithoutATrayHostMinimisesAndKeepsItsBounds()
     {
         FakeClock clock;
         window->show();
         shell->init(container.get(), window.get());
+        QVERIFY(!shell->tray() || !shell->tray()->isAvailable());
         window->setGeometry(50, 60, 400, 300);
         QCloseEvent close;
         QCoreApplication::sendEvent(window.get(), &close);
@@ -69,10 +71,12 @@ private slots:
         QCOMPARE(decodeWindowBoundsJson(stored().value_or(QString())), QRectF(50, 60, 400, 300));
         QVERIFY(!shell->boundsSavePending());
         QVERIFY(!close.isAccepted());
-        QVERIFY(!window->isVisible());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowStates() & Qt::WindowMinimized);
 
         shell->onTrayMenuItemClick(QStringLiteral("show"));
         QVERIFY(window->isVisible());
+        QVERIFY(!(window->windowStates() & Qt::WindowMinimized));
         QCOMPARE(window->geometry(), QRect(50, 60, 400, 300));
     }
 

@@ -335,6 +335,43 @@ private slots:
         QTRY_VERIFY(!shell->tray()->isAvailable());
     }
 
+    // Hidden, the window could only come back through the tray icon: while no host shows one,
+    // closing minimises it instead.
+    void closingFollowsWhetherATrayHostShowsTheIcon()
+    {
+        window->show();
+        startShell();
+        QTest::qWait(50);
+        QVERIFY(!shell->tray()->isAvailable());
+        window->setGeometry(40, 50, 380, 280);
+        const auto close = [this] {
+            QCloseEvent event;
+            QCoreApplication::sendEvent(window.get(), &event);
+            return event.isAccepted();
+        };
+        QVERIFY(!close());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowStates() & Qt::WindowMinimized);
+        QCOMPARE(stored().value_or(QString()), QStringLiteral(R"({"x":40.0,"y":50.0,"w":380.0,"h":280.0})"));
+
+        // A host appears: the icon brings the minimised window back, and closing hides it now.
+        QVERIFY(watcher->start());
+        QTRY_VERIFY(shell->tray()->isAvailable());
+        QCOMPARE(call(item(), QStringLiteral("/StatusNotifierItem"), kItemInterface, QStringLiteral("Activate"), {0, 0}).type(),
+                 QDBusMessage::ReplyMessage);
+        QTRY_VERIFY(!(window->windowStates() & Qt::WindowMinimized));
+        QVERIFY(!close());
+        QVERIFY(!window->isVisible());
+
+        // The host leaves: the window shown again is minimised on close, not hidden.
+        shell->restore();
+        watcher->stop();
+        QTRY_VERIFY(!shell->tray()->isAvailable());
+        QVERIFY(!close());
+        QVERIFY(window->isVisible());
+        QVERIFY(window->windowStates() & Qt::WindowMinimized);
+    }
+
     void aWatcherWithoutHostWaitsForTheHost()
     {
         watcher->host = false;

@@ -457,6 +457,68 @@ private slots:
         QTRY_COMPARE(m_ui->guard()->count(), 0);
     }
 
+    // The divider strip between groups draws a line that stands out from the menu.
+    void menuDividerDrawsItsLine()
+    {
+        QVERIFY(showWindow(1280, 800));
+        const QVariantList items{QVariantMap{{"text", "Copy"}, {"value", "copy"}}, QVariantMap{{"divider", true}},
+                                 QVariantMap{{"text", "Delete"}, {"value", "delete"}}};
+        QPointer<ViewResult> result = m_ui->showAppMenu(nullptr, items, {{"globalPosition", QPointF(300, 200)}});
+        QObject* menu = result->view();
+        QTRY_VERIFY(isOpen(menu));
+        auto* divider = contentOf(menu)->findChild<QQuickItem*>(QStringLiteral("menuDivider"));
+        QVERIFY(divider);
+        QCOMPARE(divider->height(), ch::AppTheme::popupMenuDividerHeight);
+        auto* line = divider->property("contentItem").value<QQuickItem*>();
+        QVERIFY(line);
+        QCOMPARE(line->height(), ch::AppTheme::dividerThickness);
+        QVERIFY(line->width() >= divider->width() - 1);
+
+        const QImage frame = m_window->grabWindow();
+        const QPointF centre = divider->mapToScene(QPointF(divider->width() / 2, 0));
+        const int lineY = int(line->mapToScene(QPointF(0, 0)).y());
+        const qreal dpr = frame.devicePixelRatio();
+        const auto pixel = [&](qreal y) { return QColor(frame.pixel(int(centre.x() * dpr), int(y * dpr))); };
+        QCOMPARE(pixel(lineY), QColor::fromRgba(ch::AppTheme::popupMenuDividerColor));
+        // Above and below the line: the menu itself.
+        QCOMPARE(pixel(lineY - 4), pixel(lineY + 4));
+        QVERIFY(pixel(lineY - 4) != pixel(lineY));
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!result || result->isDone());
+    }
+
+    // A menu is as wide as its widest entry needs, so that a long (German) label is shown whole;
+    // a menu of short labels keeps its standard width.
+    void menuWidthFollowsTheWidestEntry_data()
+    {
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("wider");
+        QTest::newRow("short") << QStringLiteral("Copy") << false;
+        QTest::newRow("long, with an icon") << QStringLiteral("Kanal-Berechtigungen bearbeiten und verwalten") << true;
+    }
+
+    void menuWidthFollowsTheWidestEntry()
+    {
+        QFETCH(QString, label);
+        QFETCH(bool, wider);
+        QVERIFY(showWindow(1280, 800));
+        const QVariantList items{QVariantMap{{"text", "Edit"}, {"value", "edit"}},
+                                 QVariantMap{{"text", label}, {"value", "long"}, {"iconName", "shield"}}};
+        QPointer<ViewResult> result = m_ui->showAppMenu(nullptr, items, {{"globalPosition", QPointF(300, 200)}});
+        QObject* menu = result->view();
+        QTRY_VERIFY(isOpen(menu));
+        QQuickItem* entry = itemWithValue(contentOf(menu), QStringLiteral("long"));
+        QVERIFY(entry);
+        // The icon named in the entry is shown.
+        QVERIFY(entry->property("iconCodePoint").toInt() != 0);
+        auto* text = entry->findChild<QQuickItem*>(QStringLiteral("menuEntryText"));
+        QVERIFY(text);
+        QTRY_VERIFY(!text->property("truncated").toBool());
+        QCOMPARE(geometryOf(menu).width() > 200, wider);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!result || result->isDone());
+    }
+
     void dismissedMenuGivesNone()
     {
         QVERIFY(showWindow(1280, 800));

@@ -10,6 +10,8 @@
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/state/Microtask.h"
+#include "core/ui/ViewResult.h"
+#include "core/ui/ViewRoutines.h"
 #include "core/websocket/GatewayProviders.h"
 
 #include <QJsonArray>
@@ -171,6 +173,33 @@ private slots:
         QCOMPARE(sections.first().toMap().value("rows").toList().first().toMap().value("label").toString(),
                  QStringLiteral("Roost"));
         QVERIFY(share.sections(QStringLiteral("nothing-like-this")).isEmpty());
+    }
+
+    // Opened as bottom sheets the way the list and the screen open them, both group sheets take
+    // their share of the window's height.
+    void groupSheetsOpenWithTheirHeight_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QVariantMap>("properties");
+        QTest::newRow("new group") << QStringLiteral("GroupCreateSheet.qml") << QVariantMap();
+        QTest::newRow("group members") << QStringLiteral("GroupMemberSheet.qml") << QVariantMap{{"dmChannelId", "group"}};
+    }
+
+    void groupSheetsOpenWithTheirHeight()
+    {
+        QFETCH(QString, file);
+        QFETCH(QVariantMap, properties);
+        fill("owner", "owner");
+        auto view = show("Item { ViewHost { root: true; anchors.fill: parent } }");
+        QPointer<ViewResult> result = ViewRoutines::instance()->showAppModalBottomSheet(
+            nullptr, QUrl(QStringLiteral("qrc:/CorvidHall/Dms/") + file), properties, {{"isScrollControlled", true}});
+        QVERIFY(result);
+        QTRY_VERIFY(result->view() && result->view()->property("opened").toBool());
+        auto* content = result->view()->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        QTRY_VERIFY2(content->height() > 300, qPrintable(QString::number(content->height())));
+        ViewRoutines::instance()->popRoot();
+        QTRY_VERIFY(!result || result->isDone());
     }
 
     void theSheetOffersWhatTheViewerMayDo_data()

@@ -288,8 +288,11 @@ private slots:
         // Any other server: no rights are known there.
         QCOMPARE(values(rail.serverMenu(service->serverNamed("Night Owls").serverId)),
                  (QStringList{"edit_profile", "mute", "report", "leave"}));
+        // The mute entry's text and icon follow the state.
+        QCOMPARE(rail.serverMenu(owned)[6].toMap().value("iconName").toString(), QStringLiteral("bellOff"));
         rail.toggleServerMute(owned);
         QCOMPARE(rail.serverMenu(owned)[6].toMap().value("text").toString(), QStringLiteral("Unmute Server"));
+        QCOMPARE(rail.serverMenu(owned)[6].toMap().value("iconName").toString(), QStringLiteral("bell"));
     }
 
     void leavingReportsFailures()

@@ -26,6 +26,9 @@
 #include <QTest>
 
 #include <QtQml/qqmlextensionplugin.h>
+
+#include <functional>
+
 #include "QmlModules.h"
 
 using namespace ch;
@@ -129,6 +132,10 @@ private slots:
     {
         http.setProxy(QNetworkProxy::NoProxy);
         service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        // A voice room with a user limit.
+        for (devservice::Channel& ch : service->world().server(serverId(QStringLiteral("Corvid Commons")))->channels)
+            if (ch.name == QLatin1String("Lounge"))
+                ch.userLimit = 8;
         client = std::make_unique<ClientHarness>(*service);
         ProviderContainer::setApp(&client->c());
         QVERIFY(client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
@@ -143,7 +150,9 @@ private slots:
                    "Item {\n  id: host\n  property string serverId\n"
                    "  ServerList { id: rail; height: parent.height }\n"
                    "  ChannelList { x: 72; width: 240; height: parent.height; serverId: host.serverId;\n"
-                   "                serverName: \"Corvid Commons\"; permissions: 1023 }\n"
+                   "                serverName: \"Corvid Commons\"; permissions: 1023;\n"
+                   "                voiceRoster: Component { Item { property string channelId; property string serverId;\n"
+                   "                                                readonly property int count: 2 } } }\n"
                    "  MemberSidebarPanel { x: 312; width: 240; height: parent.height; serverId: host.serverId }\n"
                    "  ViewHost { root: true; anchors.fill: parent }\n}\n");
         host.close();
@@ -222,6 +231,47 @@ private slots:
                                                                             .arg(onScene.x()).arg(onScene.y())
                                                                             .arg(box.x()).arg(box.y())));
         QVERIFY(onScene.right() > box.center().x() && onScene.bottom() > box.center().y());
+    }
+
+    // A voice channel's limit reads as the number of people its roster lists, then the limit.
+    void voiceLimitCountsThePeopleInTheChannel()
+    {
+        QString lounge;
+        for (const devservice::Channel& ch : service->world().server(serverId(QStringLiteral("Corvid Commons")))->channels)
+            if (ch.name == QLatin1String("Lounge"))
+                lounge = ch.channelId;
+        QVERIFY(!lounge.isEmpty());
+        QQuickItem* limit = item(QStringLiteral("voiceLimit_") + lounge);
+        QVERIFY(limit);
+        QCOMPARE(limit->property("text").toString(), QStringLiteral("2/8"));
+    }
+
+    // A rail icon's tooltip stands beside the rail, level with the icon, not over the icons below.
+    void railTooltipStandsBesideTheRail()
+    {
+        QQuickItem* tile = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")));
+        QVERIFY(tile);
+        QTest::mouseMove(view.get(), centreOf(tile));
+        // The tooltip belongs to the server's pointer area, beside the tile in the rail's row.
+        QObject* tip = nullptr;
+        const std::function<void(QQuickItem*)> look = [&](QQuickItem* at) {
+            for (QObject* child : at->children())
+                if (child->objectName() == QLatin1String("railToolTip") && !child->property("text").toString().isEmpty())
+                    tip = child;
+            for (QQuickItem* below : at->childItems())
+                look(below);
+        };
+        look(tile->parentItem());
+        QVERIFY(tip);
+        QTRY_VERIFY_WITH_TIMEOUT(tip->property("opened").toBool(), waitMs);
+        QQuickItem* content = tip->property("contentItem").value<QQuickItem*>();
+        QVERIFY(content);
+        const QRectF onScene = content->mapRectToScene(QRectF(0, 0, content->width(), content->height()));
+        const QRectF icon = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
+        QVERIFY2(onScene.left() >= 72, qPrintable(QString::number(onScene.left())));
+        QVERIFY(qAbs(onScene.center().y() - icon.center().y()) < 4);
+        QTest::mouseMove(view.get(), QPoint(600, 700));
+        QTRY_VERIFY(!tip->property("visible").toBool());
     }
 
     void serverMenuOffersTheEntriesOfTheRights()

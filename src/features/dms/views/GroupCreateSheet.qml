@@ -19,7 +19,9 @@ Pane {
     property var selectedIds: []
     property bool creating: false
 
-    implicitHeight: (parent ? parent.height : 600) * 0.7
+    // A share of the window: the sheet takes its height from this, so it cannot come from the
+    // sheet's own content area (that loop gave a sheet of no height).
+    implicitHeight: (Window.window ? Window.window.height : 600) * 0.7
     padding: 16
     background: Item {}
 
@@ -66,7 +68,7 @@ Pane {
             font.weight: Font.DemiBold
             color: "#DCDDDE"
         }
-        TextField {
+        AppTextField {
             id: nameField
             objectName: "groupNameField"
             Layout.fillWidth: true

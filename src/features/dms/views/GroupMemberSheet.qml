@@ -23,7 +23,8 @@ Pane {
     readonly property bool open: known && channel.manageMode === "open"
     readonly property bool mayManage: isOwner || open
 
-    implicitHeight: known ? (parent ? parent.height : 600) * 0.6 : 200
+    // A share of the window, not of the sheet's content area, which takes its height from this.
+    implicitHeight: known ? (Window.window ? Window.window.height : 600) * 0.6 : 200
     padding: 16
     background: Item {}
 

@@ -51,7 +51,7 @@ ModalScaffold {
         spacing: 12
 
         // The picker.
-        TextField {
+        AppTextField {
             objectName: "shareSearch"
             Layout.fillWidth: true
             visible: !sheet.selected

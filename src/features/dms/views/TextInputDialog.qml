@@ -15,7 +15,7 @@ AppDialog {
     property string okText
     property bool requireText: false
 
-    TextField {
+    AppTextField {
         id: field
         objectName: "textInputField"
         width: 340

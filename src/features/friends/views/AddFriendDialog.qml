@@ -54,7 +54,7 @@ AppDialog {
             font.weight: Font.Bold
             color: "#8E9297"
         }
-        TextField {
+        AppTextField {
             id: field
             objectName: "addFriendField"
             Layout.fillWidth: true

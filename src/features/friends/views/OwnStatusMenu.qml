@@ -1,8 +1,11 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
+import CorvidHall.Ui
 import CorvidHall.Friends
 
-// The menu of the own status under the home column's status button.
+// The menu of the own status under the home column's status button, in the look of the house's
+// menus: their colour and corners, each status with its dot.
 Menu {
     id: menu
     objectName: "ownStatusMenu"
@@ -11,13 +14,21 @@ Menu {
     // The label of a status, as the home column names it.
     property var statusLabel: function(status) { return status }
 
+    background: Rectangle {
+        implicitWidth: 200
+        color: Theme.popupMenuColor
+        radius: Theme.popupMenuRadius
+    }
+
     Repeater {
-        model: ["online", "idle", "dnd", "invisible"]
-        delegate: MenuItem {
-            required property string modelData
-            objectName: "status_" + modelData
-            text: menu.statusLabel(modelData)
-            onTriggered: menu.friends.setOwnStatus(modelData)
+        model: [{ status: "online", dot: "#00E676" }, { status: "idle", dot: "#FFB74D" },
+                { status: "dnd", dot: "#ED4245" }, { status: "invisible", dot: "#747F8D" }]
+        delegate: MenuRouteItem {
+            required property var modelData
+            objectName: "status_" + modelData.status
+            text: menu.statusLabel(modelData.status)
+            dotColor: modelData.dot
+            onTriggered: menu.friends.setOwnStatus(modelData.status)
         }
     }
 }
