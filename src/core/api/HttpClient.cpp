@@ -97,7 +97,24 @@ HttpClient::HttpClient(HttpOptions options, QNetworkAccessManager* network, QObj
     }
 }
 
-HttpClient::~HttpClient() = default;
+HttpClient::~HttpClient()
+{
+    // An own manager would go with this client and delete its unfinished replies, and a reply
+    // deleted unfinished never resumes the request awaiting it. Those requests end as cancelled
+    // instead, from the event loop once this client is gone: after sending, a request's coroutine
+    // touches nothing of the client, but its caller may still be tearing down what owns it.
+    if (!ownsNetwork_ || !network_)
+        return;
+    if (network_->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly).isEmpty())
+        return;
+    QNetworkAccessManager* network = network_;
+    network->setParent(nullptr);
+    QMetaObject::invokeMethod(network, [network] {
+        for (QNetworkReply* reply : network->findChildren<QNetworkReply*>(Qt::FindDirectChildrenOnly))
+            reply->abort();
+        network->deleteLater();
+    }, Qt::QueuedConnection);
+}
 
 void HttpClient::addInterceptor(std::shared_ptr<Interceptor> interceptor)
 {

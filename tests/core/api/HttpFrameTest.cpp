@@ -257,6 +257,20 @@ private slots:
         QVERIFY2(error->message().contains(messagePart), qPrintable(error->message()));
     }
 
+    // A client that goes while its request waits for the answer (its own network manager goes
+    // with it): the request ends as cancelled instead of waiting for good.
+    void clientDestroyedInFlight()
+    {
+        service->control().injectFault(Fault{"GET", "/api/v1/test/echo", {}, 1, 3000, false, std::nullopt});
+        auto client = plainClient();
+        auto request = client->get(QStringLiteral("/api/v1/test/echo"));
+        client.reset();
+        const auto outcome = runToEnd(std::move(request), 2000);
+        const auto failure = outcome.errorAs<TransportFailure>();
+        QVERIFY2(failure, qPrintable(outcome.errorText()));
+        QCOMPARE(failure->kind, FailureKind::Cancelled);
+    }
+
     void embedImageUrlWithEmptyObject()
     {
         ProviderContainer container;
