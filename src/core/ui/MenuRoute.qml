@@ -6,6 +6,7 @@ import CorvidHall.Theme
 // item chosen. Made from its file on first use.
 Menu {
     id: menu
+    objectName: "viewMenu"
 
     required property Item host
     property var handle

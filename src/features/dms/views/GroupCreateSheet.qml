@@ -19,7 +19,8 @@ Pane {
     property var selectedIds: []
     property bool creating: false
 
-    implicitHeight: (parent ? parent.height : 600) * 0.7
+    // Of the window: the sheet takes its height from this, so the parent cannot give it.
+    implicitHeight: (Window.window ? Window.window.height : 860) * 0.7
     padding: 16
     background: Item {}
 
