@@ -12,6 +12,7 @@
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/SocialData.h"
 #include "support/ClientHarness.h"
 #include "support/DevServiceFixture.h"
 #include "support/QuickItems.h"
@@ -39,10 +40,33 @@ class SignedInShellTest : public QObject {
     std::unique_ptr<ClientHarness> client;
     std::unique_ptr<CorvidHallApp> app;
     QString groupDmId;
+    QString friendId;
 
     QQuickItem* root() { return app->window()->contentItem(); }
     QQuickItem* item(const QString& name) { return findQuickItem(root(), name); }
     QQuickItem* visibleItem(const QString& name) { return findVisibleQuickItem(root(), name); }
+    // The popups of the window that are open (tool tips aside, which the pointer opens on its way),
+    // with the hover cards of the user targets, which their loaders own.
+    QList<QObject*> openPopups()
+    {
+        QList<QObject*> all = app->window()->findChildren<QObject*>();
+        for (QQuickItem* target : visibleQuickItems(root(), QStringLiteral("userTarget")))
+            all.append(target->property("hoverCardPopup").value<QObject*>());
+        QList<QObject*> out;
+        for (QObject* o : all)
+            if (o && o->inherits("QQuickPopup") && !o->inherits("QQuickToolTip") && o->property("visible").toBool() && !out.contains(o))
+                out.append(o);
+        return out;
+    }
+    // A visible item of the name with a size, or an open popup of the name whose content has one.
+    bool showing(const QString& name)
+    {
+        QQuickItem* view = visibleItem(name);
+        for (QObject* popup : openPopups())
+            if (popup->objectName() == name)
+                view = popup->property("contentItem").value<QQuickItem*>();
+        return view && view->width() > 0 && view->height() > 0;
+    }
     QObject* shellModel() { return item(QStringLiteral("appShellWrapper"))->property("model").value<QObject*>(); }
 
 private slots:
@@ -56,6 +80,8 @@ private slots:
                                   .addUser(QStringLiteral("trip@corvidhall.test"), QStringLiteral("pw-123456"),
                                            QStringLiteral("tripmate"), QStringLiteral("Tripmate"))
                                   .userId;
+        friendId = other;
+        service->world().part<devservice::SocialData>().setRelationship(demo, other, devservice::Relationship::Kind::Friends, demo);
         groupDmId = service->world().part<devservice::DmData>().addChannel({demo, other}, true, QStringLiteral("Trip"), demo).dmChannelId;
         client = std::make_unique<ClientHarness>(*service);
         ProviderContainer::setApp(&client->c());
@@ -84,6 +110,42 @@ private slots:
         for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace"})
             QVERIFY2(!item(QString::fromLatin1(absent)), absent);
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
+        QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("userHoverCard")));
+        QVERIFY(openPopups().isEmpty());
+    }
+
+    // Every kind of view the home page opens is made on its first use and opens as before: the
+    // hover card and the context menu of a friend's avatar, a dialog, a bottom sheet, the settings
+    // overlay. Asked for a second time, each opens again.
+    void viewsOpenOnFirstUse_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("secondary");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("hover card") << QStringLiteral("friendAvatar") << false << QStringLiteral("userProfileCardContent");
+        QTest::newRow("context menu") << QStringLiteral("friendAvatar") << true << QStringLiteral("viewMenu");
+        QTest::newRow("dialog") << QStringLiteral("addFriendButton") << false << QStringLiteral("addFriendDialog");
+        QTest::newRow("bottom sheet") << QStringLiteral("newGroupButton") << false << QStringLiteral("groupCreateSheet");
+        QTest::newRow("settings overlay") << QStringLiteral("railOwnAvatar") << false << QStringLiteral("settingsOverlayBox");
+    }
+
+    void viewsOpenOnFirstUse()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, secondary);
+        QFETCH(QString, shown);
+        QQuickItem* friendTile = nullptr;
+        QVERIFY(waitFor([&] { return (friendTile = visibleItem(QStringLiteral("friendTile_") + friendId)) != nullptr; }));
+        QQuickItem* button = control == QLatin1String("friendAvatar") ? findVisibleQuickItem(friendTile, QStringLiteral("userTarget"))
+                                                                      : visibleItem(control);
+        QVERIFY(button);
+        for (int round = 0; round < 2; ++round) {
+            QTest::mouseClick(app->window(), secondary ? Qt::RightButton : Qt::LeftButton, {}, centreOf(button));
+            QVERIFY2(waitFor([&] { return showing(shown); }), qPrintable(shown));
+            for (QObject* popup : openPopups())
+                QMetaObject::invokeMethod(popup, "close");
+            QVERIFY(waitFor([&] { return openPopups().isEmpty() && !showing(shown); }));
+        }
     }
 
     void statusMenuOpensOnFirstUse()

@@ -7,6 +7,7 @@ import CorvidHall.Theme
 // (`iconName`). Made from its file on first use.
 Menu {
     id: menu
+    objectName: "viewMenu"
 
     required property Item host
     property var handle

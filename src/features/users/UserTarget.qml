@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Users
+import CorvidHall.Widgets
 
 // Wraps an avatar or name that stands for a person. Hovering it for 600 ms opens
 // the hover card (with `hoverCard`), a tap opens it at once, a secondary tap opens the person's
@@ -32,11 +33,8 @@ Item {
 
     default property alias content: holder.data
 
-    readonly property bool cardShowing: _card !== null && _card.opened
-    // The card is made the first time it is needed: a list of targets (a member panel, a
-    // message list) would otherwise build a whole profile card per row that is never shown.
-    readonly property Popup hoverCardPopup: _card
-    property Popup _card: null
+    readonly property Popup hoverCardPopup: cardPlace.item
+    readonly property bool cardShowing: hoverCardPopup !== null && hoverCardPopup.opened
     property bool _overTarget: false
     property bool _overCard: false
     property rect _targetRect: Qt.rect(0, 0, 0, 0)
@@ -55,21 +53,29 @@ Item {
             const p = target.mapToItem(null, 0, 0)
             target._targetRect = Qt.rect(p.x, p.y, target.width, target.height)
         }
-        if (!_card)
-            _card = cardComponent.createObject(target)
-        if (!_card.opened)
-            _card.open()
+        cardPlace.wanted = true
+        if (!cardPlace.item.opened)
+            cardPlace.item.open()
     }
 
     function hide() {
         openTimer.stop()
         closeTimer.stop()
-        if (_card && _card.opened)
-            _card.close()
+        if (cardShowing)
+            hoverCardPopup.close()
     }
 
     function _scheduleClose() {
         closeTimer.restart()
+    }
+
+    // The pointer entered or left the card: it stays while the pointer is over it.
+    function _cardHovered(hovered) {
+        _overCard = hovered
+        if (hovered)
+            closeTimer.stop()
+        else
+            _scheduleClose()
     }
 
     function openMenu(globalX, globalY) {
@@ -128,65 +134,15 @@ Item {
         }
     }
 
-    Component {
-        id: cardComponent
-        Popup {
-            id: card
-            objectName: "userHoverCard"
-            readonly property Item owner: target
-            parent: Overlay.overlay
-            modal: false
-            focus: false
-            padding: 0
-            closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
-
-            readonly property real areaW: parent ? parent.width : 0
-            readonly property real areaH: parent ? parent.height : 0
-            readonly property real maxW: Math.min(320, Math.max(areaW - 16, 0))
-            readonly property real maxH: Math.max(areaH - 16, 0)
-            readonly property real w: Math.min(maxW, cardContent.implicitWidth)
-            readonly property real h: Math.min(maxH, cardContent.implicitHeight)
-
-            width: w
-            height: h
-            x: Math.max(8, Math.min(target._targetRect.x, areaW - w - 8))
-            y: {
-                const below = target._targetRect.y + target._targetRect.height + 6
-                if (below + h <= areaH - 8)
-                    return below
-                const above = target._targetRect.y - 6 - h
-                if (above >= 8)
-                    return above
-                return Math.max(8, areaH - h - 8)
-            }
-
-            onClosed: target._overCard = false
-
-            background: Rectangle {
-                color: "#262B36"
-                radius: 12
-                Behavior on radius { NumberAnimation { duration: 200 } }
-            }
-
-            contentItem: Item {
-                HoverHandler {
-                    // `target` here would name the handler's own target item.
-                    onHoveredChanged: {
-                        card.owner._overCard = hovered
-                        if (hovered)
-                            closeTimer.stop()
-                        else
-                            card.owner._scheduleClose()
-                    }
-                }
-                UserProfileCardContent {
-                    id: cardContent
-                    anchors.fill: parent
-                    actionContext: card.opened ? target.actionContext() : People.strangerContext(target.identity)
-                    originContext: target
-                    onCloseRequested: target.hide()
-                }
-            }
+    // The card is made from its own file the first time it is needed: a list of targets (a member
+    // panel, a message list) would otherwise build a whole profile card per row that is never
+    // shown, and a page with targets would load the card's types before its first frame.
+    FirstUseLoader {
+        id: cardPlace
+        source: "UserHoverCard.qml"
+        onLoaded: {
+            item.owner = target
+            item.parent = Qt.binding(function() { return cardPlace.Overlay.overlay })
         }
     }
 

@@ -33,8 +33,9 @@ Item {
         : /\.(stl|obj|3mf)$/i.test(attachment.filename) ? "model" : "file"
     readonly property bool available: ["scanning", "blocked", "rejectedType", "failed"].indexOf(view) < 0
 
-    implicitWidth: loader.item ? loader.item.width : 0
-    implicitHeight: loader.item ? loader.item.height : 0
+    readonly property Item shown: playerLoader.item ? playerLoader.item : loader.item
+    implicitWidth: shown ? shown.width : 0
+    implicitHeight: shown ? shown.height : 0
     width: implicitWidth
     height: implicitHeight
 
@@ -46,9 +47,27 @@ Item {
 
     Loader {
         id: loader
+        active: sourceComponent !== null
         sourceComponent: ({ scanning: scanningChip, blocked: blockedChip, rejectedType: rejectedChip,
-                            failed: failedChip, voice: voicePlayer, image: imageView, video: videoView,
-                            audio: audioPlayer, model: modelCard, file: fileChip })[root.view]
+                            failed: failedChip, image: imageView, model: modelCard, file: fileChip })[root.view] || null
+    }
+    // The players are made from their own files: a page whose messages hold none loads none of
+    // their types.
+    Loader {
+        id: playerLoader
+        active: source.toString().length > 0
+        source: ({ voice: "VoiceMessagePlayer.qml", audio: "AudioAttachmentPlayer.qml", video: "NativeVideo.qml" })[root.view] || ""
+        onLoaded: {
+            item.attachment = Qt.binding(function() { return root.attachment })
+            item.address = urlSource
+            if (root.view === "audio")
+                item.windowWidth = Qt.binding(function() { return root.windowWidth })
+            if (root.view === "video") {
+                item.objectName = "attachmentVideo"
+                item.width = Qt.binding(function() { return Math.max(260, Math.min(560, root.windowWidth * 0.55)) })
+                item.height = Qt.binding(function() { return item.width * 9 / 16 })
+            }
+        }
     }
 
     TapHandler {
@@ -106,15 +125,6 @@ Item {
     Component {
         id: failedChip
         StatusChip { objectName: "attachmentFailed"; tone: "#ED4245"; label: root.attachment.kind === "voice" ? qsTr("Couldn't process this voice message") : qsTr("Couldn't process this attachment"); glyph: Icons.alertCircle }
-    }
-
-    Component {
-        id: voicePlayer
-        VoiceMessagePlayer { attachment: root.attachment; address: urlSource }
-    }
-    Component {
-        id: audioPlayer
-        AudioAttachmentPlayer { attachment: root.attachment; address: urlSource; windowWidth: root.windowWidth }
     }
 
     Component {
@@ -178,17 +188,6 @@ Item {
                 asynchronous: true
             }
             TapHandler { onTapped: Ui.popRoot() }
-        }
-    }
-
-    Component {
-        id: videoView
-        NativeVideo {
-            objectName: "attachmentVideo"
-            width: Math.max(260, Math.min(560, root.windowWidth * 0.55))
-            height: width * 9 / 16
-            attachment: root.attachment
-            address: urlSource
         }
     }
 
