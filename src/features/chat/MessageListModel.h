@@ -74,7 +74,8 @@ public:
     QVariantMap rowValues(const MessageRow& row) const;
 
 private:
-    void rebuild(bool contentChanged);
+    QSet<QString> changedIds(const ConversationState& old) const;
+    void rebuild(const std::optional<QSet<QString>>& changed);
     void changedMessages(const QSet<QString>& ids);
 
     ConversationState state_;
