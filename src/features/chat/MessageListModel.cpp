@@ -166,7 +166,7 @@ void MessageListModel::setDividerShown(bool shown)
     if (shown == dividerShown_)
         return;
     dividerShown_ = shown;
-    rebuild(QSet<QString>{});
+    rebuild(Changes{});
 }
 
 void MessageListModel::setTranslation(const QString& messageId, std::optional<RowTranslation> translation)
@@ -193,31 +193,32 @@ void MessageListModel::changedMessages(const QSet<QString>& ids)
             emit dataChanged(index(i), index(i), {RowRole});
 }
 
-// The messages that differ from the previous state: changed, added or removed, and those whose
-// reactions or read mark changed.
-QSet<QString> MessageListModel::changedIds(const ConversationState& old) const
+// What differs from the previous state: the messages changed, added or removed (which rows
+// quoting them show too), and besides them the messages whose reactions or read time changed.
+MessageListModel::Changes MessageListModel::changedIds(const ConversationState& old) const
 {
     QHash<QString, const Message*> before;
     before.reserve(old.messages.size());
     for (const Message& m : old.messages)
         before.insert(m.messageId(), &m);
-    QSet<QString> changed;
+    Changes changes;
     for (const Message& m : state_.messages) {
         const Message* was = before.take(m.messageId());
-        if (!was || !(*was == m) || old.reactions.value(m.messageId()) != state_.reactions.value(m.messageId())
-            || old.myReactions.value(m.messageId()) != state_.myReactions.value(m.messageId()))
-            changed.insert(m.messageId());
+        if (!was || !(*was == m))
+            changes.messages.insert(m.messageId());
+        else if (old.reactions.value(m.messageId()) != state_.reactions.value(m.messageId())
+                 || old.myReactions.value(m.messageId()) != state_.myReactions.value(m.messageId()))
+            changes.rowsOnly.insert(m.messageId());
     }
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        changed.insert(it.key());
+        changes.messages.insert(it.key());
     if (old.partnerReadAt != state_.partnerReadAt && readMark_)
-        changed.insert(*readMark_);
-    return changed;
+        changes.rowsOnly.insert(*readMark_);
+    return changes;
 }
 
-// `changed`: the messages whose rows show something new (see changedIds); every row when none
-// is given. A row that quotes a changed message shows it anew too.
-void MessageListModel::rebuild(const std::optional<QSet<QString>>& changed)
+// `changed`: what the rows show anew (see changedIds); every row when none is given.
+void MessageListModel::rebuild(const std::optional<Changes>& changed)
 {
     const std::optional<QString> oldReadMark = readMark_;
     const QList<MessageRow> next =
@@ -254,7 +255,8 @@ void MessageListModel::rebuild(const std::optional<QSet<QString>>& changed)
         if (row.kind != MessageRow::Kind::Message)
             return false;
         const Message& m = state_.messages[row.index];
-        return changed->contains(row.key) || (m.replyToId() && changed->contains(*m.replyToId()))
+        return changed->messages.contains(row.key) || changed->rowsOnly.contains(row.key)
+            || (m.replyToId() && changed->messages.contains(*m.replyToId()))
             || ((oldReadMark == row.key) != (readMark_ == row.key));
     };
     for (int i = 0; i < newCount; ++i) {
