@@ -5,7 +5,7 @@
 //   - scrolling through every message, 160 px per frame: each frame's wall and processor time
 //     (p50, p99, max);
 //   - memory: per message held in the state and per row made as a view; the objects (QML and
-//     visual) of a plain grouped row.
+//     visual) of a group's first row and of a grouped row, each of one text block.
 // Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
 //   build/bench/chat/bench_chat [messages]
@@ -122,32 +122,47 @@ int main(int argc, char** argv)
     frame(&view);
     const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
     int made = 0;
-    QQuickItem* plainRow = nullptr;  // a grouped row of one line of plain words
+    // Rows of one text block, neither a reply nor with a file: a group's first row (avatar and
+    // header) of plain words, and a grouped row (the gutter only) of the long paragraph. The mix
+    // has no grouped row of plain words: those open every other group.
+    QQuickItem* firstRow = nullptr;
+    QQuickItem* groupedRow = nullptr;
     std::function<void(QQuickItem*)> countRows = [&](QQuickItem* item) {
         if (item->objectName() == QLatin1String("messageItem")) {
             ++made;
             const QVariantMap row = item->property("row").toMap();
-            if (!plainRow && row.value("isGrouped").toBool() && !row.contains("reply")
-                && row.value("content").toString().startsWith("Plain words"))
-                plainRow = item->parentItem();
+            const QString content = row.value("content").toString();
+            const bool plain = !row.contains("reply") && row.value("attachments").toList().isEmpty();
+            const bool grouped = row.value("isGrouped").toBool();
+            if (!firstRow && plain && !grouped && content.startsWith("Plain words"))
+                firstRow = item->parentItem();
+            if (!groupedRow && plain && grouped && content.startsWith("A longer message"))
+                groupedRow = item->parentItem();
         }
         for (QQuickItem* child : item->childItems())
             countRows(child);
     };
     countRows(list);
-    // Objects of that row, its delegate included: QObject children and visual children.
-    QSet<QObject*> rowObjects;
-    std::function<void(QObject*)> collect = [&](QObject* o) {
-        if (!o || rowObjects.contains(o))
-            return;
-        rowObjects.insert(o);
-        for (QObject* child : o->children())
-            collect(child);
-        if (auto* item = qobject_cast<QQuickItem*>(o))
-            for (QQuickItem* child : item->childItems())
+    if (!firstRow || !groupedRow)
+        qFatal("the rows to count were not made");
+    // Objects of a row, its delegate included: QObject children and visual children.
+    const auto objectsOf = [](QObject* row) {
+        QSet<QObject*> objects;
+        std::function<void(QObject*)> collect = [&](QObject* o) {
+            if (!o || objects.contains(o))
+                return;
+            objects.insert(o);
+            for (QObject* child : o->children())
                 collect(child);
+            if (auto* item = qobject_cast<QQuickItem*>(o))
+                for (QQuickItem* child : item->childItems())
+                    collect(child);
+        };
+        collect(row);
+        return objects.size();
     };
-    collect(plainRow);
+    const qsizetype firstObjects = objectsOf(firstRow);
+    const qsizetype groupedObjects = objectsOf(groupedRow);
     const long afterRows = rssKb();
     view.resize(1000, 900);
     list->setSize(QSizeF(1000, 900));
@@ -180,7 +195,8 @@ int main(int argc, char** argv)
     std::printf("scroll %d messages, %zu frames, processor  p50 %8.3f  p99 %8.3f  max %8.3f ms  (%ld over 16 ms)\n",
                 count, work.size(), percentile(work, 0.5), percentile(work, 0.99), maxOf(work), long(over16(work)));
     std::printf("memory per message in the state             %8.2f KB\n", double(afterState - beforeState) / count);
-    std::printf("objects of a plain grouped row              %8lld\n", static_cast<long long>(rowObjects.size()));
+    std::printf("objects of a group's first row of plain words %6lld\n", static_cast<long long>(firstObjects));
+    std::printf("objects of a grouped row of one paragraph   %8lld\n", static_cast<long long>(groupedObjects));
     std::printf("memory per row made as a view (%d rows)     %8.2f KB\n", made,
                 made > 0 ? double(afterRows - beforeRows) / made : 0.0);
     delete list;

@@ -308,6 +308,7 @@ Item {
                                         color: "#B9BBBE"
                                     }
                                     Text {
+                                        id: toggle
                                         objectName: "replyToggle"
                                         visible: reply.isLong
                                         text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
@@ -317,9 +318,14 @@ Item {
                                         TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
                                     }
                                 }
+                                // A tap on the toggle only flips it; both handlers see the tap.
                                 TapHandler {
                                     enabled: jumpable
-                                    onTapped: self.jumpToReply(reply.messageId)
+                                    onTapped: point => {
+                                        const at = toggle.mapFromItem(quote, point.position)
+                                        if (!toggle.visible || !toggle.contains(at))
+                                            self.jumpToReply(reply.messageId)
+                                    }
                                 }
                                 HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
                             }

@@ -130,7 +130,7 @@ void MessageListModel::setState(const ConversationState& state)
     state_ = state;
     if (old.messages != state.messages || old.firstUnreadMessageId != state.firstUnreadMessageId
         || old.partnerLastReadMessageId != state.partnerLastReadMessageId) {
-        rebuild(true);
+        rebuild(changedIds(old));
         return;
     }
     QSet<QString> changed;
@@ -156,7 +156,7 @@ void MessageListModel::setContext(const MessageRowContext& context)
     const bool zone = context.timezoneId != context_.timezoneId;
     context_ = context;
     if (zone)
-        rebuild(true);
+        rebuild(std::nullopt);
     else if (!rows_.isEmpty())
         emit dataChanged(index(0), index(int(rows_.size()) - 1), {RowRole});
 }
@@ -166,7 +166,7 @@ void MessageListModel::setDividerShown(bool shown)
     if (shown == dividerShown_)
         return;
     dividerShown_ = shown;
-    rebuild(false);
+    rebuild(Changes{});
 }
 
 void MessageListModel::setTranslation(const QString& messageId, std::optional<RowTranslation> translation)
@@ -193,8 +193,34 @@ void MessageListModel::changedMessages(const QSet<QString>& ids)
             emit dataChanged(index(i), index(i), {RowRole});
 }
 
-void MessageListModel::rebuild(bool contentChanged)
+// What differs from the previous state: the messages changed, added or removed (which rows
+// quoting them show too), and besides them the messages whose reactions or read time changed.
+MessageListModel::Changes MessageListModel::changedIds(const ConversationState& old) const
 {
+    QHash<QString, const Message*> before;
+    before.reserve(old.messages.size());
+    for (const Message& m : old.messages)
+        before.insert(m.messageId(), &m);
+    Changes changes;
+    for (const Message& m : state_.messages) {
+        const Message* was = before.take(m.messageId());
+        if (!was || !(*was == m))
+            changes.messages.insert(m.messageId());
+        else if (old.reactions.value(m.messageId()) != state_.reactions.value(m.messageId())
+                 || old.myReactions.value(m.messageId()) != state_.myReactions.value(m.messageId()))
+            changes.rowsOnly.insert(m.messageId());
+    }
+    for (auto it = before.cbegin(); it != before.cend(); ++it)
+        changes.messages.insert(it.key());
+    if (old.partnerReadAt != state_.partnerReadAt && readMark_)
+        changes.rowsOnly.insert(*readMark_);
+    return changes;
+}
+
+// `changed`: what the rows show anew (see changedIds); every row when none is given.
+void MessageListModel::rebuild(const std::optional<Changes>& changed)
+{
+    const std::optional<QString> oldReadMark = readMark_;
     const QList<MessageRow> next =
         buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId);
     readMark_ = context_.isDm ? readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId)
@@ -220,11 +246,25 @@ void MessageListModel::rebuild(bool contentChanged)
             rows_[i] = next[i];
         endInsertRows();
     }
-    // Rows kept on both sides take their new flags and messages.
+    // Rows kept on both sides take their new flags and messages; only those that show something
+    // else are asked for anew (each asks its delegate to rebind every value of the row).
+    const auto shows = [&](const MessageRow& row) {
+        if (!changed)
+            return true;
+        // A date row's text follows from its key (the day) and the zone.
+        if (row.kind != MessageRow::Kind::Message)
+            return false;
+        const Message& m = state_.messages[row.index];
+        return changed->messages.contains(row.key) || changed->rowsOnly.contains(row.key)
+            || (m.replyToId() && changed->messages.contains(*m.replyToId()))
+            || ((oldReadMark == row.key) != (readMark_ == row.key));
+    };
     for (int i = 0; i < newCount; ++i) {
-        const bool changed = rows_[i] != next[i];
+        const bool flags = rows_[i].kind != next[i].kind || rows_[i].key != next[i].key
+            || rows_[i].continuesGroup != next[i].continuesGroup || rows_[i].endsGroup != next[i].endsGroup;
+        const bool kept = i < prefix || i >= newCount - suffix;
         rows_[i] = next[i];
-        if (changed || (contentChanged && (i < prefix || i >= newCount - suffix)))
+        if (flags || (kept && shows(rows_[i])))
             emit dataChanged(index(i), index(i), {RowRole, KindRole});
     }
 }

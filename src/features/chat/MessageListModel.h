@@ -74,7 +74,12 @@ public:
     QVariantMap rowValues(const MessageRow& row) const;
 
 private:
-    void rebuild(bool contentChanged);
+    struct Changes {
+        QSet<QString> messages;
+        QSet<QString> rowsOnly;
+    };
+    Changes changedIds(const ConversationState& old) const;
+    void rebuild(const std::optional<Changes>& changed);
     void changedMessages(const QSet<QString>& ids);
 
     ConversationState state_;

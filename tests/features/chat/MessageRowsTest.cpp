@@ -172,6 +172,59 @@ private slots:
         QCOMPARE(resets.size(), 0);
     }
 
+    // A new state asks again only for the rows that show something new: every row asked for
+    // rebinds its whole delegate, and a message arriving must not redo the rows on screen.
+    void stateChangesAskOnlyForRowsThatShowSomethingNew_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QStringList>("asked");
+        QTest::newRow("another author's new message") << "arrival" << QStringList{};
+        QTest::newRow("new message continuing the newest group") << "continuing" << QStringList{"b"};
+        QTest::newRow("quoted message edited") << "edit" << QStringList{"a", "q"};
+        QTest::newRow("reaction arriving with a message") << "reaction" << QStringList{"a"};
+        QTest::newRow("older page") << "older" << QStringList{};
+    }
+    void stateChangesAskOnlyForRowsThatShowSomethingNew()
+    {
+        QFETCH(QString, change);
+        QFETCH(QStringList, asked);
+        MessageListModel model;
+        MessageRowContext context;
+        context.timezoneId = utc;
+        model.setContext(context);
+        ConversationState state;
+        state.isLoading = false;
+        Message quoting = Message::fromJson(QJsonObject{{"message_id", "q"}, {"channel_id", "c"}, {"author_id", "u2"},
+                                                        {"content", "yes"}, {"created_at", "2026-05-01T10:05:00Z"},
+                                                        {"reply_to_id", "a"}});
+        state.messages = {message("a", "u1", "2026-05-01T10:00:00Z"), quoting, message("b", "u2", "2026-05-01T10:10:00Z")};
+        model.setState(state);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        if (change == "arrival") {
+            state.messages.append(message("c", "u3", "2026-05-01T10:20:00Z"));
+        } else if (change == "continuing") {
+            state.messages.append(message("c", "u2", "2026-05-01T10:10:20Z"));
+        } else if (change == "edit") {
+            state.messages[0] = message("a", "u1", "2026-05-01T10:00:00Z", QStringLiteral("changed"));
+        } else if (change == "reaction") {
+            state.messages.append(message("c", "u3", "2026-05-01T10:20:00Z"));
+            state.reactions.insert(QStringLiteral("a"), {EmojiCount{QStringLiteral("🔥"), 1}});
+        } else if (change == "older") {
+            state.messages.prepend(message("z", "u3", "2026-05-01T09:00:00Z"));
+        }
+        model.setState(state);
+        QStringList keys;
+        for (const QList<QVariant>& args : changes)
+            for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
+                keys.append(model.data(model.index(row), MessageListModel::KeyRole).toString());
+        keys.sort();
+        QCOMPARE(keys, asked);
+        if (change == "edit") {
+            const QVariantMap row = model.data(model.index(model.rowOf("q")), MessageListModel::RowRole).toMap();
+            QCOMPARE(row.value("reply").toMap().value("text").toString(), QStringLiteral("changed"));
+        }
+    }
+
     void rowValues()
     {
         MessageListModel model;
