@@ -1,16 +1,11 @@
 #include <QJsonObject>
 #include <QPointer>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QtTest>
 
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
-#include "core/state/ProviderContainer.h"
-#include "features/chat/ChatScreenModel.h"
+#include "MessageListWindow.h"
 #include "support/QuickItems.h"
 
 using namespace ch;
@@ -43,13 +38,6 @@ QString messageIdOf(QQuickItem* row)
     return row->property("row").toMap().value(QStringLiteral("messageId")).toString();
 }
 
-bool frame(QQuickWindow* window)
-{
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->update();
-    return swapped.wait(2000);
-}
-
 } // namespace
 
 // The message list hands rows that scroll out to the messages that scroll in: a reused row
@@ -57,10 +45,7 @@ bool frame(QQuickWindow* window)
 class MessageListReuseTest : public QObject {
     Q_OBJECT
 
-    ProviderContainer container;
-    std::unique_ptr<QQuickView> view;
-    std::unique_ptr<ChatScreenModel> chat;
-    QQuickItem* list = nullptr;
+    MessageListWindow window;
     QQuickItem* listView = nullptr;
 
     // A message row wholly inside the list, nearest its vertical middle.
@@ -84,35 +69,18 @@ class MessageListReuseTest : public QObject {
 private slots:
     void initTestCase()
     {
-        ProviderContainer::setApp(&container);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        view->resize(900, 700);
-        chat = std::make_unique<ChatScreenModel>();
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
-        list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.get())}}));
-        QVERIFY2(list, qPrintable(component.errorString()));
-        list->setParentItem(view->contentItem());
         // The pointer rests below the list between cases.
-        list->setSize(QSizeF(900, 600));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        listView = findQuickItem(list, QStringLiteral("messageList"));
+        window.open(QSizeF(900, 600));
+        if (QTest::currentTestFailed())
+            return;
+        listView = findQuickItem(window.list, QStringLiteral("messageList"));
         QVERIFY(listView);
         // The list makes rows fresh today; this holds the rows to forgetting their state if
         // reuse is switched on.
         listView->setProperty("reuseItems", true);
     }
 
-    void cleanupTestCase()
-    {
-        delete list;
-        chat.reset();
-        view.reset();
-        ProviderContainer::setApp(nullptr);
-    }
+    void cleanupTestCase() { window.close(); }
 
     void reusedRowForgetsThePreviousMessage_data()
     {
@@ -136,14 +104,14 @@ private slots:
     {
         QFETCH(QString, content);
         QFETCH(QString, change);
-        chat->messages()->setState(ConversationState{});
+        window.chat->messages()->setState(ConversationState{});
         drainMicrotasks();
-        QVERIFY(frame(view.get()));
-        chat->messages()->setState(conversation(content, 400));
+        QVERIFY(window.frame());
+        window.chat->messages()->setState(conversation(content, 400));
         drainMicrotasks();
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
         QMetaObject::invokeMethod(listView, "positionViewAtIndex", Q_ARG(int, 200), Q_ARG(int, 1 /* ListView.Center */));
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
 
         QPointer<QQuickItem> row = middleRow();
         QVERIFY(row);
@@ -164,8 +132,8 @@ private slots:
             QMetaObject::invokeMethod(text, "select", Q_ARG(int, 0), Q_ARG(int, 9));
             QCOMPARE(text->property("selectedText").toString(), QStringLiteral("Same word"));
         } else if (change == "hover") {
-            QTest::mouseMove(view.get(), QPoint(450, 680));
-            QTest::mouseMove(view.get(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            QTest::mouseMove(window.view.get(), QPoint(450, 680));
+            QTest::mouseMove(window.view.get(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
             QVERIFY(QTest::qWaitFor([&] { return row->property("hovered").toBool(); }, 2000));
         } else if (change == "menu") {
             QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, QVariant(row->mapToScene(QPointF(20, 20)))));
@@ -173,21 +141,21 @@ private slots:
         } else if (change == "copied") {
             QQuickItem* copy = findVisibleQuickItem(row, QStringLiteral("copyCode"));
             QVERIFY(copy);
-            QTest::mouseClick(view.get(), Qt::LeftButton, {}, copy->mapToScene(QPointF(8, 8)).toPoint());
+            QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, copy->mapToScene(QPointF(8, 8)).toPoint());
             QVERIFY(QTest::qWaitFor([&] { return findVisibleQuickItem(row, QStringLiteral("codeBlock"))->property("copied").toBool(); }, 2000));
         }
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
 
         // Scroll away screen by screen until the row shows another message.
         for (int step = 0; step < 40 && row && messageIdOf(row) == before; ++step) {
             listView->setProperty("contentY", listView->property("contentY").toDouble() - 400);
             drainMicrotasks();
-            QVERIFY(frame(view.get()));
+            QVERIFY(window.frame());
         }
         QVERIFY2(row, "the row was destroyed instead of reused");
         QVERIFY(messageIdOf(row) != before);
         // Bring it on screen if it is still only in the cache buffer.
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
 
         QCOMPARE(row->property("replyExpanded").toBool(), false);
         QCOMPARE(row->property("reactionsOpen").toBool(), false);
@@ -205,7 +173,7 @@ private slots:
         QVERIFY(toggle);
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Show more ▼"));
         if (change == "hover")
-            QTest::mouseMove(view.get(), QPoint(450, 680));
+            QTest::mouseMove(window.view.get(), QPoint(450, 680));
     }
 };
 

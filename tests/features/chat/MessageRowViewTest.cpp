@@ -1,15 +1,10 @@
 #include <QJsonObject>
-#include <QQmlComponent>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickStyle>
-#include <QQuickView>
 #include <QtTest>
 
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
-#include "core/state/ProviderContainer.h"
-#include "features/chat/ChatScreenModel.h"
+#include "MessageListWindow.h"
 #include "support/QuickItems.h"
 
 using namespace ch;
@@ -32,27 +27,17 @@ ConversationState conversation()
     return state;
 }
 
-bool frame(QQuickWindow* window)
-{
-    QSignalSpy swapped(window, &QQuickWindow::frameSwapped);
-    window->update();
-    return swapped.wait(2000);
-}
-
 } // namespace
 
 // The message row's pointer work, clicked as a reader clicks it.
 class MessageRowViewTest : public QObject {
     Q_OBJECT
 
-    ProviderContainer container;
-    std::unique_ptr<QQuickView> view;
-    std::unique_ptr<ChatScreenModel> chat;
-    QQuickItem* list = nullptr;
+    MessageListWindow window;
 
     QQuickItem* rowOf(const QString& messageId)
     {
-        for (QQuickItem* row : visibleQuickItems(list, QStringLiteral("messageItem")))
+        for (QQuickItem* row : visibleQuickItems(window.list, QStringLiteral("messageItem")))
             if (row->property("row").toMap().value(QStringLiteral("messageId")).toString() == messageId)
                 return row;
         return nullptr;
@@ -61,32 +46,15 @@ class MessageRowViewTest : public QObject {
 private slots:
     void initTestCase()
     {
-        ProviderContainer::setApp(&container);
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        view = std::make_unique<QQuickView>();
-        view->engine()->addImportPath(QStringLiteral("qrc:/"));
-        view->resize(900, 700);
-        chat = std::make_unique<ChatScreenModel>();
-        QQmlComponent component(view->engine());
-        component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
-        list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(chat.get())}}));
-        QVERIFY2(list, qPrintable(component.errorString()));
-        list->setParentItem(view->contentItem());
-        list->setSize(QSizeF(900, 700));
-        view->show();
-        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
-        chat->messages()->setState(conversation());
+        window.open(QSizeF(900, 700));
+        if (QTest::currentTestFailed())
+            return;
+        window.chat->messages()->setState(conversation());
         drainMicrotasks();
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
     }
 
-    void cleanupTestCase()
-    {
-        delete list;
-        chat.reset();
-        view.reset();
-        ProviderContainer::setApp(nullptr);
-    }
+    void cleanupTestCase() { window.close(); }
 
     // A tap on the toggle of a long quote only flips it; a tap elsewhere on the quote jumps.
     void replyPreviewTaps_data()
@@ -105,13 +73,13 @@ private slots:
         QQuickItem* row = rowOf(QStringLiteral("m1"));
         QVERIFY(row);
         row->setProperty("replyExpanded", false);
-        QVERIFY(frame(view.get()));
+        QVERIFY(window.frame());
         QSignalSpy jumped(row, SIGNAL(jumpToReply(QString)));
         QQuickItem* item = findVisibleQuickItem(row, target);
         QVERIFY(item);
         // The toggle's middle; the quote's first line, away from the toggle.
         const QPoint at = target == "replyToggle" ? centreOf(item) : item->mapToScene(QPointF(40, 24)).toPoint();
-        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, at);
         QCOMPARE(row->property("replyExpanded").toBool(), expands);
         QCOMPARE(jumped.size(), jumps ? 1 : 0);
         if (jumps)
