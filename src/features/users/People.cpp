@@ -132,7 +132,7 @@ QVariantList People::actions(const UserActionContext& context, bool withoutProfi
             continue;
         out.append(QVariantMap{{QStringLiteral("id"), a.id},
                                {QStringLiteral("label"), a.label ? a.label() : a.id},
-                               {QStringLiteral("icon"), a.icon},
+                               {QStringLiteral("icon"), userActionIconCodePoint(a.icon)},
                                {QStringLiteral("destructive"), a.destructive}});
     }
     return out;

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import CorvidHall.Theme
 import CorvidHall.Users
@@ -71,19 +70,44 @@ Flickable {
             spacing: 4
             Repeater {
                 model: card.cardActions
-                delegate: Button {
+                // The house's text button, left-aligned with its icon; "message" filled in the
+                // accent colour with white text.
+                delegate: AppTextButton {
                     id: actionButton
                     required property var modelData
+                    readonly property bool filled: modelData.id === "message"
                     objectName: "profileAction_" + modelData.id
                     Layout.fillWidth: true
                     text: modelData.label
-                    icon.width: 18
-                    icon.height: 18
-                    flat: modelData.id !== "message"
-                    highlighted: modelData.id === "message"
-                    Material.accent: "#7C4DFF"
-                    Material.foreground: modelData.id === "message" ? "white"
-                                         : (modelData.destructive ? "#ED4245" : "#B9BBBE")
+                    textColor: filled ? "white" : (modelData.destructive ? "#ED4245" : "#B9BBBE")
+                    contentItem: Row {
+                        spacing: 10
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            codePoint: actionButton.modelData.icon
+                            size: 18
+                            color: actionButton.textColor
+                        }
+                        Text {
+                            anchors.verticalCenter: parent.verticalCenter
+                            width: parent.width - 28
+                            text: actionButton.text
+                            font: actionButton.font
+                            color: actionButton.textColor
+                            elide: Text.ElideRight
+                        }
+                    }
+                    background: Rectangle {
+                        implicitHeight: 36
+                        radius: Theme.brSm
+                        color: actionButton.filled
+                               ? (actionButton.down ? Qt.darker("#7C4DFF", 1.15)
+                                                    : actionButton.hovered ? Qt.lighter("#7C4DFF", 1.1) : "#7C4DFF")
+                               : Qt.rgba(actionButton.textColor.r, actionButton.textColor.g, actionButton.textColor.b,
+                                         actionButton.down ? 0.16 : actionButton.hovered ? 0.08 : 0)
+                        border.width: actionButton.visualFocus ? 2 : 0
+                        border.color: actionButton.filled ? "white" : actionButton.textColor
+                    }
                     onClicked: {
                         const origin = card.originContext
                         const id = modelData.id
