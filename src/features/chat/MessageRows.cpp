@@ -8,19 +8,31 @@
 
 #include <QCoreApplication>
 #include <QJsonValue>
+#include <QTimeZone>
 
 namespace ch {
 
 namespace {
 
-QDate dayOf(const Message& m, const std::optional<QString>& tz)
+// The zone the days are counted in, found once per build: the device's local time through the C
+// library re-reads the zone file's status on every conversion, which for a long channel cost
+// several milliseconds on each arriving message.
+QTimeZone dayZone(const std::optional<QString>& tz)
 {
-    return applyTimezone(m.createdAt().toQDateTime(), tz).date();
+    if (std::optional<QTimeZone> chosen = displayTimeZone(tz))
+        return *chosen;
+    return QTimeZone::systemTimeZone();
 }
 
-bool sameGroup(const Message& earlier, const Message& later, const std::optional<QString>& tz)
+QDate dayOf(const Message& m, const QTimeZone& zone)
 {
-    if (earlier.authorId() != later.authorId() || dayOf(earlier, tz) != dayOf(later, tz))
+    const QDateTime at = m.createdAt().toQDateTime();
+    return (zone.isValid() ? at.toTimeZone(zone) : at.toLocalTime()).date();
+}
+
+bool sameGroup(const Message& earlier, QDate earlierDay, const Message& later, QDate laterDay)
+{
+    if (earlier.authorId() != later.authorId() || earlierDay != laterDay)
         return false;
     const qint64 ms = earlier.createdAt().toQDateTime().msecsTo(later.createdAt().toQDateTime());
     return ms / 60000 < 1;
@@ -31,12 +43,17 @@ bool sameGroup(const Message& earlier, const Message& later, const std::optional
 QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
                                    bool dividerShown, const std::optional<QString>& timezoneId)
 {
+    const QTimeZone zone = dayZone(timezoneId);
+    QList<QDate> days;
+    days.reserve(messages.size());
+    for (const Message& m : messages)
+        days.append(dayOf(m, zone));
     QList<MessageRow> rows;
     rows.reserve(messages.size() + 8);
     QDate separatorDay;
     for (int i = 0; i < messages.size(); ++i) {
         const Message& m = messages[i];
-        const QDate day = dayOf(m, timezoneId);
+        const QDate day = days[i];
         if (i == 0 || day != separatorDay) {
             separatorDay = day;
             rows.append({MessageRow::Kind::DateSeparator, i, false, true, QStringLiteral("date:") + day.toString(Qt::ISODate)});
@@ -44,8 +61,8 @@ QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::op
         if (dividerShown && firstUnreadId && m.messageId() == *firstUnreadId)
             rows.append({MessageRow::Kind::NewDivider, i, false, true, QStringLiteral("new")});
         MessageRow row{MessageRow::Kind::Message, i, false, true, m.messageId()};
-        row.continuesGroup = i > 0 && sameGroup(messages[i - 1], m, timezoneId);
-        row.endsGroup = !(i + 1 < messages.size() && sameGroup(m, messages[i + 1], timezoneId));
+        row.continuesGroup = i > 0 && sameGroup(messages[i - 1], days[i - 1], m, day);
+        row.endsGroup = !(i + 1 < messages.size() && sameGroup(m, day, messages[i + 1], days[i + 1]));
         rows.append(row);
     }
     std::reverse(rows.begin(), rows.end());

@@ -2,6 +2,7 @@
 
 #include "features/chat/MessageListModel.h"
 #include "features/chat/MessageRows.h"
+#include "core/locale/Timezones.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -56,6 +57,36 @@ private slots:
         // In Berlin both are on 2 May, half a minute apart: one group, one date.
         QCOMPARE(keys(buildMessageRows(m, std::nullopt, false, QStringLiteral("Europe/Berlin"))),
                  (QStringList{"DATE", "a", "b+|", "c|"}));
+    }
+
+    // The zone days are counted in: a chosen one, or the device's own when none or "device" is
+    // chosen. 23:59:45 and 00:00:10 UTC fall on one day in Berlin and on two in UTC.
+    void daysFollowTheDisplayZone_data()
+    {
+        QTest::addColumn<QByteArray>("deviceZone");
+        QTest::addColumn<std::optional<QString>>("chosen");
+        QTest::addColumn<QStringList>("rows");
+        const QStringList twoDays{"DATE", "a|", "DATE", "b|"};
+        const QStringList oneDay{"DATE", "a", "b+|"};
+        QTest::newRow("chosen UTC on a Berlin device") << QByteArray("Europe/Berlin") << utc << twoDays;
+        QTest::newRow("chosen Berlin on a UTC device") << QByteArray("UTC") << std::optional<QString>("Europe/Berlin") << oneDay;
+        QTest::newRow("device time in Berlin") << QByteArray("Europe/Berlin") << std::optional<QString>() << oneDay;
+        QTest::newRow("device time in UTC") << QByteArray("UTC") << std::optional<QString>() << twoDays;
+        QTest::newRow("device choice in Berlin") << QByteArray("Europe/Berlin") << std::optional<QString>(kDeviceTimezoneId) << oneDay;
+        QTest::newRow("device time in New York") << QByteArray("America/New_York") << std::optional<QString>() << oneDay;
+    }
+
+    void daysFollowTheDisplayZone()
+    {
+        QFETCH(QByteArray, deviceZone);
+        QFETCH(std::optional<QString>, chosen);
+        QFETCH(QStringList, rows);
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", deviceZone);
+        const QList<Message> m{message("a", "u1", "2026-05-01T23:59:45Z"), message("b", "u1", "2026-05-02T00:00:10Z")};
+        const QStringList got = keys(buildMessageRows(m, std::nullopt, false, chosen));
+        qputenv("TZ", before);
+        QCOMPARE(got, rows);
     }
 
     void readMark()
