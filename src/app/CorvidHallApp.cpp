@@ -37,22 +37,15 @@ bool CorvidHallApp::run()
     // Whether a session is stored, as the preferences remember it: the token store (the Secret
     // Service over D-Bus) takes its time to say, and start-up need not wait for it to begin.
     const auto hint = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
-    // The router follows the sign-in state from here on; binding it builds the authentication
-    // notifier, whose restore of the stored session starts right after this event.
-    keptAlive_.push_back(bindRouterToAuthState(container_));
-    for (Subscription& kept : startRootServices(container_))
-        keptAlive_.push_back(std::move(kept));
-    language_.follow(container_);
-
+    // The window's types are read and compiled on the engine's loader thread, the longest stretch
+    // of start-up, so it begins first and the rest overlaps it; the window itself is made once the
+    // session is known. With a stored session the shell's first pages compile meanwhile too, and
+    // the TLS backend starts before the first request needs it; with none the sign-in page shows
+    // without waiting for the token store.
     engine_ = std::make_unique<QQmlApplicationEngine>();
     attachEngine(engine_.get());
-    language_.registerEngine(engine_.get());
     engine_->addImportPath(QStringLiteral("qrc:/"));
     qCDebug(lcApp) << "[startup] engine made";
-    // The window's types are read and compiled on the engine's loader thread while this thread
-    // waits for the token store; the window itself is made once the session is known. With a
-    // stored session the shell's first pages compile meanwhile too, and the TLS backend starts
-    // before the first request needs it; with none the sign-in page shows without waiting.
     const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
     QList<QUrl> urls{mainUrl};
     if (hint == ResilientSecureStorage::SessionHint::Session) {
@@ -62,6 +55,14 @@ bool CorvidHallApp::run()
         urls += pageUrlsAt(QStringLiteral("/login"));
     }
     const std::vector<std::unique_ptr<QQmlComponent>> ahead = compileAhead(urls);
+
+    // The router follows the sign-in state from here on; binding it builds the authentication
+    // notifier, whose restore of the stored session starts right after this event.
+    keptAlive_.push_back(bindRouterToAuthState(container_));
+    for (Subscription& kept : startRootServices(container_))
+        keptAlive_.push_back(std::move(kept));
+    language_.follow(container_);
+    language_.registerEngine(engine_.get());
     // The icon font is added before there is a window, while the token store answers: a font
     // added later makes every window drop its font caches and lay out all of its text again at
     // its next frame.
