@@ -124,7 +124,9 @@ Sample measure(const QString& exe, const QProcessEnvironment& env, QByteArray* l
         QThread::msleep(static_cast<unsigned long>(left));
     sample.rssMiB = residentMiB(process.processId());
     sample.byMapping = residentByMapping(process.processId());
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A client that has ended already has no id: kill(0) would end this benchmark's own group.
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     if (!process.waitForFinished(5000))
         process.kill();
     output += process.readAll();
