@@ -124,7 +124,9 @@ Sample measure(const QString& exe, const QProcessEnvironment& env, QByteArray* l
         QThread::msleep(static_cast<unsigned long>(left));
     sample.rssMiB = residentMiB(process.processId());
     sample.byMapping = residentByMapping(process.processId());
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A client that has ended already has no id: kill(0) would end this benchmark's own group.
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     if (!process.waitForFinished(5000))
         process.kill();
     output += process.readAll();
@@ -218,16 +220,24 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
     }
-    ch::KeychainSecureStore store;
-    const bool keychain = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
-    const auto tokens = keychain ? service.signIn() : std::nullopt;
-    if (!keychain)
+    const auto keychain = std::make_shared<ch::KeychainSecureStore>();
+    const bool keychainUp = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
+    const auto tokens = keychainUp ? service.signIn() : std::nullopt;
+    if (!keychainUp)
         std::printf("no Secret Service on this session bus: the signed-in runs cannot be made\n");
+    // The session is stored and removed through the client's token store on its preference file,
+    // so that the hint kept there says what a real sign-in or sign-out would have left.
+    const auto tokenStore = [&] {
+        auto preferences = std::make_shared<ch::PreferenceStore>(home.path() + QStringLiteral("/data/CorvidHall/preferences.ini"));
+        return std::make_pair(ch::ResilientSecureStorage(keychain, preferences), preferences);
+    };
     const auto signOut = [&] {
-        if (keychain) {
-            await(store.remove(ch::ResilientSecureStorage::accessTokenKey));
-            await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
-        }
+        if (!keychainUp)
+            return;
+        auto [store, preferences] = tokenStore();
+        await(store.remove(ch::ResilientSecureStorage::accessTokenKey));
+        await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
+        preferences->sync();
     };
     // A fresh session for every signed-in start: the client renews its tokens as it runs, and the
     // service then refuses the pair an earlier start was given, which would make that start a
@@ -236,8 +246,10 @@ int main(int argc, char* argv[])
         const auto fresh = service.signIn();
         if (!fresh)
             return false;
+        auto [store, preferences] = tokenStore();
         await(store.write(ch::ResilientSecureStorage::accessTokenKey, fresh->first));
         await(store.write(ch::ResilientSecureStorage::refreshTokenKey, fresh->second));
+        preferences->sync();
         return true;
     };
 
