@@ -51,6 +51,11 @@ Item {
         }
     }
 
+    Connections {
+        target: view.cacheBuffer < view.scrollBuffer && view.count > 0 ? view.Window.window : null
+        function onFrameSwapped() { Qt.callLater(view.growBuffer) }
+    }
+
     BusyIndicator {
         anchors.centerIn: parent
         visible: root.chat.isLoading
@@ -77,7 +82,12 @@ Item {
         // the 99th percentile of scroll frames (their reset and re-layout cost more than a new
         // row). The rows still forget what the reader did should reuse be switched on.
         reuseItems: false
-        cacheBuffer: 600
+        // Rows beyond the visible part are made ahead for scrolling, but not in the frame that
+        // first shows the conversation: that frame makes only the rows it draws, and the buffer
+        // grows by a few rows in each frame after it.
+        cacheBuffer: 0
+        readonly property int scrollBuffer: 600
+        function growBuffer() { cacheBuffer = Math.min(scrollBuffer, cacheBuffer + 200) }
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
