@@ -92,8 +92,9 @@ void addReactions(ConversationState& state)
 }
 
 // Where one frame's time goes, from handing the list its rows: the model change itself, the
-// wait for the window's update request (the platform spaces them 5 ms apart: idle, not work),
-// the polish (rows made and laid out), the scene graph's sync and the render.
+// time until the window handles its update request (the platform starts a frame no sooner than
+// 5 ms after it was asked for; rows the list makes before that fall in here), the polish (rows
+// made and laid out in the frame), the scene graph's sync and the render.
 struct FramePhases {
     double setState = 0, wait = 0, polish = 0, sync = 0, render = 0;
 };
@@ -212,7 +213,7 @@ int main(int argc, char** argv)
                 percentile(screenful, 0.5), rowsMade, rowsShown);
     std::printf("  processor time                                min %8.3f  median %8.3f ms\n",
                 *std::min_element(screenfulWork.begin(), screenfulWork.end()), percentile(screenfulWork, 0.5));
-    std::printf("  its medians: model change %.3f, wait for the update request %.3f, polish (rows made and laid out) %.3f,"
+    std::printf("  its medians: model change %.3f, until the frame starts %.3f, polish (rows made and laid out) %.3f,"
                 " sync %.3f, render %.3f ms\n",
                 medianOf(&FramePhases::setState), medianOf(&FramePhases::wait), medianOf(&FramePhases::polish),
                 medianOf(&FramePhases::sync), medianOf(&FramePhases::render));

@@ -51,9 +51,17 @@ Item {
         }
     }
 
+    // The first rows of a conversation are made as soon as they arrive rather than when the
+    // window starts its next frame: the window waits a few milliseconds between asking for a
+    // frame and starting it, and that wait then passes while the rows are made.
+    Connections {
+        target: view.count === 0 ? root.chat.messages : null
+        function onRowsInserted() { Qt.callLater(view.forceLayout) }
+    }
+
     Connections {
         target: view.cacheBuffer < view.scrollBuffer && view.count > 0 ? view.Window.window : null
-        function onFrameSwapped() { Qt.callLater(view.growBuffer) }
+        function onFrameSwapped() { Qt.callLater(view.fillBuffer) }
     }
 
     BusyIndicator {
@@ -84,10 +92,10 @@ Item {
         reuseItems: false
         // Rows beyond the visible part are made ahead for scrolling, but not in the frame that
         // first shows the conversation: that frame makes only the rows it draws, and the buffer
-        // grows by a few rows in each frame after it.
+        // is filled once it is on screen.
         cacheBuffer: 0
         readonly property int scrollBuffer: 600
-        function growBuffer() { cacheBuffer = Math.min(scrollBuffer, cacheBuffer + 200) }
+        function fillBuffer() { cacheBuffer = scrollBuffer }
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
