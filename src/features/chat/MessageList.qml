@@ -59,9 +59,12 @@ Item {
         function onRowsInserted() { Qt.callLater(view.forceLayout) }
     }
 
+    // The scroll buffer is filled after the frame that first shows the rows. That frame is
+    // followed from its animation step, which the window reports on this thread (the swap may be
+    // reported from the render thread).
     Connections {
         target: view.cacheBuffer < view.scrollBuffer && view.count > 0 ? view.Window.window : null
-        function onFrameSwapped() { Qt.callLater(view.fillBuffer) }
+        function onAfterAnimating() { Qt.callLater(view.fillBuffer) }
     }
 
     BusyIndicator {
