@@ -1,4 +1,6 @@
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QResource>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -10,6 +12,7 @@
 
 #include "QmlModules.h"
 #include "core/theme/AppTheme.h"
+#include "core/theme/IconFont.h"
 
 using ch::AppTheme;
 
@@ -179,6 +182,21 @@ private slots:
         QCOMPARE(display.letterSpacing(), -0.5);
         QCOMPARE(display.letterSpacingType(), QFont::AbsoluteSpacing);
         QCOMPARE(themeValue(QStringLiteral("labelMedium.font")).value<QFont>().weight(), QFont::DemiBold);
+    }
+
+    void iconFontIsReadWhereTheExecutableHoldsIt()
+    {
+        // Stored uncompressed, the font is used in place instead of copied into memory per face.
+        QCOMPARE(QResource(QStringLiteral(":/CorvidHall/Theme/fonts/lucide.ttf")).compressionAlgorithm(),
+                 QResource::NoCompression);
+        const QString family = ch::iconFontFamily();
+        QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+        QFont font(family);
+        font.setPixelSize(24);
+        const QFontMetrics metrics(font);
+        const char32_t house = 57589; // Icons.house
+        QVERIFY(metrics.inFontUcs4(house));
+        QVERIFY(metrics.boundingRect(QString::fromUcs4(&house, 1)).width() > 10);
     }
 
     void windowsAreMaterialDarkWithThePalette()

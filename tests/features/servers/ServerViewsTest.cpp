@@ -246,6 +246,33 @@ private slots:
         QCOMPARE(limit->property("text").toString(), QStringLiteral("2/8"));
     }
 
+    // An edge of the rail's list fades only where more tiles lie beyond it.
+    void railFadesTheEdgesWithTilesBeyond()
+    {
+        QQuickItem* list = item(QStringLiteral("railList"));
+        QQuickItem* top = item(QStringLiteral("railFadeTop"));
+        QQuickItem* bottom = item(QStringLiteral("railFadeBottom"));
+        QVERIFY(list && top && bottom);
+        QTRY_VERIFY(list->property("atYBeginning").toBool() && list->property("atYEnd").toBool());
+        QVERIFY(!top->isVisible() && !bottom->isVisible());
+
+        view->resize(900, 260);
+        QTRY_VERIFY(!list->property("atYEnd").toBool());
+        QVERIFY(!top->isVisible());
+        QVERIFY(bottom->isVisible());
+        QCOMPARE(bottom->mapToScene(QPointF(0, bottom->height())).y(), list->mapToScene(QPointF(0, list->height())).y());
+
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(top->isVisible());
+        QVERIFY(!bottom->isVisible());
+        QCOMPARE(top->mapToScene(QPointF(0, 0)).y(), list->mapToScene(QPointF(0, 0)).y());
+
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        view->resize(900, 800);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
     // A rail icon's tooltip stands beside the rail, level with the icon, not over the icons below.
     void railTooltipStandsBesideTheRail()
     {
