@@ -146,23 +146,28 @@ class LocalService {
 public:
     bool start(const QString& exe)
     {
+        // Any free port, as the service reports it: a fixed one could be another run's service.
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(exe, {QStringLiteral("--port"), QString::number(port_)});
+        process_.start(exe, {QStringLiteral("--port"), QStringLiteral("0")});
         if (!process_.waitForStarted())
             return false;
-        QNetworkAccessManager nam;
-        for (int i = 0; i < 100; ++i) {
-            QEventLoop loop;
-            QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url() + QStringLiteral("/api/v1/health"))));
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            const bool up = reply->error() != QNetworkReply::ConnectionRefusedError;
-            reply->deleteLater();
-            if (up)
-                return true;
-            QThread::msleep(50);
+        const QByteArray marker("devservice listening on ");
+        QByteArray out;
+        qsizetype at = -1;
+        qsizetype end = -1;
+        while (at < 0 || end < 0) {
+            if (!process_.waitForReadyRead(10000))
+                return false;
+            out += process_.readAllStandardOutput();
+            at = out.indexOf(marker);
+            end = at < 0 ? -1 : out.indexOf('\n', at);
         }
-        return false;
+        at += marker.size();
+        url_ = QString::fromUtf8(out.mid(at, end - at)).trimmed();
+        // What it prints later is dropped, so that a full pipe never stalls it.
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_,
+                         [this] { process_.readAllStandardOutput(); });
+        return !url_.isEmpty();
     }
     ~LocalService()
     {
@@ -170,7 +175,7 @@ public:
         if (!process_.waitForFinished(3000))
             process_.kill();
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString url() const { return url_; }
 
     // Signs the demo account in; the token pair, or none.
     std::optional<std::pair<QString, QString>> signIn() const
@@ -194,7 +199,7 @@ public:
     }
 
 private:
-    quint16 port_ = quint16(47000 + QCoreApplication::applicationPid() % 2000);
+    QString url_;
     QProcess process_;
 };
 
