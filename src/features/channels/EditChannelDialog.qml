@@ -112,16 +112,15 @@ AppDialog {
                             label: parent.modelData.label
                             explanation: parent.modelData.explanation
                         }
-                        Switch {
+                        AppSwitch {
                             objectName: parent.modelData.name
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            readonly property bool saved: dialog.current
+                            value: dialog.current
                                 ? (parent.modelData.key === "stereo" ? dialog.current.voiceStereo
                                    : parent.modelData.key === "dtx" ? dialog.current.voiceDtx : dialog.current.voiceRed)
                                 : false
-                            checked: saved
-                            onToggled: { const v = checked; checked = Qt.binding(function() { return saved }); edit.updateVoiceQuality(parent.modelData.key, v) }
+                            onChangeRequested: function(v) { edit.updateVoiceQuality(parent.modelData.key, v) }
                         }
                     }
                 }
@@ -152,12 +151,12 @@ AppDialog {
                             font.pixelSize: 12
                         }
                     }
-                    Switch {
+                    AppSwitch {
                         objectName: "channel_allow_voice_messages_switch"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: edit.allowVoiceMessages
-                        onToggled: { const v = checked; checked = Qt.binding(function() { return edit.allowVoiceMessages }); edit.updateAllowVoiceMessages(v) }
+                        value: edit.allowVoiceMessages
+                        onChangeRequested: function(v) { edit.updateAllowVoiceMessages(v) }
                     }
                 }
             }

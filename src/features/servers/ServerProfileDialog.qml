@@ -68,10 +68,12 @@ Item {
                 serverId: modal.serverId
                 onResetDone: nameField.text = ""
             }
+            // Centred in the page, with at least 24 px on either side when narrow.
             Column {
-                x: 24
+                objectName: "serverProfileColumn"
+                x: Math.round((tab.width - width) / 2)
                 y: 24
-                width: Math.min(420, tab.width - 48)
+                width: Math.max(0, Math.min(420, tab.width - 48))
                 spacing: 12
 
                 Item {

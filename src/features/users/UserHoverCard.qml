@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 import CorvidHall.Users
 
 // The hover card of a user target (`owner`): the profile card beside the target, kept inside the
@@ -38,10 +39,17 @@ Popup {
 
     onClosed: owner._overCard = false
 
-    background: Rectangle {
-        color: "#262B36"
-        radius: 12
-        Behavior on radius { NumberAnimation { duration: 200 } }
+    // A raised surface (elevation 8): a wide faint shadow and a tight darker one under the box.
+    background: Item {
+        ElevationShadow { objectName: "hoverCardShadow"; blur: 24; offset: 8; strength: 0.5; boxRadius: surface.radius }
+        ElevationShadow { blur: 8; offset: 3; strength: 0.35; boxRadius: surface.radius }
+        Rectangle {
+            id: surface
+            anchors.fill: parent
+            color: "#262B36"
+            radius: 12
+            Behavior on radius { NumberAnimation { duration: 200 } }
+        }
     }
 
     contentItem: Item {
