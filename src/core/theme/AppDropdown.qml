@@ -106,8 +106,9 @@ ComboBox {
         }
     }
 
-    popup.background: Rectangle {
+    // Raised above the page or dialog it opens on, which often has the same colour.
+    popup.background: RaisedSurface {
+        implicitWidth: 120
         color: control.menuColor
-        radius: Theme.popupMenuRadius
     }
 }

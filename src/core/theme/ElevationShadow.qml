@@ -1,4 +1,5 @@
 import QtQuick
+import CorvidHall.Theme
 
 // A soft shadow under a rounded box, drawn as rings of falling opacity around it: `blur` wide,
 // `offset` down. Plain rectangles rather than an effect layer, so a raised surface costs no

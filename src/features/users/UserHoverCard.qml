@@ -39,17 +39,12 @@ Popup {
 
     onClosed: owner._overCard = false
 
-    // A raised surface (elevation 8): a wide faint shadow and a tight darker one under the box.
-    background: Item {
-        ElevationShadow { objectName: "hoverCardShadow"; blur: 24; offset: 8; strength: 0.5; boxRadius: surface.radius }
-        ElevationShadow { blur: 8; offset: 3; strength: 0.35; boxRadius: surface.radius }
-        Rectangle {
-            id: surface
-            anchors.fill: parent
-            color: "#262B36"
-            radius: 12
-            Behavior on radius { NumberAnimation { duration: 200 } }
-        }
+    // A raised surface (elevation 8) whose corners follow shape changes.
+    background: RaisedSurface {
+        objectName: "hoverCardSurface"
+        color: "#262B36"
+        radius: 12
+        Behavior on radius { NumberAnimation { duration: 200 } }
     }
 
     contentItem: Item {
