@@ -79,7 +79,8 @@ AppDialog {
                 visible: edit.isVoice && edit.canManage
                 width: parent.width
                 spacing: 8
-                Rectangle { width: parent.width; height: 1; color: Theme.border; y: 12 }
+                // The theme's border colour is the dialog's own: the line takes the menus' divider.
+                Rectangle { width: parent.width; height: 1; color: Theme.popupMenuDividerColor }
                 Item { width: 1; height: 4 }
                 Label { text: qsTr("Voice Quality"); color: Theme.text; font.weight: Font.DemiBold }
                 QualityLabel {
@@ -132,7 +133,7 @@ AppDialog {
                 width: parent.width
                 spacing: 4
                 Item { width: 1; height: 4 }
-                Rectangle { width: parent.width; height: 1; color: Theme.border }
+                Rectangle { width: parent.width; height: 1; color: Theme.popupMenuDividerColor }
                 Item { width: 1; height: 4 }
                 Item {
                     width: parent.width

@@ -34,7 +34,7 @@ Item {
                 highlighted: modal.selected === modelData.id
                 background: Rectangle {
                     radius: Theme.brSm
-                    color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : parent.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+                    color: parent.highlighted ? Theme.selection : parent.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
                 contentItem: Row {
                     spacing: 10

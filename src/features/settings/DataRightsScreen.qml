@@ -58,6 +58,7 @@ Flickable {
             // While a request is filed both buttons take no presses and the one that filed it
             // shows its progress.
             BusyButton {
+                id: exportButton
                 objectName: "requestExportButton"
                 text: qsTr("Request data export")
                 enabled: !rights.submitting
@@ -66,6 +67,8 @@ Flickable {
             }
             AppTextButton {
                 objectName: "requestErasureButton"
+                // As tall as the export button, so that both labels stand on one line.
+                height: exportButton.height
                 text: qsTr("Delete my account & data")
                 textColor: Theme.error
                 enabled: !rights.submitting && rights.handle.length > 0
