@@ -54,9 +54,23 @@ Item {
         sourceComponent: modal.selected === "whisper" ? whisperTab : profileTab
     }
 
+    // The whisper groups come with voice; until their panel is installed the tab says so rather
+    // than staying blank.
     Component {
         id: whisperTab
-        Loader { source: Qt.resolvedUrl("WhisperGroupsPanel.qml"); onLoaded: item.serverId = modal.serverId }
+        Loader {
+            id: whisperPanel
+            source: Qt.resolvedUrl("WhisperGroupsPanel.qml")
+            onLoaded: item.serverId = modal.serverId
+            EmptyState {
+                objectName: "whisperPlaceholder"
+                anchors.fill: parent
+                visible: whisperPanel.status === Loader.Error
+                codePoint: Icons.headset
+                title: qsTr("Whisper")
+                subtitle: qsTr("These settings arrive in a later version")
+            }
+        }
     }
 
     Component {
@@ -94,6 +108,12 @@ Item {
                         y: avatar.height - height + 2
                         width: 30
                         height: 30
+                        // Material's insets would draw the circle smaller than the dot it covers.
+                        topInset: 0
+                        bottomInset: 0
+                        leftInset: 0
+                        rightInset: 0
+                        padding: 0
                         enabled: !profile.busy
                         background: Rectangle { radius: 15; color: "#7C4DFF" }
                         contentItem: Icon { codePoint: Icons.camera; size: 16; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }
