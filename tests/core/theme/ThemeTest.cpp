@@ -86,6 +86,18 @@ class ThemeTest : public QObject {
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_reader;
 
+    // The window of building blocks, shown; null (with the error printed) when it does not build.
+    std::unique_ptr<QObject> showWindow()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning("%s", qPrintable(component.errorString()));
+        return object;
+    }
+    static QPoint centreOf(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
+
     QVariant themeValue(const QString& path)
     {
         QVariant result;
@@ -231,12 +243,9 @@ private slots:
 
     void dropdownHandsTheChoiceToItsHandlerAndStaysControlled()
     {
-        QQmlComponent component(m_engine.get());
-        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = showWindow();
         auto* window = qobject_cast<QQuickWindow*>(object.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
         auto* dropdown = window->findChild<QQuickItem*>(QStringLiteral("dropdown"));
         QVERIFY(dropdown);
 
@@ -267,15 +276,12 @@ private slots:
     // A switch shows its owner's value: a click only asks, and it flips when the owner stores.
     void switchFollowsItsOwner()
     {
-        QQmlComponent component(m_engine.get());
-        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = showWindow();
         auto* window = qobject_cast<QQuickWindow*>(object.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
         auto* toggle = window->findChild<QQuickItem*>(QStringLiteral("switch"));
         QVERIFY(toggle);
-        QTest::mouseClick(window, Qt::LeftButton, {}, toggle->mapToScene(QPointF(toggle->width() / 2, toggle->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(toggle));
         QCOMPARE(window->property("chosen").toList(), QVariantList{true});
         QVERIFY(!toggle->property("checked").toBool());
         window->setProperty("stored", true);
@@ -286,15 +292,12 @@ private slots:
     // colour, starting on the current value, and leaves the others clear.
     void dropdownHighlightsInTheSelectionColour()
     {
-        QQmlComponent component(m_engine.get());
-        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = showWindow();
         auto* window = qobject_cast<QQuickWindow*>(object.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
         auto* dropdown = window->findChild<QQuickItem*>(QStringLiteral("dropdown"));
         QVERIFY(dropdown);
-        QTest::mouseClick(window, Qt::LeftButton, {}, dropdown->mapToScene(QPointF(dropdown->width() / 2, dropdown->height() / 2)).toPoint());
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dropdown));
         QObject* popup = dropdown->property("popup").value<QObject*>();
         QTRY_VERIFY(popup->property("opened").toBool());
         const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item, const QString& name) -> QQuickItem* {
@@ -319,7 +322,7 @@ private slots:
         QCOMPARE(shade(1).alpha(), 0);
 
         QQuickItem* second = entry(1);
-        QTest::mouseMove(window, second->mapToScene(QPointF(second->width() / 2, second->height() / 2)).toPoint());
+        QTest::mouseMove(window, centreOf(second));
         QTRY_COMPARE(shade(1), selection);
         QCOMPARE(shade(0).alpha(), 0);
 

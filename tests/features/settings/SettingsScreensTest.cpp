@@ -106,6 +106,15 @@ public:
         const auto sent = h.requests(method, pathEnd);
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
+    // The data-rights page with its list loaded: its model, or null.
+    QObject* openDataRights()
+    {
+        select(QStringLiteral("dataRights"));
+        if (!QTest::qWaitFor([&] { return model(QStringLiteral("dataRightsScreen")) != nullptr; }))
+            return nullptr;
+        QObject* rights = model(QStringLiteral("dataRightsScreen"));
+        return QTest::qWaitFor([&] { return !rights->property("loading").toBool(); }) ? rights : nullptr;
+    }
     const User& user() { return *authenticatedUser(h.state()); }
     void fault(const QByteArray& method, const QString& path, bool drop, int status = 500)
     {
@@ -624,10 +633,8 @@ private slots:
         devservice::AccountData& accounts = p.h.service.world().part<devservice::AccountData>();
         if (accounts.dataRequestsOf(p.h.service.demoUser()->userId).size() < 6)
             devservice::seedAccountDemo(p.h.service.world(), *p.h.service.demoUser());
-        p.select(QStringLiteral("dataRights"));
-        QTRY_VERIFY(p.find(QStringLiteral("dataRightsScreen")));
-        auto* rights = p.model(QStringLiteral("dataRightsScreen"));
-        QTRY_VERIFY(!rights->property("loading").toBool());
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
         const QVariantList requests = rights->property("requests").toList();
         QVERIFY(requests.size() >= 6);
         QVERIFY(p.visible(QStringLiteral("openRequestNotice")));
@@ -665,10 +672,8 @@ private slots:
     {
         SettingsPage p;
         QVERIFY(p.ready);
-        p.select(QStringLiteral("dataRights"));
-        QTRY_VERIFY(p.find(QStringLiteral("dataRightsScreen")));
-        auto* rights = p.model(QStringLiteral("dataRightsScreen"));
-        QTRY_VERIFY(!rights->property("loading").toBool());
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
         const int before = rights->property("requests").toList().size();
 
         p.click(QStringLiteral("requestErasureButton"));
@@ -717,10 +722,8 @@ private slots:
     {
         SettingsPage p;
         QVERIFY(p.ready);
-        p.select(QStringLiteral("dataRights"));
-        QTRY_VERIFY(p.find(QStringLiteral("dataRightsScreen")));
-        auto* rights = p.model(QStringLiteral("dataRightsScreen"));
-        QTRY_VERIFY(!rights->property("loading").toBool());
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
         // The service takes one open export at a time: none is open here.
         for (devservice::DataRequestRecord* r :
              p.h.service.world().part<devservice::AccountData>().dataRequestsOf(p.h.service.demoUser()->userId))
