@@ -126,9 +126,10 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 acceptedButtons: Qt.RightButton
+                // The own row too: the menu offers oneself what it offers on oneself anywhere
+                // (the profile, copying the handle and the id).
                 onClicked: function(mouse) {
-                    if (!tile.row.isSelf)
-                        panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))
+                    panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))
                 }
             }
             UserTarget {

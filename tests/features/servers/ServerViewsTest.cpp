@@ -396,6 +396,49 @@ private slots:
         QTest::mouseMove(view.get(), QPoint(1, 1));
     }
 
+    // The per-server profile's column stands in the middle of its page, wide and narrow.
+    void serverProfileColumnIsCentred_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1600;
+        QTest::newRow("narrow") << 700;
+    }
+    void serverProfileColumnIsCentred()
+    {
+        QFETCH(int, width);
+        const QSize before = view->size();
+        view->resize(width, 800);
+        QTest::mouseClick(view.get(), Qt::RightButton, {},
+                          centreOf(item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")))));
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = openMenuItem(QStringLiteral("Edit Server Profile"))) != nullptr);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(entry));
+        QQuickItem* column = nullptr;
+        QTRY_VERIFY((column = inOpenView(QStringLiteral("serverProfileColumn"))) != nullptr);
+        QQuickItem* page = column->parentItem();
+        QTRY_VERIFY(page->width() > 0);
+        QVERIFY2(qAbs(column->x() + column->width() / 2 - page->width() / 2) <= 1,
+                 qPrintable(QStringLiteral("column %1+%2 in %3").arg(column->x()).arg(column->width()).arg(page->width())));
+        QVERIFY(column->x() >= 24);
+        closeViews();
+        view->resize(before);
+    }
+
+    // The viewer's own row opens the user menu with what it offers on oneself.
+    void ownMemberRowOffersTheSelfMenu()
+    {
+        QQuickItem* row = item(QStringLiteral("member_") + service->demoUser()->userId);
+        QVERIFY(row);
+        QVERIFY(row->isVisible());
+        const QPoint name = centreOf(findQuickItem(row, QStringLiteral("memberName")));
+        QTest::mouseMove(view.get(), name);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, name);
+        QTRY_COMPARE(openMenuTexts(), QStringList({QStringLiteral("View Profile"), QStringLiteral("Copy Handle"),
+                                                   QStringLiteral("Copy User ID")}));
+        closeViews();
+        QTest::mouseMove(view.get(), QPoint(1, 1));
+    }
+
     // Another account changing its status moves its row between the sections while the panel
     // is shown; a status the service does not know is refused.
     void membersRegroupLive()
