@@ -126,10 +126,10 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 acceptedButtons: Qt.RightButton
-                // The own row too: the menu offers oneself what it offers on oneself anywhere
-                // (the profile, copying the handle and the id).
+                // The viewer's own row has no menu: a secondary tap on oneself does nothing.
                 onClicked: function(mouse) {
-                    panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))
+                    if (!tile.row.isSelf)
+                        panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))
                 }
             }
             UserTarget {

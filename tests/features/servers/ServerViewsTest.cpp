@@ -424,17 +424,17 @@ private slots:
         view->resize(before);
     }
 
-    // The viewer's own row opens the user menu with what it offers on oneself.
-    void ownMemberRowOffersTheSelfMenu()
+    // The viewer's own row has no menu: a secondary tap on oneself does nothing.
+    void ownMemberRowHasNoMenu()
     {
-        QQuickItem* row = item(QStringLiteral("member_") + service->demoUser()->userId);
-        QVERIFY(row);
-        QVERIFY(row->isVisible());
-        const QPoint name = centreOf(findQuickItem(row, QStringLiteral("memberName")));
+        QQuickItem* own = item(QStringLiteral("member_") + service->demoUser()->userId);
+        QVERIFY(own);
+        QVERIFY(own->isVisible());
+        const QPoint name = centreOf(findQuickItem(own, QStringLiteral("memberName")));
         QTest::mouseMove(view.get(), name);
         QTest::mouseClick(view.get(), Qt::RightButton, {}, name);
-        QTRY_COMPARE(openMenuTexts(), QStringList({QStringLiteral("View Profile"), QStringLiteral("Copy Handle"),
-                                                   QStringLiteral("Copy User ID")}));
+        QTest::qWait(200);
+        QVERIFY(openMenuTexts().isEmpty());
         closeViews();
         QTest::mouseMove(view.get(), QPoint(1, 1));
     }
