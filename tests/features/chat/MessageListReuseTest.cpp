@@ -104,6 +104,9 @@ private slots:
     {
         QFETCH(QString, content);
         QFETCH(QString, change);
+        // The pointer rests outside the window unless the case hovers: a row that ends up under
+        // a resting pointer is rightly hovered.
+        QTest::mouseMove(window.view.get(), QPoint(-20, -20));
         window.chat->messages()->setState(ConversationState{});
         drainMicrotasks();
         QVERIFY(window.frame());
@@ -113,6 +116,7 @@ private slots:
         QMetaObject::invokeMethod(listView, "positionViewAtIndex", Q_ARG(int, 200), Q_ARG(int, 1 /* ListView.Center */));
         QVERIFY(window.frame());
 
+        QPoint pointer(-20, -20);
         QPointer<QQuickItem> row = middleRow();
         QVERIFY(row);
         const QString before = messageIdOf(row);
@@ -132,8 +136,8 @@ private slots:
             QMetaObject::invokeMethod(text, "select", Q_ARG(int, 0), Q_ARG(int, 9));
             QCOMPARE(text->property("selectedText").toString(), QStringLiteral("Same word"));
         } else if (change == "hover") {
-            QTest::mouseMove(window.view.get(), QPoint(450, 680));
-            QTest::mouseMove(window.view.get(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+            pointer = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+            QTest::mouseMove(window.view.get(), pointer);
             QVERIFY(QTest::qWaitFor([&] { return row->property("hovered").toBool(); }, 2000));
         } else if (change == "menu") {
             QMetaObject::invokeMethod(row, "openMenu", Q_ARG(QVariant, QVariant(row->mapToScene(QPointF(20, 20)))));
@@ -159,9 +163,13 @@ private slots:
 
         QCOMPARE(row->property("replyExpanded").toBool(), false);
         QCOMPARE(row->property("reactionsOpen").toBool(), false);
-        QCOMPARE(row->property("hovered").toBool(), false);
+        // Hovered again only when the reused row now lies under the pointer that hovered it.
+        const bool underPointer = change == "hover"
+                                  && QRectF(row->mapToScene(QPointF(0, 0)), row->size()).contains(QPointF(pointer));
+        QCOMPARE(row->property("hovered").toBool(), underPointer);
         QVERIFY(row->property("menu").isNull());
-        QVERIFY(!findQuickItem(row, QStringLiteral("hoverActions")));
+        if (!underPointer)
+            QVERIFY(!findQuickItem(row, QStringLiteral("hoverActions")));
         QQuickItem* content1 = findQuickItem(row, QStringLiteral("messageContent"));
         QVERIFY(content1);
         QCOMPARE(content1->property("revealedSpoilers").toList().size(), 0);
@@ -172,8 +180,6 @@ private slots:
         QQuickItem* toggle = findVisibleQuickItem(row, QStringLiteral("replyToggle"));
         QVERIFY(toggle);
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Show more ▼"));
-        if (change == "hover")
-            QTest::mouseMove(window.view.get(), QPoint(450, 680));
     }
 };
 
