@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ch {
 
 namespace {
@@ -128,6 +130,10 @@ void MessageListModel::setState(const ConversationState& state)
 {
     const ConversationState old = state_;
     state_ = state;
+    if (onlyAppended(old)) {
+        appendRows(old.messages.size());
+        return;
+    }
     if (old.messages != state.messages || old.firstUnreadMessageId != state.firstUnreadMessageId
         || old.partnerLastReadMessageId != state.partnerLastReadMessageId) {
         rebuild(changedIds(old));
@@ -191,6 +197,62 @@ void MessageListModel::changedMessages(const QSet<QString>& ids)
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_[i].kind == MessageRow::Kind::Message && ids.contains(rows_[i].key))
             emit dataChanged(index(i), index(i), {RowRole});
+}
+
+// Messages came at the newest end and nothing else the rows show changed: the common arrival,
+// which then costs the new rows alone instead of building and comparing every row. Comparing the
+// kept messages is cheap, as they share their data with the previous state's.
+bool MessageListModel::onlyAppended(const ConversationState& old) const
+{
+    const qsizetype kept = old.messages.size();
+    return kept > 0 && state_.messages.size() > kept && old.firstUnreadMessageId == state_.firstUnreadMessageId
+        && old.partnerLastReadMessageId == state_.partnerLastReadMessageId && old.partnerReadAt == state_.partnerReadAt
+        && old.reactions == state_.reactions && old.myReactions == state_.myReactions
+        && std::equal(old.messages.cbegin(), old.messages.cend(), state_.messages.cbegin());
+}
+
+// The rows of messages[from...] go in at the newest end (row 0). Of the rows before, only those
+// that show something else are asked for anew: the previous newest message when it no longer
+// ends its group, a message quoting one that just came, and in direct messages the rows the
+// read mark left and reached.
+void MessageListModel::appendRows(qsizetype from)
+{
+    const QList<MessageRow> added =
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId, from);
+    const int count = int(added.size());
+    beginInsertRows({}, 0, count - 1);
+    rows_.insert(0, count, MessageRow{});
+    std::copy(added.cbegin(), added.cend(), rows_.begin());
+    endInsertRows();
+
+    // The previous newest row comes right after the new ones: the newest message's row always
+    // comes first, its date separator and the divider after it.
+    MessageRow& previous = rows_[count];
+    const auto oldest = std::find_if(added.crbegin(), added.crend(),
+                                     [](const MessageRow& r) { return r.kind == MessageRow::Kind::Message; });
+    const bool ends = !oldest->continuesGroup;
+    if (previous.endsGroup != ends) {
+        previous.endsGroup = ends;
+        emit dataChanged(index(count), index(count), {RowRole, KindRole});
+    }
+
+    QSet<QString> arrived;
+    for (qsizetype i = from; i < state_.messages.size(); ++i)
+        arrived.insert(state_.messages[i].messageId());
+    QSet<QString> asked;
+    for (qsizetype i = 0; i < from; ++i)
+        if (const auto& target = state_.messages[i].replyToId(); target && arrived.contains(*target))
+            asked.insert(state_.messages[i].messageId());
+    if (context_.isDm) {
+        const std::optional<QString> mark = readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId);
+        if (mark != readMark_) {
+            for (const auto& id : {readMark_, mark})
+                if (id && !arrived.contains(*id))
+                    asked.insert(*id);
+            readMark_ = mark;
+        }
+    }
+    changedMessages(asked);
 }
 
 // What differs from the previous state: the messages changed, added or removed (which rows

@@ -79,6 +79,8 @@ private:
         QSet<QString> rowsOnly;
     };
     Changes changedIds(const ConversationState& old) const;
+    bool onlyAppended(const ConversationState& old) const;
+    void appendRows(qsizetype from);
     void rebuild(const std::optional<Changes>& changed);
     void changedMessages(const QSet<QString>& ids);
 
