@@ -10,9 +10,10 @@
 //     waiting in between sleeps in an event loop, so it costs nothing;
 //   - the whole process's processor time over the same span, for comparison: it adds the
 //     other threads (the message cache's database writer among them).
-// Each figure as min, median and p99; with CH_ARRIVAL_PHASES=1 the slowest arrivals are broken
-// down into the event's own handling (the conversation's apply, the row model, the list's
-// bookkeeping), the wait for the frame, polish (row creation, bindings, layout), sync and render.
+// The pointer rests over the list unless CH_ARRIVAL_POINTER=away. Each figure as min, median and
+// p99; with CH_ARRIVAL_PHASES=1 the slowest arrivals are broken down into the event's own
+// handling (the conversation's apply, the row model, the list's bookkeeping), the wait for the
+// frame, polish (row creation, bindings, layout), sync and render.
 // Exits with 1 when the p99 of work or the median wall time is 16 ms or more.
 //   build/bench/chat/bench_chat_arrival [arrivals]
 #include <QElapsedTimer>
@@ -190,6 +191,15 @@ int main(int argc, char** argv)
     chbench::frame(&view);
     QMetaObject::invokeMethod(listView, "positionViewAtBeginning");
     chbench::frame(&view);
+    // The pointer rests over the list, as a reader's does: every arrival moves the rows under it,
+    // so the row it hovers changes. CH_ARRIVAL_POINTER=away takes it out of the window.
+    const bool pointerAway = qgetenv("CH_ARRIVAL_POINTER") == "away";
+    if (pointerAway) {
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(&view, &leave);
+    } else
+        QTest::mouseMove(&view, QPoint(500, 300));
+    chbench::frame(&view);
 
     QElapsedTimer clock;
     clock.start();
@@ -282,6 +292,7 @@ int main(int argc, char** argv)
     const std::vector<double> wall = column(&Arrival::wall), work = column(&Arrival::work),
                               process = column(&Arrival::process);
     const auto laterFrames = std::count_if(done.cbegin(), done.cend(), [](const Arrival& a) { return a.frames > 1; });
+    std::printf("pointer %s\n", pointerAway ? "away from the window" : "over the list");
     std::printf("arrivals %d (list of %d to %d messages), %d never shown, %d with the list away from its newest end, "
                 "%d shown only after more than one frame\n",
                 arrivals, history, history + arrivals, missed, awayFromNewest, int(laterFrames));
