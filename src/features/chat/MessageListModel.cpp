@@ -218,7 +218,7 @@ bool MessageListModel::onlyAppended(const ConversationState& old) const
 void MessageListModel::appendRows(qsizetype from)
 {
     const QList<MessageRow> added =
-        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId, from);
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, dayZone_, from);
     const int count = int(added.size());
     beginInsertRows({}, 0, count - 1);
     rows_.insert(0, count, MessageRow{});
@@ -236,13 +236,16 @@ void MessageListModel::appendRows(qsizetype from)
         emit dataChanged(index(count), index(count), {RowRole, KindRole});
     }
 
+    // Read through a const list: the state shares it with the conversation's, and a write
+    // access would copy every message.
+    const QList<Message>& messages = state_.messages;
     QSet<QString> arrived;
-    for (qsizetype i = from; i < state_.messages.size(); ++i)
-        arrived.insert(state_.messages[i].messageId());
+    for (qsizetype i = from; i < messages.size(); ++i)
+        arrived.insert(messages[i].messageId());
     QSet<QString> asked;
     for (qsizetype i = 0; i < from; ++i)
-        if (const auto& target = state_.messages[i].replyToId(); target && arrived.contains(*target))
-            asked.insert(state_.messages[i].messageId());
+        if (const auto& target = messages[i].replyToId(); target && arrived.contains(*target))
+            asked.insert(messages[i].messageId());
     if (context_.isDm) {
         const std::optional<QString> mark = readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId);
         if (mark != readMark_) {
@@ -283,8 +286,9 @@ MessageListModel::Changes MessageListModel::changedIds(const ConversationState& 
 void MessageListModel::rebuild(const std::optional<Changes>& changed)
 {
     const std::optional<QString> oldReadMark = readMark_;
+    dayZone_ = messageDayZone(context_.timezoneId);
     const QList<MessageRow> next =
-        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId);
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, dayZone_);
     readMark_ = context_.isDm ? readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId)
                               : std::nullopt;
     const int oldCount = int(rows_.size());
@@ -316,7 +320,7 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
         // A date row's text follows from its key (the day) and the zone.
         if (row.kind != MessageRow::Kind::Message)
             return false;
-        const Message& m = state_.messages[row.index];
+        const Message& m = std::as_const(state_.messages)[row.index];
         return changed->messages.contains(row.key) || changed->rowsOnly.contains(row.key)
             || (m.replyToId() && changed->messages.contains(*m.replyToId()))
             || ((oldReadMark == row.key) != (readMark_ == row.key));

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -89,6 +90,9 @@ private:
     QList<MessageRow> rows_;
     bool dividerShown_ = false;
     std::optional<QString> readMark_;
+    // The zone of the last full build, which the rows of arriving messages follow: finding the
+    // device's zone asks the file system each time.
+    QTimeZone dayZone_;
     QHash<QString, RowTranslation> translations_;
 };
 

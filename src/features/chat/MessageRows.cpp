@@ -16,16 +16,6 @@ namespace ch {
 
 namespace {
 
-// The zone the days are counted in, found once per build: the device's local time through the C
-// library re-reads the zone file's status on every conversion, which for a long channel cost
-// several milliseconds on each arriving message.
-QTimeZone dayZone(const std::optional<QString>& tz)
-{
-    if (std::optional<QTimeZone> chosen = displayTimeZone(tz))
-        return *chosen;
-    return QTimeZone::systemTimeZone();
-}
-
 // When a message was made and on which day of the display zone. Read once per message: a time
 // kept on the local basis costs a pass through the C library's zone rules on each conversion.
 struct Moment {
@@ -48,11 +38,20 @@ bool sameGroup(const Message& earlier, const Moment& earlierAt, const Message& l
 
 } // namespace
 
+// Found once per build: the device's local time through the C library re-reads the zone file's
+// status on every conversion, which for a long channel cost several milliseconds on each
+// arriving message.
+QTimeZone messageDayZone(const std::optional<QString>& timezoneId)
+{
+    if (std::optional<QTimeZone> chosen = displayTimeZone(timezoneId))
+        return *chosen;
+    return QTimeZone::systemTimeZone();
+}
+
 QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
-                                   bool dividerShown, const std::optional<QString>& timezoneId, qsizetype from)
+                                   bool dividerShown, const QTimeZone& zone, qsizetype from)
 {
     from = std::clamp<qsizetype>(from, 0, messages.size());
-    const QTimeZone zone = dayZone(timezoneId);
     // The moment of the message before `from` too: it decides the first new row's group and
     // whether a date separator comes first (the last separator above is of that day).
     const qsizetype first = std::max<qsizetype>(from - 1, 0);
