@@ -88,7 +88,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const
 
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {KeyRole, "key"}, {RowRole, "row"}};
+    return {{KindRole, "kind"}, {KeyRole, "key"}, {RowRole, "row"}, {EndsGroupRole, "endsGroup"}};
 }
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const
@@ -105,6 +105,8 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
         return row.key;
     case RowRole:
         return rowValues(row);
+    case EndsGroupRole:
+        return row.endsGroup;
     default:
         return {};
     }
@@ -233,7 +235,7 @@ void MessageListModel::appendRows(qsizetype from)
     const bool ends = !oldest->continuesGroup;
     if (previous.endsGroup != ends) {
         previous.endsGroup = ends;
-        emit dataChanged(index(count), index(count), {RowRole, KindRole});
+        emit dataChanged(index(count), index(count), {EndsGroupRole});
     }
 
     // Read through a const list: the state shares it with the conversation's, and a write
@@ -329,9 +331,15 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
         const bool flags = rows_[i].kind != next[i].kind || rows_[i].key != next[i].key
             || rows_[i].continuesGroup != next[i].continuesGroup || rows_[i].endsGroup != next[i].endsGroup;
         const bool kept = i < prefix || i >= newCount - suffix;
+        const bool endsOnly = flags && rows_[i].kind == next[i].kind && rows_[i].key == next[i].key
+            && rows_[i].continuesGroup == next[i].continuesGroup;
         rows_[i] = next[i];
-        if (flags || (kept && shows(rows_[i])))
-            emit dataChanged(index(i), index(i), {RowRole, KindRole});
+        if (kept && shows(rows_[i]))
+            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
+        else if (endsOnly)
+            emit dataChanged(index(i), index(i), {EndsGroupRole});
+        else if (flags)
+            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
     }
 }
 

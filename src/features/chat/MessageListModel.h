@@ -50,7 +50,9 @@ class MessageListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the chat screen")
 public:
-    enum Role { KindRole = Qt::UserRole + 1, KeyRole, RowRole };
+    // EndsGroupRole alone changes when a message continues the group of the one above it: the
+    // row above then needs its bottom gap, not every value again.
+    enum Role { KindRole = Qt::UserRole + 1, KeyRole, RowRole, EndsGroupRole };
 
     explicit MessageListModel(QObject* parent = nullptr);
 
