@@ -31,6 +31,17 @@ QStringList keys(const QList<MessageRow>& rows)
 
 const std::optional<QString> utc = QStringLiteral("UTC");
 
+// The keys of the rows a spy on dataChanged saw asked for anew, sorted.
+QStringList askedKeys(const MessageListModel& model, const QSignalSpy& changes)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : changes)
+        for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
+            out.append(model.data(model.index(row), MessageListModel::KeyRole).toString());
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class MessageRowsTest : public QObject {
@@ -244,12 +255,7 @@ private slots:
             state.messages.prepend(message("z", "u3", "2026-05-01T09:00:00Z"));
         }
         model.setState(state);
-        QStringList keys;
-        for (const QList<QVariant>& args : changes)
-            for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
-                keys.append(model.data(model.index(row), MessageListModel::KeyRole).toString());
-        keys.sort();
-        QCOMPARE(keys, asked);
+        QCOMPARE(askedKeys(model, changes), asked);
         if (change == "edit") {
             const QVariantMap row = model.data(model.index(model.rowOf("q")), MessageListModel::RowRole).toMap();
             QCOMPARE(row.value("reply").toMap().value("text").toString(), QStringLiteral("changed"));
@@ -343,12 +349,7 @@ private slots:
         QCOMPARE(inserts.size(), 1);
         QCOMPARE(inserts.first().at(1).toInt(), 0);
         QCOMPARE(inserts.first().at(2).toInt(), built.rowCount() - rowsBefore - 1);
-        QStringList keysAsked;
-        for (const QList<QVariant>& args : changes)
-            for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
-                keysAsked.append(arrived.data(arrived.index(row), MessageListModel::KeyRole).toString());
-        keysAsked.sort();
-        QCOMPARE(keysAsked, asked);
+        QCOMPARE(askedKeys(arrived, changes), asked);
     }
 
     void rowValues()
