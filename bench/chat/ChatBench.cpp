@@ -8,7 +8,9 @@
 //     visual) of a group's first row and of a grouped row, each of one text block.
 // Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
-//   build/bench/chat/bench_chat [messages]
+// With a kind (mixed, plain, reply, code, file, reactions, embed) only the screenful is timed, over
+// rows that are all of that kind, to tell what each part of a row costs.
+//   build/bench/chat/bench_chat [messages [kind]]
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -46,14 +48,71 @@ long rssKb()
     return resident * 4;
 }
 
-QList<Message> messages(int n)
+// Message i with only one kind of content: the author changes every third message, as in the mix.
+Message messageOfKind(int i, const QDateTime& start, const QString& kind)
+{
+    QJsonObject o = chbench::mixedMessageJson(i, start);
+    o.remove("reply_to_id");
+    o.remove("attachments");
+    o.insert("content", "Plain words about the weather today, nothing special at all.");
+    if (kind == "reply" && i >= 2)
+        o.insert("reply_to_id", QStringLiteral("m%1").arg(i - 2));
+    else if (kind == "code")
+        o.insert("content", "```py\ndef perch(bird):\n    return bird + ' sits'\n```");
+    else if (kind == "file")
+        o.insert("attachments", chbench::mixedMessageJson(5, start).value("attachments"));
+    else if (kind == "embed") {
+        o.insert("content", "Reading https://example.org/corvids about clever birds");
+        o.insert("embeds", QJsonArray{QJsonObject{{"embed_id", QStringLiteral("e%1").arg(i)},
+                                                  {"url", "https://example.org/corvids"},
+                                                  {"title", "Corvids are clever"},
+                                                  {"description", "Crows, ravens and jays solve puzzles and use tools."},
+                                                  {"site_name", "Example Birds"},
+                                                  {"status", "available"}}});
+    }
+    return Message::fromJson(o);
+}
+
+QList<Message> messages(int n, const QString& kind)
 {
     QList<Message> out;
     const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-10);
     for (int i = 0; i < n; ++i)
-        out.append(chbench::mixedMessage(i, start));
+        out.append(kind.isEmpty() || kind == "mixed" ? chbench::mixedMessage(i, start) : messageOfKind(i, start, kind));
     return out;
 }
+
+// Two reactions on every message, one of them the user's own.
+void addReactions(ConversationState& state)
+{
+    for (const Message& m : state.messages) {
+        state.reactions.insert(m.messageId(), {{QStringLiteral("\U0001F44D"), 3}, {QStringLiteral("\U0001F525"), 1}});
+        state.myReactions.insert(m.messageId(), {QStringLiteral("\U0001F44D")});
+    }
+}
+
+// Where one frame's time goes, from handing the list its rows: the model change itself, the
+// time until the window handles its update request (the platform starts a frame no sooner than
+// 5 ms after it was asked for; rows the list makes before that fall in here), the polish (rows
+// made and laid out in the frame), the scene graph's sync and the render.
+struct FramePhases {
+    double setState = 0, wait = 0, polish = 0, sync = 0, render = 0;
+};
+
+// Calls `f` when the window is about to handle an update request, that is when a frame starts.
+class FrameStart : public QObject {
+public:
+    explicit FrameStart(std::function<void()> f) : f_(std::move(f)) {}
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            f_();
+        return false;
+    }
+
+private:
+    std::function<void()> f_;
+};
 
 } // namespace
 
@@ -63,6 +122,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     ProviderContainer container;
     ProviderContainer::setApp(&container);
 
@@ -90,26 +150,78 @@ int main(int argc, char** argv)
     ConversationState state;
     state.isLoading = false;
     const long beforeState = rssKb();
-    state.messages = messages(count);
+    state.messages = messages(count, kind);
+    if (kind == "reactions")
+        addReactions(state);
     const long afterState = rssKb();
     ConversationState first = state;
     first.messages = state.messages.mid(count - 200);
 
     // A screenful from 200 rows: hand a fresh list the rows, then the first frame.
-    std::vector<double> screenful;
+    std::vector<double> screenful, screenfulWork;
+    std::vector<FramePhases> phases;
+    QElapsedTimer t;
+    FramePhases* timing = nullptr;
+    double mark = 0;
+    const auto lap = [&](double FramePhases::*phase) {
+        if (!timing)
+            return;
+        const double now = double(t.nsecsElapsed()) / 1e6;
+        timing->*phase = now - mark;
+        mark = now;
+    };
+    FrameStart frameStart([&] { lap(&FramePhases::wait); });
+    view.installEventFilter(&frameStart);
+    QObject::connect(&view, &QQuickWindow::afterAnimating, [&] { lap(&FramePhases::polish); });
+    QObject::connect(&view, &QQuickWindow::afterSynchronizing, [&] { lap(&FramePhases::sync); });
+    QObject::connect(&view, &QQuickWindow::afterRendering, [&] { lap(&FramePhases::render); });
     for (int round = 0; round < 7; ++round) {
         chat.messages()->setState(ConversationState{});
         delete list;
         list = makeList();
         frame(&view);
-        QElapsedTimer t;
+        phases.emplace_back();
         t.start();
+        mark = 0;
+        timing = &phases.back();
+        const double cpu = chbench::cpuMs();
         chat.messages()->setState(first);
+        lap(&FramePhases::setState);
         frame(&view);
+        timing = nullptr;
         screenful.push_back(double(t.nsecsElapsed()) / 1e6);
+        screenfulWork.push_back(chbench::cpuMs() - cpu);
     }
-    std::printf("first screenful of 200 rows                 min %8.3f  median %8.3f ms\n",
-                *std::min_element(screenful.begin(), screenful.end()), percentile(screenful, 0.5));
+    const auto medianOf = [&](double FramePhases::*phase) {
+        std::vector<double> v;
+        for (const FramePhases& p : phases)
+            v.push_back(p.*phase);
+        return percentile(v, 0.5);
+    };
+    const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    // Message rows made, and those of them the frame shows.
+    int rowsMade = 0, rowsShown = 0;
+    for (QQuickItem* item : listView->property("contentItem").value<QQuickItem*>()->childItems()) {
+        if (item->property("kind").toString() != QLatin1String("message"))
+            continue;
+        ++rowsMade;
+        const QRectF at = item->mapRectToItem(listView, item->boundingRect());
+        rowsShown += at.bottom() > 0 && at.top() < listView->height();
+    }
+    std::printf("first screenful of 200 rows%-10s         min %8.3f  median %8.3f ms  (%d message rows made, %d shown)\n",
+                kind.isEmpty() ? "" : qPrintable(" (" + kind + ")"), *std::min_element(screenful.begin(), screenful.end()),
+                percentile(screenful, 0.5), rowsMade, rowsShown);
+    std::printf("  processor time                                min %8.3f  median %8.3f ms\n",
+                *std::min_element(screenfulWork.begin(), screenfulWork.end()), percentile(screenfulWork, 0.5));
+    std::printf("  its medians: model change %.3f, until the frame starts %.3f, polish (rows made and laid out) %.3f,"
+                " sync %.3f, render %.3f ms\n",
+                medianOf(&FramePhases::setState), medianOf(&FramePhases::wait), medianOf(&FramePhases::polish),
+                medianOf(&FramePhases::sync), medianOf(&FramePhases::render));
+    if (!kind.isEmpty()) {
+        delete list;
+        ProviderContainer::setApp(nullptr);
+        return percentile(screenful, 0.5) < 16.0 ? 0 : 1;
+    }
 
     // Rows made as views: memory per row over a tall window.
     chat.messages()->setState(ConversationState{});
@@ -120,7 +232,7 @@ int main(int argc, char** argv)
     chat.messages()->setState(first);
     frame(&view);
     frame(&view);
-    const auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
+    listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
     int made = 0;
     // Rows of one text block, neither a reply nor with a file: a group's first row (avatar and
     // header) of plain words, and a grouped row (the gutter only) of the long paragraph. The mix

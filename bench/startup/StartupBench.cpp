@@ -124,7 +124,9 @@ Sample measure(const QString& exe, const QProcessEnvironment& env, QByteArray* l
         QThread::msleep(static_cast<unsigned long>(left));
     sample.rssMiB = residentMiB(process.processId());
     sample.byMapping = residentByMapping(process.processId());
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    // A client that has ended already has no id: kill(0) would end this benchmark's own group.
+    if (const qint64 pid = process.processId(); pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
     if (!process.waitForFinished(5000))
         process.kill();
     output += process.readAll();
@@ -144,23 +146,28 @@ class LocalService {
 public:
     bool start(const QString& exe)
     {
+        // Any free port, as the service reports it: a fixed one could be another run's service.
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process_.start(exe, {QStringLiteral("--port"), QString::number(port_)});
+        process_.start(exe, {QStringLiteral("--port"), QStringLiteral("0")});
         if (!process_.waitForStarted())
             return false;
-        QNetworkAccessManager nam;
-        for (int i = 0; i < 100; ++i) {
-            QEventLoop loop;
-            QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url() + QStringLiteral("/api/v1/health"))));
-            QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-            loop.exec();
-            const bool up = reply->error() != QNetworkReply::ConnectionRefusedError;
-            reply->deleteLater();
-            if (up)
-                return true;
-            QThread::msleep(50);
+        const QByteArray marker("devservice listening on ");
+        QByteArray out;
+        qsizetype at = -1;
+        qsizetype end = -1;
+        while (at < 0 || end < 0) {
+            if (!process_.waitForReadyRead(10000))
+                return false;
+            out += process_.readAllStandardOutput();
+            at = out.indexOf(marker);
+            end = at < 0 ? -1 : out.indexOf('\n', at);
         }
-        return false;
+        at += marker.size();
+        url_ = QString::fromUtf8(out.mid(at, end - at)).trimmed();
+        // What it prints later is dropped, so that a full pipe never stalls it.
+        QObject::connect(&process_, &QProcess::readyReadStandardOutput, &process_,
+                         [this] { process_.readAllStandardOutput(); });
+        return !url_.isEmpty();
     }
     ~LocalService()
     {
@@ -168,7 +175,7 @@ public:
         if (!process_.waitForFinished(3000))
             process_.kill();
     }
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1").arg(port_); }
+    QString url() const { return url_; }
 
     // Signs the demo account in; the token pair, or none.
     std::optional<std::pair<QString, QString>> signIn() const
@@ -192,7 +199,7 @@ public:
     }
 
 private:
-    quint16 port_ = quint16(47000 + QCoreApplication::applicationPid() % 2000);
+    QString url_;
     QProcess process_;
 };
 
@@ -218,16 +225,24 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
     }
-    ch::KeychainSecureStore store;
-    const bool keychain = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
-    const auto tokens = keychain ? service.signIn() : std::nullopt;
-    if (!keychain)
+    const auto keychain = std::make_shared<ch::KeychainSecureStore>();
+    const bool keychainUp = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
+    const auto tokens = keychainUp ? service.signIn() : std::nullopt;
+    if (!keychainUp)
         std::printf("no Secret Service on this session bus: the signed-in runs cannot be made\n");
+    // The session is stored and removed through the client's token store on its preference file,
+    // so that the hint kept there says what a real sign-in or sign-out would have left.
+    const auto tokenStore = [&] {
+        auto preferences = std::make_shared<ch::PreferenceStore>(home.path() + QStringLiteral("/data/CorvidHall/preferences.ini"));
+        return std::make_pair(ch::ResilientSecureStorage(keychain, preferences), preferences);
+    };
     const auto signOut = [&] {
-        if (keychain) {
-            await(store.remove(ch::ResilientSecureStorage::accessTokenKey));
-            await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
-        }
+        if (!keychainUp)
+            return;
+        auto [store, preferences] = tokenStore();
+        await(store.remove(ch::ResilientSecureStorage::accessTokenKey));
+        await(store.remove(ch::ResilientSecureStorage::refreshTokenKey));
+        preferences->sync();
     };
     // A fresh session for every signed-in start: the client renews its tokens as it runs, and the
     // service then refuses the pair an earlier start was given, which would make that start a
@@ -236,8 +251,10 @@ int main(int argc, char* argv[])
         const auto fresh = service.signIn();
         if (!fresh)
             return false;
+        auto [store, preferences] = tokenStore();
         await(store.write(ch::ResilientSecureStorage::accessTokenKey, fresh->first));
         await(store.write(ch::ResilientSecureStorage::refreshTokenKey, fresh->second));
+        preferences->sync();
         return true;
     };
 

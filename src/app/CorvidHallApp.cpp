@@ -5,6 +5,8 @@
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
+#include <QSslSocket>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <memory>
@@ -15,6 +17,7 @@
 #include "core/auth/RouterBinding.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/ProviderContainer.h"
+#include "core/storage/ResilientSecureStorage.h"
 #include "core/theme/IconFont.h"
 
 Q_LOGGING_CATEGORY(lcApp, "corvidhall.app")
@@ -31,33 +34,47 @@ CorvidHallApp::~CorvidHallApp() = default;
 bool CorvidHallApp::run()
 {
     router_ = container_.read(routerProvider);
+    // Whether a session is stored, as the preferences remember it: the token store (the Secret
+    // Service over D-Bus) takes its time to say, and start-up need not wait for it to begin.
+    const auto hint = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
+    // The window's types are read and compiled on the engine's loader thread, the longest stretch
+    // of start-up, so it begins first and the rest overlaps it; the window itself is made once the
+    // session is known. With a stored session the shell's first pages compile meanwhile too, and
+    // the TLS backend starts before the first request needs it; with none the sign-in page shows
+    // without waiting for the token store.
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    attachEngine(engine_.get());
+    engine_->addImportPath(QStringLiteral("qrc:/"));
+    qCDebug(lcApp) << "[startup] engine made";
+    const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
+    QList<QUrl> urls{mainUrl};
+    if (hint == ResilientSecureStorage::SessionHint::Session) {
+        urls += pageUrlsAt(QStringLiteral("/"));
+        startTlsBackend();
+    } else if (hint == ResilientSecureStorage::SessionHint::NoSession) {
+        urls += pageUrlsAt(QStringLiteral("/login"));
+    }
+    const std::vector<std::unique_ptr<QQmlComponent>> ahead = compileAhead(urls);
+
     // The router follows the sign-in state from here on; binding it builds the authentication
     // notifier, whose restore of the stored session starts right after this event.
     keptAlive_.push_back(bindRouterToAuthState(container_));
     for (Subscription& kept : startRootServices(container_))
         keptAlive_.push_back(std::move(kept));
     language_.follow(container_);
-
-    engine_ = std::make_unique<QQmlApplicationEngine>();
-    attachEngine(engine_.get());
     language_.registerEngine(engine_.get());
-    engine_->addImportPath(QStringLiteral("qrc:/"));
-    qCDebug(lcApp) << "[startup] engine made";
-    // The window's types are read and compiled on the engine's loader thread while this thread
-    // waits for the token store; the window itself is made once the session is known.
-    const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
-    const std::vector<std::unique_ptr<QQmlComponent>> ahead = compileAhead({mainUrl});
     // The icon font is added before there is a window, while the token store answers: a font
     // added later makes every window drop its font caches and lay out all of its text again at
     // its next frame.
     QTimer::singleShot(0, this, [] { iconFontFamily(); });
-    awaitStoredSession();
+    if (hint != ResilientSecureStorage::SessionHint::NoSession)
+        awaitStoredSession();
     iconFontFamily();
     qCDebug(lcApp) << "[startup] stored session read";
     // The first location is resolved now, so that the first page's types compile on the loader
     // thread while this one makes the window.
     router_->start();
-    const std::vector<std::unique_ptr<QQmlComponent>> pagesAhead = compileAhead(firstPageUrls());
+    const std::vector<std::unique_ptr<QQmlComponent>> pagesAhead = compileAhead(pageUrlsAt(router_->location()));
 
     engine_->setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
     engine_->load(mainUrl);
@@ -92,17 +109,24 @@ std::vector<std::unique_ptr<QQmlComponent>> CorvidHallApp::compileAhead(const QL
     return components;
 }
 
-QList<QUrl> CorvidHallApp::firstPageUrls() const
+QList<QUrl> CorvidHallApp::pageUrlsAt(const QString& location) const
 {
-    QList<QUrl> urls;
-    QVariantList pages{router_->rootPage()};
-    pages += router_->shellPages();
-    for (const QVariant& page : std::as_const(pages)) {
-        const QUrl url = page.toMap().value(QStringLiteral("url")).toUrl();
-        if (url.isValid() && !urls.contains(url))
+    const RouteMatch match = matchLocation(location);
+    QList<QUrl> urls{router_->pageUrl(match.page.name)};
+    for (const PageSpec& page : match.shellPages) {
+        if (const QUrl url = router_->pageUrl(page.name); !urls.contains(url))
             urls.append(url);
     }
     return urls;
+}
+
+void CorvidHallApp::startTlsBackend()
+{
+    // Loading the TLS backend and starting OpenSSL costs the first request over a dozen
+    // milliseconds, even over plain HTTP. Loading is guarded inside Qt, so a worker can do it while
+    // this thread waits. Only with a stored session: a signed-out start makes no request that needs
+    // it before the sign-in.
+    QThreadPool::globalInstance()->start([] { QSslSocket::supportsSsl(); });
 }
 
 void CorvidHallApp::awaitStoredSession()

@@ -48,8 +48,9 @@ private:
     void awaitStoredSession();
     // Starts reading and compiling the components at `urls` on the engine's loader thread.
     std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
-    // The components of the router's current pages.
-    QList<QUrl> firstPageUrls() const;
+    // The components of the pages `location` shows (without redirects).
+    QList<QUrl> pageUrlsAt(const QString& location) const;
+    void startTlsBackend();
 
     ProviderContainer& container_;
     QStringList launchArguments_;

@@ -9,6 +9,7 @@
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/ErrorLog.h"
 #include "core/diagnostics/GuardedApplication.h"
+#include "core/lifecycle/StartupMemory.h"
 #include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
 #include "app/MediaEngineChoice.h"
@@ -60,6 +61,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());
+        ch::settleMemoryAfterStartup(root->window());
         // Once per process, now that the router exists.
         ch::initDeepLinks(root->router(), arguments);
     } catch (...) {

@@ -1357,6 +1357,10 @@
 <context>
     <name>ServerProfileDialog</name>
     <message>
+        <source>These settings arrive in a later version</source>
+        <translation>Diese Einstellungen kommen in einer späteren Version</translation>
+    </message>
+    <message>
         <source>Profile</source>
         <translation>Profil</translation>
     </message>

@@ -15,6 +15,7 @@
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
+#include "core/storage/ResilientSecureStorage.h"
 #include "core/theme/AppTheme.h"
 #include "core/ui/ViewRoutines.h"
 
@@ -48,7 +49,12 @@ private slots:
         ch::AppTheme::applyDark();
         auto store = std::make_shared<ch::PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         container = std::make_unique<ch::ProviderContainer>(
+            // A token store that answers at once: a keychain slower than the start-up's wait (as
+            // under a sanitizer) rightly shows the splash first, which is not what this checks.
             std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store),
+                                      ch::overrideWithValue(ch::secureStoreProvider,
+                                                            std::shared_ptr<ch::SecureStore>(
+                                                                std::make_shared<ch::InMemorySecureStore>())),
                                       ch::overrideWithValue(ch::appDatabasePathProvider,
                                                             dir.filePath(QStringLiteral("cache.sqlite")))});
         ch::ProviderContainer::setApp(container.get());

@@ -161,14 +161,22 @@ private slots:
         QQuickItem* idle = nullptr;
         QVERIFY(waitFor([&] { return (idle = visibleItem(QStringLiteral("status_idle"))) != nullptr; }));
         QCOMPARE(idle->property("text").toString(), QStringLiteral("Idle"));
-        QMetaObject::invokeMethod(menu, "close");
+        // The button shows the status it sets.
+        QQuickItem* dot = findVisibleQuickItem(button, QStringLiteral("ownStatusButtonDot"));
+        QVERIFY(dot);
+        QCOMPARE(dot->property("status").toString(), QStringLiteral("online"));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(idle));
         QVERIFY(waitFor([&] { return !menu->property("visible").toBool(); }));
+        QVERIFY(waitFor([&] { return dot->property("status").toString() == QLatin1String("idle"); }));
         // Asked for again, the same menu opens.
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(button));
         QVERIFY(waitFor([&] { return menu->property("opened").toBool(); }));
         QCOMPARE(app->window()->findChildren<QObject*>(QStringLiteral("ownStatusMenu")).size(), 1);
-        QMetaObject::invokeMethod(menu, "close");
+        QQuickItem* online = nullptr;
+        QVERIFY(waitFor([&] { return (online = visibleItem(QStringLiteral("status_online"))) != nullptr; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(online));
         QVERIFY(waitFor([&] { return !menu->property("visible").toBool(); }));
+        QVERIFY(waitFor([&] { return dot->property("status").toString() == QLatin1String("online"); }));
     }
 
     // A group direct message selected: its screen with the composer, and its members beside it.

@@ -1,4 +1,5 @@
 // Starts the real executable offscreen and checks that it shows its first page and quits cleanly.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -61,14 +62,27 @@ private slots:
     void clientShowsFirstPageAndQuitsOnRequest_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        QTest::newRow("no arguments") << QStringList{};
-        QTest::newRow("three dashes are not the overlay switch") << QStringList{QStringLiteral("---overlay")};
-        QTest::newRow("a value appended is not the overlay switch") << QStringList{QStringLiteral("--overlay=1")};
+        // What the preferences remember of a stored session ("" for nothing, as after an update).
+        QTest::addColumn<QString>("sessionHint");
+        QTest::newRow("no arguments") << QStringList{} << "";
+        QTest::newRow("three dashes are not the overlay switch") << QStringList{QStringLiteral("---overlay")} << "";
+        QTest::newRow("a value appended is not the overlay switch") << QStringList{QStringLiteral("--overlay=1")} << "";
+        QTest::newRow("remembered: no session") << QStringList{} << "false";
+        QTest::newRow("remembered: a session that is gone") << QStringList{} << "true";
     }
 
     void clientShowsFirstPageAndQuitsOnRequest()
     {
         QFETCH(QStringList, arguments);
+        QFETCH(QString, sessionHint);
+        QFile preferences(home.path() + QStringLiteral("/data/CorvidHall/preferences.ini"));
+        preferences.remove();
+        if (!sessionHint.isEmpty()) {
+            QVERIFY(QDir().mkpath(home.path() + QStringLiteral("/data/CorvidHall")));
+            QVERIFY(preferences.open(QIODevice::WriteOnly));
+            preferences.write("[General]\nauth_session_stored=" + sessionHint.toLatin1() + "\n");
+            preferences.close();
+        }
         QProcess process;
         process.setProcessEnvironment(environment());
         process.setProcessChannelMode(QProcess::MergedChannels);
@@ -83,8 +97,11 @@ private slots:
         QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libQt6Widgets", "libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so", "libcrypto.so"})
+        for (const char* library : {"libQt6Widgets", "libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so"})
             QVERIFY2(!mapped.contains(library), library);
+        // TLS is started ahead only where a session is remembered.
+        if (sessionHint != QLatin1String("true"))
+            QVERIFY(!mapped.contains("libcrypto.so"));
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -5,6 +5,7 @@
 #include "core/auth/AuthLog.h"
 #include "core/auth/DeviceId.h"
 #include "core/auth/RefreshFlight.h"
+#include "core/auth/SessionHintProvider.h"
 #include "core/auth/UserSession.h"
 #include "core/diagnostics/Scrub.h"
 #include "core/state/Microtask.h"
@@ -223,6 +224,8 @@ QCoro::Task<void> AuthNotifier::init()
         co_return;
     const bool present = token && !token->isEmpty();
     log(QStringLiteral("[AUTH] init() native - accessToken=") + (present ? QStringLiteral("present") : QStringLiteral("null/empty")));
+    if (present && ref_.read(authNoSessionExpectedProvider))
+        ref_.read(authNoSessionExpectedProvider.notifier()).set(false);
     if (!present) {
         log(QStringLiteral("[AUTH] init() native - no token, setting AuthUnauthenticated"));
         startupFinished_ = true;

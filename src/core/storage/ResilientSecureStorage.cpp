@@ -27,7 +27,22 @@ void notify(const QString& key, const QString& value)
         o(key, value);
 }
 
+void keepSessionHint(PreferenceStore& preferences, const QString& key, bool stored)
+{
+    if (key != ResilientSecureStorage::accessTokenKey || preferences.getBool(ResilientSecureStorage::sessionHintKey) == stored)
+        return;
+    preferences.setBool(ResilientSecureStorage::sessionHintKey, stored);
+}
+
 } // namespace
+
+ResilientSecureStorage::SessionHint ResilientSecureStorage::sessionHint(const PreferenceStore& preferences)
+{
+    const std::optional<bool> stored = preferences.getBool(sessionHintKey);
+    if (!stored)
+        return SessionHint::Unknown;
+    return *stored ? SessionHint::Session : SessionHint::NoSession;
+}
 
 void ResilientSecureStorage::setValueObserver(ValueObserver o)
 {
@@ -48,17 +63,23 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
     std::optional<QString> value;
+    bool answered = false;
     try {
         value = co_await secure->read(key);
+        answered = true;
     } catch (const std::exception& e) {
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store read failed for" << key << ":" << e.what();
     }
     if (value) {
+        keepSessionHint(*preferences, key, !value->isEmpty());
         notify(key, *value);
         co_return value;
     }
     const QString old = oldEntryKey(key);
     const std::optional<QString> plain = preferences->getString(old);
+    // An unreachable store says nothing about what it holds: the hint stays as it was.
+    if (plain || answered)
+        keepSessionHint(*preferences, key, plain && !plain->isEmpty());
     if (!plain)
         co_return std::nullopt;
     notify(key, *plain);
@@ -86,6 +107,7 @@ QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) cons
         throw SecureStorageError(QString::fromUtf8(e.what()));
     }
     preferences->remove(oldEntryKey(key));
+    keepSessionHint(*preferences, key, !value.isEmpty());
     notify(key, value);
 }
 
@@ -99,6 +121,7 @@ QCoro::Task<void> ResilientSecureStorage::remove(QString key) const
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store delete failed for" << key << ":" << e.what();
     }
     preferences->remove(oldEntryKey(key));
+    keepSessionHint(*preferences, key, false);
     notify(key, QString());
 }
 

@@ -28,6 +28,14 @@ public:
 
     static QString oldEntryKey(const QString& key) { return QStringLiteral("ss_fb_") + key; }
 
+    // Whether a session is stored, kept with the preferences so that start-up can choose its first
+    // page before the secure store answers. Not a secret: it never holds a token or an id. It
+    // follows the access token: set when one is written, cleared when it is deleted, and put
+    // right whenever a read of it gets a definite answer.
+    enum class SessionHint { Unknown, NoSession, Session };
+    static inline const QString sessionHintKey = QStringLiteral("auth_session_stored");
+    static SessionHint sessionHint(const PreferenceStore& preferences);
+
     // Told of every token value read or written (and of "" when a key is deleted), so that error
     // reports can blank the values the client holds. One observer for the process.
     using ValueObserver = std::function<void(const QString& key, const QString& value)>;

@@ -77,24 +77,38 @@ ComboBox {
         elide: Text.ElideRight
     }
 
+    // Hover and keyboard focus as on the house's other buttons.
     background: Rectangle {
         implicitWidth: 120
-        color: "transparent"
         radius: Theme.brSm
+        color: Qt.rgba(1, 1, 1, control.enabled && (control.hovered || control.pressed) ? 0.06 : 0)
+        border.width: control.visualFocus ? 2 : 0
+        border.color: Theme.primary
     }
 
+    // The row under the pointer or the arrow keys (the current one when the list opens) takes
+    // the house's selection colour, not Material's grey highlight and ripple.
     delegate: MenuItem {
+        id: entry
         required property var modelData
         required property int index
+        objectName: "dropdownEntry_" + index
         width: ListView.view ? ListView.view.width : implicitWidth
         text: modelData.text
         font: control.font
         highlighted: control.highlightedIndex === index
+        // The pointer highlights its row whatever the platform's hover default.
+        hoverEnabled: true
         height: control.isDense ? 36 : 48
+        background: Rectangle {
+            color: entry.down ? Qt.rgba(Theme.selection.r, Theme.selection.g, Theme.selection.b, 0.3)
+                              : entry.highlighted ? Theme.selection : "transparent"
+        }
     }
 
-    popup.background: Rectangle {
+    // Raised above the page or dialog it opens on, which often has the same colour.
+    popup.background: RaisedSurface {
+        implicitWidth: 120
         color: control.menuColor
-        radius: Theme.popupMenuRadius
     }
 }

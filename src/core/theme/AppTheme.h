@@ -40,6 +40,7 @@ struct AppTheme {
     static constexpr QRgb muted = 0xFF72767D;         // hints, labels, muted icons
     static constexpr QRgb success = 0xFF00E676;
     static constexpr QRgb border = surfaceRaised;     // dividers and borders
+    static constexpr QRgb selection = 0x2E7C4DFF;     // the chosen or highlighted row: the accent at 18 %
 
     // The rest of the colour scheme.
     static constexpr QRgb onPrimary = 0xFFFFFFFF;

@@ -38,6 +38,7 @@ class ThemeObject : public QObject {
     Q_PROPERTY(QColor muted READ muted CONSTANT)
     Q_PROPERTY(QColor success READ success CONSTANT)
     Q_PROPERTY(QColor border READ border CONSTANT)
+    Q_PROPERTY(QColor selection READ selection CONSTANT)
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
     Q_PROPERTY(QColor onSecondary READ onSecondary CONSTANT)
     Q_PROPERTY(QColor onError READ onError CONSTANT)
@@ -105,6 +106,7 @@ public:
     static QColor muted() { return QColor::fromRgba(AppTheme::muted); }
     static QColor success() { return QColor::fromRgba(AppTheme::success); }
     static QColor border() { return QColor::fromRgba(AppTheme::border); }
+    static QColor selection() { return QColor::fromRgba(AppTheme::selection); }
     static QColor onPrimary() { return QColor::fromRgba(AppTheme::onPrimary); }
     static QColor onSecondary() { return QColor::fromRgba(AppTheme::onSecondary); }
     static QColor onError() { return QColor::fromRgba(AppTheme::onError); }

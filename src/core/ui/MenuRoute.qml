@@ -27,10 +27,9 @@ Menu {
     property real widestEntry: 0
     width: Math.min(Math.max(200, widestEntry + leftPadding + rightPadding),
                     host.Window.window ? host.Window.window.width - 16 : Infinity)
-    background: Rectangle {
+    background: RaisedSurface {
         implicitWidth: 200
         color: menu.menuColor
-        radius: Theme.popupMenuRadius
     }
 
     Component {

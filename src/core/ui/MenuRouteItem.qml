@@ -12,6 +12,13 @@ MenuItem {
     // A status dot shown before the text (12 px, in this colour); transparent: none.
     property color dotColor: "transparent"
     implicitHeight: 48
+    hoverEnabled: true
+    // The entry under the pointer or the arrow keys in the house's selection colour, as in the
+    // dropdowns, rather than Material's grey highlight and ripple.
+    background: Rectangle {
+        color: menuItem.down ? Qt.rgba(Theme.selection.r, Theme.selection.g, Theme.selection.b, 0.3)
+                             : menuItem.highlighted ? Theme.selection : "transparent"
+    }
     // The width that shows the whole text beside its icon and dot.
     readonly property real naturalWidth: leftPadding + rightPadding + Math.ceil(label.implicitWidth) + 1
                                          + (iconCodePoint !== 0 ? 26 : 0) + (dotColor.a > 0 ? 20 : 0)

@@ -13,33 +13,9 @@ Item {
     // Where the child goes; it fills what the chrome bar leaves.
     readonly property Item childArea: childSlot
 
-    // One shadow as rings of falling opacity around the box: `blur` wide, `offset` down.
-    component Shadow: Item {
-        id: shadow
-        property real blur
-        property real offset
-        property real strength
-        readonly property int steps: 6
-        anchors.fill: parent
-        anchors.topMargin: offset
-        anchors.bottomMargin: -offset
-        Repeater {
-            model: shadow.steps
-            Rectangle {
-                required property int index
-                readonly property real spread: shadow.blur * (index + 1) / shadow.steps / 2
-                anchors.fill: parent
-                anchors.margins: -spread
-                radius: Theme.brMd + spread
-                color: "black"
-                opacity: shadow.strength / shadow.steps * (1 - index / shadow.steps)
-            }
-        }
-    }
-
     // Black 50 % 20 down with blur 60, black 20 % 4 down with blur 12.
-    Shadow { blur: 60; offset: 20; strength: 0.5 }
-    Shadow { blur: 12; offset: 4; strength: 0.2 }
+    ElevationShadow { blur: 60; offset: 20; strength: 0.5 }
+    ElevationShadow { blur: 12; offset: 4; strength: 0.2 }
 
     Rectangle {
         id: box

@@ -160,7 +160,7 @@ Item {
             required property bool selected
             required property int unread
             required property string badge
-            required property string limitText
+            required property int userLimit
             required property bool locked
             objectName: kind === "category" ? "category_" + categoryId : "row_" + channelId
             width: list.width
@@ -300,8 +300,8 @@ Item {
                         Label {
                             id: limit
                             objectName: "voiceLimit_" + entry.row.channelId
-                            visible: entry.row.limitText.length > 0
-                            text: visible ? rosterPlace.count + "/" + entry.row.limitText.split("/")[1] : ""
+                            visible: entry.row.userLimit > 0
+                            text: visible ? rosterPlace.count + "/" + entry.row.userLimit : ""
                             color: "#8E9297"
                             font.pixelSize: 11
                         }

@@ -8,6 +8,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace ch {
 
 namespace {
@@ -34,7 +36,7 @@ const QVariantMap divider{{QStringLiteral("divider"), true}};
 QList<QByteArray> channelListRoleNames()
 {
     return {"kind", "channelId", "categoryId", "name", "rawName", "type", "indent", "collapsed",
-            "selected", "unread", "badge", "limitText", "locked"};
+            "selected", "unread", "badge", "userLimit", "locked"};
 }
 
 QString unreadBadgeText(int count)
@@ -69,13 +71,13 @@ QList<KeyedRow> channelListRows(const ChannelState& state)
         const int unread = state.unreadOf(c.channelId());
         const bool voice = c.type() == ChannelType::voice;
         const bool separator = c.type() == ChannelType::separator;
-        const QString limit = voice && c.userLimit() > 0 ? QStringLiteral("0/") + QString::number(c.userLimit())
-                                                          : QString();
+        // The view shows the limit after the number of people in the channel now.
+        const qint64 limit = voice ? std::max<qint64>(c.userLimit(), 0) : 0;
         rows.append(KeyedRow{QStringLiteral("ch:") + c.channelId(),
                              {separator ? QStringLiteral("separator") : QStringLiteral("channel"), c.channelId(),
                               c.categoryId().value_or(QString()), applyEmojiShortcodes(c.name()), c.name(),
                               enumNameString(c.type()), indent, false, c.channelId() == selected, unread,
-                              limit.isEmpty() ? unreadBadgeText(unread) : QString(), limit, c.passwordProtected()}});
+                              limit > 0 ? QString() : unreadBadgeText(unread), limit, c.passwordProtected()}});
     };
     for (const RailNode& node : tree) {
         if (const auto* channel = std::get_if<ChannelNode>(&node)) {
@@ -89,7 +91,7 @@ QList<KeyedRow> channelListRows(const ChannelState& state)
         rows.append(KeyedRow{QStringLiteral("cat:") + id,
                              {QStringLiteral("category"), QString(), id,
                               applyEmojiShortcodes(category.category.name()).toUpper(), category.category.name(),
-                              QString(), 0, collapsed, false, unread, unreadBadgeText(unread), QString(), false}});
+                              QString(), 0, collapsed, false, unread, unreadBadgeText(unread), qint64(0), false}});
         if (!collapsed)
             for (const Channel& c : category.channels)
                 addChannel(c, 1);

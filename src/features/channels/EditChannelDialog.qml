@@ -79,7 +79,8 @@ AppDialog {
                 visible: edit.isVoice && edit.canManage
                 width: parent.width
                 spacing: 8
-                Rectangle { width: parent.width; height: 1; color: Theme.border; y: 12 }
+                // The theme's border colour is the dialog's own: the line takes the menus' divider.
+                Rectangle { width: parent.width; height: 1; color: Theme.popupMenuDividerColor }
                 Item { width: 1; height: 4 }
                 Label { text: qsTr("Voice Quality"); color: Theme.text; font.weight: Font.DemiBold }
                 QualityLabel {
@@ -112,16 +113,15 @@ AppDialog {
                             label: parent.modelData.label
                             explanation: parent.modelData.explanation
                         }
-                        Switch {
+                        AppSwitch {
                             objectName: parent.modelData.name
                             anchors.right: parent.right
                             anchors.verticalCenter: parent.verticalCenter
-                            readonly property bool saved: dialog.current
+                            value: dialog.current
                                 ? (parent.modelData.key === "stereo" ? dialog.current.voiceStereo
                                    : parent.modelData.key === "dtx" ? dialog.current.voiceDtx : dialog.current.voiceRed)
                                 : false
-                            checked: saved
-                            onToggled: { const v = checked; checked = Qt.binding(function() { return saved }); edit.updateVoiceQuality(parent.modelData.key, v) }
+                            onChangeRequested: function(v) { edit.updateVoiceQuality(parent.modelData.key, v) }
                         }
                     }
                 }
@@ -133,7 +133,7 @@ AppDialog {
                 width: parent.width
                 spacing: 4
                 Item { width: 1; height: 4 }
-                Rectangle { width: parent.width; height: 1; color: Theme.border }
+                Rectangle { width: parent.width; height: 1; color: Theme.popupMenuDividerColor }
                 Item { width: 1; height: 4 }
                 Item {
                     width: parent.width
@@ -152,12 +152,12 @@ AppDialog {
                             font.pixelSize: 12
                         }
                     }
-                    Switch {
+                    AppSwitch {
                         objectName: "channel_allow_voice_messages_switch"
                         anchors.right: parent.right
                         anchors.verticalCenter: parent.verticalCenter
-                        checked: edit.allowVoiceMessages
-                        onToggled: { const v = checked; checked = Qt.binding(function() { return edit.allowVoiceMessages }); edit.updateAllowVoiceMessages(v) }
+                        value: edit.allowVoiceMessages
+                        onChangeRequested: function(v) { edit.updateAllowVoiceMessages(v) }
                     }
                 }
             }

@@ -51,6 +51,22 @@ Item {
         }
     }
 
+    // The first rows of a conversation are made as soon as they arrive rather than when the
+    // window starts its next frame: the window waits a few milliseconds between asking for a
+    // frame and starting it, and that wait then passes while the rows are made.
+    Connections {
+        target: view.count === 0 ? root.chat.messages : null
+        function onRowsInserted() { Qt.callLater(view.forceLayout) }
+    }
+
+    // The scroll buffer is filled after the frame that first shows the rows. That frame is
+    // followed from its animation step, which the window reports on this thread (the swap may be
+    // reported from the render thread).
+    Connections {
+        target: view.cacheBuffer < view.scrollBuffer && view.count > 0 ? view.Window.window : null
+        function onAfterAnimating() { Qt.callLater(view.fillBuffer) }
+    }
+
     BusyIndicator {
         anchors.centerIn: parent
         visible: root.chat.isLoading
@@ -77,7 +93,12 @@ Item {
         // the 99th percentile of scroll frames (their reset and re-layout cost more than a new
         // row). The rows still forget what the reader did should reuse be switched on.
         reuseItems: false
-        cacheBuffer: 600
+        // Rows beyond the visible part are made ahead for scrolling, but not in the frame that
+        // first shows the conversation: that frame makes only the rows it draws, and the buffer
+        // is filled once it is on screen.
+        cacheBuffer: 0
+        readonly property int scrollBuffer: 600
+        function fillBuffer() { cacheBuffer = scrollBuffer }
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

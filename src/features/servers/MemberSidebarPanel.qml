@@ -126,6 +126,7 @@ Item {
                 anchors.fill: parent
                 hoverEnabled: true
                 acceptedButtons: Qt.RightButton
+                // The viewer's own row has no menu: a secondary tap on oneself does nothing.
                 onClicked: function(mouse) {
                     if (!tile.row.isSelf)
                         panel.showUnifiedMenu(tile.row.userId, mapToItem(null, mouse.x, mouse.y))

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Router
@@ -267,21 +266,6 @@ Rectangle {
         boundsBehavior: Flickable.StopAtBounds
         model: railModel.rows
         interactive: !railModel.dragging
-        layer.enabled: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle {
-                width: dragRail.width
-                height: dragRail.height
-                gradient: Gradient {
-                    // Fade an edge only where more tiles lie beyond it.
-                    GradientStop { position: 0.0; color: dragRail.atYBeginning ? "black" : "transparent" }
-                    GradientStop { position: 0.025; color: "black" }
-                    GradientStop { position: 0.975; color: "black" }
-                    GradientStop { position: 1.0; color: dragRail.atYEnd ? "black" : "transparent" }
-                }
-            }
-        }
-
         delegate: Loader {
             id: row
             required property int index
@@ -307,6 +291,32 @@ Rectangle {
                            : kind === "folder" ? folderRow
                            : kind === "folderHeader" ? folderHeaderRow
                            : kind === "memberGap" ? memberGapRow : missingRow
+        }
+    }
+
+    // An edge of the list fades out where more tiles lie beyond it: the rail's own colour laid
+    // over the last 2.5 % of the list, which on the plain rail looks like the tiles fading, without
+    // drawing the whole list into a layer first.
+    Rectangle {
+        objectName: "railFadeTop"
+        anchors.top: dragRail.top
+        width: dragRail.width
+        height: dragRail.height * 0.025
+        visible: !dragRail.atYBeginning
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: rail.color }
+            GradientStop { position: 1.0; color: Qt.rgba(rail.color.r, rail.color.g, rail.color.b, 0) }
+        }
+    }
+    Rectangle {
+        objectName: "railFadeBottom"
+        anchors.bottom: dragRail.bottom
+        width: dragRail.width
+        height: dragRail.height * 0.025
+        visible: !dragRail.atYEnd
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: Qt.rgba(rail.color.r, rail.color.g, rail.color.b, 0) }
+            GradientStop { position: 1.0; color: rail.color }
         }
     }
 

@@ -34,7 +34,7 @@ Item {
                 highlighted: modal.selected === modelData.id
                 background: Rectangle {
                     radius: Theme.brSm
-                    color: parent.highlighted ? Qt.rgba(1, 1, 1, 0.08) : parent.hovered ? Qt.rgba(1, 1, 1, 0.04) : "transparent"
+                    color: parent.highlighted ? Theme.selection : parent.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
                 contentItem: Row {
                     spacing: 10
@@ -54,9 +54,23 @@ Item {
         sourceComponent: modal.selected === "whisper" ? whisperTab : profileTab
     }
 
+    // The whisper groups come with voice; until their panel is installed the tab says so rather
+    // than staying blank.
     Component {
         id: whisperTab
-        Loader { source: Qt.resolvedUrl("WhisperGroupsPanel.qml"); onLoaded: item.serverId = modal.serverId }
+        Loader {
+            id: whisperPanel
+            source: Qt.resolvedUrl("WhisperGroupsPanel.qml")
+            onLoaded: item.serverId = modal.serverId
+            EmptyState {
+                objectName: "whisperPlaceholder"
+                anchors.fill: parent
+                visible: whisperPanel.status === Loader.Error
+                codePoint: Icons.headset
+                title: qsTr("Whisper")
+                subtitle: qsTr("These settings arrive in a later version")
+            }
+        }
     }
 
     Component {
@@ -68,10 +82,12 @@ Item {
                 serverId: modal.serverId
                 onResetDone: nameField.text = ""
             }
+            // Centred in the page, with at least 24 px on either side when narrow.
             Column {
-                x: 24
+                objectName: "serverProfileColumn"
+                x: Math.round((tab.width - width) / 2)
                 y: 24
-                width: Math.min(420, tab.width - 48)
+                width: Math.max(0, Math.min(420, tab.width - 48))
                 spacing: 12
 
                 Item {
@@ -92,6 +108,12 @@ Item {
                         y: avatar.height - height + 2
                         width: 30
                         height: 30
+                        // Material's insets would draw the circle smaller than the dot it covers.
+                        topInset: 0
+                        bottomInset: 0
+                        leftInset: 0
+                        rightInset: 0
+                        padding: 0
                         enabled: !profile.busy
                         background: Rectangle { radius: 15; color: "#7C4DFF" }
                         contentItem: Icon { codePoint: Icons.camera; size: 16; color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter }

@@ -21,6 +21,8 @@ Flickable {
     ScrollBar.vertical: ScrollBar {}
 
     DataRightsModel { id: rights }
+    // The kind of the request being filed, for the button that shows its progress.
+    property string submittedKind
 
     function request(kind) {
         const handle = rights.handle
@@ -28,8 +30,10 @@ Flickable {
         if (kind === "erasure" && handle.length === 0)
             return
         Ui.showAppDialog(reauthDialog, { kind: kind, handle: handle }).then(function(password) {
-            if (typeof password === "string" && page)
+            if (typeof password === "string" && page && !rights.submitting) {
+                page.submittedKind = kind
                 rights.submit(kind, password)
+            }
         })
     }
 
@@ -51,18 +55,33 @@ Flickable {
         Flow {
             width: parent.width
             spacing: 12
-            AppButton {
+            // While a request is filed both buttons take no presses and the one that filed it
+            // shows its progress.
+            BusyButton {
+                id: exportButton
                 objectName: "requestExportButton"
                 text: qsTr("Request data export")
                 enabled: !rights.submitting
+                busy: rights.submitting && page.submittedKind === "export"
                 onClicked: page.request("export")
             }
             AppTextButton {
                 objectName: "requestErasureButton"
+                // As tall as the export button, so that both labels stand on one line.
+                height: exportButton.height
                 text: qsTr("Delete my account & data")
                 textColor: Theme.error
                 enabled: !rights.submitting && rights.handle.length > 0
                 onClicked: page.request("erasure")
+                BusyIndicator {
+                    objectName: "requestErasureBusy"
+                    anchors.verticalCenter: parent.verticalCenter
+                    anchors.left: parent.right
+                    width: 20
+                    height: 20
+                    running: rights.submitting && page.submittedKind === "erasure"
+                    visible: running
+                }
             }
         }
         Label {

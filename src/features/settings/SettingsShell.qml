@@ -70,7 +70,7 @@ Item {
 
                 background: Rectangle {
                     radius: Theme.brSm
-                    color: destination.selected ? Qt.rgba(0.486, 0.302, 1, 0.18)
+                    color: destination.selected ? Theme.selection
                          : destination.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
                 }
                 contentItem: Item {

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import CorvidHall.Theme
 
 // One setting with a switch: the title, an optional subtitle under it and the switch at the end.
@@ -45,18 +44,12 @@ ItemDelegate {
                 wrapMode: Text.Wrap
             }
         }
-        Switch {
+        AppSwitch {
             id: toggle
             objectName: "switch"
             anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-            checked: row.value
-            Material.accent: Theme.primary
-            // The row decides: the switch shows the stored value until it changes.
-            onToggled: {
-                const wanted = checked
-                checked = Qt.binding(function() { return row.value })
-                row.changeRequested(wanted)
-            }
+            value: row.value
+            onChangeRequested: function(wanted) { row.changeRequested(wanted) }
         }
     }
 }

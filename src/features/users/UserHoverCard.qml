@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 import CorvidHall.Users
 
 // The hover card of a user target (`owner`): the profile card beside the target, kept inside the
@@ -38,7 +39,9 @@ Popup {
 
     onClosed: owner._overCard = false
 
-    background: Rectangle {
+    // A raised surface (elevation 8) whose corners follow shape changes.
+    background: RaisedSurface {
+        objectName: "hoverCardSurface"
         color: "#262B36"
         radius: 12
         Behavior on radius { NumberAnimation { duration: 200 } }

@@ -560,6 +560,8 @@ private slots:
         QCOMPARE(memory->entries().value(refreshKey), QString());
         QVERIFY(!memory->entries().contains(accessKey));
         QVERIFY(!memory->entries().contains(refreshKey));
+        // The next start is told so before it reads the store.
+        QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(false));
     }
 
     void refreshWhileSignedOutFeedsTheStartupToken()
@@ -594,6 +596,7 @@ private slots:
         QVERIFY(!h->hasStored(accessKey));
         QVERIFY(!h->hasStored(refreshKey));
         QCOMPARE(h->token(), QString());
+        QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(false));
     }
 
     // The bearer interceptor asks the notifier: an expired token is refreshed once and the
@@ -649,8 +652,10 @@ private slots:
             fault("POST", QStringLiteral("/api/v1/auth/logout"), Reply::error(500, QStringLiteral("boom"), QStringLiteral("internal")));
         service->control().clearJournal();
 
+        QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(true));
         QVERIFY(!finish(h->notifier().logout()));
         QCOMPARE(h->stateName(), QStringLiteral("AuthUnauthenticated"));
+        QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(false));
         QCOMPARE(requests(QStringLiteral("/api/v1/auth/logout"), "POST"), 1);
         QVERIFY(service->control().journal().first().bearer);
         QCOMPARE(disconnects, 1);

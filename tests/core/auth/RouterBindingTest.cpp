@@ -52,6 +52,53 @@ private slots:
         QCOMPARE(routerAuthViewOf(states[index]), view);
     }
 
+    // The hint kept with the preferences decides the first page before the token store answers;
+    // a stale one is put right, and start-up then goes on as without it.
+    void firstPageFollowsTheSessionHint_data()
+    {
+        QTest::addColumn<QString>("hint");
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("settled");
+        QTest::addColumn<bool>("hintAfter");
+        QTest::newRow("no session, none stored") << "false" << false << "/login?redirect=/" << "/login?redirect=/" << false;
+        QTest::newRow("stale: no session, one stored") << "false" << true << "/login?redirect=/" << "/" << true;
+        QTest::newRow("session, one stored") << "true" << true << "/splash" << "/" << true;
+        QTest::newRow("stale: session, none stored") << "true" << false << "/splash" << "/login" << false;
+        QTest::newRow("no hint, one stored") << "" << true << "/splash" << "/" << true;
+        QTest::newRow("no hint, none stored") << "" << false << "/splash" << "/login" << false;
+    }
+
+    void firstPageFollowsTheSessionHint()
+    {
+        QFETCH(QString, hint);
+        QFETCH(bool, stored);
+        QFETCH(QString, first);
+        QFETCH(QString, settled);
+        QFETCH(bool, hintAfter);
+        AuthHarness h(*service);
+        if (!hint.isEmpty())
+            h.preferences->setBool(ResilientSecureStorage::sessionHintKey, hint == QLatin1String("true"));
+        if (stored)
+            h.storeTokens(service->signIn(service->demoUser()->userId));
+        auto router = h.container->read(routerProvider);
+        QStringList seen;
+        QObject::connect(router.get(), &Router::locationChanged, [&] {
+            if (seen.isEmpty() || seen.last() != router->location())
+                seen.append(router->location());
+        });
+        Subscription binding = bindRouterToAuthState(*h.container);
+        router->start();
+        QCOMPARE(router->location(), first);
+        QVERIFY(h.settle());
+        QVERIFY2(QTest::qWaitFor([&] { return router->location() == settled; }, 5000), qPrintable(seen.join(u' ')));
+        QCOMPARE(h.stateName(), QLatin1String(stored ? "AuthAuthenticated" : "AuthUnauthenticated"));
+        QCOMPARE(h.preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(hintAfter));
+        // A session found after all is restored as without the hint: through the splash.
+        if (stored && hint == QLatin1String("false"))
+            QCOMPARE(seen, (QStringList{first, QStringLiteral("/splash"), settled}));
+    }
+
     void followsTheSession()
     {
         AuthHarness h(*service);

@@ -228,6 +228,64 @@ private slots:
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
     }
 
+    // The hint beside the preferences follows the access token, and a definite read puts a stale
+    // one right; the refresh token alone changes nothing.
+    void sessionHintFollowsTheAccessToken_data() { addBackends(); }
+    void sessionHintFollowsTheAccessToken()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        using Hint = ResilientSecureStorage::SessionHint;
+        const auto hint = [&] { return ResilientSecureStorage::sessionHint(*prefs); };
+        const ResilientSecureStorage store(secure, prefs);
+        QCOMPARE(hint(), Hint::Unknown);
+        run(store.write(refreshKey, QStringLiteral("refresh-only")));
+        QCOMPARE(hint(), Hint::Unknown);
+        run(store.write(accessKey, QStringLiteral("hinted-token")));
+        QCOMPARE(hint(), Hint::Session);
+        run(store.remove(accessKey));
+        QCOMPARE(hint(), Hint::NoSession);
+        // Stale both ways: the secure store changed behind the hint's back.
+        run(secure->write(accessKey, QStringLiteral("restored-token")));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("restored-token")));
+        QCOMPARE(hint(), Hint::Session);
+        run(secure->remove(accessKey));
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+        QCOMPARE(hint(), Hint::NoSession);
+        QVERIFY(fileHoldsNone({"hinted-token", "restored-token", "refresh-only"}));
+    }
+
+    // A store that cannot be reached says nothing about what it holds: the hint stays.
+    void unreachableStoreKeepsTheHint()
+    {
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-hint-unreachable.ini")));
+        prefs->setBool(ResilientSecureStorage::sessionHintKey, true);
+        auto memory = std::make_shared<InMemorySecureStore>();
+        memory->setAvailable(false);
+        const ResilientSecureStorage store(memory, prefs);
+        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+        QCOMPARE(ResilientSecureStorage::sessionHint(*prefs), ResilientSecureStorage::SessionHint::Session);
+    }
+
+    // Operations asked for back to back run in that order on the keychain's thread: a delete
+    // that follows a write is never overtaken by it.
+    void keychainKeepsTheOrderOfOperations()
+    {
+        if (!setUpBackend(QStringLiteral("keychain")))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        QCoro::Task<void> write = secure->write(accessKey, QStringLiteral("first"));
+        QCoro::Task<void> replace = secure->write(accessKey, QStringLiteral("second"));
+        QCoro::Task<void> remove = secure->remove(refreshKey);
+        QCoro::Task<void> writeRefresh = secure->write(refreshKey, QStringLiteral("kept"));
+        run(std::move(writeRefresh));
+        run(std::move(remove));
+        run(std::move(replace));
+        run(std::move(write));
+        QCOMPARE(run(secure->read(accessKey)), std::optional<QString>(QStringLiteral("second")));
+        QCOMPARE(run(secure->read(refreshKey)), std::optional<QString>(QStringLiteral("kept")));
+    }
+
     void observerSeesValues()
     {
         QHash<QString, QString> seen;

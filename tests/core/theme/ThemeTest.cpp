@@ -1,4 +1,6 @@
 #include <QFontDatabase>
+#include <QFontMetrics>
+#include <QResource>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -6,10 +8,12 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 #include "QmlModules.h"
 #include "core/theme/AppTheme.h"
+#include "core/theme/IconFont.h"
 
 using ch::AppTheme;
 
@@ -67,6 +71,13 @@ ApplicationWindow {
     AppButton { objectName: "button"; y: 120; text: "Save" }
     AppTextField { objectName: "field"; y: 180; placeholderText: "Name" }
     AppCard { objectName: "card"; y: 240; width: 50; height: 20 }
+    property bool stored: false
+    AppSwitch {
+        objectName: "switch"
+        x: 220
+        value: window.stored
+        onChangeRequested: function(v) { window.chosen.push(v) }
+    }
 }
 )QML";
 
@@ -77,6 +88,18 @@ class ThemeTest : public QObject {
 
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QObject> m_reader;
+
+    // The window of building blocks, shown; null (with the error printed) when it does not build.
+    std::unique_ptr<QObject> showWindow()
+    {
+        QQmlComponent component(m_engine.get());
+        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
+        std::unique_ptr<QObject> object(component.create());
+        if (!object)
+            qWarning("%s", qPrintable(component.errorString()));
+        return object;
+    }
+    static QPoint centreOf(QQuickItem* item) { return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint(); }
 
     QVariant themeValue(const QString& path)
     {
@@ -123,6 +146,7 @@ private slots:
         QTest::newRow("small text") << "textSmall" << color(0xFFB9BBBE);
         QTest::newRow("muted") << "muted" << color(0xFF72767D);
         QTest::newRow("success") << "success" << color(0xFF00E676);
+        QTest::newRow("selection, accent 18 %") << "selection" << color(0x2E7C4DFF);
         QTest::newRow("scheme background") << "schemeBackground" << color(0xFF121212);
         QTest::newRow("dialog barrier, black 54 %") << "barrierColor" << color(0x8A000000);
         QTest::newRow("settings barrier, black 70 %") << "settingsBarrierColor" << color(0xB3000000);
@@ -181,6 +205,21 @@ private slots:
         QCOMPARE(themeValue(QStringLiteral("labelMedium.font")).value<QFont>().weight(), QFont::DemiBold);
     }
 
+    void iconFontIsReadWhereTheExecutableHoldsIt()
+    {
+        // Stored uncompressed, the font is used in place instead of copied into memory per face.
+        QCOMPARE(QResource(QStringLiteral(":/CorvidHall/Theme/fonts/lucide.ttf")).compressionAlgorithm(),
+                 QResource::NoCompression);
+        const QString family = ch::iconFontFamily();
+        QVERIFY2(QFontDatabase::families().contains(family), qPrintable(family));
+        QFont font(family);
+        font.setPixelSize(24);
+        const QFontMetrics metrics(font);
+        const char32_t house = 57589; // Icons.house
+        QVERIFY(metrics.inFontUcs4(house));
+        QVERIFY(metrics.boundingRect(QString::fromUcs4(&house, 1)).width() > 10);
+    }
+
     void windowsAreMaterialDarkWithThePalette()
     {
         QQmlComponent component(m_engine.get());
@@ -222,12 +261,9 @@ private slots:
 
     void dropdownHandsTheChoiceToItsHandlerAndStaysControlled()
     {
-        QQmlComponent component(m_engine.get());
-        component.setData(kWindowQml, QUrl(QStringLiteral("qrc:/tests/ThemeWindow.qml")));
-        std::unique_ptr<QObject> object(component.create());
-        QVERIFY2(object, qPrintable(component.errorString()));
+        std::unique_ptr<QObject> object = showWindow();
         auto* window = qobject_cast<QQuickWindow*>(object.get());
-        QVERIFY(QTest::qWaitForWindowExposed(window));
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
         auto* dropdown = window->findChild<QQuickItem*>(QStringLiteral("dropdown"));
         QVERIFY(dropdown);
 
@@ -253,6 +289,64 @@ private slots:
         QVERIFY(!plain->isEnabled());
         window->setProperty("withHandler", false);
         QVERIFY(!dropdown->isEnabled());
+    }
+
+    // A switch shows its owner's value: a click only asks, and it flips when the owner stores.
+    void switchFollowsItsOwner()
+    {
+        std::unique_ptr<QObject> object = showWindow();
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        auto* toggle = window->findChild<QQuickItem*>(QStringLiteral("switch"));
+        QVERIFY(toggle);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(toggle));
+        QCOMPARE(window->property("chosen").toList(), QVariantList{true});
+        QVERIFY(!toggle->property("checked").toBool());
+        window->setProperty("stored", true);
+        QVERIFY(toggle->property("checked").toBool());
+    }
+
+    // The open list marks the row under the arrow keys or the pointer in the house's selection
+    // colour, starting on the current value, and leaves the others clear.
+    void dropdownHighlightsInTheSelectionColour()
+    {
+        std::unique_ptr<QObject> object = showWindow();
+        auto* window = qobject_cast<QQuickWindow*>(object.get());
+        QVERIFY(window && QTest::qWaitForWindowExposed(window));
+        auto* dropdown = window->findChild<QQuickItem*>(QStringLiteral("dropdown"));
+        QVERIFY(dropdown);
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(dropdown));
+        QObject* popup = dropdown->property("popup").value<QObject*>();
+        QTRY_VERIFY(popup->property("opened").toBool());
+        const std::function<QQuickItem*(QQuickItem*, const QString&)> find = [&](QQuickItem* item, const QString& name) -> QQuickItem* {
+            if (!item || item->objectName() == name)
+                return item;
+            for (QQuickItem* child : item->childItems())
+                if (QQuickItem* found = find(child, name))
+                    return found;
+            return nullptr;
+        };
+        const auto entry = [&](int index) {
+            return find(popup->property("contentItem").value<QQuickItem*>(), QStringLiteral("dropdownEntry_%1").arg(index));
+        };
+        const auto shade = [&](int index) {
+            QQuickItem* e = entry(index);
+            QQuickItem* background = e ? e->property("background").value<QQuickItem*>() : nullptr;
+            return background ? background->property("color").value<QColor>() : QColor();
+        };
+        const QColor selection = QColor::fromRgba(AppTheme::selection);
+        QTRY_VERIFY(entry(1));
+        QCOMPARE(shade(0), selection);
+        QCOMPARE(shade(1).alpha(), 0);
+
+        QQuickItem* second = entry(1);
+        QTest::mouseMove(window, centreOf(second));
+        QTRY_COMPARE(shade(1), selection);
+        QCOMPARE(shade(0).alpha(), 0);
+
+        QTest::keyClick(window, Qt::Key_Up);
+        QTRY_COMPARE(shade(0), selection);
+        QCOMPARE(shade(1).alpha(), 0);
     }
 };
 

@@ -277,7 +277,8 @@ private slots:
         QTRY_VERIFY(std::holds_alternative<AuthRateLimited>(h.state()));
         QTRY_VERIFY(h.shown(QStringLiteral("rateLimitPanel")));
         QVERIFY(h.item(QStringLiteral("rateLimitPanel"))->height() > 24);
-        QCOMPARE(h.item(QStringLiteral("loginHeading"))->mapToScene(QPointF(0, 0)).y(), headingY);
+        // The page's column takes the panel in at its next polish, before the frame is drawn.
+        QTRY_COMPARE(h.item(QStringLiteral("loginHeading"))->mapToScene(QPointF(0, 0)).y(), headingY);
         QCOMPARE(h.text(QStringLiteral("rateLimitCountdown")), QStringLiteral("1 minutes 30 seconds"));
         QVERIFY(!h.enabled(QStringLiteral("login_field")));
         QVERIFY(!h.enabled(QStringLiteral("registerLink")));

@@ -21,7 +21,7 @@ ChannelCategory category(const QString& id, int position)
     return ChannelCategory().copyWith({.categoryId = id, .serverId = QStringLiteral("s"), .name = id, .position = position});
 }
 
-// "kind:name(indent)[badge]" per row.
+// "kind:name(indent)[badge]{user limit}" per row.
 QString text(const QList<KeyedRow>& rows)
 {
     QStringList parts;
@@ -31,8 +31,8 @@ QString text(const QList<KeyedRow>& rows)
             part += QStringLiteral("(1)");
         if (!r.values[10].toString().isEmpty())
             part += QLatin1Char('[') + r.values[10].toString() + QLatin1Char(']');
-        if (!r.values[11].toString().isEmpty())
-            part += QLatin1Char('{') + r.values[11].toString() + QLatin1Char('}');
+        if (r.values[11].toInt() != 0)
+            part += QLatin1Char('{') + QString::number(r.values[11].toInt()) + QLatin1Char('}');
         parts.append(part);
     }
     return parts.join(QLatin1Char(' '));
@@ -74,9 +74,9 @@ private slots:
         QTest::addColumn<bool>("talkCollapsed");
         QTest::addColumn<QString>("rows");
         QTest::newRow("open") << false
-                              << "cha:lobby cat:TALK cha:general(1)[7] cat:VOICE cha:hall(1){0/5} cha:den(1)[2]";
+                              << "cha:lobby cat:TALK cha:general(1)[7] cat:VOICE cha:hall(1){5} cha:den(1)[2]";
         // The hidden channel still counts towards its collapsed category.
-        QTest::newRow("collapsed") << true << "cha:lobby cat:TALK[99+] cat:VOICE cha:hall(1){0/5} cha:den(1)[2]";
+        QTest::newRow("collapsed") << true << "cha:lobby cat:TALK[99+] cat:VOICE cha:hall(1){5} cha:den(1)[2]";
     }
     void rows()
     {

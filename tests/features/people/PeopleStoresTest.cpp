@@ -70,6 +70,12 @@ private slots:
         chough = signedIn->signIn(QStringLiteral("chough"));
         QVERIFY(chough);
         keepStores(*chough);
+        // The cases push events from one side to the other: both sessions are bound on the
+        // service's gateway first (a slow start, as under a sanitizer, would otherwise miss them).
+        for (const char* handle : {"demo", "chough"}) {
+            const devservice::GatewayTarget user = devservice::GatewayTarget::user(idOf(QString::fromLatin1(handle)));
+            QTRY_VERIFY_WITH_TIMEOUT(!service->service().gateway().connections(user).isEmpty(), waitMs);
+        }
     }
 
     void cleanup() { signedIn.reset(); }

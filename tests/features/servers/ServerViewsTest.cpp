@@ -246,6 +246,33 @@ private slots:
         QCOMPARE(limit->property("text").toString(), QStringLiteral("2/8"));
     }
 
+    // An edge of the rail's list fades only where more tiles lie beyond it.
+    void railFadesTheEdgesWithTilesBeyond()
+    {
+        QQuickItem* list = item(QStringLiteral("railList"));
+        QQuickItem* top = item(QStringLiteral("railFadeTop"));
+        QQuickItem* bottom = item(QStringLiteral("railFadeBottom"));
+        QVERIFY(list && top && bottom);
+        QTRY_VERIFY(list->property("atYBeginning").toBool() && list->property("atYEnd").toBool());
+        QVERIFY(!top->isVisible() && !bottom->isVisible());
+
+        view->resize(900, 260);
+        QTRY_VERIFY(!list->property("atYEnd").toBool());
+        QVERIFY(!top->isVisible());
+        QVERIFY(bottom->isVisible());
+        QCOMPARE(bottom->mapToScene(QPointF(0, bottom->height())).y(), list->mapToScene(QPointF(0, list->height())).y());
+
+        QMetaObject::invokeMethod(list, "positionViewAtEnd");
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QVERIFY(top->isVisible());
+        QVERIFY(!bottom->isVisible());
+        QCOMPARE(top->mapToScene(QPointF(0, 0)).y(), list->mapToScene(QPointF(0, 0)).y());
+
+        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+        view->resize(900, 800);
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+    }
+
     // A rail icon's tooltip stands beside the rail, level with the icon, not over the icons below.
     void railTooltipStandsBesideTheRail()
     {
@@ -365,6 +392,49 @@ private slots:
         QCOMPARE(sheet->property("entityType").toString(), QStringLiteral("user"));
         QCOMPARE(sheet->property("entityId").toString(), member->userId());
 
+        closeViews();
+        QTest::mouseMove(view.get(), QPoint(1, 1));
+    }
+
+    // The per-server profile's column stands in the middle of its page, wide and narrow.
+    void serverProfileColumnIsCentred_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("wide") << 1600;
+        QTest::newRow("narrow") << 700;
+    }
+    void serverProfileColumnIsCentred()
+    {
+        QFETCH(int, width);
+        const QSize before = view->size();
+        view->resize(width, 800);
+        QTest::mouseClick(view.get(), Qt::RightButton, {},
+                          centreOf(item(QStringLiteral("railServer_") + serverId(QStringLiteral("Corvid Commons")))));
+        QQuickItem* entry = nullptr;
+        QTRY_VERIFY((entry = openMenuItem(QStringLiteral("Edit Server Profile"))) != nullptr);
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(entry));
+        QQuickItem* column = nullptr;
+        QTRY_VERIFY((column = inOpenView(QStringLiteral("serverProfileColumn"))) != nullptr);
+        QQuickItem* page = column->parentItem();
+        QTRY_VERIFY(page->width() > 0);
+        QVERIFY2(qAbs(column->x() + column->width() / 2 - page->width() / 2) <= 1,
+                 qPrintable(QStringLiteral("column %1+%2 in %3").arg(column->x()).arg(column->width()).arg(page->width())));
+        QVERIFY(column->x() >= 24);
+        closeViews();
+        view->resize(before);
+    }
+
+    // The viewer's own row has no menu: a secondary tap on oneself does nothing.
+    void ownMemberRowHasNoMenu()
+    {
+        QQuickItem* own = item(QStringLiteral("member_") + service->demoUser()->userId);
+        QVERIFY(own);
+        QVERIFY(own->isVisible());
+        const QPoint name = centreOf(findQuickItem(own, QStringLiteral("memberName")));
+        QTest::mouseMove(view.get(), name);
+        QTest::mouseClick(view.get(), Qt::RightButton, {}, name);
+        QTest::qWait(200);
+        QVERIFY(openMenuTexts().isEmpty());
         closeViews();
         QTest::mouseMove(view.get(), QPoint(1, 1));
     }

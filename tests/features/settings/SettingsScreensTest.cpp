@@ -106,6 +106,15 @@ public:
         const auto sent = h.requests(method, pathEnd);
         return sent.isEmpty() ? QJsonObject() : QJsonDocument::fromJson(sent.last().body).object();
     }
+    // The data-rights page with its list loaded: its model, or null.
+    QObject* openDataRights()
+    {
+        select(QStringLiteral("dataRights"));
+        if (!QTest::qWaitFor([&] { return model(QStringLiteral("dataRightsScreen")) != nullptr; }))
+            return nullptr;
+        QObject* rights = model(QStringLiteral("dataRightsScreen"));
+        return QTest::qWaitFor([&] { return !rights->property("loading").toBool(); }) ? rights : nullptr;
+    }
     const User& user() { return *authenticatedUser(h.state()); }
     void fault(const QByteArray& method, const QString& path, bool drop, int status = 500)
     {
@@ -624,10 +633,8 @@ private slots:
         devservice::AccountData& accounts = p.h.service.world().part<devservice::AccountData>();
         if (accounts.dataRequestsOf(p.h.service.demoUser()->userId).size() < 6)
             devservice::seedAccountDemo(p.h.service.world(), *p.h.service.demoUser());
-        p.select(QStringLiteral("dataRights"));
-        QTRY_VERIFY(p.find(QStringLiteral("dataRightsScreen")));
-        auto* rights = p.model(QStringLiteral("dataRightsScreen"));
-        QTRY_VERIFY(!rights->property("loading").toBool());
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
         const QVariantList requests = rights->property("requests").toList();
         QVERIFY(requests.size() >= 6);
         QVERIFY(p.visible(QStringLiteral("openRequestNotice")));
@@ -665,10 +672,8 @@ private slots:
     {
         SettingsPage p;
         QVERIFY(p.ready);
-        p.select(QStringLiteral("dataRights"));
-        QTRY_VERIFY(p.find(QStringLiteral("dataRightsScreen")));
-        auto* rights = p.model(QStringLiteral("dataRightsScreen"));
-        QTRY_VERIFY(!rights->property("loading").toBool());
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
         const int before = rights->property("requests").toList().size();
 
         p.click(QStringLiteral("requestErasureButton"));
@@ -709,6 +714,55 @@ private slots:
         p.h.setLanguage(QStringLiteral("de"));
         QTRY_COMPARE(p.find(QStringLiteral("requestExportButton"))->property("text").toString(), QStringLiteral("Datenexport anfordern"));
         p.h.setLanguage(QStringLiteral("en"));
+    }
+
+    // While an export request is filed its button is busy and takes no second press; the
+    // outcome shows as the page's texts and the buttons take presses again.
+    void anExportRequestIsFiledOnce()
+    {
+        SettingsPage p;
+        QVERIFY(p.ready);
+        QObject* rights = p.openDataRights();
+        QVERIFY(rights);
+        // The service takes one open export at a time: none is open here.
+        for (devservice::DataRequestRecord* r :
+             p.h.service.world().part<devservice::AccountData>().dataRequestsOf(p.h.service.demoUser()->userId))
+            if (!r->isTerminal())
+                r->status = QStringLiteral("rejected");
+        QQuickItem* button = p.find(QStringLiteral("requestExportButton"));
+        const auto fileExport = [&] {
+            p.click(button);
+            QTRY_VERIFY(p.visible(QStringLiteral("reauthDialog")));
+            p.type(p.find(QStringLiteral("reauthPassword")), kDemoPassword);
+            p.click(QStringLiteral("reauthConfirm"));
+        };
+
+        devservice::Fault slow;
+        slow.method = "POST";
+        slow.path = QStringLiteral("/api/v1/me/data-requests");
+        slow.listener = QStringLiteral("global");
+        slow.delayMs = 1500;
+        p.h.control().injectFault(slow);
+        fileExport();
+        QTRY_VERIFY(rights->property("submitting").toBool());
+        QVERIFY(!button->isEnabled());
+        QVERIFY(button->property("busy").toBool());
+        QVERIFY(!p.find(QStringLiteral("requestErasureButton"))->isEnabled());
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        QTest::mouseClick(p.h.view.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+        QTest::qWait(100);
+        QVERIFY(!p.visible(QStringLiteral("reauthDialog")));
+        QTRY_COMPARE(p.h.snackBarText(), QStringLiteral("Request submitted — pending review"));
+        QCOMPARE(p.h.requests("POST", QStringLiteral("/me/data-requests")).size(), 1);
+        QTRY_VERIFY(button->isEnabled());
+        QVERIFY(!button->property("busy").toBool());
+
+        p.fault("POST", QStringLiteral("/api/v1/me/data-requests"), false);
+        fileExport();
+        QTRY_COMPARE(p.h.snackBarText(), QStringLiteral("Service unavailable"));
+        QTRY_VERIFY(button->isEnabled());
+        QVERIFY(!button->property("busy").toBool());
+        QCOMPARE(p.h.requests("POST", QStringLiteral("/me/data-requests")).size(), 2);
     }
 
 public slots:

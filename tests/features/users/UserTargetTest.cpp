@@ -153,6 +153,38 @@ Item {
         const qreal h = card(*view)->property("height").toReal();
         QVERIFY2(y + h <= 540 - 6 + 0.5, qPrintable(QString("y %1 h %2").arg(y).arg(h)));
     }
+
+    // The card stands raised on the page: the page is darker just below and beside it than
+    // further away, and the shadow needs no effects module.
+    void theCardCastsAShadow()
+    {
+        auto view = show(R"(
+Rectangle {
+    color: "grey"
+    UserTarget {
+        x: 20; y: 20; width: 40; height: 40
+        identity: People.fromId("u-rook", "Rook")
+        Rectangle { width: 40; height: 40; color: "teal" }
+    }
+})");
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, QPoint(40, 40));
+        QTRY_VERIFY(opened(*view));
+        QObject* popup = card(*view);
+        QTRY_COMPARE(popup->property("opacity").toReal(), 1.0);
+        QTRY_COMPARE(popup->property("scale").toReal(), 1.0);
+        const QRect box(popup->property("x").toInt(), popup->property("y").toInt(), popup->property("width").toInt(),
+                        popup->property("height").toInt());
+        QVERIFY(box.width() > 0 && box.height() > 0 && box.bottom() + 40 < 600 && box.right() + 40 < 800);
+        const QImage shot = view->grabWindow();
+        const auto grey = [&](int x, int y) { return qGray(shot.pixel(x, y)); };
+        const int page = grey(box.center().x(), box.bottom() + 36);
+        QCOMPARE(page, qGray(qRgb(0x80, 0x80, 0x80)));
+        QVERIFY2(grey(box.center().x(), box.bottom() + 4) < page - 20, "no shadow below the card");
+        QVERIFY2(grey(box.right() + 3, box.center().y()) < page - 10, "no shadow beside the card");
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("Qt5Compat"));
+    }
 };
 
 QTEST_MAIN(UserTargetTest)

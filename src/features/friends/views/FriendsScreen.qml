@@ -139,8 +139,26 @@ Item {
                 anchors.right: parent.right
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: PeopleIcons.settings
                 toolTip: qsTr("Set Status")
+                // What it changes, and that it opens a choice: the own status dot and an arrow.
+                contentItem: Item {
+                    Row {
+                        anchors.centerIn: parent
+                        spacing: 2
+                        PresenceIndicator {
+                            objectName: "ownStatusButtonDot"
+                            anchors.verticalCenter: parent.verticalCenter
+                            status: friends.ownStatus
+                            diameter: 12
+                        }
+                        Icon {
+                            anchors.verticalCenter: parent.verticalCenter
+                            codePoint: Icons.chevronDown
+                            size: 14
+                            color: statusButton.hovered ? Theme.text : Theme.muted
+                        }
+                    }
+                }
                 onClicked: {
                     statusMenu.wanted = true
                     statusMenu.item.popup()

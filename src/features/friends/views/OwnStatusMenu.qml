@@ -14,10 +14,8 @@ Menu {
     // The label of a status, as the home column names it.
     property var statusLabel: function(status) { return status }
 
-    background: Rectangle {
+    background: RaisedSurface {
         implicitWidth: 200
-        color: Theme.popupMenuColor
-        radius: Theme.popupMenuRadius
     }
 
     Repeater {

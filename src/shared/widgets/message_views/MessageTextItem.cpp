@@ -233,7 +233,10 @@ void MessageTextItem::relayout()
 {
     if (!doc_)
         return;
-    doc_->setTextWidth(availableWidth_ > 0 ? availableWidth_ : -1);
+    // Setting the width lays the whole text out again, even at the width it has.
+    const qreal width = availableWidth_ > 0 ? availableWidth_ : -1;
+    if (doc_->textWidth() != width)
+        doc_->setTextWidth(width);
     setImplicitSize(std::ceil(doc_->idealWidth()), std::ceil(doc_->size().height()));
     emit layoutChanged();
 }

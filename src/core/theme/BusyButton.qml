@@ -3,7 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import CorvidHall.Theme
 
-// The main button of a dialog: while busy, a small progress indicator in the label's colour in
+// The main button of a dialog or page: while busy, a small progress indicator in the label's colour in
 // place of the label, on the button's full colour.
 AppButton {
     id: control
