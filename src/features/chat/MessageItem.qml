@@ -17,6 +17,8 @@ Item {
     property var row
     property ChatScreenModel chat
     property bool flashing: false
+    // The gap under the row's group; the list updates it alone when a message continues the group.
+    property bool lastInGroup: row.isLastInGroup === true
     signal jumpToReply(string messageId)
 
     readonly property bool isCall: row.isCall === true
@@ -144,7 +146,7 @@ Item {
         id: frame
         visible: !self.isCall
         width: parent.width
-        height: body.y + body.height + (self.row.isLastInGroup ? 10 : 1)
+        height: body.y + body.height + (self.lastInGroup ? 10 : 1)
         color: self.flashing ? "#2A2440"
              : self.row.mentionsMe ? "#241F33" : self.hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
 

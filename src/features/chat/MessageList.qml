@@ -124,6 +124,7 @@ Item {
             required property string kind
             required property string key
             required property var row
+            required property bool endsGroup
             sourceComponent: kind === "message" ? messageRow : kind === "new" ? newDivider : dateSeparator
             ListView.onPooled: if (item && item.resetState) item.resetState()
             ListView.onReused: if (item && item.resetState) item.resetState()
@@ -133,6 +134,7 @@ Item {
                 MessageItem {
                     width: rowLoader.width
                     row: rowLoader.row
+                    lastInGroup: rowLoader.endsGroup
                     chat: root.chat
                     flashing: view.flashKey === rowLoader.key
                     onJumpToReply: id => root.jumpTo(id)

@@ -7,6 +7,8 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace ch {
 
 namespace {
@@ -86,7 +88,7 @@ int MessageListModel::rowCount(const QModelIndex& parent) const
 
 QHash<int, QByteArray> MessageListModel::roleNames() const
 {
-    return {{KindRole, "kind"}, {KeyRole, "key"}, {RowRole, "row"}};
+    return {{KindRole, "kind"}, {KeyRole, "key"}, {RowRole, "row"}, {EndsGroupRole, "endsGroup"}};
 }
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const
@@ -103,6 +105,8 @@ QVariant MessageListModel::data(const QModelIndex& index, int role) const
         return row.key;
     case RowRole:
         return rowValues(row);
+    case EndsGroupRole:
+        return row.endsGroup;
     default:
         return {};
     }
@@ -128,6 +132,10 @@ void MessageListModel::setState(const ConversationState& state)
 {
     const ConversationState old = state_;
     state_ = state;
+    if (onlyAppended(old)) {
+        appendRows(old.messages.size());
+        return;
+    }
     if (old.messages != state.messages || old.firstUnreadMessageId != state.firstUnreadMessageId
         || old.partnerLastReadMessageId != state.partnerLastReadMessageId) {
         rebuild(changedIds(old));
@@ -193,6 +201,65 @@ void MessageListModel::changedMessages(const QSet<QString>& ids)
             emit dataChanged(index(i), index(i), {RowRole});
 }
 
+// Messages came at the newest end and nothing else the rows show changed: the common arrival,
+// which then costs the new rows alone instead of building and comparing every row. Comparing the
+// kept messages is cheap, as they share their data with the previous state's.
+bool MessageListModel::onlyAppended(const ConversationState& old) const
+{
+    const qsizetype kept = old.messages.size();
+    return kept > 0 && state_.messages.size() > kept && old.firstUnreadMessageId == state_.firstUnreadMessageId
+        && old.partnerLastReadMessageId == state_.partnerLastReadMessageId && old.partnerReadAt == state_.partnerReadAt
+        && old.reactions == state_.reactions && old.myReactions == state_.myReactions
+        && std::equal(old.messages.cbegin(), old.messages.cend(), state_.messages.cbegin());
+}
+
+// The rows of messages[from...] go in at the newest end (row 0). Of the rows before, only those
+// that show something else are asked for anew: the previous newest message when it no longer
+// ends its group, a message quoting one that just came, and in direct messages the rows the
+// read mark left and reached.
+void MessageListModel::appendRows(qsizetype from)
+{
+    const QList<MessageRow> added =
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, dayZone_, from);
+    const int count = int(added.size());
+    beginInsertRows({}, 0, count - 1);
+    rows_.insert(0, count, MessageRow{});
+    std::copy(added.cbegin(), added.cend(), rows_.begin());
+    endInsertRows();
+
+    // The previous newest row comes right after the new ones: the newest message's row always
+    // comes first, its date separator and the divider after it.
+    MessageRow& previous = rows_[count];
+    const auto oldest = std::find_if(added.crbegin(), added.crend(),
+                                     [](const MessageRow& r) { return r.kind == MessageRow::Kind::Message; });
+    const bool ends = !oldest->continuesGroup;
+    if (previous.endsGroup != ends) {
+        previous.endsGroup = ends;
+        emit dataChanged(index(count), index(count), {EndsGroupRole});
+    }
+
+    // Read through a const list: the state shares it with the conversation's, and a write
+    // access would copy every message.
+    const QList<Message>& messages = state_.messages;
+    QSet<QString> arrived;
+    for (qsizetype i = from; i < messages.size(); ++i)
+        arrived.insert(messages[i].messageId());
+    QSet<QString> asked;
+    for (qsizetype i = 0; i < from; ++i)
+        if (const auto& target = messages[i].replyToId(); target && arrived.contains(*target))
+            asked.insert(messages[i].messageId());
+    if (context_.isDm) {
+        const std::optional<QString> mark = readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId);
+        if (mark != readMark_) {
+            for (const auto& id : {readMark_, mark})
+                if (id && !arrived.contains(*id))
+                    asked.insert(*id);
+            readMark_ = mark;
+        }
+    }
+    changedMessages(asked);
+}
+
 // What differs from the previous state: the messages changed, added or removed (which rows
 // quoting them show too), and besides them the messages whose reactions or read time changed.
 MessageListModel::Changes MessageListModel::changedIds(const ConversationState& old) const
@@ -221,8 +288,9 @@ MessageListModel::Changes MessageListModel::changedIds(const ConversationState& 
 void MessageListModel::rebuild(const std::optional<Changes>& changed)
 {
     const std::optional<QString> oldReadMark = readMark_;
+    dayZone_ = messageDayZone(context_.timezoneId);
     const QList<MessageRow> next =
-        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, context_.timezoneId);
+        buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, dayZone_);
     readMark_ = context_.isDm ? readMarkMessageId(state_.messages, state_.partnerLastReadMessageId, context_.currentUserId)
                               : std::nullopt;
     const int oldCount = int(rows_.size());
@@ -254,7 +322,7 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
         // A date row's text follows from its key (the day) and the zone.
         if (row.kind != MessageRow::Kind::Message)
             return false;
-        const Message& m = state_.messages[row.index];
+        const Message& m = std::as_const(state_.messages)[row.index];
         return changed->messages.contains(row.key) || changed->rowsOnly.contains(row.key)
             || (m.replyToId() && changed->messages.contains(*m.replyToId()))
             || ((oldReadMark == row.key) != (readMark_ == row.key));
@@ -263,9 +331,15 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
         const bool flags = rows_[i].kind != next[i].kind || rows_[i].key != next[i].key
             || rows_[i].continuesGroup != next[i].continuesGroup || rows_[i].endsGroup != next[i].endsGroup;
         const bool kept = i < prefix || i >= newCount - suffix;
+        const bool endsOnly = flags && rows_[i].kind == next[i].kind && rows_[i].key == next[i].key
+            && rows_[i].continuesGroup == next[i].continuesGroup;
         rows_[i] = next[i];
-        if (flags || (kept && shows(rows_[i])))
-            emit dataChanged(index(i), index(i), {RowRole, KindRole});
+        if (kept && shows(rows_[i]))
+            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
+        else if (endsOnly)
+            emit dataChanged(index(i), index(i), {EndsGroupRole});
+        else if (flags)
+            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractListModel>
 #include <QHash>
 #include <QSet>
+#include <QTimeZone>
 #include <QtQml/qqmlregistration.h>
 
 #include <optional>
@@ -49,7 +50,9 @@ class MessageListModel : public QAbstractListModel {
     QML_ELEMENT
     QML_UNCREATABLE("Made by the chat screen")
 public:
-    enum Role { KindRole = Qt::UserRole + 1, KeyRole, RowRole };
+    // EndsGroupRole alone changes when a message continues the group of the one above it: the
+    // row above then needs its bottom gap, not every value again.
+    enum Role { KindRole = Qt::UserRole + 1, KeyRole, RowRole, EndsGroupRole };
 
     explicit MessageListModel(QObject* parent = nullptr);
 
@@ -79,6 +82,8 @@ private:
         QSet<QString> rowsOnly;
     };
     Changes changedIds(const ConversationState& old) const;
+    bool onlyAppended(const ConversationState& old) const;
+    void appendRows(qsizetype from);
     void rebuild(const std::optional<Changes>& changed);
     void changedMessages(const QSet<QString>& ids);
 
@@ -87,6 +92,9 @@ private:
     QList<MessageRow> rows_;
     bool dividerShown_ = false;
     std::optional<QString> readMark_;
+    // The zone of the last full build, which the rows of arriving messages follow: finding the
+    // device's zone asks the file system each time.
+    QTimeZone dayZone_;
     QHash<QString, RowTranslation> translations_;
 };
 

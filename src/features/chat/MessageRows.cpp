@@ -10,59 +10,72 @@
 #include <QJsonValue>
 #include <QTimeZone>
 
+#include <algorithm>
+
 namespace ch {
 
 namespace {
 
-// The zone the days are counted in, found once per build: the device's local time through the C
-// library re-reads the zone file's status on every conversion, which for a long channel cost
-// several milliseconds on each arriving message.
-QTimeZone dayZone(const std::optional<QString>& tz)
-{
-    if (std::optional<QTimeZone> chosen = displayTimeZone(tz))
-        return *chosen;
-    return QTimeZone::systemTimeZone();
-}
+// When a message was made and on which day of the display zone. Read once per message: a time
+// kept on the local basis costs a pass through the C library's zone rules on each conversion.
+struct Moment {
+    qint64 msecs = 0;
+    QDate day;
+};
 
-QDate dayOf(const Message& m, const QTimeZone& zone)
+Moment momentOf(const Message& m, const QTimeZone& zone)
 {
     const QDateTime at = m.createdAt().toQDateTime();
-    return (zone.isValid() ? at.toTimeZone(zone) : at.toLocalTime()).date();
+    return {at.toMSecsSinceEpoch(), (zone.isValid() ? at.toTimeZone(zone) : at.toLocalTime()).date()};
 }
 
-bool sameGroup(const Message& earlier, QDate earlierDay, const Message& later, QDate laterDay)
+bool sameGroup(const Message& earlier, const Moment& earlierAt, const Message& later, const Moment& laterAt)
 {
-    if (earlier.authorId() != later.authorId() || earlierDay != laterDay)
+    if (earlier.authorId() != later.authorId() || earlierAt.day != laterAt.day)
         return false;
-    const qint64 ms = earlier.createdAt().toQDateTime().msecsTo(later.createdAt().toQDateTime());
-    return ms / 60000 < 1;
+    return (laterAt.msecs - earlierAt.msecs) / 60000 < 1;
 }
 
 } // namespace
 
-QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
-                                   bool dividerShown, const std::optional<QString>& timezoneId)
+// Found once per build: the device's local time through the C library re-reads the zone file's
+// status on every conversion, which for a long channel cost several milliseconds on each
+// arriving message.
+QTimeZone messageDayZone(const std::optional<QString>& timezoneId)
 {
-    const QTimeZone zone = dayZone(timezoneId);
-    QList<QDate> days;
-    days.reserve(messages.size());
-    for (const Message& m : messages)
-        days.append(dayOf(m, zone));
+    if (std::optional<QTimeZone> chosen = displayTimeZone(timezoneId))
+        return *chosen;
+    return QTimeZone::systemTimeZone();
+}
+
+QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
+                                   bool dividerShown, const QTimeZone& zone, qsizetype from)
+{
+    from = std::clamp<qsizetype>(from, 0, messages.size());
+    // The moment of the message before `from` too: it decides the first new row's group and
+    // whether a date separator comes first (the last separator above is of that day).
+    const qsizetype first = std::max<qsizetype>(from - 1, 0);
+    QList<Moment> moments;
+    moments.reserve(messages.size() - first);
+    for (qsizetype i = first; i < messages.size(); ++i)
+        moments.append(momentOf(messages[i], zone));
+    const auto at = [&](qsizetype i) -> const Moment& { return moments[i - first]; };
     QList<MessageRow> rows;
-    rows.reserve(messages.size() + 8);
-    QDate separatorDay;
-    for (int i = 0; i < messages.size(); ++i) {
+    rows.reserve(messages.size() - from + 8);
+    QDate separatorDay = from > 0 ? at(from - 1).day : QDate();
+    for (qsizetype i = from; i < messages.size(); ++i) {
         const Message& m = messages[i];
-        const QDate day = days[i];
+        const QDate day = at(i).day;
+        const int index = int(i);
         if (i == 0 || day != separatorDay) {
             separatorDay = day;
-            rows.append({MessageRow::Kind::DateSeparator, i, false, true, QStringLiteral("date:") + day.toString(Qt::ISODate)});
+            rows.append({MessageRow::Kind::DateSeparator, index, false, true, QStringLiteral("date:") + day.toString(Qt::ISODate)});
         }
         if (dividerShown && firstUnreadId && m.messageId() == *firstUnreadId)
-            rows.append({MessageRow::Kind::NewDivider, i, false, true, QStringLiteral("new")});
-        MessageRow row{MessageRow::Kind::Message, i, false, true, m.messageId()};
-        row.continuesGroup = i > 0 && sameGroup(messages[i - 1], days[i - 1], m, day);
-        row.endsGroup = !(i + 1 < messages.size() && sameGroup(m, day, messages[i + 1], days[i + 1]));
+            rows.append({MessageRow::Kind::NewDivider, index, false, true, QStringLiteral("new")});
+        MessageRow row{MessageRow::Kind::Message, index, false, true, m.messageId()};
+        row.continuesGroup = i > 0 && sameGroup(messages[i - 1], at(i - 1), m, at(i));
+        row.endsGroup = !(i + 1 < messages.size() && sameGroup(m, at(i), messages[i + 1], at(i + 1)));
         rows.append(row);
     }
     std::reverse(rows.begin(), rows.end());

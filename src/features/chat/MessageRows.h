@@ -11,6 +11,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QTimeZone>
 
 #include <optional>
 
@@ -29,8 +30,18 @@ struct MessageRow {
 
 // The rows of the list, newest first. A message continues the group of the one before it when
 // both have one author, one day (in the display time zone) and are less than a whole minute apart.
+// With `from` above 0, only the rows of messages[from...] as they follow the rows of the messages
+// before them: what arriving messages add at the newest end, at the cost of the new ones alone.
+// The message before them then ends its group unless the oldest new message row continues it.
 QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
-                                   bool dividerShown, const std::optional<QString>& timezoneId);
+                                   bool dividerShown, const QTimeZone& dayZone, qsizetype from = 0);
+// The zone the days are counted in: the chosen display zone, else the device's.
+QTimeZone messageDayZone(const std::optional<QString>& timezoneId);
+inline QList<MessageRow> buildMessageRows(const QList<Message>& messages, const std::optional<QString>& firstUnreadId,
+                                          bool dividerShown, const std::optional<QString>& timezoneId)
+{
+    return buildMessageRows(messages, firstUnreadId, dividerShown, messageDayZone(timezoneId));
+}
 
 // Direct messages: the user's own message that carries the partner's read mark. Only a message at
 // or before the partner's last read one counts; when that one is not loaded, nothing is marked

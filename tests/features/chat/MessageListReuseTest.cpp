@@ -181,6 +181,43 @@ private slots:
         QVERIFY(toggle);
         QCOMPARE(toggle->property("text").toString(), QStringLiteral("Show more ▼"));
     }
+
+    // A message continuing the newest group narrows the gap under the row above it, in place:
+    // the row keeps its item and is not given all its values again.
+    void arrivalContinuingTheGroupNarrowsTheGapAbove()
+    {
+        window.chat->messages()->setState(ConversationState{});
+        drainMicrotasks();
+        QVERIFY(window.frame());
+        ConversationState state;
+        state.isLoading = false;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+        const auto message = [&](const char* id, const char* author, int secs) {
+            return Message::fromJson(QJsonObject{{"message_id", id}, {"channel_id", "c"}, {"author_id", author},
+                                                 {"content", "words"},
+                                                 {"created_at", start.addSecs(secs).toString(Qt::ISODate)}});
+        };
+        state.messages = {message("a", "u1", 0), message("b", "u2", 10)};
+        window.chat->messages()->setState(state);
+        QVERIFY(window.frame());
+        const auto rowOf = [&](const QString& id) -> QQuickItem* {
+            for (QQuickItem* row : visibleQuickItems(listView, QStringLiteral("messageItem")))
+                if (messageIdOf(row) == id)
+                    return row;
+            return nullptr;
+        };
+        QPointer<QQuickItem> above = rowOf(QStringLiteral("b"));
+        QVERIFY(above);
+        const qreal ending = above->height();
+        QSignalSpy rebound(above.data(), SIGNAL(rowChanged()));
+        state.messages.append(message("c", "u2", 20));
+        window.chat->messages()->setState(state);
+        QVERIFY(window.frame());
+        QVERIFY(rowOf(QStringLiteral("c")));
+        QCOMPARE(rowOf(QStringLiteral("b")), above.data());
+        QCOMPARE(above->height(), ending - 9);
+        QCOMPARE(rebound.size(), 0);
+    }
 };
 
 QTEST_MAIN(MessageListReuseTest)

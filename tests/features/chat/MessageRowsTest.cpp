@@ -31,6 +31,17 @@ QStringList keys(const QList<MessageRow>& rows)
 
 const std::optional<QString> utc = QStringLiteral("UTC");
 
+// The keys of the rows a spy on dataChanged saw asked for anew, sorted.
+QStringList askedKeys(const MessageListModel& model, const QSignalSpy& changes)
+{
+    QStringList out;
+    for (const QList<QVariant>& args : changes)
+        for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
+            out.append(model.data(model.index(row), MessageListModel::KeyRole).toString());
+    out.sort();
+    return out;
+}
+
 } // namespace
 
 class MessageRowsTest : public QObject {
@@ -244,16 +255,101 @@ private slots:
             state.messages.prepend(message("z", "u3", "2026-05-01T09:00:00Z"));
         }
         model.setState(state);
-        QStringList keys;
-        for (const QList<QVariant>& args : changes)
-            for (int row = args.at(0).toModelIndex().row(); row <= args.at(1).toModelIndex().row(); ++row)
-                keys.append(model.data(model.index(row), MessageListModel::KeyRole).toString());
-        keys.sort();
-        QCOMPARE(keys, asked);
+        QCOMPARE(askedKeys(model, changes), asked);
         if (change == "edit") {
             const QVariantMap row = model.data(model.index(model.rowOf("q")), MessageListModel::RowRole).toMap();
             QCOMPARE(row.value("reply").toMap().value("text").toString(), QStringLiteral("changed"));
         }
+    }
+
+    // Messages arriving at the newest end take a shortcut past building and comparing every row:
+    // the rows and their values must come out as a full build gives them, and only the rows
+    // before them that show something else are asked for anew.
+    void arrivalsGiveTheRowsOfAFullBuild_data()
+    {
+        QTest::addColumn<QList<Message>>("arriving");
+        QTest::addColumn<std::optional<QString>>("zone");
+        QTest::addColumn<std::optional<QString>>("firstUnread");
+        QTest::addColumn<std::optional<QString>>("partnerRead");
+        QTest::addColumn<QStringList>("asked");
+        // Loaded before: "a" by u1 at 10:00, "q" by u2 at 23:59:40 quoting "late", "m" mine at
+        // 23:59:50 (Berlin sees the last two past midnight, on 2 May).
+        const std::optional<QString> none;
+        const Message reply = Message::fromJson(QJsonObject{{"message_id", "r"}, {"channel_id", "c"}, {"author_id", "u2"},
+                                                            {"content", "re"}, {"created_at", "2026-05-01T23:59:58Z"},
+                                                            {"reply_to_id", "a"}});
+        QTest::newRow("another author") << QList<Message>{message("n", "u1", "2026-05-01T23:59:55Z")} << utc << none << none
+                                        << QStringList{};
+        QTest::newRow("continuing the newest group")
+            << QList<Message>{message("n", "me", "2026-05-01T23:59:55Z")} << utc << none << none << QStringList{"m"};
+        QTest::newRow("same author a minute on") << QList<Message>{message("n", "me", "2026-05-02T00:00:50Z")} << utc
+                                                 << none << none << QStringList{};
+        QTest::newRow("a new day") << QList<Message>{message("n", "me", "2026-05-02T00:00:05Z")} << utc << none << none
+                                   << QStringList{};
+        QTest::newRow("the same day in another zone")
+            << QList<Message>{message("n", "me", "2026-05-02T00:00:05Z")} << std::optional<QString>("Europe/Berlin")
+            << none << none << QStringList{"m"};
+        QTest::newRow("the first unread message")
+            << QList<Message>{message("n", "u1", "2026-05-02T08:00:00Z")} << utc << std::optional<QString>("n") << none
+            << QStringList{};
+        QTest::newRow("several at once, one replying")
+            << QList<Message>{message("n", "u1", "2026-05-01T23:59:55Z"), message("o", "u1", "2026-05-01T23:59:56Z"), reply}
+            << utc << none << none << QStringList{};
+        QTest::newRow("the quoted message arriving late")
+            << QList<Message>{message("late", "u1", "2026-05-02T09:00:00Z", QStringLiteral("here now"))} << utc << none
+            << none << QStringList{"q"};
+        QTest::newRow("the partner's last read arriving marks an older row")
+            << QList<Message>{message("p", "u1", "2026-05-02T09:01:00Z")} << utc << none << std::optional<QString>("p")
+            << QStringList{"m"};
+    }
+    void arrivalsGiveTheRowsOfAFullBuild()
+    {
+        QFETCH(QList<Message>, arriving);
+        QFETCH(std::optional<QString>, zone);
+        QFETCH(std::optional<QString>, firstUnread);
+        QFETCH(std::optional<QString>, partnerRead);
+        QFETCH(QStringList, asked);
+        MessageRowContext context;
+        context.timezoneId = zone;
+        context.currentUserId = QStringLiteral("me");
+        context.isDm = partnerRead.has_value();
+        ConversationState before;
+        before.isLoading = false;
+        before.firstUnreadMessageId = firstUnread;
+        before.partnerLastReadMessageId = partnerRead;
+        before.messages = {message("a", "u1", "2026-05-01T10:00:00Z"),
+                           Message::fromJson(QJsonObject{{"message_id", "q"}, {"channel_id", "c"}, {"author_id", "u2"},
+                                                         {"content", "hm"}, {"created_at", "2026-05-01T23:59:40Z"},
+                                                         {"reply_to_id", "late"}}),
+                           message("m", "me", "2026-05-01T23:59:50Z")};
+        ConversationState after = before;
+        after.messages.append(arriving);
+
+        MessageListModel arrived;
+        arrived.setContext(context);
+        arrived.setDividerShown(firstUnread.has_value());
+        arrived.setState(before);
+        const int rowsBefore = arrived.rowCount();
+        QSignalSpy inserts(&arrived, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removals(&arrived, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy changes(&arrived, &QAbstractItemModel::dataChanged);
+        arrived.setState(after);
+        MessageListModel built;
+        built.setContext(context);
+        built.setDividerShown(firstUnread.has_value());
+        built.setState(after);
+
+        QCOMPARE(keys(arrived.rows()), keys(built.rows()));
+        QCOMPARE(arrived.rows(), built.rows());
+        for (int row = 0; row < built.rowCount(); ++row)
+            QCOMPARE(arrived.data(arrived.index(row), MessageListModel::RowRole),
+                     built.data(built.index(row), MessageListModel::RowRole));
+        // One insert at the newest end, nothing removed.
+        QCOMPARE(removals.size(), 0);
+        QCOMPARE(inserts.size(), 1);
+        QCOMPARE(inserts.first().at(1).toInt(), 0);
+        QCOMPARE(inserts.first().at(2).toInt(), built.rowCount() - rowsBefore - 1);
+        QCOMPARE(askedKeys(arrived, changes), asked);
     }
 
     void rowValues()
