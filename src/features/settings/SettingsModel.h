@@ -8,18 +8,12 @@
 
 #include <vector>
 
+#include "core/state/DetachedTask.h"
 #include "core/state/Subscription.h"
 
 namespace ch {
 
 class ProviderContainer;
-
-// Starts a task that nobody waits for: it runs from its start and finishes on its own (the
-// tasks of the settings models catch their failures).
-inline void startDetached(QCoro::Task<void> task)
-{
-    Q_UNUSED(task);
-}
 
 // What every model of the settings screens shares: the provider container it works on (the
 // process's one, or the one a test hands it before the model is complete), the subscriptions it
