@@ -67,6 +67,8 @@ private slots:
     {
 #if !defined(__GLIBC__)
         QSKIP("returning freed heap pages is glibc's malloc_trim");
+#elif defined(__SANITIZE_ADDRESS__)
+        QSKIP("the address sanitizer's allocator stands in for glibc's and keeps its own pages");
 #else
         // Small blocks come from the heap; with one kept above them the heap cannot shrink from
         // its end, so freeing them leaves 64 MiB of free pages resident, as start-up does.
