@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-qint64 residentKiB()
+[[maybe_unused]] qint64 residentKiB()
 {
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
