@@ -572,14 +572,28 @@ Item {
                         onActivated: self.deleteMessage()
                     }
                 }
-                QuickReactionBar {
-                    x: parent.width - width
-                    y: -height - 4
-                    mine: self.row.myReactions || []
-                    visible: self.reactionsOpen
-                    onClosed: self.reactionsOpen = false
-                    onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
-                    onMoreRequested: self.openFullPicker()
+                // The quick reactions (a popup of colour emoji) are made the first time they
+                // open, not with the bar of every row the pointer passes; kept from then on, so
+                // that closing them plays out.
+                Loader {
+                    id: quickReactions
+                    width: parent.width
+                    height: parent.height
+                    active: false
+                    readonly property bool wanted: self.reactionsOpen
+                    onWantedChanged: if (wanted) active = true
+                    Component.onCompleted: if (wanted) active = true
+                    sourceComponent: Item {
+                        QuickReactionBar {
+                            x: parent.width - width
+                            y: -height - 4
+                            mine: self.row.myReactions || []
+                            visible: self.reactionsOpen
+                            onClosed: self.reactionsOpen = false
+                            onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
+                            onMoreRequested: self.openFullPicker()
+                        }
+                    }
                 }
             }
         }

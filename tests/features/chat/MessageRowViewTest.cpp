@@ -2,6 +2,8 @@
 #include <QQuickItem>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
 #include "MessageListWindow.h"
@@ -86,6 +88,31 @@ private slots:
             QCOMPARE(jumped.first().first().toString(), QStringLiteral("m0"));
         QQuickItem* toggle = findVisibleQuickItem(row, QStringLiteral("replyToggle"));
         QCOMPARE(toggle->property("text").toString(), expands ? QStringLiteral("Show less ▲") : QStringLiteral("Show more ▼"));
+    }
+    // The quick reactions are made once the reader opens them from the hover bar, not with the
+    // bar itself; a press outside closes them and the row knows it.
+    void quickReactionsOpenFromTheHoverBar()
+    {
+        QQuickItem* row = rowOf(QStringLiteral("m1"));
+        QVERIFY(row);
+        QQuickItem* root = window.view->contentItem();
+        QTest::mouseMove(window.view.get(), row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        QVERIFY(QTest::qWaitFor([&] { return findVisibleQuickItem(row, QStringLiteral("hoverActions")) != nullptr; }, 2000));
+        const auto popups = [&] {
+            const QList<QObject*> all = row->findChildren<QObject*>();
+            return std::count_if(all.begin(), all.end(), [](QObject* o) { return o->inherits("QQuickPopup"); });
+        };
+        QCOMPARE(popups(), 0);
+
+        QQuickItem* react = findVisibleQuickItem(row, QStringLiteral("reactAction"));
+        QVERIFY(react);
+        QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, centreOf(react));
+        QVERIFY(row->property("reactionsOpen").toBool());
+        QVERIFY(QTest::qWaitFor([&] { return findVisibleQuickItem(root, QStringLiteral("moreReactions")) != nullptr; }, 2000));
+        QCOMPARE(popups(), 1);
+
+        QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, QPoint(450, 690));
+        QVERIFY(QTest::qWaitFor([&] { return !row->property("reactionsOpen").toBool(); }, 2000));
     }
 };
 
