@@ -575,14 +575,10 @@ Item {
                 // The quick reactions (a popup of colour emoji) are made the first time they
                 // open, not with the bar of every row the pointer passes; kept from then on, so
                 // that closing them plays out.
-                Loader {
-                    id: quickReactions
+                FirstUseLoader {
                     width: parent.width
                     height: parent.height
-                    active: false
-                    readonly property bool wanted: self.reactionsOpen
-                    onWantedChanged: if (wanted) active = true
-                    Component.onCompleted: if (wanted) active = true
+                    wanted: self.reactionsOpen
                     sourceComponent: Item {
                         QuickReactionBar {
                             x: parent.width - width
