@@ -495,47 +495,26 @@ Item {
                         }
                     }
 
-                    // Reaction pills.
+                    // Reaction pills, drawn by one item; one tooltip follows the pill under the pointer.
                     Loader {
                         active: (self.row.reactions || []).length > 0
                         visible: active
-                        width: parent.width
-                        sourceComponent: Flow {
-                        width: parent ? parent.width : 0
-                        topPadding: 4
-                        spacing: 4
-                        Repeater {
-                            model: self.row.reactions || []
-                            delegate: Rectangle {
-                                objectName: "reactionPill"
-                                width: pill.implicitWidth + 12
-                                height: 24
-                                radius: 12
-                                color: modelData.mine ? "#337C4DFF" : Theme.surface
-                                border.color: modelData.mine ? "#7C4DFF" : "#3F4147"
-                                Row {
-                                    id: pill
-                                    anchors.centerIn: parent
-                                    spacing: 3
-                                    Loader {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        sourceComponent: modelData.imageUrl.length > 0 ? emojiImage : emojiText
-                                    }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData.count
-                                        font.pixelSize: 11
-                                        color: modelData.mine ? "#7C4DFF" : "#B9BBBE"
-                                    }
-                                }
-                                Component { id: emojiImage; CustomEmojiInline { name: modelData.name; url: modelData.imageUrl; side: 18 } }
-                                Component { id: emojiText; Text { text: modelData.key; textFormat: Text.PlainText; font.pixelSize: 14 } }
-                                HoverHandler { id: pillHover }
-                                ToolTip.visible: pillHover.hovered && modelData.tooltip.length > 0
-                                ToolTip.text: modelData.tooltip
-                                TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
+                        sourceComponent: ReactionPills {
+                            id: pills
+                            objectName: "reactionPills"
+                            pills: self.row.reactions
+                            availableWidth: body.width
+                            topPadding: 4
+                            onToggled: (key, emojiId) => self.chat.react(self.row.messageId, key, emojiId)
+                            onHoveredTooltipChanged: hoveredTooltip.length > 0 ? pillTip.ToolTip.show(hoveredTooltip)
+                                                                                : pillTip.ToolTip.hide()
+                            Item {
+                                id: pillTip
+                                x: pills.hoveredRect.x
+                                y: pills.hoveredRect.y
+                                width: pills.hoveredRect.width
+                                height: pills.hoveredRect.height
                             }
-                        }
                         }
                     }
                 }
@@ -614,9 +593,8 @@ Item {
         width: visible ? 25 : 0
         height: 25
         Icon { anchors.centerIn: parent; codePoint: button.glyph; size: 15; color: button.tint }
-        HoverHandler { id: buttonHover }
+        // The tooltip (the one the window shares) is asked for only when the pointer is on the button.
+        HoverHandler { onHoveredChanged: hovered ? button.ToolTip.show(button.tip) : button.ToolTip.hide() }
         TapHandler { onTapped: button.activated() }
-        ToolTip.visible: buttonHover.hovered
-        ToolTip.text: button.tip
     }
 }
