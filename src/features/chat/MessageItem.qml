@@ -530,6 +530,7 @@ Item {
             anchors.rightMargin: 12
             y: -8
             sourceComponent: Rectangle {
+                id: bar
                 objectName: "hoverActions"
                 width: barRow.implicitWidth + 4
                 height: 28
@@ -539,16 +540,43 @@ Item {
                 Row {
                     id: barRow
                     anchors.centerIn: parent
-                    BarButton { objectName: "replyAction"; glyph: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
-                    BarButton { objectName: "reactAction"; glyph: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
-                    BarButton { visible: self.offers.edit === true; glyph: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
+                    // The button under the pointer, whose tooltip shows.
+                    property Item pointed: null
+                    property Item tipShown: null
+                    onPointedChanged: {
+                        if (tipShown)
+                            tipShown.ToolTip.hide()
+                        tipShown = pointed
+                        if (pointed)
+                            pointed.ToolTip.show(pointed.tip)
+                    }
+                    function buttonAt(point) {
+                        const at = barRow.mapFromItem(bar, point.position)
+                        const button = barRow.childAt(at.x, at.y)
+                        return button && button.visible ? button : null
+                    }
+                    BarButton { objectName: "replyAction"; codePoint: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
+                    BarButton { objectName: "reactAction"; codePoint: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
+                    BarButton { visible: self.offers.edit === true; codePoint: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
                     BarButton {
                         objectName: "deleteAction"
                         visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
-                        glyph: Icons.trash2
+                        codePoint: Icons.trash2
                         tint: "#ED4245"
                         tip: qsTr("Delete")
                         onActivated: self.deleteMessage()
+                    }
+                }
+                // One pair of handlers serves every button of the bar.
+                HoverHandler {
+                    onPointChanged: barRow.pointed = hovered ? barRow.buttonAt(point) : null
+                    onHoveredChanged: if (!hovered) barRow.pointed = null
+                }
+                TapHandler {
+                    onTapped: point => {
+                        const button = barRow.buttonAt(point)
+                        if (button)
+                            button.activated()
                     }
                 }
                 // The quick reactions (a popup of colour emoji) are made the first time they
@@ -584,17 +612,14 @@ Item {
         }
     }
 
-    component BarButton: Item {
-        id: button
-        property int glyph
+    // One button of the hover bar: its icon; the bar's handlers take the pointer for it.
+    component BarButton: Icon {
         property string tip
         property color tint: "#B9BBBE"
         signal activated()
         width: visible ? 25 : 0
         height: 25
-        Icon { anchors.centerIn: parent; codePoint: button.glyph; size: 15; color: button.tint }
-        // The tooltip (the one the window shares) is asked for only when the pointer is on the button.
-        HoverHandler { onHoveredChanged: hovered ? button.ToolTip.show(button.tip) : button.ToolTip.hide() }
-        TapHandler { onTapped: button.activated() }
+        size: 15
+        color: tint
     }
 }

@@ -115,8 +115,8 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return !row->property("reactionsOpen").toBool(); }, 2000));
     }
 
-    // The hover bar is made for the row under the pointer alone, goes with the pointer, and a
-    // button's tooltip shows while the pointer is on it.
+    // The hover bar is made for the row under the pointer alone and goes with the pointer; the
+    // tooltip is the one of the button under the pointer.
     void hoverBarFollowsThePointer()
     {
         QQuickItem* first = rowOf(QStringLiteral("m0"));
@@ -135,13 +135,18 @@ private slots:
         QVERIFY(reply);
         QTest::mouseMove(window.view.get(), centreOf(reply));
         QTRY_VERIFY(popupTexts(window.view->contentItem()).contains(QStringLiteral("Reply")));
+        QQuickItem* react = findVisibleQuickItem(second, QStringLiteral("reactAction"));
+        QVERIFY(react);
+        QTest::mouseMove(window.view.get(), centreOf(react));
+        QTRY_VERIFY(popupTexts(window.view->contentItem()).contains(QStringLiteral("React")));
+        QVERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("Reply")));
 
         // Above the rows, where the list is empty.
         const QPointF above = first->mapToScene(QPointF(first->width() / 2, -20));
         QVERIFY(above.y() > 0);
         QTest::mouseMove(window.view.get(), above.toPoint());
         QTRY_COMPARE(bars(), (QList<bool>{false, false}));
-        QTRY_VERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("Reply")));
+        QTRY_VERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("React")));
     }
 };
 
