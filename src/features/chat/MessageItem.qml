@@ -506,15 +506,20 @@ Item {
                             availableWidth: body.width
                             topPadding: 4
                             onToggled: (key, emojiId) => self.chat.react(self.row.messageId, key, emojiId)
-                            onHoveredTooltipChanged: hoveredTooltip.length > 0 ? pillTip.ToolTip.show(hoveredTooltip)
-                                                                                : pillTip.ToolTip.hide()
-                            Item {
-                                id: pillTip
-                                x: pills.hoveredRect.x
-                                y: pills.hoveredRect.y
-                                width: pills.hoveredRect.width
-                                height: pills.hoveredRect.height
+                            // Told whenever the pill under the pointer, its place or its sentence
+                            // changes: the tooltip moves over that pill before it shows.
+                            onHoveredIndexChanged: {
+                                const at = hoveredRect
+                                pillTip.x = at.x
+                                pillTip.y = at.y
+                                pillTip.width = at.width
+                                pillTip.height = at.height
+                                if (hoveredTooltip.length > 0)
+                                    pillTip.ToolTip.show(hoveredTooltip)
+                                else
+                                    pillTip.ToolTip.hide()
                             }
+                            Item { id: pillTip }
                         }
                     }
                 }
