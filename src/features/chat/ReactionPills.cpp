@@ -98,6 +98,9 @@ void ReactionPills::setPills(const QVariantList& pills)
             p.source = QStringLiteral("image://rarity/0/g/") + QString::fromLatin1(QUrl::toPercentEncoding(p.key));
         pills_.append(p);
     }
+    // New pills (another message, or a changed count after a tap): the pointer tells anew which
+    // pill it is on, so that a reused row shows no tooltip of the message it showed before.
+    hovered_ = -1;
     relayout();
     emit pillsChanged();
 }
@@ -149,7 +152,7 @@ void ReactionPills::relayout()
     const qreal height = pills_.isEmpty() ? 0 : y + kHeight;
     setImplicitSize(right, height);
     setSize(QSizeF(right, height));
-    // The pointer may stay over a pill whose count changed: its tooltip follows the new pill.
+    // The place of the pill under the pointer may have moved.
     if (hovered_ >= pills_.size())
         hovered_ = -1;
     emit hoveredChanged();
