@@ -172,6 +172,14 @@ QJsonObject MessageData::messageJson(const StoredMessage& m, const QString& view
                              {QStringLiteral("me"), r.userIds.contains(viewerId)}};
         if (!r.emojiId.isEmpty())
             reaction.insert(QStringLiteral("emoji_id"), r.emojiId);
+        // Who reacted, for the client's who-reacted sentence.
+        QJsonArray reactors;
+        for (const QString& userId : r.userIds) {
+            const User* user = m_world.userById(userId);
+            reactors.append(QJsonObject{{QStringLiteral("user_id"), userId},
+                                        {QStringLiteral("name"), user ? user->displayName : QString()}});
+        }
+        reaction.insert(QStringLiteral("reactors"), reactors);
         reactions.append(reaction);
     }
     o.insert(QStringLiteral("reactions"), reactions);

@@ -4,8 +4,11 @@
 // views and repeaters are not QObject children of what shows them.
 
 #include <QList>
+#include <QStringList>
 #include <QQuickItem>
 #include <QString>
+
+#include <functional>
 
 namespace ch::test {
 
@@ -53,6 +56,24 @@ inline QQuickItem* findVisibleQuickItem(QQuickItem* root, const QString& name)
 inline QPoint centreOf(QQuickItem* item)
 {
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+}
+
+// The texts that the window's open popups show (a tooltip among them), in tree order.
+inline QStringList popupTexts(QQuickItem* windowContent)
+{
+    QStringList out;
+    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+        if (!item->isVisible())
+            return;
+        if (item->inherits("QQuickText"))
+            out.append(item->property("text").toString());
+        for (QQuickItem* child : item->childItems())
+            collect(child);
+    };
+    for (QQuickItem* child : windowContent->childItems())
+        if (child->inherits("QQuickOverlay"))
+            collect(child);
+    return out;
 }
 
 } // namespace ch::test

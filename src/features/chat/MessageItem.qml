@@ -495,47 +495,31 @@ Item {
                         }
                     }
 
-                    // Reaction pills.
+                    // Reaction pills, drawn by one item; one tooltip follows the pill under the pointer.
                     Loader {
                         active: (self.row.reactions || []).length > 0
                         visible: active
-                        width: parent.width
-                        sourceComponent: Flow {
-                        width: parent ? parent.width : 0
-                        topPadding: 4
-                        spacing: 4
-                        Repeater {
-                            model: self.row.reactions || []
-                            delegate: Rectangle {
-                                objectName: "reactionPill"
-                                width: pill.implicitWidth + 12
-                                height: 24
-                                radius: 12
-                                color: modelData.mine ? "#337C4DFF" : Theme.surface
-                                border.color: modelData.mine ? "#7C4DFF" : "#3F4147"
-                                Row {
-                                    id: pill
-                                    anchors.centerIn: parent
-                                    spacing: 3
-                                    Loader {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        sourceComponent: modelData.imageUrl.length > 0 ? emojiImage : emojiText
-                                    }
-                                    Text {
-                                        anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData.count
-                                        font.pixelSize: 11
-                                        color: modelData.mine ? "#7C4DFF" : "#B9BBBE"
-                                    }
-                                }
-                                Component { id: emojiImage; CustomEmojiInline { name: modelData.name; url: modelData.imageUrl; side: 18 } }
-                                Component { id: emojiText; Text { text: modelData.key; textFormat: Text.PlainText; font.pixelSize: 14 } }
-                                HoverHandler { id: pillHover }
-                                ToolTip.visible: pillHover.hovered && modelData.tooltip.length > 0
-                                ToolTip.text: modelData.tooltip
-                                TapHandler { onTapped: self.chat.react(self.row.messageId, modelData.key, modelData.emojiId) }
+                        sourceComponent: ReactionPills {
+                            id: pills
+                            objectName: "reactionPills"
+                            pills: self.row.reactions
+                            availableWidth: body.width
+                            topPadding: 4
+                            onToggled: (key, emojiId) => self.chat.react(self.row.messageId, key, emojiId)
+                            // Told whenever the pill under the pointer, its place or its sentence
+                            // changes: the tooltip moves over that pill before it shows.
+                            onHoveredIndexChanged: {
+                                const at = hoveredRect
+                                pillTip.x = at.x
+                                pillTip.y = at.y
+                                pillTip.width = at.width
+                                pillTip.height = at.height
+                                if (hoveredTooltip.length > 0)
+                                    pillTip.ToolTip.show(hoveredTooltip)
+                                else
+                                    pillTip.ToolTip.hide()
                             }
-                        }
+                            Item { id: pillTip }
                         }
                     }
                 }
@@ -551,6 +535,7 @@ Item {
             anchors.rightMargin: 12
             y: -8
             sourceComponent: Rectangle {
+                id: bar
                 objectName: "hoverActions"
                 width: barRow.implicitWidth + 4
                 height: 28
@@ -560,16 +545,43 @@ Item {
                 Row {
                     id: barRow
                     anchors.centerIn: parent
-                    BarButton { objectName: "replyAction"; glyph: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
-                    BarButton { objectName: "reactAction"; glyph: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
-                    BarButton { visible: self.offers.edit === true; glyph: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
+                    // The button under the pointer, whose tooltip shows.
+                    property Item pointed: null
+                    property Item tipShown: null
+                    onPointedChanged: {
+                        if (tipShown)
+                            tipShown.ToolTip.hide()
+                        tipShown = pointed
+                        if (pointed)
+                            pointed.ToolTip.show(pointed.tip)
+                    }
+                    function buttonAt(point) {
+                        const at = barRow.mapFromItem(bar, point.position)
+                        const button = barRow.childAt(at.x, at.y)
+                        return button && button.visible ? button : null
+                    }
+                    BarButton { objectName: "replyAction"; codePoint: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
+                    BarButton { objectName: "reactAction"; codePoint: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
+                    BarButton { visible: self.offers.edit === true; codePoint: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
                     BarButton {
                         objectName: "deleteAction"
                         visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
-                        glyph: Icons.trash2
+                        codePoint: Icons.trash2
                         tint: "#ED4245"
                         tip: qsTr("Delete")
                         onActivated: self.deleteMessage()
+                    }
+                }
+                // One pair of handlers serves every button of the bar.
+                HoverHandler {
+                    onPointChanged: barRow.pointed = hovered ? barRow.buttonAt(point) : null
+                    onHoveredChanged: if (!hovered) barRow.pointed = null
+                }
+                TapHandler {
+                    onTapped: point => {
+                        const button = barRow.buttonAt(point)
+                        if (button)
+                            button.activated()
                     }
                 }
                 // The quick reactions (a popup of colour emoji) are made the first time they
@@ -605,18 +617,14 @@ Item {
         }
     }
 
-    component BarButton: Item {
-        id: button
-        property int glyph
+    // One button of the hover bar: its icon; the bar's handlers take the pointer for it.
+    component BarButton: Icon {
         property string tip
         property color tint: "#B9BBBE"
         signal activated()
         width: visible ? 25 : 0
         height: 25
-        Icon { anchors.centerIn: parent; codePoint: button.glyph; size: 15; color: button.tint }
-        HoverHandler { id: buttonHover }
-        TapHandler { onTapped: button.activated() }
-        ToolTip.visible: buttonHover.hovered
-        ToolTip.text: button.tip
+        size: 15
+        color: tint
     }
 }

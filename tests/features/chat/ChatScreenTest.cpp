@@ -57,7 +57,7 @@ private slots:
         QTest::newRow("reply") << "replyPreview" << 1;
         QTest::newRow("forward") << "forwardedBanner" << 1;
         QTest::newRow("call") << "callChip" << 1;
-        QTest::newRow("reactions") << "reactionPill" << 2;
+        QTest::newRow("reactions") << "reactionPills" << 1;
         QTest::newRow("image") << "attachmentImage" << 1;
         QTest::newRow("files") << "attachmentFile" << 2;
         QTest::newRow("voice") << "voiceMessagePlayer" << 1;
@@ -218,6 +218,53 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(screen, "showRaritySpinReveal", Q_RETURN_ARG(QVariant, overlay),
                                           Q_ARG(QVariant, QVariant(QVariantList{}))));
         QVERIFY(overlay.isNull() || !overlay.value<QQuickItem*>());
+    }
+
+    // A message's pills: the one under the pointer tells who reacted, and a tap on it takes the
+    // user's reaction back on the service, a second tap adds it again; a press between pills
+    // changes nothing.
+    void reactionPillsTellWhoAndToggle()
+    {
+        const devservice::StoredMessage* hello = find(QStringLiteral("Welcome to **every-kind**"));
+        const devservice::User* me = fixture->world().userByHandle(QStringLiteral("demo"));
+        QVERIFY(hello && me);
+        QQuickItem* pills = nullptr;
+        for (QQuickItem* row : visibleQuickItems(screen, QStringLiteral("messageItem")))
+            if (row->property("row").toMap().value(QStringLiteral("messageId")).toString() == hello->messageId)
+                pills = findVisibleQuickItem(row, QStringLiteral("reactionPills"));
+        QVERIFY(pills);
+        QCOMPARE(pills->property("count").toInt(), 2);
+        const auto first = [&] { return pills->property("pills").toList().value(0).toMap(); };
+        QCOMPARE(first().value("key").toString(), QStringLiteral("\U0001F44D"));
+        QCOMPARE(first().value("count").toInt(), 3);
+        QVERIFY(first().value("mine").toBool());
+        const auto mine = [&] {
+            const devservice::StoredMessage* now = data().message(hello->messageId);
+            return now->reactions.value(0).userIds.contains(me->userId);
+        };
+
+        QRectF place;
+        QMetaObject::invokeMethod(pills, "pillRect", Q_RETURN_ARG(QRectF, place), Q_ARG(int, 0));
+        const QPoint at = pills->mapToScene(place.center()).toPoint();
+        QTest::mouseMove(view.get(), at);
+        QTRY_COMPARE(pills->property("hoveredIndex").toInt(), 0);
+        QTRY_VERIFY(popupTexts(view->contentItem()).contains(QStringLiteral("Magpie, Jackdaw and Demo reacted with \U0001F44D")));
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(!mine());
+        QTRY_VERIFY(!first().value("mine").toBool());
+
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, at);
+        QTRY_VERIFY(mine());
+        QTRY_VERIFY(first().value("mine").toBool());
+
+        // Between two pills the press is the row's: nothing changes.
+        QRectF second;
+        QMetaObject::invokeMethod(pills, "pillRect", Q_RETURN_ARG(QRectF, second), Q_ARG(int, 1));
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, pills->mapToScene(QPointF(second.left() - 2, second.center().y())).toPoint());
+        QTest::qWait(200);
+        QVERIFY(mine());
+        QVERIFY(first().value("mine").toBool());
     }
 
     void editAndReplyStartInTheConversation()

@@ -114,6 +114,40 @@ private slots:
         QTest::mouseClick(window.view.get(), Qt::LeftButton, {}, QPoint(450, 690));
         QVERIFY(QTest::qWaitFor([&] { return !row->property("reactionsOpen").toBool(); }, 2000));
     }
+
+    // The hover bar is made for the row under the pointer alone and goes with the pointer; the
+    // tooltip is the one of the button under the pointer.
+    void hoverBarFollowsThePointer()
+    {
+        QQuickItem* first = rowOf(QStringLiteral("m0"));
+        QQuickItem* second = rowOf(QStringLiteral("m1"));
+        QVERIFY(first && second);
+        const auto bars = [&] {
+            return QList<bool>{findVisibleQuickItem(first, QStringLiteral("hoverActions")) != nullptr,
+                               findVisibleQuickItem(second, QStringLiteral("hoverActions")) != nullptr};
+        };
+        QTest::mouseMove(window.view.get(), centreOf(first));
+        QTRY_COMPARE(bars(), (QList<bool>{true, false}));
+        QTest::mouseMove(window.view.get(), centreOf(second));
+        QTRY_COMPARE(bars(), (QList<bool>{false, true}));
+
+        QQuickItem* reply = findVisibleQuickItem(second, QStringLiteral("replyAction"));
+        QVERIFY(reply);
+        QTest::mouseMove(window.view.get(), centreOf(reply));
+        QTRY_VERIFY(popupTexts(window.view->contentItem()).contains(QStringLiteral("Reply")));
+        QQuickItem* react = findVisibleQuickItem(second, QStringLiteral("reactAction"));
+        QVERIFY(react);
+        QTest::mouseMove(window.view.get(), centreOf(react));
+        QTRY_VERIFY(popupTexts(window.view->contentItem()).contains(QStringLiteral("React")));
+        QVERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("Reply")));
+
+        // Above the rows, where the list is empty.
+        const QPointF above = first->mapToScene(QPointF(first->width() / 2, -20));
+        QVERIFY(above.y() > 0);
+        QTest::mouseMove(window.view.get(), above.toPoint());
+        QTRY_COMPARE(bars(), (QList<bool>{false, false}));
+        QTRY_VERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("React")));
+    }
 };
 
 QTEST_MAIN(MessageRowViewTest)
