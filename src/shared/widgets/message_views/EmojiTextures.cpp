@@ -17,6 +17,8 @@ QMutex& lock()
     return mutex;
 }
 
+// A window is in the table from its first texture until it is destroyed; its textures go when
+// its scene graph does (it may make a new one later, for which they are made anew).
 QHash<QQuickWindow*, QHash<QString, QSGTexture*>>& windows()
 {
     static QHash<QQuickWindow*, QHash<QString, QSGTexture*>> table;
@@ -28,7 +30,10 @@ void release(QQuickWindow* window)
     QHash<QString, QSGTexture*> textures;
     {
         QMutexLocker locked(&lock());
-        textures = windows().take(window);
+        auto found = windows().find(window);
+        if (found == windows().end())
+            return;
+        textures.swap(*found);
     }
     qDeleteAll(textures);
 }
@@ -46,6 +51,7 @@ QSGTexture* EmojiTextures::texture(QQuickWindow* window, const QString& key, con
         // that renders the window.
         QObject::connect(window, &QQuickWindow::sceneGraphInvalidated, window, [window] { release(window); },
                          Qt::DirectConnection);
+        // A window's scene graph is gone before the window is: nothing is left to delete here.
         QObject::connect(window, &QObject::destroyed, [window] {
             QMutexLocker gone(&lock());
             windows().remove(window);
