@@ -102,14 +102,14 @@ public:
         QVERIFY(QTest::qWaitForWindowExposed(&window_));
     }
 
-    MessageTextItem* add(const QString& text, qreal y = 0)
+    MessageTextItem* add(const QString& text, qreal y = 0, const MessageRenderContext& c = context())
     {
         auto* item = new MessageTextItem(window_.contentItem());
         QQmlEngine::setContextForObject(item, engine_.rootContext());  // the emoji pictures' provider
         item->setY(y);
         item->setFontPx(14);
         item->setAvailableWidth(600);
-        item->setBlock(QVariant::fromValue(renderMessageText(text, context()).blocks.value(0)));
+        item->setBlock(QVariant::fromValue(renderMessageText(text, c).blocks.value(0)));
         return item;
     }
 
@@ -384,6 +384,24 @@ private slots:
         const QRectF room = boxOf(*first, 3, 4).translated(-first->x(), -first->y());
         QVERIFY(a->rect().left() >= room.left() - 1 && a->rect().right() <= room.right() + 1);
         QVERIFY(a->rect().top() >= room.top() - 1 && a->rect().bottom() <= room.bottom() + 1);
+    }
+
+    // A picture that cannot be had shows what it stands for (":name:") in its room, in grey.
+    void aFailedPictureShowsItsName()
+    {
+        Stage stage;
+        MessageRenderContext c = context();
+        c.csBaseUrl = QStringLiteral("http://127.0.0.1:1/");  // refused at once
+        MessageTextItem* item = stage.add("<:corvid:0a1b2c3d-0000-4000-8000-0000000000e1>", 0, c);
+        QCOMPARE(item->layoutText(), QStringLiteral("\uFFFC"));
+        stage.frame();
+        QCOMPARE(drawnBy(item).glyphNodes, 0);  // nothing while it loads
+        QTRY_VERIFY_WITH_TIMEOUT((stage.frame(), drawnBy(item).glyphNodes > 0), 5000);
+        QVERIFY(drawnBy(item).images.isEmpty());
+        const QImage frame = stage.frame();
+        const QRectF room = boxOf(*item, 0, 1);
+        QVERIFY(brightestIn(frame, room) > 0x50);
+        QVERIFY(brightestIn(frame, room) <= 0x7D);  // the grey of the label, no brighter
     }
 
     // A frame for something else leaves the text's nodes as they are.
