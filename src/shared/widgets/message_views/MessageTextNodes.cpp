@@ -143,11 +143,22 @@ private:
         return format.font().resolve(document_->defaultFont());
     }
 
+    // The glyphs of neighbouring runs of one colour are asked for at once: the layout gives one
+    // glyph run per font for them, so a styled paragraph makes a few nodes, not one per run.
     void glyphs()
     {
+        struct Stretch {
+            int from = 0;
+            int to = 0;
+            QColor color;
+        };
+        QList<Stretch> stretches;
         for (const Piece& piece : pieces_) {
-            if (piece.format.objectType() == kInlineImageObject)
+            if (piece.format.objectType() == kInlineImageObject) {
+                if (!stretches.isEmpty() && stretches.last().to == piece.start)
+                    stretches.last().to = piece.end;  // an object has no glyphs to give
                 continue;
+            }
             const QColor color = textColor(piece.format);
             // A hidden spoiler is a box in the colour of its text; the name of a user reference
             // is kept clear for the view drawn over it. Neither shows glyphs, selected or not.
@@ -156,16 +167,24 @@ private:
             // The selected part in the selected-text colour.
             const int cuts[] = {piece.start, std::clamp(selFrom_, piece.start, piece.end),
                                 std::clamp(selTo_, piece.start, piece.end), piece.end};
-            for (int i = 0; i < 3; ++i)
-                if (cuts[i] < cuts[i + 1])
-                    stretch(piece.format, cuts[i], cuts[i + 1], i == 1 ? style_.selectedText : color);
+            for (int i = 0; i < 3; ++i) {
+                if (cuts[i] >= cuts[i + 1])
+                    continue;
+                const QColor shown = i == 1 ? style_.selectedText : color;
+                decorations(piece.format, cuts[i], cuts[i + 1], shown);
+                if (!stretches.isEmpty() && stretches.last().to == cuts[i] && stretches.last().color == shown)
+                    stretches.last().to = cuts[i + 1];
+                else
+                    stretches.append({cuts[i], cuts[i + 1], shown});
+            }
         }
+        for (const Stretch& stretch : stretches)
+            for (const QGlyphRun& run : layout_->glyphRuns(stretch.from, stretch.to - stretch.from))
+                node_->addGlyphs(origin_, run, stretch.color);
     }
 
-    void stretch(const QTextCharFormat& format, int from, int to, const QColor& color)
+    void decorations(const QTextCharFormat& format, int from, int to, const QColor& color)
     {
-        for (const QGlyphRun& run : layout_->glyphRuns(from, to - from))
-            node_->addGlyphs(origin_, run, color);
         if (!format.fontUnderline() && !format.fontStrikeOut())
             return;
         const QFontMetricsF metrics(fontOf(format));
