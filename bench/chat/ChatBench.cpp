@@ -8,6 +8,7 @@
 //     visual) of a group's first row and of a grouped row, each of one text block.
 // Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
+// Under Xvfb with QT_QPA_PLATFORM=xcb (and QSG_RENDER_LOOP=basic) the frames are drawn with OpenGL.
 // With a kind (mixed, plain, reply, code, file, reactions, embed) only the screenful is timed, over
 // rows that are all of that kind, to tell what each part of a row costs.
 //   build/bench/chat/bench_chat [messages [kind]]
@@ -118,7 +119,10 @@ private:
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Offscreen (the software renderer) unless a platform is asked for: QT_QPA_PLATFORM=xcb under
+    // Xvfb renders with OpenGL, as the client does.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;

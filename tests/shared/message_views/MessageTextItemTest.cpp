@@ -2,13 +2,22 @@
 #include <QGuiApplication>
 #include <QtTest>
 
+#include <functional>
+
 #include "models/MentionEntity.h"
 #include "shared/widgets/message_views/MessageTextItem.h"
 #include "shared/widgets/message_views/RarityImageProvider.h"
 
 #include <QJsonObject>
+#include <QQmlEngine>
 #include <QQuickTextureFactory>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
 #include <QThreadPool>
+
+#include <QtQuick/private/qquickitem_p.h>
+#include <QtQuick/private/qsgadaptationlayer_p.h>
 
 using namespace ch;
 
@@ -42,6 +51,105 @@ QPointF pointAt(const MessageTextItem& item, int position)
     const QRectF after = item.positionRect(position + 1);
     const qreal x = after.y() == before.y() ? (before.x() + after.x()) / 2 : before.x() + 2;
     return {x, before.y() + before.height() / 2};
+}
+
+// What an item put into the scene graph.
+struct Drawn {
+    QList<QSGRectangleNode*> rects;
+    QList<QSGImageNode*> images;
+    int glyphNodes = 0;
+    QList<QSGNode*> all;
+
+    QList<quint32> rectColors() const
+    {
+        QList<quint32> out;
+        for (const QSGRectangleNode* r : rects)
+            if (!out.contains(r->color().rgba()))
+                out.append(r->color().rgba());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+Drawn drawnBy(QQuickItem* item)
+{
+    Drawn d;
+    std::function<void(QSGNode*)> walk = [&](QSGNode* n) {
+        for (QSGNode* c = n->firstChild(); c; c = c->nextSibling()) {
+            d.all.append(c);
+            if (auto* r = dynamic_cast<QSGRectangleNode*>(c))
+                d.rects.append(r);
+            else if (auto* i = dynamic_cast<QSGImageNode*>(c))
+                d.images.append(i);
+            else if (dynamic_cast<QSGGlyphNode*>(c))
+                ++d.glyphNodes;
+            walk(c);
+        }
+    };
+    if (QSGNode* node = QQuickItemPrivate::get(item)->paintNode)
+        walk(node);
+    return d;
+}
+
+// Items shown in a black window whose frames the test draws (grab) itself.
+class Stage {
+public:
+    Stage()
+    {
+        window_.setColor(Qt::black);
+        window_.resize(640, 200);
+        window_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window_));
+    }
+
+    MessageTextItem* add(const QString& text, qreal y = 0, const MessageRenderContext& c = context())
+    {
+        auto* item = new MessageTextItem(window_.contentItem());
+        QQmlEngine::setContextForObject(item, engine_.rootContext());  // the emoji pictures' provider
+        item->setY(y);
+        item->setFontPx(14);
+        item->setAvailableWidth(600);
+        item->setBlock(QVariant::fromValue(renderMessageText(text, c).blocks.value(0)));
+        return item;
+    }
+
+    QImage frame() { return window_.grabWindow(); }
+
+private:
+    QQmlEngine engine_;
+    QQuickWindow window_;
+};
+
+// The brightest channel of the frame's pixels inside `box`.
+int brightestIn(const QImage& frame, const QRectF& box)
+{
+    int out = 0;
+    const QRect at = box.toAlignedRect().intersected(frame.rect());
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x) {
+            const QColor c = frame.pixelColor(x, y);
+            out = std::max({out, c.red(), c.green(), c.blue()});
+        }
+    return out;
+}
+
+// How many of the frame's pixels inside `box` are not `color`.
+int pixelsOtherThan(const QImage& frame, const QRectF& box, QRgb color)
+{
+    int out = 0;
+    const QRect at = box.toAlignedRect().intersected(frame.rect());
+    for (int y = at.top(); y <= at.bottom(); ++y)
+        for (int x = at.left(); x <= at.right(); ++x)
+            out += frame.pixel(x, y) != color;
+    return out;
+}
+
+// The line box of positions [from, to) on one line.
+QRectF boxOf(const MessageTextItem& item, int from, int to)
+{
+    const QRectF a = item.positionRect(from);
+    const QRectF b = item.positionRect(to);
+    return {a.x() + item.x(), a.y() + item.y(), b.x() - a.x(), a.height()};
 }
 
 } // namespace
@@ -205,6 +313,112 @@ private slots:
         item->setAvailableWidth(item->positionRect(12).x());
         places = item->userRefPlaces();
         QVERIFY(places.first().toMap().value("y").toDouble() > 0);
+    }
+
+    // The text is drawn as glyph nodes, the boxes of its runs and its decorations as
+    // rectangles in their colours; nothing is painted into a picture of the item's own.
+    void drawsIntoTheSceneGraph_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QList<quint32>>("rects");
+        QTest::addColumn<int>("glyphNodes");  // one per font and colour met in the text
+        QTest::newRow("plain words") << "plain words" << QList<quint32>{} << 1;
+        QTest::newRow("styles of one colour") << "a **b** c **d** e _f_" << QList<quint32>{} << 3;
+        QTest::newRow("code span") << "run `x` now" << QList<quint32>{0xFF1E1F22} << 3;
+        QTest::newRow("hidden spoiler") << "a ||secret|| b" << QList<quint32>{0xFF2D2F37} << 2;
+        QTest::newRow("underlined link") << "go www.a.test now" << QList<quint32>{0xFF7C4DFF} << 3;
+        QTest::newRow("struck text") << "~~gone~~ here" << QList<quint32>{0xFFDCDDDE} << 2;
+        QTest::newRow("chip") << "@everyone now" << QList<quint32>{0x4D7C4DFF} << 2;
+    }
+    void drawsIntoTheSceneGraph()
+    {
+        QFETCH(QString, text);
+        QFETCH(QList<quint32>, rects);
+        QFETCH(int, glyphNodes);
+        Stage stage;
+        MessageTextItem* item = stage.add(text);
+        stage.frame();
+        const Drawn drawn = drawnBy(item);
+        QCOMPARE(drawn.glyphNodes, glyphNodes);
+        QCOMPARE(drawn.rectColors(), rects);
+        QVERIFY(drawn.images.isEmpty());
+    }
+
+    // The selection is a box in the selection colour over the selected characters, their text
+    // white on it; a hidden spoiler stays a blank box, selected or not.
+    void selectionAndSpoilersShowWhatTheyShould()
+    {
+        Stage stage;
+        MessageTextItem* item = stage.add(QStringLiteral("plain words ||secret|| end"));
+        const int spoilerAt = int(item->layoutText().indexOf(QStringLiteral("secret")));
+        const QRectF words = boxOf(*item, 0, 5);
+        const QRectF spoiler = boxOf(*item, spoilerAt, spoilerAt + 6);
+        QImage frame = stage.frame();
+        QVERIFY(brightestIn(frame, words) > 0xB0);                              // the text shows
+        QVERIFY(brightestIn(frame, spoiler) < 0x50);                            // the cover alone
+        QCOMPARE(brightestIn(frame, words.translated(0, words.height() + 2)), 0);  // nothing under it
+
+        item->select(0, spoilerAt + 6);
+        frame = stage.frame();
+        const Drawn drawn = drawnBy(item);
+        const auto selection = std::find_if(drawn.rects.begin(), drawn.rects.end(),
+                                            [](QSGRectangleNode* r) { return r->color().rgba() == 0xFF7C4DFF; });
+        QVERIFY(selection != drawn.rects.end());
+        QVERIFY(qAbs((*selection)->rect().left() - words.left()) < 1);
+        QVERIFY(brightestIn(frame, words) > 0xF0);                              // white on the selection
+        QCOMPARE(pixelsOtherThan(frame, spoiler.adjusted(1, 1, -1, -1), 0xFF7C4DFF), 0);  // still unreadable
+
+        item->clearSelection();
+        QVERIFY(brightestIn(stage.frame(), words) < 0xF0);
+    }
+
+    // Inline emoji are images in the room the layout keeps for them, once their picture is there,
+    // and every text showing the same emoji shares one texture.
+    void emojiShareOneTexture()
+    {
+        Stage stage;
+        MessageTextItem* first = stage.add(QStringLiteral("hi :smile:"));
+        MessageTextItem* second = stage.add(QStringLiteral(":smile: there"), 60);
+        QTRY_VERIFY_WITH_TIMEOUT((stage.frame(), drawnBy(first).images.size() == 1 && drawnBy(second).images.size() == 1),
+                                 5000);
+        QSGImageNode* a = drawnBy(first).images.first();
+        QSGImageNode* b = drawnBy(second).images.first();
+        QCOMPARE(a->texture(), b->texture());
+        const QRectF room = boxOf(*first, 3, 4).translated(-first->x(), -first->y());
+        QVERIFY(a->rect().left() >= room.left() - 1 && a->rect().right() <= room.right() + 1);
+        QVERIFY(a->rect().top() >= room.top() - 1 && a->rect().bottom() <= room.bottom() + 1);
+    }
+
+    // A picture that cannot be had shows what it stands for (":name:") in its room, in grey.
+    void aFailedPictureShowsItsName()
+    {
+        Stage stage;
+        MessageRenderContext c = context();
+        c.csBaseUrl = QStringLiteral("http://127.0.0.1:1/");  // refused at once
+        MessageTextItem* item = stage.add("<:corvid:0a1b2c3d-0000-4000-8000-0000000000e1>", 0, c);
+        QCOMPARE(item->layoutText(), QStringLiteral("\uFFFC"));
+        stage.frame();
+        QCOMPARE(drawnBy(item).glyphNodes, 0);  // nothing while it loads
+        QTRY_VERIFY_WITH_TIMEOUT((stage.frame(), drawnBy(item).glyphNodes > 0), 5000);
+        QVERIFY(drawnBy(item).images.isEmpty());
+        const QImage frame = stage.frame();
+        const QRectF room = boxOf(*item, 0, 1);
+        QVERIFY(brightestIn(frame, room) > 0x50);
+        QVERIFY(brightestIn(frame, room) <= 0x7D);  // the grey of the label, no brighter
+    }
+
+    // A frame for something else leaves the text's nodes as they are.
+    void keepsItsNodesBetweenChanges()
+    {
+        Stage stage;
+        MessageTextItem* item = stage.add(QStringLiteral("stays as it is"));
+        MessageTextItem* other = stage.add(QStringLiteral("changes"), 60);
+        stage.frame();
+        const QList<QSGNode*> before = drawnBy(item).all;
+        other->select(0, 3);
+        stage.frame();
+        QCOMPARE(drawnBy(item).all, before);
+        QVERIFY(!before.isEmpty());
     }
 
     // The pictures of inline emoji are drawn away from the caller's thread; their answer must

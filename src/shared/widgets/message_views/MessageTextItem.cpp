@@ -1,88 +1,56 @@
 #include "shared/widgets/message_views/MessageTextItem.h"
 
 #include "shared/widgets/message_views/EmojiImageCache.h"
+#include "shared/widgets/message_views/MessageTextNodes.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QPainter>
-#include <QQmlEngine>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
 #include <QTextLayout>
 #include <QTextObjectInterface>
 
+// The node type that holds laid-out text (see MessageTextNodes).
+#include <QtQuick/private/qquicktextnode_p.h>
+
 namespace ch {
 
-namespace {
-
-constexpr int kImageObject = QTextFormat::UserObject + 1;
-enum ImageProperty { Source = QTextFormat::UserProperty + 1, Width, Height, Copied };
-
-} // namespace
-
-// The inline images of a text: a picture from the emoji image cache once it is there, nothing
-// while it loads, its text (":name:") when it could not load.
+// The inline images of a text keep their room in the layout; what shows in it is drawn into the
+// scene graph (fillTextNode), never painted.
 class InlineImages : public QObject, public QTextObjectInterface {
     Q_OBJECT
     Q_INTERFACES(QTextObjectInterface)
 public:
-    explicit InlineImages(QQuickItem* owner) : owner_(owner) {}
-
     QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
     {
-        return {format.doubleProperty(Width), format.doubleProperty(Height)};
+        return {format.doubleProperty(ImageWidth), format.doubleProperty(ImageHeight)};
     }
-
-    void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat& format) override
-    {
-        const QString source = format.stringProperty(Source);
-        if (source.isEmpty())
-            return;  // the room of a view drawn over the text
-        const qreal dpr = painter->device()->devicePixelRatioF();
-        const EmojiImageCache::Entry entry =
-            EmojiImageCache::instance().image(qmlEngine(owner_), source, qCeil(rect.height() * dpr), owner_);
-        if (entry.state == EmojiImageCache::State::Ready) {
-            painter->setRenderHint(QPainter::SmoothPixmapTransform);
-            const QSizeF fitted = QSizeF(entry.image.size()).scaled(rect.size(), Qt::KeepAspectRatio);
-            painter->drawImage(QRectF(rect.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted),
-                               entry.image);
-        } else if (entry.state == EmojiImageCache::State::Failed) {
-            painter->save();
-            QFont font = painter->font();
-            font.setPixelSize(std::max(8, int(rect.height() * 0.4)));
-            painter->setFont(font);
-            painter->setPen(QColor(0xFF72767D));
-            painter->drawText(rect, Qt::AlignCenter | Qt::TextDontClip, format.stringProperty(Copied));
-            painter->restore();
-        }
-    }
-
-private:
-    QQuickItem* owner_;
+    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
 };
 
 // The laid-out text.
 class MessageTextItem::Document : public QTextDocument {
 public:
-    explicit Document(MessageTextItem* owner) : images_(owner)
+    Document()
     {
         setDocumentMargin(0);
         setUndoRedoEnabled(false);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         setDefaultTextOption(option);
-        documentLayout()->registerHandler(kImageObject, &images_);
+        documentLayout()->registerHandler(kInlineImageObject, &images_);
     }
 
 private:
     InlineImages images_;
 };
 
-MessageTextItem::MessageTextItem(QQuickItem* parent) : QQuickPaintedItem(parent)
+MessageTextItem::MessageTextItem(QQuickItem* parent) : QQuickItem(parent)
 {
+    setFlag(ItemHasContents);
     setAcceptHoverEvents(true);
     setAcceptedMouseButtons(Qt::LeftButton);
     setCursor(QCursor(Qt::IBeamCursor));
@@ -151,7 +119,7 @@ void MessageTextItem::setFontPx(qreal px)
 
 void MessageTextItem::componentComplete()
 {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     rebuild();
 }
 
@@ -170,7 +138,7 @@ void MessageTextItem::rebuild()
         update();
         return;
     }
-    doc_ = std::make_unique<Document>(this);
+    doc_ = std::make_unique<Document>();
     QFont base;
     if (!family_.isEmpty())
         base.setFamily(family_);
@@ -213,11 +181,11 @@ void MessageTextItem::rebuild()
         if (run.kind == TextRun::Kind::Image) {
             if (refRuns.contains(int(i)))
                 userRefPositions_.append(cursor.position());
-            format.setObjectType(kImageObject);
-            format.setProperty(Source, run.image);
-            format.setProperty(Width, double(run.side));
-            format.setProperty(Height, double(run.height > 0 ? run.height : run.side));
-            format.setProperty(Copied, run.text);
+            format.setObjectType(kInlineImageObject);
+            format.setProperty(ImageSource, run.image);
+            format.setProperty(ImageWidth, double(run.side));
+            format.setProperty(ImageHeight, double(run.height > 0 ? run.height : run.side));
+            format.setProperty(ImageCopied, run.text);
             format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
         } else {
@@ -311,7 +279,7 @@ QString MessageTextItem::selectedText() const
     for (int i = 0; i < text.size(); ++i) {
         if (text[i] == QChar::ObjectReplacementCharacter) {
             walker.setPosition(std::min(selStart_, selEnd_) + i + 1);
-            out += walker.charFormat().stringProperty(Copied);
+            out += walker.charFormat().stringProperty(ImageCopied);
         } else {
             out += text[i];
         }
@@ -334,23 +302,15 @@ QString MessageTextItem::layoutText() const
     return doc_ ? doc_->toPlainText() : QString();
 }
 
-void MessageTextItem::paint(QPainter* painter)
+QSGNode* MessageTextItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (!doc_)
-        return;
-    painter->setRenderHint(QPainter::TextAntialiasing);
-    QAbstractTextDocumentLayout::PaintContext context;
-    context.palette.setColor(QPalette::Text, color_);
-    if (selStart_ >= 0 && selEnd_ >= 0 && selStart_ != selEnd_) {
-        QAbstractTextDocumentLayout::Selection selection;
-        selection.cursor = QTextCursor(doc_.get());
-        selection.cursor.setPosition(selStart_);
-        selection.cursor.setPosition(selEnd_, QTextCursor::KeepAnchor);
-        selection.format.setBackground(QColor(0x807C4DFF));
-        selection.format.setForeground(QColor(0xFFFFFFFF));
-        context.selections.append(selection);
+    if (!doc_) {
+        delete old;
+        return nullptr;
     }
-    doc_->documentLayout()->draw(painter, context);
+    auto* node = old ? static_cast<QQuickTextNode*>(old) : new QQuickTextNode(this);
+    fillTextNode(node, this, doc_.get(), {color_, QColor(0x7C, 0x4D, 0xFF), Qt::white, selStart_, selEnd_});
+    return node;
 }
 
 void MessageTextItem::setHovered(const QString& link)
@@ -413,7 +373,7 @@ void MessageTextItem::keyPressEvent(QKeyEvent* event)
         event->accept();
         return;
     }
-    QQuickPaintedItem::keyPressEvent(event);
+    QQuickItem::keyPressEvent(event);
 }
 
 } // namespace ch

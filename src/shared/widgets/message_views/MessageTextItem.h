@@ -2,7 +2,7 @@
 
 #include "shared/widgets/message_views/MessageHtml.h"
 
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
@@ -16,8 +16,12 @@ namespace ch {
 // spoilers take taps and show the hand, a drag selects text and Ctrl+C (or copySelection())
 // copies it. User references are not drawn here: `userRefPlaces` says where their room is.
 // The text wraps at `availableWidth` and the item takes the size of what it laid out (its
-// implicit size), so that what is painted is no larger than the text.
-class MessageTextItem : public QQuickPaintedItem {
+// implicit size).
+// The text goes into the scene graph as glyph nodes over the window's shared glyph caches, the
+// boxes of code, chips, spoilers and the selection as rectangles and the emoji as images of
+// shared textures: nothing is painted into a picture of its own and uploaded per item. The
+// nodes are made anew only when the layout, the selection, the colours or a picture change.
+class MessageTextItem : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     // The block as MessageViews.render gives it (its "runs").
@@ -64,8 +68,6 @@ public:
     // The laid-out text: runs joined, each image as U+FFFC.
     Q_INVOKABLE QString layoutText() const;
 
-    void paint(QPainter* painter) override;
-
 signals:
     void blockChanged();
     void availableWidthChanged();
@@ -78,6 +80,7 @@ signals:
 
 protected:
     void componentComplete() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData* data) override;
     void hoverMoveEvent(QHoverEvent* event) override;
     void hoverLeaveEvent(QHoverEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,0 +1,280 @@
+#include "shared/widgets/message_views/MessageTextNodes.h"
+
+#include "shared/widgets/message_views/EmojiImageCache.h"
+#include "shared/widgets/message_views/EmojiTextures.h"
+
+#include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QQmlEngine>
+#include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGRectangleNode>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTextLayout>
+
+// Qt Quick has no public node for laid-out text in this version: its own text node draws glyph
+// runs over the window's shared glyph caches, as the Text item does.
+#include <QtQuick/private/qquicktextnode_p.h>
+
+#include <functional>
+
+namespace ch {
+
+namespace {
+
+const QColor kFailedImageText(0xFF72767D);
+
+// One fragment of a block: a stretch of one format, in positions of the block's layout.
+struct Piece {
+    int start = 0;
+    int end = 0;
+    QTextCharFormat format;
+};
+
+class NodeWriter {
+public:
+    NodeWriter(QQuickTextNode* node, QQuickItem* owner, QTextDocument* document, const TextNodeStyle& style)
+        : node_(node), owner_(owner), document_(document), style_(style)
+    {
+    }
+
+    void write()
+    {
+        // Boxes first, then the selection over them, then what stands on them.
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+            if (enter(block))
+                backgrounds();
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+            if (enter(block))
+                selection();
+        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
+            if (enter(block)) {
+                glyphs();
+                images();
+            }
+    }
+
+private:
+    bool enter(const QTextBlock& block)
+    {
+        layout_ = block.layout();
+        if (!layout_ || layout_->lineCount() == 0)
+            return false;
+        origin_ = layout_->position();
+        const int at = block.position();
+        pieces_.clear();
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            if (fragment.isValid())
+                pieces_.append({fragment.position() - at, fragment.position() - at + fragment.length(),
+                                fragment.charFormat()});
+        }
+        const int from = std::min(style_.selectionStart, style_.selectionEnd);
+        const int to = std::max(style_.selectionStart, style_.selectionEnd);
+        selFrom_ = from < 0 || from == to ? 0 : std::clamp(from - at, 0, block.length());
+        selTo_ = from < 0 || from == to ? 0 : std::clamp(to - at, 0, block.length());
+        return true;
+    }
+
+    // Calls `f` with each line's part of [from, to): its line and its left and right edge.
+    void spans(int from, int to, const std::function<void(const QTextLine&, qreal, qreal)>& f) const
+    {
+        for (int i = 0; i < layout_->lineCount(); ++i) {
+            const QTextLine line = layout_->lineAt(i);
+            const int a = std::max(from, line.textStart());
+            const int b = std::min(to, line.textStart() + line.textLength());
+            if (a >= b)
+                continue;
+            const qreal x1 = line.cursorToX(a);
+            const qreal x2 = line.cursorToX(b);
+            f(line, std::min(x1, x2), std::max(x1, x2));
+        }
+    }
+
+    void rect(const QRectF& r, const QColor& color)
+    {
+        if (r.isEmpty() || color.alpha() == 0)
+            return;
+        QSGRectangleNode* box = owner_->window()->createRectangleNode();
+        box->setRect(r);
+        box->setColor(color);
+        node_->appendChildNode(box);
+    }
+
+    QRectF lineBox(const QTextLine& line, qreal x1, qreal x2) const
+    {
+        return {origin_.x() + x1, origin_.y() + line.y(), x2 - x1, line.height()};
+    }
+
+    static bool hasBackground(const QTextCharFormat& format)
+    {
+        return format.background().style() != Qt::NoBrush;
+    }
+
+    QColor textColor(const QTextCharFormat& format) const
+    {
+        return format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color() : style_.text;
+    }
+
+    void backgrounds()
+    {
+        for (const Piece& piece : pieces_) {
+            if (!hasBackground(piece.format))
+                continue;
+            const QColor color = piece.format.background().color();
+            spans(piece.start, piece.end, [&](const QTextLine& line, qreal x1, qreal x2) {
+                rect(lineBox(line, x1, x2), color);
+            });
+        }
+    }
+
+    void selection()
+    {
+        if (selFrom_ >= selTo_)
+            return;
+        spans(selFrom_, selTo_, [&](const QTextLine& line, qreal x1, qreal x2) {
+            rect(lineBox(line, x1, x2), style_.selection);
+        });
+    }
+
+    QFont fontOf(const QTextCharFormat& format) const
+    {
+        return format.font().resolve(document_->defaultFont());
+    }
+
+    // The glyphs of neighbouring runs of one colour are asked for at once: the layout gives one
+    // glyph run per font for them, so a styled paragraph makes a few nodes, not one per run.
+    void glyphs()
+    {
+        struct Stretch {
+            int from = 0;
+            int to = 0;
+            QColor color;
+        };
+        QList<Stretch> stretches;
+        for (const Piece& piece : pieces_) {
+            if (piece.format.objectType() == kInlineImageObject) {
+                if (!stretches.isEmpty() && stretches.last().to == piece.start)
+                    stretches.last().to = piece.end;  // an object has no glyphs to give
+                continue;
+            }
+            const QColor color = textColor(piece.format);
+            // A hidden spoiler is a box in the colour of its text; the name of a user reference
+            // is kept clear for the view drawn over it. Neither shows glyphs, selected or not.
+            if (color.alpha() <= 1 || (hasBackground(piece.format) && piece.format.background().color() == color))
+                continue;
+            // The selected part in the selected-text colour.
+            const int cuts[] = {piece.start, std::clamp(selFrom_, piece.start, piece.end),
+                                std::clamp(selTo_, piece.start, piece.end), piece.end};
+            for (int i = 0; i < 3; ++i) {
+                if (cuts[i] >= cuts[i + 1])
+                    continue;
+                const QColor shown = i == 1 ? style_.selectedText : color;
+                decorations(piece.format, cuts[i], cuts[i + 1], shown);
+                if (!stretches.isEmpty() && stretches.last().to == cuts[i] && stretches.last().color == shown)
+                    stretches.last().to = cuts[i + 1];
+                else
+                    stretches.append({cuts[i], cuts[i + 1], shown});
+            }
+        }
+        for (const Stretch& stretch : stretches)
+            for (const QGlyphRun& run : layout_->glyphRuns(stretch.from, stretch.to - stretch.from))
+                node_->addGlyphs(origin_, run, stretch.color);
+    }
+
+    void decorations(const QTextCharFormat& format, int from, int to, const QColor& color)
+    {
+        if (!format.fontUnderline() && !format.fontStrikeOut())
+            return;
+        const QFontMetricsF metrics(fontOf(format));
+        const qreal thickness = std::max<qreal>(1, metrics.lineWidth());
+        spans(from, to, [&](const QTextLine& line, qreal x1, qreal x2) {
+            const qreal baseline = origin_.y() + line.y() + line.ascent();
+            if (format.fontUnderline())
+                rect({origin_.x() + x1, baseline + metrics.underlinePos(), x2 - x1, thickness}, color);
+            if (format.fontStrikeOut())
+                rect({origin_.x() + x1, baseline - metrics.strikeOutPos(), x2 - x1, thickness}, color);
+        });
+    }
+
+    // Each inline image where the layout put it: centred on the middle of the line's small
+    // letters, as the document lays out an object aligned to the middle.
+    void images()
+    {
+        for (const Piece& piece : pieces_) {
+            if (piece.format.objectType() != kInlineImageObject)
+                continue;
+            const QString source = piece.format.stringProperty(ImageSource);
+            if (source.isEmpty())
+                continue;  // the room of a view drawn over the text
+            const QSizeF size(piece.format.doubleProperty(ImageWidth), piece.format.doubleProperty(ImageHeight));
+            const qreal ascent = (size.height() + QFontMetricsF(fontOf(piece.format)).xHeight() / 2) / 2;
+            for (int pos = piece.start; pos < piece.end; ++pos) {
+                const QTextLine line = layout_->lineForTextPosition(pos);
+                if (!line.isValid())
+                    continue;
+                const QRectF at(origin_.x() + line.cursorToX(pos), origin_.y() + line.y() + line.ascent() - ascent,
+                                size.width(), size.height());
+                image(at, source, piece.format);
+            }
+        }
+    }
+
+    void image(const QRectF& at, const QString& source, const QTextCharFormat& format)
+    {
+        QQuickWindow* window = owner_->window();
+        const int px = qCeil(at.height() * window->effectiveDevicePixelRatio());
+        const EmojiImageCache::Entry entry = EmojiImageCache::instance().image(qmlEngine(owner_), source, px, owner_);
+        if (entry.state == EmojiImageCache::State::Ready) {
+            QSGTexture* texture =
+                EmojiTextures::texture(window, QString::number(px) + QLatin1Char('@') + source, entry.image);
+            if (!texture)
+                return;
+            const QSizeF fitted = QSizeF(entry.image.size()).scaled(at.size(), Qt::KeepAspectRatio);
+            QSGImageNode* picture = window->createImageNode();
+            picture->setTexture(texture);
+            picture->setOwnsTexture(false);
+            picture->setFiltering(QSGTexture::Linear);
+            picture->setRect(QRectF(at.center() - QPointF(fitted.width() / 2, fitted.height() / 2), fitted));
+            node_->appendChildNode(picture);
+        } else if (entry.state == EmojiImageCache::State::Failed) {
+            // What it stands for (":name:"), small and grey, in the middle of its room.
+            QFont font = fontOf(format);
+            font.setPixelSize(std::max(8, int(at.height() * 0.4)));
+            QTextLayout label(format.stringProperty(ImageCopied), font);
+            label.beginLayout();
+            QTextLine line = label.createLine();
+            label.endLayout();
+            if (!line.isValid())
+                return;
+            const QPointF topLeft(at.center().x() - line.naturalTextWidth() / 2, at.center().y() - line.height() / 2);
+            for (const QGlyphRun& run : label.glyphRuns(0, int(label.text().size())))
+                node_->addGlyphs(topLeft, run, kFailedImageText);
+        }
+        // Still loading: nothing yet; the cache asks the owner for a new node when it comes.
+    }
+
+    QQuickTextNode* node_;
+    QQuickItem* owner_;
+    QTextDocument* document_;
+    const TextNodeStyle& style_;
+    QTextLayout* layout_ = nullptr;
+    QPointF origin_;
+    QList<Piece> pieces_;
+    int selFrom_ = 0;
+    int selTo_ = 0;
+};
+
+} // namespace
+
+void fillTextNode(QQuickTextNode* node, QQuickItem* owner, QTextDocument* document, const TextNodeStyle& style)
+{
+    node->deleteContent();
+    if (!owner->window())
+        return;
+    node->setUseNativeRenderer(QQuickWindow::textRenderType() == QQuickWindow::NativeTextRendering);
+    NodeWriter(node, owner, document, style).write();
+}
+
+} // namespace ch
