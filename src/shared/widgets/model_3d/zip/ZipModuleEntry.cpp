@@ -18,9 +18,9 @@ public:
     {
         const bool more = started_ ? zip_.goToNextFile() : zip_.goToFirstFile();
         started_ = true;
-        QuaZipFileInfo64 info;
         if (!more)
             return false;
+        QuaZipFileInfo64 info;
         if (!zip_.getCurrentFileInfo(&info)) {
             infoFailed_ = true;
             return false;
