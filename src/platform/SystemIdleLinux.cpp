@@ -4,6 +4,9 @@
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QGuiApplication>
+#include <QLibrary>
+
+#include "core/utils/LibrarySymbol.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/scrnsaver.h>
@@ -11,6 +14,7 @@
 // On X11 the screen-saver extension reports the time since the last input of any client. Where
 // there is no X display (Wayland), the desktop's idle interface on the session bus answers:
 // GNOME's Mutter idle monitor, or the freedesktop screen saver's session idle time (KDE).
+// The extension's library is opened when the idle time is first read, not at start-up.
 
 namespace ch {
 
@@ -27,18 +31,42 @@ Display* x11Display()
     return x11 ? x11->display() : nullptr;
 }
 
+// The three functions of libXss and libX11 the query needs; all null when either is missing.
+struct ScreenSaverCalls {
+    decltype(&XScreenSaverAllocInfo) allocInfo = nullptr;
+    decltype(&XScreenSaverQueryInfo) queryInfo = nullptr;
+    decltype(&XFree) free = nullptr;
+};
+
+const ScreenSaverCalls& screenSaverCalls()
+{
+    static const ScreenSaverCalls calls = [] {
+        ScreenSaverCalls found;
+        QLibrary xss(QStringLiteral("Xss"), 1);
+        QLibrary x11(QStringLiteral("X11"), 6);
+        if (!resolveSymbol(xss, found.allocInfo, "XScreenSaverAllocInfo") || !resolveSymbol(xss, found.queryInfo, "XScreenSaverQueryInfo")
+            || !resolveSymbol(x11, found.free, "XFree"))
+            found = {};
+        return found;
+    }();
+    return calls;
+}
+
 std::optional<std::chrono::milliseconds> fromX11()
 {
     Display* display = x11Display();
     if (!display)
         return std::nullopt;
-    XScreenSaverInfo* info = XScreenSaverAllocInfo();
+    const ScreenSaverCalls& x = screenSaverCalls();
+    if (!x.allocInfo)
+        return std::nullopt;
+    XScreenSaverInfo* info = x.allocInfo();
     if (!info)
         return std::nullopt;
     std::optional<std::chrono::milliseconds> idle;
-    if (XScreenSaverQueryInfo(display, DefaultRootWindow(display), info))
+    if (x.queryInfo(display, DefaultRootWindow(display), info))
         idle = std::chrono::milliseconds(info->idle);
-    XFree(info);
+    x.free(info);
     return idle;
 }
 

@@ -93,11 +93,13 @@ private slots:
         // window is made, so the very first frame is the sign-in page, not the splash.
         QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
         QVERIFY2(waitForOutput(process, output, "[startup] first frame: /login", 1000), output.constData());
-        // What no sound, recording or call has asked for is not mapped, nor the widget toolkit.
+        // What no sound, recording or call has asked for is not mapped, nor the widget toolkit, nor
+        // the zip reader of 3MF models or the screen-saver extension of the idle time.
         QFile maps(QStringLiteral("/proc/%1/maps").arg(process.processId()));
         QVERIFY(maps.open(QIODevice::ReadOnly));
         const QByteArray mapped = maps.readAll();
-        for (const char* library : {"libQt6Widgets", "libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so"})
+        for (const char* library : {"libQt6Widgets", "libQt6Multimedia", "libprotobuf", "libcorvidhall_media.so",
+                                    "libcorvidhall_zip.so", "libquazip", "libQt6Core5Compat", "libXss"})
             QVERIFY2(!mapped.contains(library), library);
         // TLS is started ahead only where a session is remembered.
         if (sessionHint != QLatin1String("true"))

@@ -1,32 +1,19 @@
 #include "core/media/MediaModule.h"
 
 #include "core/media/MediaLog.h"
+#include "core/utils/ModuleFile.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
 #include <QLibrary>
 
 namespace ch::media {
 
 namespace {
 
-// Beside the executable when installed; in the build tree for tests and benchmarks.
-QString modulePath()
-{
-    const QString name = QStringLiteral("libcorvidhall_media.so");
-    if (QCoreApplication::instance()) {
-        const QString beside = QCoreApplication::applicationDirPath() + QLatin1Char('/') + name;
-        if (QFileInfo::exists(beside))
-            return beside;
-    }
-    return QStringLiteral(CH_MEDIA_MODULE_BUILD_DIR "/") + name;
-}
-
 bool loaded = false;
 
 const MediaModuleApi* open()
 {
-    QLibrary library(modulePath());
+    QLibrary library(moduleFile(QStringLiteral("libcorvidhall_media.so"), CH_MEDIA_MODULE_BUILD_DIR));
     const auto entry = reinterpret_cast<MediaModuleEntry>(library.resolve(mediaModuleEntry));
     if (!entry) {
         qCWarning(lcVoice) << "the media module cannot be loaded:" << library.errorString();

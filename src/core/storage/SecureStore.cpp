@@ -1,20 +1,27 @@
 #include "core/storage/SecureStore.h"
 
+#include "core/storage/KeychainModule.h"
+#include "core/utils/ModuleFile.h"
+
 #include <QCoreApplication>
+#include <QHash>
+#include <QLibrary>
+#include <QLoggingCategory>
 #include <QThread>
-#include <qt6keychain/keychain.h>
 
 #include <coroutine>
-#include <functional>
 #include <memory>
 
 namespace ch {
 namespace {
 
+Q_LOGGING_CATEGORY(lcKeychain, "corvidhall.storage.tokens")
+
 // On Linux a keychain job loads libsecret, agrees a session key with the Secret Service, makes
 // D-Bus round trips and decrypts the answer: tens of milliseconds that would hold up the UI
 // thread at start-up. Every job runs on this one thread instead (QtKeychain keeps one queue per
-// process, so all jobs must start from the same thread), in the order they were asked for.
+// process, so all jobs must start from the same thread), in the order they were asked for; the
+// keychain module is opened there too, by the first job.
 class KeychainThread {
 public:
     static KeychainThread& instance()
@@ -54,22 +61,30 @@ private:
     QObject* context_ = new QObject;
 };
 
-struct JobOutcome {
-    QKeychain::Error error = QKeychain::NoError;
-    QString errorString;
-    QString text;
-};
+// Opens the keychain module at `path` once per process (QLibrary keeps it loaded); null, logged
+// once, when it cannot be opened. Only the keychain thread calls it.
+KeychainModuleEntry openKeychainModule(const QString& path)
+{
+    static QHash<QString, KeychainModuleEntry> opened;
+    if (const auto it = opened.constFind(path); it != opened.cend())
+        return *it;
+    QLibrary library(path);
+    const auto entry = reinterpret_cast<KeychainModuleEntry>(library.resolve(keychainModuleEntry));
+    if (!entry)
+        qCWarning(lcKeychain).noquote() << "[tokens] the keychain module cannot be loaded:" << library.errorString();
+    opened.insert(path, entry);
+    return entry;
+}
 
-using MakeJob = std::function<QKeychain::Job*(const QString& service)>;
-
-// Runs the job made by `make` on the keychain thread and resumes the awaiting coroutine on the
-// application's thread (the token store is used there) with its outcome.
-class JobOnKeychainThread {
+// Runs one request on the keychain thread and resumes the awaiting coroutine on the
+// application's thread (the token store is used there) with its outcome. A module that cannot be
+// opened answers as an unreachable store.
+class KeychainJob {
 public:
-    JobOnKeychainThread(QString service, MakeJob make) : state_(std::make_shared<State>())
+    KeychainJob(QString modulePath, KeychainRequest request) : state_(std::make_shared<State>())
     {
-        state_->service = std::move(service);
-        state_->make = std::move(make);
+        state_->modulePath = std::move(modulePath);
+        state_->request = std::move(request);
     }
 
     bool await_ready() const noexcept { return false; }
@@ -77,78 +92,64 @@ public:
     {
         state_->waiter = waiter;
         KeychainThread::instance().post([state = state_] {
-            QKeychain::Job* job = state->make(state->service);
-            job->setAutoDelete(false);
-            job->setInsecureFallback(false);
-            QObject::connect(job, &QKeychain::Job::finished, job, [state](QKeychain::Job* done) {
-                state->outcome.error = done->error();
-                state->outcome.errorString = done->errorString();
-                if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
-                    state->outcome.text = read->textData();
-                done->deleteLater();
+            const auto finish = [state](const KeychainOutcome& outcome) {
+                state->outcome = outcome;
                 // Without an application object nothing would resume the waiter: it is dropped.
                 if (QCoreApplication* app = QCoreApplication::instance())
                     QMetaObject::invokeMethod(app, [state] { state->waiter.resume(); }, Qt::QueuedConnection);
-            });
-            job->start();
+            };
+            if (const KeychainModuleEntry start = openKeychainModule(state->modulePath))
+                start(state->request, finish);
+            else
+                finish({KeychainOutcome::Status::Failed, QStringLiteral("The secure credential store is not available"), {}});
         });
     }
-    JobOutcome await_resume() const { return state_->outcome; }
+    KeychainOutcome await_resume() const { return state_->outcome; }
 
 private:
     struct State {
-        QString service;
-        MakeJob make;
+        QString modulePath;
+        KeychainRequest request;
         std::coroutine_handle<> waiter;
-        JobOutcome outcome;
+        KeychainOutcome outcome;
     };
     std::shared_ptr<State> state_;
 };
 
-template <class J>
-MakeJob jobFor(const QString& key, std::function<void(J&)> setUp = {})
-{
-    return [key, setUp](const QString& service) -> QKeychain::Job* {
-        auto* job = new J(service);
-        job->setKey(key);
-        if (setUp)
-            setUp(*job);
-        return job;
-    };
-}
-
 } // namespace
 
-KeychainSecureStore::KeychainSecureStore(QString service) : service_(std::move(service)) {}
+KeychainSecureStore::KeychainSecureStore(QString service, QString modulePath)
+    : service_(std::move(service)),
+      modulePath_(modulePath.isEmpty() ? moduleFile(QStringLiteral("libcorvidhall_keychain.so"), CH_KEYCHAIN_MODULE_BUILD_DIR)
+                                       : std::move(modulePath))
+{
+}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
     // Named, not a temporary inside the co_await: GCC 12 destroys such temporaries twice.
-    JobOnKeychainThread job(service_, jobFor<QKeychain::ReadPasswordJob>(key));
-    const JobOutcome outcome = co_await job;
-    if (outcome.error == QKeychain::EntryNotFound)
+    KeychainJob job(modulePath_, {KeychainOperation::Read, service_, key, {}});
+    const KeychainOutcome outcome = co_await job;
+    if (outcome.status == KeychainOutcome::Status::NotFound)
         co_return std::nullopt;
-    if (outcome.error != QKeychain::NoError)
+    if (outcome.status == KeychainOutcome::Status::Failed)
         throw SecureStorageError(outcome.errorString);
     co_return outcome.text;
 }
 
 QCoro::Task<void> KeychainSecureStore::write(QString key, QString value)
 {
-    const std::function<void(QKeychain::WritePasswordJob&)> setText = [value](QKeychain::WritePasswordJob& job) {
-        job.setTextData(value);
-    };
-    JobOnKeychainThread job(service_, jobFor<QKeychain::WritePasswordJob>(key, setText));
-    const JobOutcome outcome = co_await job;
-    if (outcome.error != QKeychain::NoError)
+    KeychainJob job(modulePath_, {KeychainOperation::Write, service_, key, value});
+    const KeychainOutcome outcome = co_await job;
+    if (outcome.status != KeychainOutcome::Status::Done)
         throw SecureStorageError(outcome.errorString);
 }
 
 QCoro::Task<void> KeychainSecureStore::remove(QString key)
 {
-    JobOnKeychainThread job(service_, jobFor<QKeychain::DeletePasswordJob>(key));
-    const JobOutcome outcome = co_await job;
-    if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+    KeychainJob job(modulePath_, {KeychainOperation::Remove, service_, key, {}});
+    const KeychainOutcome outcome = co_await job;
+    if (outcome.status == KeychainOutcome::Status::Failed)
         throw SecureStorageError(outcome.errorString);
 }
 

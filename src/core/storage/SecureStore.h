@@ -26,10 +26,12 @@ public:
 };
 
 // The system's store through QtKeychain (on Linux the Secret Service), entries grouped under
-// `service`. QtKeychain's plain-file fallback stays off: without a store, writes fail.
+// `service`. QtKeychain's plain-file fallback stays off: without a store, writes fail. QtKeychain
+// lives in a module of ours opened by the first operation (`modulePath`, empty for the installed
+// one); when it cannot be opened every operation fails as an unreachable store would.
 class KeychainSecureStore final : public SecureStore {
 public:
-    explicit KeychainSecureStore(QString service = QStringLiteral("CorvidHall"));
+    explicit KeychainSecureStore(QString service = QStringLiteral("CorvidHall"), QString modulePath = {});
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;
@@ -39,6 +41,7 @@ public:
 
 private:
     QString service_;
+    QString modulePath_;
 };
 
 // A store in memory, for tests and for machines without one; `setAvailable(false)` makes every

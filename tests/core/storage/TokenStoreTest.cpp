@@ -192,14 +192,28 @@ private slots:
         QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
     }
 
-    // Without a reachable store: read falls back to the old entry (and keeps it, so the session
-    // survives), write fails, delete still removes the old entry.
+    // Without a reachable store (none answers, or the keychain module cannot be opened): read
+    // falls back to the old entry (and keeps it, so the session survives), write fails, delete
+    // still removes the old entry.
+    void unreachableStore_data()
+    {
+        QTest::addColumn<bool>("moduleMissing");
+        QTest::newRow("store does not answer") << false;
+        QTest::newRow("keychain module missing") << true;
+    }
     void unreachableStore()
     {
-        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-unreachable.ini")));
-        auto memory = std::make_shared<InMemorySecureStore>();
-        memory->setAvailable(false);
-        const ResilientSecureStorage store(memory, prefs);
+        QFETCH(bool, moduleMissing);
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-unreachable-%1.ini").arg(moduleMissing)));
+        std::shared_ptr<SecureStore> unreachable;
+        if (moduleMissing) {
+            unreachable = std::make_shared<KeychainSecureStore>(keychainService, dir.filePath(QStringLiteral("no-such-module.so")));
+        } else {
+            auto memory = std::make_shared<InMemorySecureStore>();
+            memory->setAvailable(false);
+            unreachable = memory;
+        }
+        const ResilientSecureStorage store(unreachable, prefs);
         prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("kept-old-token"));
         QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("kept-old-token")));
         QVERIFY(prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));

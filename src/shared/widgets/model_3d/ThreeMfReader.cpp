@@ -1,16 +1,13 @@
 #include "shared/widgets/model_3d/ModelReaders.h"
 #include "shared/widgets/model_3d/ReaderText.h"
 #include "shared/widgets/model_3d/XmlScanner.h"
+#include "shared/widgets/model_3d/ZipArchive.h"
 
 #include <QBuffer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringEncoder>
-
-#include <quazip/quazip.h>
-#include <quazip/quazipfile.h>
-#include <quazip/quazipfileinfo.h>
 
 #include <array>
 #include <cstring>
@@ -608,38 +605,34 @@ std::optional<Mesh> parse3mf(const QByteArray& bytes, const ParseLimits& limits)
 {
     QByteArray data = bytes;
     QBuffer buffer(&data);
-    QuaZip zip(&buffer);
-    if (!zip.open(QuaZip::mdUnzip))
+    const std::unique_ptr<ZipArchive> zip = openZipArchive(&buffer);
+    if (!zip)
         return std::nullopt;
 
     // Parts are parsed as they stream out of the archive, so no inflated text is held whole.
     std::map<QString, ModelFile> parts;
     std::vector<QString> order;
     std::int64_t inflatedTotal = 0;
-    for (bool more = zip.goToFirstFile(); more; more = zip.goToNextFile()) {
-        QuaZipFileInfo64 info;
-        if (!zip.getCurrentFileInfo(&info))
-            return std::nullopt;
+    ZipEntry info;
+    while (zip->next(info)) {
         if (info.name.endsWith(QLatin1Char('/')) || !info.name.toLower().endsWith(QLatin1String(".model")))
             continue;
         // What the entry claims is checked first, then what it really inflates to.
         if (std::int64_t(info.uncompressedSize) > limits.maxInflatedBytes - inflatedTotal)
             return std::nullopt;
         ModelFile file;
-        QuaZipFile entry(&zip);
-        if (entry.open(QIODevice::ReadOnly)) {
-            auto parsed = parseEntry(&entry, std::int64_t(info.compressedSize), inflatedTotal, limits);
+        if (const std::unique_ptr<QIODevice> entry = zip->openCurrent()) {
+            auto parsed = parseEntry(entry.get(), std::int64_t(info.compressedSize), inflatedTotal, limits);
             if (!parsed)
                 return std::nullopt;
             file = std::move(*parsed);
-            entry.close();
         }
         const QString path = normPath(info.name);
         if (!parts.count(path))
             order.push_back(path);
         parts[path] = std::move(file);
     }
-    if (zip.getZipError() != UNZ_OK || parts.empty())
+    if (zip->failed() || parts.empty())
         return std::nullopt;
     const QString rootPath = parts.count(QStringLiteral("/3d/3dmodel.model")) ? QStringLiteral("/3d/3dmodel.model") : order.front();
     return Builder(parts, limits).build(rootPath);
