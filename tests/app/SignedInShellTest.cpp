@@ -111,6 +111,10 @@ private slots:
             QVERIFY2(!item(QString::fromLatin1(absent)), absent);
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("railToolTip")));
+        // Nothing on the page lays out with Qt's layouts: their plugin and library stay unloaded.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("QuickLayouts"));
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("userHoverCard")));
         QVERIFY(openPopups().isEmpty());
     }
