@@ -107,9 +107,14 @@ private slots:
     {
         QVERIFY(visibleItem(QStringLiteral("serverRail")));
         QVERIFY(visibleItem(QStringLiteral("friendsList")));
-        for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace"})
+        for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace", "voiceControls"})
             QVERIFY2(!item(QString::fromLatin1(absent)), absent);
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
+        QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("railToolTip")));
+        // Nothing on the page lays out with Qt's layouts: their plugin and library stay unloaded.
+        QFile maps(QStringLiteral("/proc/self/maps"));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        QVERIFY(!maps.readAll().contains("QuickLayouts"));
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("userHoverCard")));
         QVERIFY(openPopups().isEmpty());
     }
@@ -214,6 +219,35 @@ private slots:
         // Home again: the panes made before stay made but are not shown.
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) && !visibleItem(QStringLiteral("channelSidebar")); }));
+    }
+
+    // The call bar under the direct messages takes no room and holds no control until a voice
+    // session starts; then the control appears in it with the session's channel or why it ended.
+    void callBarShowsTheVoiceSessionWhenOneStarts()
+    {
+        QQuickItem* bar = findVisibleQuickItem(visibleItem(QStringLiteral("friendsColumn")), QStringLiteral("callBar"));
+        QVERIFY(bar);
+        QCOMPARE(bar->height(), 0.0);
+        QVERIFY(!findQuickItem(bar, QStringLiteral("voiceControls")));
+        QObject* call = nullptr;
+        for (QObject* child : bar->children())
+            if (child->inherits("ch::VoiceCallModel"))
+                call = child;
+        QVERIFY(call);
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(call, "join", Q_ARG(QString, serverId), Q_ARG(QString, QStringLiteral("no-such-channel"))));
+        QQuickItem* controls = nullptr;
+        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
+        QVERIFY(waitFor([&] { return bar->height() > 0 && qFuzzyCompare(bar->height(), controls->height()); }));
+        QCOMPARE(controls->width(), bar->width());
+        QQuickItem* detail = findQuickItem(controls, QStringLiteral("voiceDetail"));
+        QVERIFY(detail);
+        QVERIFY(waitFor([&] { return !detail->property("text").toString().isEmpty(); }));
+
+        QMetaObject::invokeMethod(call, "leave");
+        QVERIFY(waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); }));
+        QMetaObject::invokeMethod(call, "dismissError");
+        QVERIFY(waitFor([&] { return bar->height() == 0.0 && !controls->isVisible(); }));
     }
 };
 

@@ -1,7 +1,4 @@
 import QtQuick
-import QtQuick.Controls
-import CorvidHall.Theme
-import CorvidHall.Widgets
 
 // One rail entry: the selection pill at the left edge, 8 px, then a 48 px tile (the content),
 // with the count badge over its top right corner.

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Router
 import CorvidHall.Ui

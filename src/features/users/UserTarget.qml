@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import CorvidHall.Theme
 import CorvidHall.Users
 import CorvidHall.Widgets
 

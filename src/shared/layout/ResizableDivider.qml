@@ -1,5 +1,4 @@
 import QtQuick
-import CorvidHall.Theme
 
 // A 4 px strip between two panes that resizes them: the column-resize pointer, 0xFF262B36 at
 // rest and the accent at 40 % while the pointer is over it or it is dragged. `dragged(dx)` for

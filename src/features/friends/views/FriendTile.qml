@@ -2,7 +2,6 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Ui
-import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Friends
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import QtQuick.Layouts
 import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Widgets
