@@ -17,13 +17,15 @@ Item {
     property string serverId
     property string channelId
 
-    readonly property ShellWrapperModel shell: {
+    // The shell frame around the page (AppShellWrapper) and its model.
+    readonly property Item frame: {
         for (let p = parent; p; p = p.parent) {
             if (p.model && p.model instanceof ShellWrapperModel)
-                return p.model
+                return p
         }
         return null
     }
+    readonly property ShellWrapperModel shell: frame ? frame.model : null
     readonly property var channel: {
         const list = shell ? shell.channels : []
         for (let i = 0; i < list.length; ++i) {
@@ -62,8 +64,13 @@ Item {
             channelId: page.channelId
             channelName: page.name
             channelType: page.type
-            memberPanelVisible: page.shell ? page.shell.memberPanel !== "none" : true
-            onToggleMembers: LayoutPreferences.setMemberPanelVisible(!memberPanelVisible)
+            memberPanelVisible: page.frame ? page.frame.membersShown : LayoutPreferences.memberPanelVisible
+            onToggleMembers: {
+                if (page.frame)
+                    page.frame.toggleMembers()
+                else
+                    LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+            }
         }
     }
 

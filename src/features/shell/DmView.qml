@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import CorvidHall.Dms
+import CorvidHall.Layout
+import CorvidHall.Shell
 
 // The page of a direct-message location: a centred progress indicator until the direct-message
 // list holds the routed id, then the direct-message screen of that record.
@@ -8,6 +10,15 @@ Item {
     id: view
     objectName: "dmView"
     property string dmChannelId
+
+    // The shell frame around the page (AppShellWrapper), which owns the member panel.
+    readonly property Item frame: {
+        for (let p = parent; p; p = p.parent) {
+            if (p.model && p.model instanceof ShellWrapperModel)
+                return p
+        }
+        return null
+    }
 
     DmsModel {
         id: dms
@@ -26,6 +37,13 @@ Item {
         active: view.known
         sourceComponent: DmScreen {
             dmChannelId: view.dmChannelId
+            membersShown: view.frame ? view.frame.membersShown : LayoutPreferences.memberPanelVisible
+            toggleMembers: function() {
+                if (view.frame)
+                    view.frame.toggleMembers()
+                else
+                    LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+            }
         }
     }
 }

@@ -22,6 +22,10 @@ Item {
     property string dmChannelId
     property bool showBack: false
     signal back()
+    // The member panel of a group as the host shows it, and how its button flips it; without a
+    // host that says otherwise, the stored visibility.
+    property bool membersShown: LayoutPreferences.memberPanelVisible
+    property var toggleMembers: function() { LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible) }
 
     readonly property alias chatPlace: chatPlace
     readonly property alias callPlace: callPlace
@@ -132,8 +136,8 @@ Item {
                 visible: screen.isGroup
                 codePoint: PeopleIcons.users
                 toolTip: qsTr("Members")
-                iconColor: LayoutPreferences.memberPanelVisible ? "#DCDDDE" : "#72767D"
-                onClicked: LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+                iconColor: screen.membersShown ? "#DCDDDE" : "#72767D"
+                onClicked: screen.toggleMembers()
             }
         }
     }
