@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 
 // The tooltip of a rail icon: beside the rail, level with the icon, so that it covers neither the
 // icons below it nor the page. Shown while `shown` holds, after `delay`.
-ToolTip {
+AppToolTip {
     id: tip
     objectName: "railToolTip"
     property bool shown: false
