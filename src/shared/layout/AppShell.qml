@@ -8,8 +8,9 @@ import CorvidHall.Theme
 // are given as items and only moved, never rebuilt, when the layout changes, so the page keeps
 // its state. Only the two widths are read from the preferences here.
 // The tablet layout has no member column: there the headers' member buttons open the member panel
-// over the right edge of the content (`toggleMembers`), leaving the page its whole width, until
-// the button is pressed again, the page beside it is pressed or Escape is pressed. That panel is
+// over the right edge of the content (`toggleMembers`), below the page's 48 high header so that the
+// button stays in view, leaving the page its whole width, until the button is pressed again, the
+// page beside it is pressed or Escape is pressed. That panel is
 // transient and leaves the stored visibility, the desktop column's, as it is.
 Item {
     id: shell
@@ -30,8 +31,9 @@ Item {
     readonly property real memberWidthShown: LayoutPreferences.clampWidth(LayoutPreferences.memberWidth + memberOffset)
     readonly property bool showsSidebar: sidebar !== null
     readonly property bool showsMemberPanel: desktop && memberPanel !== null
-    // The member panel over the content in the tablet layout.
+    // The member panel over the content in the tablet layout, below the page headers.
     property bool memberOverlayOpen: false
+    readonly property real pageHeaderHeight: 48
     readonly property bool showsMemberOverlay: !desktop && memberOverlayOpen && memberPanel !== null
     // Whether the member panel is on screen, in either layout: what the member buttons show.
     readonly property bool membersShown: showsMemberPanel || showsMemberOverlay
@@ -148,6 +150,7 @@ Item {
     Item {
         visible: shell.showsMemberOverlay
         x: memberPane.x
+        y: memberPane.y
         width: memberPane.width
         height: memberPane.height
         z: 2
@@ -163,7 +166,8 @@ Item {
         width: shell.showsMemberPanel ? shell.memberWidthShown
              : shell.showsMemberOverlay ? Math.min(shell.memberWidthShown, Math.max(0, contentPane.width - 48)) : 0
         x: shell.width - width
-        height: parent.height
+        y: shell.showsMemberOverlay ? shell.pageHeaderHeight : 0
+        height: parent.height - y
         z: shell.showsMemberOverlay ? 3 : 0
         color: "#171A21"
         clip: true

@@ -120,6 +120,9 @@ private slots:
         QCOMPARE(shell->property("membersShown").toBool(), true);
         QCOMPARE(pane->width(), 240.0);
         QCOMPARE(pane->x(), 900.0 - 240);
+        // Below the page header, whose member button stays in view.
+        QCOMPARE(pane->y(), 48.0);
+        QCOMPARE(pane->height(), 700.0 - 48);
         QCOMPARE(content->width(), contentWidth);
         QVERIFY(pane->z() > content->z());
         QVERIFY(!store->contains(LayoutPrefsNotifier::memberVisibleKey));
