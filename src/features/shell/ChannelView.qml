@@ -18,7 +18,10 @@ Item {
     property string channelId
 
     // The shell frame around the page (AppShellWrapper) and its model.
+    // Looked up again when the page enters the window: the router may build it before the
+    // frame holds it.
     readonly property Item frame: {
+        void page.Window.window
         for (let p = parent; p; p = p.parent) {
             if (p.model && p.model instanceof ShellWrapperModel)
                 return p

@@ -22,10 +22,24 @@ Item {
     property string dmChannelId
     property bool showBack: false
     signal back()
-    // The member panel of a group as the host shows it, and how its button flips it; without a
-    // host that says otherwise, the stored visibility.
-    property bool membersShown: LayoutPreferences.memberPanelVisible
-    property var toggleMembers: function() { LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible) }
+    // The shell frame around the screen owns the member panel: its button shows and flips what
+    // the frame shows (on a tablet the panel over the page); without a frame, the stored
+    // visibility. Looked up again when the screen enters the window.
+    readonly property Item shellFrame: {
+        void screen.Window.window
+        for (let p = parent; p; p = p.parent) {
+            if (p.membersShown !== undefined && typeof p.toggleMembers === "function")
+                return p
+        }
+        return null
+    }
+    readonly property bool membersShown: shellFrame ? shellFrame.membersShown : LayoutPreferences.memberPanelVisible
+    function toggleMembers() {
+        if (shellFrame)
+            shellFrame.toggleMembers()
+        else
+            LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+    }
 
     readonly property alias chatPlace: chatPlace
     readonly property alias callPlace: callPlace
