@@ -247,13 +247,13 @@ private slots:
         auto* button = window->findChild<QQuickItem*>(QStringLiteral("tipButton"));
         QVERIFY(button);
         QTest::mouseMove(quickWindow, centreOf(button));
-        QObject* shared = nullptr;
-        QTRY_VERIFY(QMetaObject::invokeMethod(window.get(), [&] {
-                        QVariant tip;
-                        QMetaObject::invokeMethod(window.get(), "sharedToolTip", Q_RETURN_ARG(QVariant, tip));
-                        shared = tip.value<QObject*>();
-                    })
-                    && shared && shared->property("visible").toBool());
+        auto sharedTip = [&] {
+            QVariant tip;
+            QMetaObject::invokeMethod(window.get(), "sharedToolTip", Q_RETURN_ARG(QVariant, tip));
+            return tip.value<QObject*>();
+        };
+        QTRY_VERIFY(sharedTip() && sharedTip()->property("visible").toBool());
+        QObject* shared = sharedTip();
         QCOMPARE(shared->property("text").toString(), QStringLiteral("Members"));
         auto* own = window->findChild<QObject*>(QStringLiteral("ownTip"));
         QVERIFY(own);
