@@ -191,32 +191,6 @@ private slots:
         QVERIFY(!visibleItem(QStringLiteral("friendsList")));
     }
 
-    // A server selected: the channel sidebar, the member panel and the chat of its channel; the
-    // composer's file dialog opens on the first attach.
-    void serverPageMakesItsPanesAndTheFileDialog()
-    {
-        const QString serverId = service->world().servers().front().serverId;
-        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
-        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("channelSidebar")) && visibleItem(QStringLiteral("memberPanel")); }));
-        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("composerPlace")) != nullptr; }));
-        QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
-
-        QQuickItem* place = visibleItem(QStringLiteral("attachFileDialogPlace"));
-        QVERIFY(place);
-        QVERIFY(!place->property("item").value<QObject*>());
-        QVERIFY(QMetaObject::invokeMethod(place, "open"));
-        QObject* dialog = place->property("item").value<QObject*>();
-        QVERIFY(dialog);
-        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Attach file"));
-        QVERIFY(waitFor([&] { return dialog->property("visible").toBool(); }));
-        QMetaObject::invokeMethod(dialog, "reject");
-        QVERIFY(waitFor([&] { return !dialog->property("visible").toBool(); }));
-
-        // Home again: the panes made before stay made but are not shown.
-        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
-        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) && !visibleItem(QStringLiteral("channelSidebar")); }));
-    }
-
     // In a window under 1200 wide the member buttons of a group direct message and of a channel
     // open the member panel over the right edge of the page, which keeps its width, and close it
     // again, leaving the stored visibility as it was.
@@ -271,6 +245,33 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }
+
+    // A server selected: the channel sidebar, the member panel and the chat of its channel; the
+    // composer's file dialog opens on the first attach.
+    void serverPageMakesItsPanesAndTheFileDialog()
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("channelSidebar")) && visibleItem(QStringLiteral("memberPanel")); }));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("composerPlace")) != nullptr; }));
+        QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
+
+        QQuickItem* place = visibleItem(QStringLiteral("attachFileDialogPlace"));
+        QVERIFY(place);
+        QVERIFY(!place->property("item").value<QObject*>());
+        QVERIFY(QMetaObject::invokeMethod(place, "open"));
+        QObject* dialog = place->property("item").value<QObject*>();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Attach file"));
+        QVERIFY(waitFor([&] { return dialog->property("visible").toBool(); }));
+        QMetaObject::invokeMethod(dialog, "reject");
+        QVERIFY(waitFor([&] { return !dialog->property("visible").toBool(); }));
+
+        // Home again: the panes made before stay made but are not shown.
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) && !visibleItem(QStringLiteral("channelSidebar")); }));
+    }
+
 };
 
 QTEST_MAIN(SignedInShellTest)

@@ -67,7 +67,7 @@ Item {
             channelId: page.channelId
             channelName: page.name
             channelType: page.type
-            memberPanelVisible: page.frame ? page.frame.membersShown : LayoutPreferences.memberPanelVisible
+            memberPanelVisible: page.frame ? page.frame.membersShown : true
             onToggleMembers: {
                 if (page.frame)
                     page.frame.toggleMembers()
