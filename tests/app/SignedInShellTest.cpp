@@ -13,6 +13,7 @@
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/SocialData.h"
+#include "shared/layout/LayoutPrefs.h"
 #include "support/ClientHarness.h"
 #include "support/DevServiceFixture.h"
 #include "support/QuickItems.h"
@@ -193,6 +194,61 @@ private slots:
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("chatScreen")) && visibleItem(QStringLiteral("composerPlace")); }));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("dmMemberSidebar")) != nullptr; }));
         QVERIFY(!visibleItem(QStringLiteral("friendsList")));
+    }
+
+    // In a window under 1200 wide the member buttons of a group direct message and of a channel
+    // open the member panel over the right edge of the page, which keeps its width, and close it
+    // again, leaving the stored visibility as it was.
+    void tabletMemberButtonsOpenThePanelOverThePage()
+    {
+        QQuickWindow* window = app->window();
+        const QSize before = window->size();
+        window->resize(900, 700);
+        QVERIFY(waitFor([&] { return item(QStringLiteral("appShell"))->property("desktop").toBool() == false; }));
+        const std::optional<bool> stored = client->preferences->getBool(LayoutPrefsNotifier::memberVisibleKey);
+        auto press = [&](const QString& name) {
+            QQuickItem* button = nullptr;
+            QVERIFY2(waitFor([&] { return (button = visibleItem(name)) != nullptr; }), qPrintable(name));
+            QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(button));
+        };
+        auto overThePage = [&](const QString& panelName, const QString& pageName) {
+            QQuickItem* panel = nullptr;
+            QVERIFY2(waitFor([&] { return (panel = visibleItem(panelName)) != nullptr && panel->width() > 0; }), qPrintable(panelName));
+            QQuickItem* page = visibleItem(pageName);
+            QVERIFY(page);
+            const QRectF panelRect(panel->mapToScene(QPointF(0, 0)), panel->size());
+            const QRectF pageRect(page->mapToScene(QPointF(0, 0)), page->size());
+            QCOMPARE(panelRect.right(), 900.0);
+            QVERIFY2(pageRect.contains(panelRect.adjusted(0, 0, 0, -1)), "the panel lies over the page");
+            QCOMPARE(pageRect.right(), 900.0);
+        };
+
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("dmRow_") + groupDmId)) != nullptr; }));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("chatScreen")) != nullptr; }));
+        QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
+        press(QStringLiteral("dm_member_panel_toggle"));
+        overThePage(QStringLiteral("dmMemberSidebar"), QStringLiteral("friendsRightPanel"));
+        QCOMPARE(visibleItem(QStringLiteral("dm_member_panel_toggle"))->property("iconColor").value<QColor>(), QColor(0xDCDDDE));
+        press(QStringLiteral("dm_member_panel_toggle"));
+        QVERIFY(waitFor([&] { return !visibleItem(QStringLiteral("dmMemberSidebar")); }));
+
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("channelSidebar")) && visibleItem(QStringLiteral("chatScreen")); }));
+        QVERIFY(!visibleItem(QStringLiteral("memberPanel")));
+        press(QStringLiteral("membersToggle"));
+        overThePage(QStringLiteral("memberPanel"), QStringLiteral("chatScreen"));
+        QVERIFY(visibleItem(QStringLiteral("membersToggle"))->property("checked").toBool());
+        press(QStringLiteral("membersToggle"));
+        QVERIFY(waitFor([&] { return !visibleItem(QStringLiteral("memberPanel")); }));
+        QVERIFY(!visibleItem(QStringLiteral("membersToggle"))->property("checked").toBool());
+        QCOMPARE(client->preferences->getBool(LayoutPrefsNotifier::memberVisibleKey), stored);
+
+        window->resize(before);
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }
 
     // A server selected: the channel sidebar, the member panel and the chat of its channel; the

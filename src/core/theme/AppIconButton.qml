@@ -3,7 +3,8 @@ import QtQuick.Controls
 import CorvidHall.Theme
 
 // A square button showing one icon (a code point, see Icons), with the same rounded hover and
-// focus look as the text button and an optional tooltip.
+// focus look as the text button and an optional tooltip. A checked button (a toggle that is on)
+// is drawn highlighted: a bright icon on a light wash.
 AbstractButton {
     id: control
 
@@ -20,13 +21,13 @@ AbstractButton {
     contentItem: Icon {
         codePoint: control.codePoint
         size: control.iconSize
-        color: control.hovered && control.enabled ? Theme.text : control.iconColor
+        color: (control.hovered || control.checked) && control.enabled ? Theme.text : control.iconColor
         opacity: control.enabled ? 1 : 0.38
     }
 
     background: Rectangle {
         radius: Theme.brSm
-        color: Qt.rgba(1, 1, 1, !control.enabled ? 0 : control.down ? 0.12 : control.hovered ? 0.06 : 0)
+        color: Qt.rgba(1, 1, 1, !control.enabled ? 0 : control.down ? 0.12 : control.checked ? 0.1 : control.hovered ? 0.06 : 0)
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.primary
     }

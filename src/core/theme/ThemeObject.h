@@ -5,6 +5,9 @@
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
+class QQmlEngine;
+class QJSEngine;
+
 #include "core/theme/AppTheme.h"
 #include "core/theme/IconFont.h"
 #include "core/theme/TextStyle.h"
@@ -88,6 +91,12 @@ class ThemeObject : public QObject {
 
 public:
     using QObject::QObject;
+
+    // Made by the engine the first time its QML reads Theme; from then on the engine's tool tips
+    // get the client's look (ToolTipTheming).
+    static ThemeObject* create(QQmlEngine* engine, QJSEngine* scriptEngine);
+    // Puts the client's look on a tool tip made in place (AppToolTip).
+    Q_INVOKABLE bool styleToolTip(QObject* tip) const;
 
     static QString fontFamily() { return AppTheme::fontFamily(); }
     static bool preferredFontInstalled() { return AppTheme::preferredFontInstalled(); }

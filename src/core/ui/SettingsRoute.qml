@@ -24,6 +24,9 @@ RoutePopup {
     background: null
     Overlay.modal: Rectangle { color: Theme.settingsBarrierColor }
 
+    Component.onCompleted: host.settingsOverlays += 1
+    Component.onDestruction: if (host) host.settingsOverlays -= 1
+
     contentItem: SettingsOverlayShell {
         id: shell
         property QtObject chRoute: overlayRoute.handle

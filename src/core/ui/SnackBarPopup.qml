@@ -5,7 +5,8 @@ import CorvidHall.Ui
 
 // The root messenger's snack bar: full width at the bottom of the root ViewHost (`host`), above
 // every other view, showing what the queue shows. Made from its file when the first snack bar
-// comes.
+// comes. While a settings overlay is open, the overlay shows the snack bar inside its own box
+// (see SettingsOverlayShell) instead, where it covers none of the overlay's controls.
 Popup {
     id: snackBar
 
@@ -15,7 +16,7 @@ Popup {
     property bool _placed: false
 
     parent: host.overlay
-    visible: queue.phase !== SnackBarQueue.Hidden
+    visible: queue.phase !== SnackBarQueue.Hidden && host.settingsOverlays === 0
     modal: false
     dim: false
     focus: false
@@ -32,30 +33,6 @@ Popup {
     exit: null
     Component.onCompleted: Qt.callLater(function() { snackBar._placed = true })
 
-    background: Rectangle {
-        color: snackBar.queue.color
-        radius: 4
-    }
-
-    contentItem: Item {
-        objectName: "snackBarContent"
-        implicitHeight: Math.max(48, snackText.implicitHeight + 28)
-
-        Text {
-            id: snackText
-            objectName: "snackBarText"
-            anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
-            text: snackBar.queue.text
-            color: snackBar.queue.textColor
-            font: Theme.font
-            wrapMode: Text.Wrap
-        }
-
-        MouseArea {
-            anchors.fill: parent
-            enabled: snackBar.queue.tappable
-            cursorShape: enabled ? Qt.PointingHandCursor : Qt.ArrowCursor
-            onClicked: snackBar.queue.tap()
-        }
-    }
+    background: null
+    contentItem: SnackBarBand { }
 }

@@ -19,6 +19,8 @@ Item {
     // the host's area: the root view leaves a strip along the window's bottom edge to the build
     // badge.
     readonly property Item overlay: root ? Overlay.overlay : host
+    // How many settings overlays are open here: they show the snack bar inside themselves.
+    property int settingsOverlays: 0
 
     Component.onCompleted: {
         Ui.registerHost(host, scope, root)

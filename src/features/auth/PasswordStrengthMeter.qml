@@ -60,7 +60,7 @@ Item {
         implicitWidth: 28
         implicitHeight: 28
         onClicked: tip.visible = !tip.visible
-        ToolTip {
+        AppToolTip {
             id: tip
             objectName: "strengthTip"
             timeout: 5000

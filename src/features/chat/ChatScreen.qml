@@ -94,7 +94,7 @@ Item {
                 color: Theme.text
             }
         }
-        ToolButton {
+        AppIconButton {
             id: membersButton
             objectName: "membersToggle"
             visible: screen.showMembersButton
@@ -102,14 +102,10 @@ Item {
             anchors.rightMargin: 8
             anchors.verticalCenter: parent.verticalCenter
             width: visible ? 36 : 0
-            height: 36
-            contentItem: Icon {
-                codePoint: Icons.users
-                size: 18
-                color: screen.memberPanelVisible ? Theme.text : Theme.muted
-            }
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Members")
+            codePoint: Icons.users
+            toolTip: qsTr("Members")
+            // Highlighted while the member panel shows.
+            checked: screen.memberPanelVisible
             onClicked: screen.toggleMembers()
         }
         Rectangle {

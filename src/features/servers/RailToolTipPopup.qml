@@ -1,9 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import CorvidHall.Theme
 
 // The popup of a rail icon's tooltip (see RailToolTip): beside the rail, level with the icon, so
 // that it covers neither the icons below it nor the page.
-ToolTip {
+AppToolTip {
     id: tip
     objectName: "railToolTip"
     // The icon's own area: the tooltip stands beside it.

@@ -20,6 +20,12 @@ Item {
     property Item child: null
 
     readonly property ShellWrapperModel model: shellModel
+    // The member buttons of the page headers show and flip this (see AppShell).
+    readonly property bool membersShown: shell.membersShown
+    function toggleMembers() { shell.toggleMembers() }
+    // The panel the page gets: the stored visibility decides on the desktop; a tablet opens the
+    // panel over the content on demand.
+    readonly property string panelKind: shell.desktop ? shellModel.memberPanel : shellModel.memberPanelKind
 
     ShellWrapperModel {
         id: shellModel
@@ -51,8 +57,8 @@ Item {
             onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
         }
         sidebar: shellModel.showChannelSidebar ? sidebarPlace.item : null
-        memberPanel: shellModel.memberPanel === "groupDm" ? dmMemberPlace.item
-                     : shellModel.memberPanel !== "none" ? memberPlace.item : null
+        memberPanel: wrapper.panelKind === "groupDm" ? dmMemberPlace.item
+                     : wrapper.panelKind !== "none" ? memberPlace.item : null
         content: contentHolder
         // Content shared by another application: the share sheet of the direct messages.
         onOpenShare: function(text, files) {
@@ -76,7 +82,7 @@ Item {
         }
         FirstUseLoader {
             id: memberPlace
-            wanted: shellModel.memberPanel !== "none" && shellModel.memberPanel !== "groupDm"
+            wanted: wrapper.panelKind === "server" && (shell.desktop || shell.memberOverlayOpen)
             source: "MemberPanelPlace.qml"
             onLoaded: {
                 item.model = shellModel
@@ -85,7 +91,7 @@ Item {
         }
         FirstUseLoader {
             id: dmMemberPlace
-            wanted: shellModel.memberPanel === "groupDm"
+            wanted: wrapper.panelKind === "groupDm" && (shell.desktop || shell.memberOverlayOpen)
             source: "qrc:/CorvidHall/Dms/DmMemberSidebarPanel.qml"
             onLoaded: {
                 item.dmChannelId = Qt.binding(function() { return shellModel.activeDmId })

@@ -17,13 +17,18 @@ Item {
     property string serverId
     property string channelId
 
-    readonly property ShellWrapperModel shell: {
+    // The shell frame around the page (AppShellWrapper) and its model.
+    // Looked up again when the page enters the window: the router may build it before the
+    // frame holds it.
+    readonly property Item frame: {
+        void page.Window.window
         for (let p = parent; p; p = p.parent) {
             if (p.model && p.model instanceof ShellWrapperModel)
-                return p.model
+                return p
         }
         return null
     }
+    readonly property ShellWrapperModel shell: frame ? frame.model : null
     readonly property var channel: {
         const list = shell ? shell.channels : []
         for (let i = 0; i < list.length; ++i) {
@@ -62,8 +67,13 @@ Item {
             channelId: page.channelId
             channelName: page.name
             channelType: page.type
-            memberPanelVisible: page.shell ? page.shell.memberPanel !== "none" : true
-            onToggleMembers: LayoutPreferences.setMemberPanelVisible(!memberPanelVisible)
+            memberPanelVisible: page.frame ? page.frame.membersShown : true
+            onToggleMembers: {
+                if (page.frame)
+                    page.frame.toggleMembers()
+                else
+                    LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+            }
         }
     }
 

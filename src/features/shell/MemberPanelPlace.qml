@@ -12,7 +12,7 @@ Item {
     objectName: "memberPanel"
 
     property ShellWrapperModel model
-    readonly property bool serverPanel: !model || model.memberPanel !== "groupDm"
+    readonly property bool serverPanel: !model || model.memberPanelKind !== "groupDm"
 
     ServerPermissionsWatch {
         id: permissions

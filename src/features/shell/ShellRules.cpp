@@ -70,12 +70,13 @@ ShellValues deriveShellValues(const ShellInputs& in)
     v.channelsReady = selected && !in.channelsLoading
                       && (in.channels.isEmpty() || firstChannelBelongsToSelection(in));
 
-    if (v.inVoiceChannel || !in.memberPanelVisible)
-        v.memberPanel = ShellValues::MemberPanel::none;
+    if (v.inVoiceChannel)
+        v.memberPanelKind = ShellValues::MemberPanel::none;
     else if (v.showChannelSidebar)
-        v.memberPanel = ShellValues::MemberPanel::server;
+        v.memberPanelKind = ShellValues::MemberPanel::server;
     else if (in.activeDmIsGroup)
-        v.memberPanel = ShellValues::MemberPanel::groupDm;
+        v.memberPanelKind = ShellValues::MemberPanel::groupDm;
+    v.memberPanel = in.memberPanelVisible ? v.memberPanelKind : ShellValues::MemberPanel::none;
 
     const bool friendsPage = v.homeActive && (in.path == u"/" || in.path == u"/friends");
     v.showBottomCallBar = !v.showChannelSidebar && !friendsPage;

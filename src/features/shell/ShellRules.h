@@ -56,6 +56,8 @@ struct ShellValues {
     bool channelsReady = false;
     enum class MemberPanel { none, server, groupDm };
     MemberPanel memberPanel = MemberPanel::none;
+    // The panel the page has, whether or not the preference shows it (the tablet opens it on demand).
+    MemberPanel memberPanelKind = MemberPanel::none;
     bool showBottomCallBar = false;
 };
 

@@ -64,9 +64,10 @@ QString ShellWrapperModel::section() const
     return QStringLiteral("home");
 }
 
-QString ShellWrapperModel::memberPanel() const
+namespace {
+QString memberPanelName(ShellValues::MemberPanel panel)
 {
-    switch (values_.memberPanel) {
+    switch (panel) {
     case ShellValues::MemberPanel::server:
         return QStringLiteral("server");
     case ShellValues::MemberPanel::groupDm:
@@ -76,6 +77,10 @@ QString ShellWrapperModel::memberPanel() const
     }
     return QStringLiteral("none");
 }
+} // namespace
+
+QString ShellWrapperModel::memberPanel() const { return memberPanelName(values_.memberPanel); }
+QString ShellWrapperModel::memberPanelKind() const { return memberPanelName(values_.memberPanelKind); }
 
 QVariantList ShellWrapperModel::servers() const
 {

@@ -35,6 +35,7 @@ class ShellWrapperModel : public QObject {
     Q_PROPERTY(bool inVoiceChannel READ inVoiceChannel NOTIFY valuesChanged)
     // "none", "server" or "groupDm".
     Q_PROPERTY(QString memberPanel READ memberPanel NOTIFY valuesChanged)
+    Q_PROPERTY(QString memberPanelKind READ memberPanelKind NOTIFY valuesChanged)
     // The direct message on screen (empty when none is), for the group member sidebar.
     Q_PROPERTY(QString activeDmId READ activeDmId NOTIFY valuesChanged)
     Q_PROPERTY(bool showBottomCallBar READ showBottomCallBar NOTIFY valuesChanged)
@@ -69,6 +70,7 @@ public:
     bool showChannelSidebar() const { return values_.showChannelSidebar; }
     bool inVoiceChannel() const { return values_.inVoiceChannel; }
     QString memberPanel() const;
+    QString memberPanelKind() const;
     QString activeDmId() const { return inputs_.activeDmId; }
     bool showBottomCallBar() const { return values_.showBottomCallBar; }
     QString selectedServerId() const { return inputs_.selectedServerId.value_or(QString()); }

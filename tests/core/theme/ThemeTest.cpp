@@ -78,6 +78,10 @@ ApplicationWindow {
         value: window.stored
         onChangeRequested: function(v) { window.chosen.push(v) }
     }
+    AppIconButton { id: tipButton; objectName: "tipButton"; x: 300; y: 200; codePoint: Icons.users; toolTip: "Members" }
+    AppToolTip { objectName: "ownTip"; text: "Own"; parent: tipButton }
+    // The one tool tip behind every attached ToolTip property.
+    function sharedToolTip() { return tipButton.ToolTip.toolTip }
 }
 )QML";
 
@@ -231,6 +235,46 @@ private slots:
         QCOMPARE(window->property("materialPrimary").value<QColor>(), QColor::fromRgba(AppTheme::primary));
         QCOMPARE(window->property("materialBackground").value<QColor>(), QColor::fromRgba(AppTheme::background));
         QCOMPARE(window->property("materialForeground").value<QColor>(), QColor::fromRgba(AppTheme::text));
+    }
+
+    // Every tool tip, the shared one that hovering a button shows and one made in place, wears the
+    // client's bubble rather than the style's grey one.
+    void toolTipsWearTheClientsLook()
+    {
+        std::unique_ptr<QObject> window = showWindow();
+        auto* quickWindow = qobject_cast<QQuickWindow*>(window.get());
+        QVERIFY(quickWindow && QTest::qWaitForWindowExposed(quickWindow));
+        auto* button = window->findChild<QQuickItem*>(QStringLiteral("tipButton"));
+        QVERIFY(button);
+        QTest::mouseMove(quickWindow, centreOf(button));
+        auto sharedTip = [&] {
+            QVariant tip;
+            QMetaObject::invokeMethod(window.get(), "sharedToolTip", Q_RETURN_ARG(QVariant, tip));
+            return tip.value<QObject*>();
+        };
+        QTRY_VERIFY(sharedTip() && sharedTip()->property("visible").toBool());
+        QObject* shared = sharedTip();
+        QCOMPARE(shared->property("text").toString(), QStringLiteral("Members"));
+        auto* own = window->findChild<QObject*>(QStringLiteral("ownTip"));
+        QVERIFY(own);
+        for (QObject* tip : {shared, own}) {
+            auto* bubble = tip->property("background").value<QQuickItem*>();
+            auto* text = tip->property("contentItem").value<QQuickItem*>();
+            QVERIFY(bubble && text);
+            QCOMPARE(bubble->objectName(), QStringLiteral("toolTipBubble"));
+            QCOMPARE(bubble->property("color").value<QColor>(), QColor::fromRgba(AppTheme::appBar));
+            QCOMPARE(bubble->property("radius").toReal(), 8.0);
+            QCOMPARE(text->property("color").value<QColor>(), QColor::fromRgba(AppTheme::text));
+            QCOMPARE(text->property("text").toString(), tip->property("text").toString());
+            QCOMPARE(tip->property("font").value<QFont>().family(), AppTheme::fontFamily());
+        }
+        // The shared one stands just above its button.
+        QTRY_VERIFY(shared->property("opened").toBool());
+        auto* sharedText = shared->property("contentItem").value<QQuickItem*>();
+        const qreal gap = button->mapToScene(QPointF(0, 0)).y() - sharedText->mapToScene(QPointF(0, sharedText->height())).y();
+        QVERIFY2(gap > 0 && gap < 20, qPrintable(QString::number(gap)));
+        // The look is made once per engine.
+        QCOMPARE(m_engine->findChildren<QObject*>(QStringLiteral("toolTipTheming"), Qt::FindDirectChildrenOnly).size(), 1);
     }
 
     void buildingBlocksCarryTheComponentValues()

@@ -417,6 +417,56 @@ private slots:
         QTRY_VERIFY(!result || result->isDone());
     }
 
+    // A snack bar shown while the settings overlay is open stands inside the overlay's box, in a
+    // band below the child, so that it covers none of the overlay's controls; once the overlay
+    // closes the root bar shows it again.
+    void snackBarInsideTheSettingsOverlay()
+    {
+        QVERIFY(showWindow(1000, 800));
+        QPointer<ViewResult> result = m_ui->showSettingsOverlay(component("settingsPanel"), QStringLiteral("User Settings"));
+        QObject* popup = result->view();
+        QTRY_VERIFY(isOpen(popup));
+        const QRectF box = geometryOf(popup);
+        QQuickItem* panel = bodyOf(popup);
+        QVERIFY(panel);
+
+        m_ui->showAppSnackBar(QStringLiteral("Could not save"), QJSValue(), QStringLiteral("error"), 1500);
+        QQuickItem* slot = find("settingsSnackSlot");
+        QVERIFY(slot);
+        QQuickItem* band = slot->findChild<QQuickItem*>(QStringLiteral("snackBarContent"));
+        QVERIFY(band);
+        QTRY_VERIFY(band->isVisible());
+        QTRY_COMPARE(slot->height(), band->implicitHeight() + 16);
+        QCOMPARE(band->findChild<QQuickItem*>(QStringLiteral("snackBarText"))->property("text").toString(),
+                 QStringLiteral("Could not save"));
+
+        const QRectF bandRect(band->mapToScene(QPointF(0, 0)), band->size());
+        QVERIFY2(box.contains(bandRect), "the band lies inside the overlay's box");
+        const qreal panelBottom = panel->mapToScene(QPointF(0, panel->height())).y();
+        QVERIFY2(panelBottom <= bandRect.top(), qPrintable(QStringLiteral("%1 > %2").arg(panelBottom).arg(bandRect.top())));
+        // The root bar stays away meanwhile: nothing lies over the overlay's bottom.
+        const auto bars = m_window->contentItem()->findChildren<QQuickItem*>(QStringLiteral("snackBarContent"));
+        for (QQuickItem* other : bars) {
+            if (other != band)
+                QVERIFY(!other->isVisible());
+        }
+
+        // Closed before the snack bar ends: the root bar takes over at the window's bottom.
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!result || result->isDone());
+        QCOMPARE(m_ui->snackBars()->phase(), SnackBarQueue::Phase::Showing);
+        QQuickItem* root = nullptr;
+        QTRY_VERIFY((root = find("snackBarContent")) && root->isVisible());
+        QTRY_VERIFY(qAbs(root->mapToScene(QPointF(0, root->height())).y() - 800) <= 1);
+        QTRY_COMPARE(m_ui->snackBars()->phase(), SnackBarQueue::Phase::Hidden);
+        // With the slot gone the child has the whole height again next time.
+        result = m_ui->showSettingsOverlay(component("settingsPanel"), QStringLiteral("User Settings"));
+        QTRY_VERIFY(isOpen(result->view()));
+        QCOMPARE(bodyOf(result->view())->height(), geometryOf(result->view()).height() - 48);
+        QTest::keyClick(m_window.get(), Qt::Key_Escape);
+        QTRY_VERIFY(!result || result->isDone());
+    }
+
     void menuOpensAtThePointerAndStaysInTheWindow_data()
     {
         QTest::addColumn<QPointF>("pointer");

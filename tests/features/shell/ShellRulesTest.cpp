@@ -97,6 +97,10 @@ private slots:
         QTEST(v.inVoiceChannel, "voice");
         QTEST(int(v.memberPanel), "memberPanel");
         QTEST(v.showBottomCallBar, "callBar");
+        // The panel the page has whatever the preference says (a tablet opens it on demand).
+        ShellInputs shown = in;
+        shown.memberPanelVisible = true;
+        QCOMPARE(int(v.memberPanelKind), int(deriveShellValues(shown).memberPanel));
     }
 
     void locationIds()

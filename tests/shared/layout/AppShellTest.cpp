@@ -100,6 +100,60 @@ private slots:
         QCOMPARE(int(breakpointOf(std::nullopt)), int(LayoutBreakpoint::mobile));
     }
 
+    // A tablet has no member column: the member button opens the panel over the content's right
+    // edge, the content keeping its width, and a press beside it, Escape or the button close it;
+    // the stored visibility (the desktop column's) stays as it was. On the desktop the button
+    // flips the stored visibility.
+    void memberButtonOnATabletOpensThePanelOverTheContent()
+    {
+        open(900);
+        QQuickItem* pane = find("memberPane");
+        QQuickItem* content = find("contentPane");
+        QCOMPARE(shell->property("membersShown").toBool(), false);
+        QVERIFY(!pane->isVisible());
+        const qreal contentWidth = content->width();
+        QCOMPARE(contentWidth, 900.0 - 72 - 240);
+
+        auto toggle = [&] { QMetaObject::invokeMethod(shell, "toggleMembers"); };
+        toggle();
+        QVERIFY(pane->isVisible());
+        QCOMPARE(shell->property("membersShown").toBool(), true);
+        QCOMPARE(pane->width(), 240.0);
+        QCOMPARE(pane->x(), 900.0 - 240);
+        // Below the page header, whose member button stays in view.
+        QCOMPARE(pane->y(), 48.0);
+        QCOMPARE(pane->height(), 700.0 - 48);
+        QCOMPARE(content->width(), contentWidth);
+        QVERIFY(pane->z() > content->z());
+        QVERIFY(!store->contains(LayoutPrefsNotifier::memberVisibleKey));
+
+        toggle();
+        QVERIFY(!pane->isVisible());
+        toggle();
+        // A press on the page beside the panel closes it.
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, content->mapToScene(QPointF(20, 300)).toPoint());
+        QTRY_VERIFY(!pane->isVisible());
+        toggle();
+        QTRY_VERIFY(pane->hasActiveFocus());
+        QTest::keyClick(view.get(), Qt::Key_Escape);
+        QVERIFY(!pane->isVisible());
+        QVERIFY(!store->contains(LayoutPrefsNotifier::memberVisibleKey));
+
+        // Widening to the desktop closes the tablet's panel; there the column shows and the
+        // button stores the visibility.
+        toggle();
+        view->resize(1400, 700);
+        QTRY_COMPARE(shell->property("desktop").toBool(), true);
+        QCOMPARE(shell->property("memberOverlayOpen").toBool(), false);
+        QVERIFY(pane->isVisible());
+        toggle();
+        drainMicrotasks();
+        QCOMPARE(store->getBool(LayoutPrefsNotifier::memberVisibleKey), std::optional<bool>(false));
+        view->resize(900, 700);
+        QTRY_COMPARE(shell->property("desktop").toBool(), false);
+        QVERIFY(!pane->isVisible());
+    }
+
     void dragsClampAndStoreOnceAtTheEnd()
     {
         open(1400);

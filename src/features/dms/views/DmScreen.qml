@@ -22,6 +22,24 @@ Item {
     property string dmChannelId
     property bool showBack: false
     signal back()
+    // The shell frame around the screen owns the member panel: its button shows and flips what
+    // the frame shows (on a tablet the panel over the page); without a frame, the stored
+    // visibility. Looked up again when the screen enters the window.
+    readonly property Item shellFrame: {
+        void screen.Window.window
+        for (let p = parent; p; p = p.parent) {
+            if (p.membersShown !== undefined && typeof p.toggleMembers === "function")
+                return p
+        }
+        return null
+    }
+    readonly property bool membersShown: shellFrame ? shellFrame.membersShown : LayoutPreferences.memberPanelVisible
+    function toggleMembers() {
+        if (shellFrame)
+            shellFrame.toggleMembers()
+        else
+            LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+    }
 
     readonly property alias chatPlace: chatPlace
     readonly property alias callPlace: callPlace
@@ -132,8 +150,8 @@ Item {
                 visible: screen.isGroup
                 codePoint: PeopleIcons.users
                 toolTip: qsTr("Members")
-                iconColor: LayoutPreferences.memberPanelVisible ? "#DCDDDE" : "#72767D"
-                onClicked: LayoutPreferences.setMemberPanelVisible(!LayoutPreferences.memberPanelVisible)
+                iconColor: screen.membersShown ? "#DCDDDE" : "#72767D"
+                onClicked: screen.toggleMembers()
             }
         }
     }
