@@ -12,6 +12,8 @@
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
+#include "features/conversation/ConversationUnread.h"
+#include "features/dms/DmListNotifier.h"
 #include "devservice/world/SocialData.h"
 #include "shared/layout/LayoutPrefs.h"
 #include "support/ClientHarness.h"
@@ -249,6 +251,68 @@ private slots:
         window->resize(before);
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+    }
+
+    // The direct message shown is the one on screen again after a visit to a server or while its
+    // kept screen is shown again, and stops being it when its screen is hidden: its members show
+    // beside it and a partner's message raises no unread count.
+    void directMessageIsOnScreenAgainAfterAServer()
+    {
+        auto activeDm = [&]() -> QString {
+            const std::optional<ConversationRef>& active = client->c().read(activeConversationProvider);
+            const auto* dm = active ? std::get_if<DmRef>(&*active) : nullptr;
+            return dm ? dm->dmChannelId : QString();
+        };
+        auto openGroup = [&] {
+            QQuickItem* row = nullptr;
+            QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("dmRow_") + groupDmId)) != nullptr; }));
+            QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+            QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("dmScreen")) != nullptr; }));
+        };
+        openGroup();
+        QVERIFY(waitFor([&] { return activeDm() == groupDmId && visibleItem(QStringLiteral("dmMemberSidebar")); }));
+
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("channelSidebar")) && visibleItem(QStringLiteral("chatScreen")); }));
+        QVERIFY(waitFor([&] { return activeDm().isEmpty(); }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+
+        openGroup();
+        QVERIFY(waitFor([&] { return activeDm() == groupDmId; }));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("dmMemberSidebar")) != nullptr; }));
+        for (int i = 0; i < 20; ++i) {
+            drainMicrotasks();
+            QTest::qWait(10);
+        }
+        QCOMPARE(activeDm(), groupDmId);
+
+        // The screen kept but hidden lets go of the mark; shown again after another page took it,
+        // it is the one on screen again, with its members beside it.
+        QQuickItem* screen = visibleItem(QStringLiteral("dmScreen"));
+        screen->setVisible(false);
+        QVERIFY(waitFor([&] { return activeDm().isEmpty() && !visibleItem(QStringLiteral("dmMemberSidebar")); }));
+        const CsChannelRef channel{QStringLiteral("another-page"), serverId};
+        client->c().read(activeConversationProvider.notifier()).set(ConversationRef{channel});
+        screen->setVisible(true);
+        QVERIFY(waitFor([&] { return activeDm() == groupDmId && visibleItem(QStringLiteral("dmMemberSidebar")); }));
+
+        // A message of the partner, as the gateway hands it over.
+        DmMessageCreateEvent message;
+        message.data = QJsonObject{{"message_id", "shown-1"}, {"channel_id", groupDmId}, {"author_id", friendId},
+                                   {"content", "still here"}, {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
+        const int unread = client->c().read(dmListProvider).unreadCounts.value(groupDmId);
+        client->c().read(dmListProvider.notifier()).handleEvent(message);
+        QCOMPARE(client->c().read(dmListProvider).unreadCounts.value(groupDmId), unread);
+
+        // Back to the friends: the screen is kept but no longer shown, so the mark goes.
+        QQuickItem* back = nullptr;
+        QVERIFY(waitFor([&] { return (back = visibleItem(QStringLiteral("dm_back_button"))) != nullptr; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(back));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsList")) != nullptr; }));
+        QVERIFY(waitFor([&] { return activeDm().isEmpty(); }));
+        QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
     }
 
     // A server selected: the channel sidebar, the member panel and the chat of its channel; the

@@ -53,9 +53,25 @@ Item {
         onChanged: revision++
     }
 
-    onDmChannelIdChanged: if (dmChannelId.length > 0) dms.setActive(dmChannelId)
-    Component.onCompleted: if (dmChannelId.length > 0) dms.setActive(dmChannelId)
-    Component.onDestruction: dms.clearActive(dmChannelId)
+    // The direct message is the one on screen while this screen is visible in a window: a kept
+    // screen shown again (after a server, or behind the friends) marks it anew, and a hidden one
+    // lets go of the mark, so that its messages count as unread again and its member panel goes.
+    readonly property bool shown: visible && Window.window !== null
+    property string markedId: ""
+    function updateMark(renew) {
+        const wanted = shown ? dmChannelId : ""
+        if (wanted === markedId && !renew)
+            return
+        if (markedId.length > 0 && markedId !== wanted)
+            dms.clearActive(markedId)
+        markedId = wanted
+        if (wanted.length > 0)
+            dms.setActive(wanted)
+    }
+    onShownChanged: updateMark(false)
+    onDmChannelIdChanged: updateMark(true)
+    Component.onCompleted: updateMark(true)
+    Component.onDestruction: if (markedId.length > 0) dms.clearActive(markedId)
 
     function openMemberSheet() {
         Ui.showAppModalBottomSheet(screen, Qt.resolvedUrl("GroupMemberSheet.qml"), { dmChannelId: screen.dmChannelId },

@@ -241,15 +241,20 @@ void DmsModel::deselect()
 
 void DmsModel::setActive(const QString& dmChannelId)
 {
-    scheduleMicrotask([alive = alive_.token(), dmChannelId] {
-        if (!alive || !ProviderContainer::hasApp())
+    pendingActive_ = dmChannelId;
+    scheduleMicrotask([this, alive = alive_.token(), dmChannelId] {
+        if (!alive || pendingActive_ != dmChannelId)
             return;
-        ProviderContainer::app().read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{dmChannelId}});
+        pendingActive_.clear();
+        if (ProviderContainer::hasApp())
+            ProviderContainer::app().read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{dmChannelId}});
     });
 }
 
 void DmsModel::clearActive(const QString& dmChannelId)
 {
+    if (pendingActive_ == dmChannelId)
+        pendingActive_.clear();
     ProviderContainer* c = app();
     if (!c)
         return;

@@ -69,7 +69,7 @@ public:
     // done(id or "") once the one-to-one direct message is found or made.
     Q_INVOKABLE void openOrCreateDm(const QString& userId, const QJSValue& done = QJSValue());
     // The screen shows this direct message (set in a microtask) / no longer does (cleared only
-    // while it still names this one).
+    // while it still names this one; a set still waiting for its microtask is dropped).
     Q_INVOKABLE void setActive(const QString& dmChannelId);
     Q_INVOKABLE void clearActive(const QString& dmChannelId);
 
@@ -98,6 +98,7 @@ private:
     Subscription presenceSub_;
     bool watchPresence_ = false;
     int presenceRevision_ = 0;
+    QString pendingActive_;  // the id whose setActive waits for its microtask
     AliveFlag alive_;
 };
 
