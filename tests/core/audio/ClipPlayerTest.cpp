@@ -136,12 +136,16 @@ private slots:
         int completions = 0;
         auto d = player->onDuration([&](ClipPlayer::Duration v) { durations.append(v); });
         auto p = player->onPlaying([&](bool v) { playing.append(v); });
+        int positionsAfterCompletion = 0;
         auto c = player->onComplete([&] { ++completions; });
+        auto t = player->onPosition([&](ClipPlayer::Duration) { positionsAfterCompletion += completions; });
         QVERIFY(QTest::qWaitFor([&] { return !durations.isEmpty(); }, 1000));  // known before playing
         QVERIFY(durations.constFirst() > 500ms && durations.constFirst() < 700ms);
         QVERIFY(runToEnd(player->setVolume(1.7)).ok());
         QVERIFY(runToEnd(player->play()).ok());
         QVERIFY(QTest::qWaitFor([&] { return completions == 1; }, 5000));
+        QTest::qWait(200);
+        QCOMPARE(positionsAfterCompletion, 0);  // the end position does not undo the return to the start
         QCOMPARE(playing.constFirst(), true);
         QCOMPARE(playing.last(), false);
         // Playing again after the end starts over.
