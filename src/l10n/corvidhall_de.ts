@@ -1978,6 +1978,13 @@
     </message>
 </context>
 <context>
+    <name>NativeVideo</name>
+    <message>
+        <source>Could not play this video</source>
+        <translation>Video konnte nicht abgespielt werden</translation>
+    </message>
+</context>
+<context>
     <name>InviteEmbed</name>
     <message>
         <source>%1 members · %2 online</source>

@@ -204,7 +204,9 @@ void MpvClipPlayer::drainEvents()
                 if (eof && !m_eof)
                     m_streams->completed.add(true);
                 m_eof = eof;
-            } else if (event->reply_userdata == kTimePos && has) {
+            } else if (event->reply_userdata == kTimePos && has && !m_eof) {
+                // A kept-open clip reports its end position after its completion: the views
+                // have gone back to the start by then.
                 m_streams->position.add(Duration(std::llround(*static_cast<double*>(property->data) * 1000)));
             }
             break;

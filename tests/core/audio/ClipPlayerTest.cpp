@@ -8,6 +8,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +39,41 @@ class ClipPlayerTest : public QObject {
             *failure = QString::fromUtf8(e.what());
         }
         *done = true;
+    }
+
+    // A GET on the local service as the demo user, its JSON answer.
+    static QJsonObject getJson(const QString& url, const QString& token)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", "Bearer " + token.toUtf8());
+        std::unique_ptr<QNetworkReply> reply(network.get(request));
+        if (!QTest::qWaitFor([&] { return reply->isFinished(); }, 5000))
+            return {};
+        return QJsonDocument::fromJson(reply->readAll()).object();
+    }
+
+    // The download address of one of the demo channel's attachments, as the message row asks
+    // for it.
+    static QString demoAttachmentUrl(DevServiceFixture& service, const QString& filename)
+    {
+        const QString csUrl = service.serverNamed(QStringLiteral("Corvid Commons")).csUrl;
+        const QString channelId = service.channelOf(QStringLiteral("Corvid Commons"), QStringLiteral("every-kind"));
+        const QString token = service.signIn(service.demoUser()->userId).accessToken;
+        const QJsonObject page = getJson(csUrl + QStringLiteral("/api/v1/channels/") + channelId
+                                             + QStringLiteral("/messages?limit=100"),
+                                         token);
+        for (const QJsonValue& message : page.value(QStringLiteral("messages")).toArray()) {
+            for (const QJsonValue& a : message.toObject().value(QStringLiteral("attachments")).toArray()) {
+                if (a.toObject().value(QStringLiteral("filename")).toString() != filename)
+                    continue;
+                const QString id = a.toObject().value(QStringLiteral("attachment_id")).toString();
+                return getJson(csUrl + QStringLiteral("/api/v1/attachments/") + id + QStringLiteral("/download"), token)
+                    .value(QStringLiteral("url"))
+                    .toString();
+            }
+        }
+        return {};
     }
 
 private slots:
@@ -96,12 +136,16 @@ private slots:
         int completions = 0;
         auto d = player->onDuration([&](ClipPlayer::Duration v) { durations.append(v); });
         auto p = player->onPlaying([&](bool v) { playing.append(v); });
+        int positionsAfterCompletion = 0;
         auto c = player->onComplete([&] { ++completions; });
+        auto t = player->onPosition([&](ClipPlayer::Duration) { positionsAfterCompletion += completions; });
         QVERIFY(QTest::qWaitFor([&] { return !durations.isEmpty(); }, 1000));  // known before playing
         QVERIFY(durations.constFirst() > 500ms && durations.constFirst() < 700ms);
         QVERIFY(runToEnd(player->setVolume(1.7)).ok());
         QVERIFY(runToEnd(player->play()).ok());
         QVERIFY(QTest::qWaitFor([&] { return completions == 1; }, 5000));
+        QTest::qWait(200);
+        QCOMPARE(positionsAfterCompletion, 0);  // the end position does not undo the return to the start
         QCOMPARE(playing.constFirst(), true);
         QCOMPARE(playing.last(), false);
         // Playing again after the end starts over.
@@ -165,6 +209,41 @@ private slots:
         clock.advance(100ms);
         QVERIFY(QTest::qWaitFor([&] { return done; }, 2000));
         QVERIFY2(failure.isEmpty(), qPrintable(failure));
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    // The demo channel's voice message and audio file, fetched from the local service as the
+    // players fetch them: each opens with its duration; a file that is no media fails the open
+    // instead of leaving the player waiting.
+    void theDemoChannelsMediaOpen_data()
+    {
+        QTest::addColumn<QString>("filename");
+        QTest::addColumn<qint64>("durationMs");
+        QTest::newRow("voice message") << "voice-message.wav" << qint64(2000);
+        QTest::newRow("audio file") << "dawn-msg(call).wav" << qint64(3000);
+        QTest::newRow("a document") << "flight-log.pdf" << qint64(0);
+    }
+
+    void theDemoChannelsMediaOpen()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        QFETCH(QString, filename);
+        QFETCH(qint64, durationMs);
+        DevServiceFixture service(DevServiceFixture::Seed::Communities);
+        const QString url = demoAttachmentUrl(service, filename);
+        QVERIFY2(!url.isEmpty(), "the attachment has a download address");
+        auto player = createPlatformMediaPlayer();
+        ClipPlayer::Duration duration{0};
+        auto d = player->onDuration([&](ClipPlayer::Duration v) { duration = v; });
+        const auto opened = runToEnd(player->setUrl(url));
+        if (durationMs == 0) {
+            QVERIFY2(opened.errorAs<ClipPlayerError>(), "a file that is no media fails its open");
+        } else {
+            QVERIFY2(opened.ok(), qPrintable(opened.errorText()));
+            QVERIFY(QTest::qWaitFor([&] { return duration.count() > 0; }, 1000));
+            QVERIFY2(std::abs(duration.count() - durationMs) < 150, qPrintable(QString::number(duration.count())));
+        }
         QVERIFY(runToEnd(player->dispose()).ok());
     }
 

@@ -135,6 +135,26 @@ private slots:
         QVERIFY2(std::abs(ratios[1] - 16.0 / 9.0) < 0.02, qPrintable(QString::number(ratios[1])));
     }
 
+    // The players get their attachment and its address before they ask for it: the audio file
+    // opens at once and shows its length, the voice message opens and plays on a tap.
+    void thePlayersOpenTheDemoMedia()
+    {
+        QList<QQuickItem*> durations;
+        QVERIFY(QTest::qWaitFor([&] {
+            durations = visibleQuickItems(screen, QStringLiteral("audioDuration"));
+            return durations.size() == 1 && durations[0]->property("text").toString() == QLatin1String("00:03");
+        }, 15000));
+        const QList<QQuickItem*> voices = visibleQuickItems(screen, QStringLiteral("voiceMessagePlayer"));
+        QCOMPARE(voices.size(), 1);
+        QQuickItem* times = visibleQuickItems(voices[0], QStringLiteral("voiceTimes")).value(0);
+        QVERIFY(times);
+        QCOMPARE(times->property("text").toString(), QStringLiteral("0:00 / 0:02"));
+        QVERIFY(QMetaObject::invokeMethod(voices[0], "togglePlay"));
+        QVERIFY(QTest::qWaitFor([&] { return voices[0]->property("loading").toBool(); }, 2000));
+        QVERIFY(QTest::qWaitFor([&] { return !voices[0]->property("loading").toBool(); }, 10000));
+        QVERIFY(!voices[0]->property("failed").toBool());
+    }
+
     // The user mention is the inline reference, laid over the room its text keeps.
     void mentionsAreUserReferences()
     {

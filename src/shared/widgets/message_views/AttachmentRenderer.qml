@@ -53,10 +53,20 @@ Item {
     }
     // The players are made from their own files: a page whose messages hold none loads none of
     // their types.
+    // The attachment and its address go in as initial properties: a player asks for its
+    // address when it is completed, which is before onLoaded runs.
     Loader {
         id: playerLoader
-        active: source.toString().length > 0
-        source: ({ voice: "VoiceMessagePlayer.qml", audio: "AudioAttachmentPlayer.qml", video: "NativeVideo.qml" })[root.view] || ""
+        readonly property string file: ({ voice: "VoiceMessagePlayer.qml", audio: "AudioAttachmentPlayer.qml",
+                                          video: "NativeVideo.qml" })[root.view] || ""
+        function load() {
+            if (file.length > 0)
+                setSource(file, { attachment: root.attachment, address: urlSource })
+            else
+                setSource("")
+        }
+        onFileChanged: load()
+        Component.onCompleted: load()
         onLoaded: {
             item.attachment = Qt.binding(function() { return root.attachment })
             item.address = urlSource

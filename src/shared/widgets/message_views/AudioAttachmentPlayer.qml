@@ -126,7 +126,7 @@ Rectangle {
                 value: root.progress
                 onMoved: playback.seek(Math.round(value * playback.durationMs))
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.durationMs); color: "#72767D"; font.pixelSize: 10 }
+            Text { objectName: "audioDuration"; anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.durationMs); color: "#72767D"; font.pixelSize: 10 }
         }
     }
 }

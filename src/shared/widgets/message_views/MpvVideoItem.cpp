@@ -1,5 +1,6 @@
 #include "shared/widgets/message_views/MpvVideoItem.h"
 
+#include "core/audio/AudioLog.h"
 #include "core/audio/MpvLibrary.h"
 #include "shared/widgets/message_views/MessageHtml.h"
 
@@ -79,6 +80,9 @@ private:
                                           Qt::QueuedConnection);
             },
             this);
+        // libmpv's video output exists only from here on: a file loaded before it has no
+        // output for its picture and fails to open.
+        QMetaObject::invokeMethod(item_.data(), [item = item_] { if (item) item->loadSource(); }, Qt::QueuedConnection);
         return true;
     }
 
@@ -169,10 +173,18 @@ void MpvVideoItem::open(const MpvLibrary& mpv)
             QMetaObject::invokeMethod(self, &MpvVideoItem::drainEvents, Qt::QueuedConnection);
         },
         this);
+    update();  // the renderer makes its context at its first frame, then asks for the file
+}
+
+void MpvVideoItem::loadSource()
+{
+    if (!handle_ || loadRequested_)
+        return;
+    loadRequested_ = true;
     const QByteArray url = source_.toUtf8();
     const char* command[] = {"loadfile", url.constData(), nullptr};
-    mpv.command(h, command);
-    update();
+    if (handle_->mpv->command(handle_->handle, command) < 0)
+        fail();
 }
 
 void MpvVideoItem::drainEvents()
@@ -189,8 +201,11 @@ void MpvVideoItem::drainEvents()
             emit stateChanged();
         } else if (event->event_id == MPV_EVENT_END_FILE) {
             const auto* end = static_cast<mpv_event_end_file*>(event->data);
-            if (end && end->reason == MPV_END_FILE_REASON_ERROR)
+            if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+                qCDebug(lcAudio).noquote() << QStringLiteral("[video] could not open the clip: ")
+                                                  + QString::fromUtf8(handle_->mpv->errorString(end->error));
                 fail();
+            }
         } else if (event->event_id == MPV_EVENT_PROPERTY_CHANGE) {
             const auto* p = static_cast<mpv_event_property*>(event->data);
             if (!p->data)

@@ -45,6 +45,8 @@ public:
 
     Renderer* createRenderer() const override;
     std::shared_ptr<MpvHandle> handle() const { return handle_; }
+    // Loads the source once the renderer has made libmpv's video output.
+    void loadSource();
 
 signals:
     void sourceChanged();
@@ -60,6 +62,7 @@ private:
     std::shared_ptr<MpvHandle> handle_;
     bool ready_ = false;
     bool failed_ = false;
+    bool loadRequested_ = false;
     bool playing_ = false;
     bool autoPlay_ = false;
     qint64 positionMs_ = 0;

@@ -15,12 +15,15 @@ Rectangle {
     color: "black"
     clip: true
 
+    // No address or a file the engine cannot open: the box says so instead of waiting.
+    readonly property bool broken: address.failed || video.failed
+
     Component.onCompleted: address.resolve()
 
     MpvVideoItem {
         id: video
         anchors.fill: parent
-        visible: available && !failed
+        visible: available && !root.broken
         source: available ? root.address.url : ""
     }
 
@@ -74,14 +77,32 @@ Rectangle {
         visible: !video.visible
         anchors.centerIn: parent
         spacing: 8
-        Icon { anchors.horizontalCenter: parent.horizontalCenter; codePoint: Icons.play; size: 48; color: "white" }
+        Icon {
+            anchors.horizontalCenter: parent.horizontalCenter
+            codePoint: root.broken ? Icons.imageOff : Icons.play
+            size: root.broken ? 32 : 48
+            color: root.broken ? "#72767D" : "white"
+        }
+        Text {
+            objectName: "videoError"
+            visible: root.broken
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Could not play this video")
+            color: "#DCDDDE"
+            font.pixelSize: 12
+        }
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            width: Math.min(implicitWidth, root.width - 24)
+            elide: Text.ElideMiddle
             text: root.attachment.filename
             textFormat: Text.PlainText
             color: "#B9BBBE"
             font.pixelSize: 12
         }
-        TapHandler { onTapped: MessageViews.openLink(root.address.url) }
+        TapHandler {
+            enabled: !root.address.failed
+            onTapped: MessageViews.openLink(root.address.url)
+        }
     }
 }

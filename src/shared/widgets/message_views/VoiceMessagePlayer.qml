@@ -108,6 +108,7 @@ Rectangle {
         }
         Text {
             id: times
+            objectName: "voiceTimes"
             anchors.verticalCenter: parent.verticalCenter
             text: MessageViews.voiceTime(root.shownPositionMs) + " / " + MessageViews.voiceTime(root.durationMs)
             color: "#72767D"
