@@ -9,6 +9,7 @@
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
 #include "core/storage/PreferenceStore.h"
+#include "core/storage/ResilientSecureStorage.h"
 #include "shared/layout/LayoutPrefs.h"
 
 using namespace ch;
@@ -65,7 +66,11 @@ private slots:
     {
         QVERIFY(dir.isValid());
         store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentTestFunction())));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{overrideWithValue(preferenceStoreProvider, store)});
+        // Tokens from memory: the shell's views read the session, and a keychain read still on its way
+        // when the test ends would outlive it.
+        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+            overrideWithValue(preferenceStoreProvider, store),
+            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))});
         ProviderContainer::setApp(container.get());
     }
 
