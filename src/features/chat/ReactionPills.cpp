@@ -7,7 +7,6 @@
 #include <QHoverEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QUrl>
 #include <QtMath>
 
 #include <algorithm>
@@ -23,11 +22,11 @@ constexpr qreal kPadding = 6;       // inside a pill, left and right
 constexpr qreal kEmojiGap = 3;      // between the emoji and the count
 constexpr qreal kGlyphSide = 16;    // a standard emoji's picture (the 14 px text it stands for)
 constexpr qreal kCustomSide = 18;   // a custom emoji's image
-constexpr QRgb kAccent = 0xFF7C4DFF;
+constexpr QRgb kAccent = AppTheme::primary;
 constexpr QRgb kMineFill = 0x337C4DFF;
 constexpr QRgb kBorder = 0xFF3F4147;
-constexpr QRgb kCountColor = 0xFFB9BBBE;
-constexpr QRgb kFallbackColor = 0xFFDCDDDE;
+constexpr QRgb kCountColor = AppTheme::textSmall;
+constexpr QRgb kFallbackColor = AppTheme::text;
 
 const QFont& countFont()
 {
@@ -93,9 +92,9 @@ void ReactionPills::setPills(const QVariantList& pills)
         if (p.custom && !imageUrl.startsWith(QLatin1String("http")))
             p.pictureFailed = true;
         else if (p.custom)
-            p.source = QStringLiteral("image://rarity/0/i/") + QString::fromLatin1(QUrl::toPercentEncoding(imageUrl));
+            p.source = raritySource(0, 'i', imageUrl);
         else
-            p.source = QStringLiteral("image://rarity/0/g/") + QString::fromLatin1(QUrl::toPercentEncoding(p.key));
+            p.source = raritySource(0, 'g', p.key);
         pills_.append(p);
     }
     // New pills (another message, or a changed count after a tap): the pointer tells anew which

@@ -7,10 +7,19 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QSet>
+#include <QUrl>
 
 class QQmlEngine;
 
 namespace ch {
+
+// Sources of the "rarity" image provider: a standard emoji's glyph picture ("g"), and an image
+// address ("i") or an emoji ("e") in the frame of a rarity tier.
+inline QString raritySource(int tier, char kind, const QString& subject)
+{
+    return QStringLiteral("image://rarity/%1/%2/").arg(tier).arg(QLatin1Char(kind))
+        + QString::fromLatin1(QUrl::toPercentEncoding(subject));
+}
 
 // The pictures of inline emoji (glyphs, custom emoji, rarity frames) of every message text,
 // fetched once per source and size from the engine's "rarity" image provider and kept here,

@@ -1,6 +1,7 @@
 #include "shared/widgets/message_views/MessageHtml.h"
 
 #include "shared/utils/InviteCode.h"
+#include "shared/widgets/message_views/EmojiImageCache.h"
 
 #include "shared/widgets/message_text/MessageText.h"
 
@@ -178,7 +179,7 @@ private:
             return;
         }
         ++images_;
-        add(image(QStringLiteral("image://rarity/0/g/") + QString::fromLatin1(QUrl::toPercentEncoding(emoji)), side, emoji));
+        add(image(raritySource(0, 'g', emoji), side, emoji));
     }
 
     void customEmoji(const CustomEmojiToken& token, Flags f)
@@ -194,8 +195,7 @@ private:
         // The image side is 1.6 times the token's font size (3.4 times the text in an emoji-only
         // message); a rarity frame scales it once more.
         const double side = c_.fontPx * scale_ * tierScale(tier);
-        add(image(QStringLiteral("image://rarity/%1/i/").arg(tier) + QString::fromLatin1(QUrl::toPercentEncoding(url)),
-                  qRound(side), name));
+        add(image(raritySource(tier, 'i', url), qRound(side), name));
     }
 
     void unicodeRarity(const QString& emoji, int rarity, Flags f)
@@ -207,8 +207,7 @@ private:
         }
         ++images_;
         const double side = c_.fontPx * scale_ * tierScale(tier) * 1.25;
-        add(image(QStringLiteral("image://rarity/%1/e/").arg(tier) + QString::fromLatin1(QUrl::toPercentEncoding(emoji)),
-                  qRound(side), emoji));
+        add(image(raritySource(tier, 'e', emoji), qRound(side), emoji));
     }
 
     static double tierScale(int tier)
