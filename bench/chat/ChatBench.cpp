@@ -4,8 +4,9 @@
 //   - first screenful: from handing a fresh list 200 rows to the first frame drawn;
 //   - scrolling through every message, 160 px per frame: each frame's wall and processor time
 //     (p50, p99, max);
-//   - memory: per message held in the state and per row made as a view; the objects (QML and
-//     visual) of a group's first row and of a grouped row, each of one text block.
+//   - memory: per message held in the state and per row made as a view (apart from what the
+//     taller window itself takes); the objects (QML and visual) of a group's first row and of a
+//     grouped row, each of one text block (CH_BENCH_ROW_OBJECTS=1 prints them as a tree).
 // Exits with 1 when the screenful's median or the scroll's p99 of work is 16 ms or more.
 // The machine is shared: take the minimum and median of several runs.
 // Under Xvfb with QT_QPA_PLATFORM=xcb (and QSG_RENDER_LOOP=basic) the frames are drawn with OpenGL.
@@ -227,12 +228,15 @@ int main(int argc, char** argv)
         return percentile(screenful, 0.5) < 16.0 ? 0 : 1;
     }
 
-    // Rows made as views: memory per row over a tall window.
+    // Rows made as views: memory per row over a tall window. The window is made tall first, so
+    // that its larger frame buffer is not counted as the rows'.
     chat.messages()->setState(ConversationState{});
     frame(&view);
-    const long beforeRows = rssKb();
+    const long beforeTall = rssKb();
     view.resize(1000, 9000);
     list->setSize(QSizeF(1000, 9000));
+    frame(&view);
+    const long beforeRows = rssKb();
     chat.messages()->setState(first);
     frame(&view);
     frame(&view);
@@ -262,23 +266,40 @@ int main(int argc, char** argv)
     if (!firstRow || !groupedRow)
         qFatal("the rows to count were not made");
     // Objects of a row, its delegate included: QObject children and visual children.
-    const auto objectsOf = [](QObject* row) {
+    const auto childrenOf = [](QObject* o) {
+        QList<QObject*> children = o->children();
+        if (auto* item = qobject_cast<QQuickItem*>(o))
+            for (QQuickItem* child : item->childItems())
+                if (!children.contains(child))
+                    children.append(child);
+        return children;
+    };
+    const auto objectsOf = [&](QObject* row) {
         QSet<QObject*> objects;
         std::function<void(QObject*)> collect = [&](QObject* o) {
-            if (!o || objects.contains(o))
+            if (objects.contains(o))
                 return;
             objects.insert(o);
-            for (QObject* child : o->children())
+            for (QObject* child : childrenOf(o))
                 collect(child);
-            if (auto* item = qobject_cast<QQuickItem*>(o))
-                for (QQuickItem* child : item->childItems())
-                    collect(child);
         };
         collect(row);
         return objects.size();
     };
     const qsizetype firstObjects = objectsOf(firstRow);
     const qsizetype groupedObjects = objectsOf(groupedRow);
+    // With CH_BENCH_ROW_OBJECTS set, the two rows' objects by type and name, as a tree.
+    if (qEnvironmentVariableIsSet("CH_BENCH_ROW_OBJECTS")) {
+        std::function<void(QObject*, int)> print = [&](QObject* o, int depth) {
+            std::printf("%*s%s %s\n", depth * 2, "", o->metaObject()->className(), qPrintable(o->objectName()));
+            for (QObject* child : childrenOf(o))
+                print(child, depth + 1);
+        };
+        for (const auto& [name, row] : {std::pair{"a group's first row", firstRow}, std::pair{"a grouped row", groupedRow}}) {
+            std::printf("%s:\n", name);
+            print(row, 1);
+        }
+    }
     const long afterRows = rssKb();
     view.resize(1000, 900);
     list->setSize(QSizeF(1000, 900));
@@ -315,6 +336,7 @@ int main(int argc, char** argv)
     std::printf("objects of a grouped row of one paragraph   %8lld\n", static_cast<long long>(groupedObjects));
     std::printf("memory per row made as a view (%d rows)     %8.2f KB\n", made,
                 made > 0 ? double(afterRows - beforeRows) / made : 0.0);
+    std::printf("  (the tall window itself, not counted in it    %8ld KB)\n", beforeRows - beforeTall);
     delete list;
     ProviderContainer::setApp(nullptr);
 

@@ -11,18 +11,20 @@ import CorvidHall.Servers
 // One message in the list: avatar and header (a gutter when it continues a group), the quoted
 // reply, the forwarded banner, the content with translation footer, edited mark and attachments,
 // the reaction pills, and the hover bar and context menu with the actions the message offers.
-// A call record is a one-line chip. Every action goes to the chat screen's model.
-Item {
+// Every action goes to the chat screen's model. What a message rarely has, and the hover bar, are
+// made only when the message has them or the pointer is on it.
+Rectangle {
     id: self
     property var row
     property ChatScreenModel chat
     property bool flashing: false
     // The gap under the row's group; the list updates it alone when a message continues the group.
     property bool lastInGroup: row.isLastInGroup === true
+    // The user mentions in the text, made with userId, name, serverId, color and fontPx.
+    property Component userRefDelegate: null
     signal jumpToReply(string messageId)
 
-    readonly property bool isCall: row.isCall === true
-    readonly property bool actionsAvailable: !row.isDeleted && !isCall
+    readonly property bool actionsAvailable: !row.isDeleted
     readonly property bool hovered: hover.hovered && hoverArmed && actionsAvailable
     readonly property var offers: row.offers || ({})
     readonly property var translation: row.translation || null
@@ -37,7 +39,9 @@ Item {
     property bool hoverArmed: true
 
     objectName: "messageItem"
-    height: isCall ? 32 : frame.height
+    height: body.y + body.height + (lastInGroup ? 10 : 1)
+    color: flashing ? "#2A2440"
+         : row.mentionsMe ? "#241F33" : hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
 
     function deleteMessage() { chat.remove(row.messageId) }
 
@@ -100,342 +104,293 @@ Item {
         })
     }
 
-    // ---- call record ----
+    // The bar at the left edge of a message that mentions the reader.
+    Rectangle {
+        visible: self.row.mentionsMe === true
+        width: 2
+        height: self.height
+        color: "#7C4DFF"
+    }
+
+    HoverHandler {
+        id: hover
+        onPointChanged: self.hoverArmed = true
+    }
+    TapHandler {
+        enabled: self.actionsAvailable
+        acceptedButtons: Qt.RightButton
+        onTapped: point => self.openMenu(self.mapToItem(null, point.position))
+    }
+
+    // Leading: the avatar of a group's first row; a grouped row has only the gutter.
     Loader {
-        active: self.isCall
-        y: 4
-        x: 12
-        sourceComponent: Rectangle {
-            objectName: "callChip"
-            width: callRow.implicitWidth + 20
-            height: 24
-            radius: 12
-            color: Theme.surface
-            Row {
-                id: callRow
+        active: !self.row.isGrouped
+        x: 16
+        y: 6
+        sourceComponent: self.row.author === undefined ? initialCircle : self.chat.isDm ? dmAvatar : memberAvatar
+    }
+    // The author's avatar opens their hover card and, on a secondary tap, their menu; its dot
+    // follows live presence.
+    Component {
+        id: memberAvatar
+        UserTarget {
+            width: 40
+            height: 40
+            identity: People.fromUser(self.row.author)
+            serverId: self.chat.serverId
+            MemberAvatar {
+                serverId: self.chat.serverId
+                userId: self.row.author.userId
+                fallbackName: self.row.author.displayName
+                fallbackAvatarUrl: self.row.author.avatarThumbUrl || ""
+                fallbackAvatarHash: self.row.author.avatarHash || ""
+                size: 40
+                showPresence: true
+            }
+        }
+    }
+    Component {
+        id: dmAvatar
+        UserTarget {
+            width: 40
+            height: 40
+            identity: People.fromUser(self.row.author)
+            IdentityAvatar {
+                identity: People.fromUser(self.row.author)
+                size: 40
+                showPresence: true
+                livePresence: true
+            }
+        }
+    }
+    Component {
+        id: initialCircle
+        Rectangle {
+            width: 40
+            height: 40
+            radius: 20
+            color: self.row.isOwn ? "#7C4DFF" : Theme.surface
+            Text {
                 anchors.centerIn: parent
-                spacing: 6
-                Icon {
-                    anchors.verticalCenter: parent.verticalCenter
-                    size: 14
-                    codePoint: self.row.callKind === "missed" || self.row.callKind === "declined" ? Icons.phoneMissed : Icons.phone
-                    rotation: self.row.callKind === "ended" ? 135 : 0
-                    color: self.row.callKind === "started" ? "#00E676" : "#ED4245"
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    text: self.row.callText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 12
-                    color: self.row.callKind === "started" ? "#00E676" : self.row.callKind === "ended" ? "#72767D" : "#ED4245"
-                }
-                Text {
-                    anchors.verticalCenter: parent.verticalCenter
-                    leftPadding: 2
-                    text: self.row.timeText
-                    textFormat: Text.PlainText
-                    font.pixelSize: 10
-                    color: "#72767D"
-                }
+                text: self.row.initial || ""
+                textFormat: Text.PlainText
+                color: self.row.isOwn ? "white" : "#DCDDDE"
+                font.pixelSize: 12
             }
         }
     }
 
-    // ---- message ----
-    Rectangle {
-        id: frame
-        visible: !self.isCall
-        width: parent.width
-        height: body.y + body.height + (self.lastInGroup ? 10 : 1)
-        color: self.flashing ? "#2A2440"
-             : self.row.mentionsMe ? "#241F33" : self.hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
+    Column {
+        id: body
+        x: 66
+        y: self.row.isGrouped ? 1 : 6
+        width: parent.width - x - 8
+        spacing: 0
 
-        Loader {
-            active: self.row.mentionsMe === true
-            sourceComponent: Rectangle { width: 2; height: frame.height; color: "#7C4DFF" }
-        }
-
-        HoverHandler {
-            id: hover
-            onPointChanged: self.hoverArmed = true
-        }
-        TapHandler {
-            enabled: self.actionsAvailable
-            acceptedButtons: Qt.RightButton
-            onTapped: point => self.openMenu(frame.mapToItem(null, point.position))
-        }
-
-        // Leading: the avatar of a group's first row; a grouped row has only the gutter.
-        Loader {
-            active: !self.row.isGrouped
-            x: 16
-            y: 6
-            sourceComponent: self.row.author === undefined ? initialCircle : self.chat.isDm ? dmAvatar : memberAvatar
-        }
-        // The author's avatar opens their hover card and, on a secondary tap, their menu; its dot
-        // follows live presence.
-        Component {
-            id: memberAvatar
-            UserTarget {
-                width: 40
-                height: 40
-                identity: People.fromUser(self.row.author)
-                serverId: self.chat.serverId
-                MemberAvatar {
-                    serverId: self.chat.serverId
-                    userId: self.row.author.userId
-                    fallbackName: self.row.author.displayName
-                    fallbackAvatarUrl: self.row.author.avatarThumbUrl || ""
-                    fallbackAvatarHash: self.row.author.avatarHash || ""
-                    size: 40
-                    showPresence: true
-                }
-            }
-        }
-        Component {
-            id: dmAvatar
-            UserTarget {
-                width: 40
-                height: 40
-                identity: People.fromUser(self.row.author)
-                IdentityAvatar {
+        // The author line of a group's first row, drawn as one text.
+        MessageTextItem {
+            id: authorName
+            objectName: "authorName"
+            readonly property string text: self.row.authorName || ""
+            visible: !self.row.isGrouped
+            availableWidth: parent.width
+            height: visible ? implicitHeight + 2 : 0
+            fontFamily: Theme.fontFamily
+            fontPx: 12
+            block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
+            // The name (not the time) opens the author's menu on a secondary tap.
+            Loader {
+                active: parent.visible && self.row.author !== undefined
+                sourceComponent: UserTarget {
+                    objectName: "authorTarget"
+                    width: authorName.lineCount >= 0 ? authorName.positionRect(self.row.authorName.length).x : 0
+                    height: authorName.height
                     identity: People.fromUser(self.row.author)
-                    size: 40
-                    showPresence: true
-                    livePresence: true
-                }
-            }
-        }
-        Component {
-            id: initialCircle
-            Rectangle {
-                width: 40
-                height: 40
-                radius: 20
-                color: self.row.isOwn ? "#7C4DFF" : Theme.surface
-                Text {
-                    anchors.centerIn: parent
-                    text: self.row.initial || ""
-                    textFormat: Text.PlainText
-                    color: self.row.isOwn ? "white" : "#DCDDDE"
-                    font.pixelSize: 12
+                    serverId: self.chat.isDm ? null : self.chat.serverId
+                    hoverCard: false
                 }
             }
         }
 
-        Column {
-            id: body
-            x: 16 + (self.row.isGrouped ? 50 : 50)
-            y: self.row.isGrouped ? 1 : 6
-            width: parent.width - x - 8
-            spacing: 0
-
-            // The author line of a group's first row, drawn as one text.
-            MessageTextItem {
-                id: authorName
-                objectName: "authorName"
-                readonly property string text: self.row.authorName || ""
-                visible: !self.row.isGrouped
-                availableWidth: parent.width
-                height: visible ? implicitHeight + 2 : 0
-                fontFamily: Theme.fontFamily
-                fontPx: 12
-                block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
-                // The name (not the time) opens the author's menu on a secondary tap.
+        // The quoted reply and the forwarded banner, made only for messages that have one.
+        Loader {
+            active: self.row.reply !== undefined || self.row.forwarded !== undefined
+            // A Column leaves no room for a Loader made inactive when the row shows another message.
+            visible: active
+            width: parent.width
+            sourceComponent: Column {
+                width: parent ? parent.width : 0
+                // The quoted reply.
                 Loader {
-                    active: parent.visible && self.row.author !== undefined
-                    sourceComponent: UserTarget {
-                        objectName: "authorTarget"
-                        width: authorName.lineCount >= 0 ? authorName.positionRect(self.row.authorName.length).x : 0
-                        height: authorName.height
-                        identity: People.fromUser(self.row.author)
-                        serverId: self.chat.isDm ? null : self.chat.serverId
-                        hoverCard: false
-                    }
-                }
-            }
-
-            // The quoted reply and the forwarded banner, made only for messages that have one.
-            Loader {
-                active: self.row.reply !== undefined || self.row.forwarded !== undefined
-                // A Column leaves no room for a Loader made inactive when the row shows another message.
-                visible: active
-                width: parent.width
-                sourceComponent: Column {
-                    width: parent ? parent.width : 0
-                    // The quoted reply.
-                    Loader {
-                        active: self.row.reply !== undefined
-                        visible: active
-                        width: parent.width
-                        sourceComponent: Item {
-                            width: parent ? parent.width : 0
-                            height: quote.height + 4
-                            readonly property var reply: self.row.reply
-                            readonly property bool jumpable: reply.jumpable
-                            Rectangle {
-                                id: quote
-                                objectName: "replyPreview"
-                                width: Math.min(parent.width, quoteColumn.implicitWidth + 16)
-                                height: quoteColumn.implicitHeight + 8
-                                color: Qt.rgba(0.07, 0.07, 0.08, 0.5)
-                                Rectangle { width: 3; height: parent.height; color: jumpable ? "#7C4DFF" : "#72767D" }
-                                Column {
-                                    id: quoteColumn
-                                    x: 8
-                                    y: 4
-                                    width: self.width - body.x - 40
-                                    spacing: 2
-                                    Row {
-                                        spacing: 4
-                                        Icon { codePoint: Icons.reply; size: 12; color: jumpable ? "#7C4DFF" : "#72767D" }
-                                        Text {
-                                            text: reply.authorName
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 11
-                                            font.weight: Font.DemiBold
-                                            color: jumpable ? "#7C4DFF" : "#72767D"
-                                        }
-                                        Icon { visible: jumpable; codePoint: Icons.cornerDownRight; size: 10; color: "#B37C4DFF" }
-                                    }
+                    active: self.row.reply !== undefined
+                    visible: active
+                    width: parent.width
+                    sourceComponent: Item {
+                        width: parent ? parent.width : 0
+                        height: quote.height + 4
+                        readonly property var reply: self.row.reply
+                        readonly property bool jumpable: reply.jumpable
+                        Rectangle {
+                            id: quote
+                            objectName: "replyPreview"
+                            width: Math.min(parent.width, quoteColumn.implicitWidth + 16)
+                            height: quoteColumn.implicitHeight + 8
+                            color: Qt.rgba(0.07, 0.07, 0.08, 0.5)
+                            Rectangle { width: 3; height: parent.height; color: jumpable ? "#7C4DFF" : "#72767D" }
+                            Column {
+                                id: quoteColumn
+                                x: 8
+                                y: 4
+                                width: self.width - body.x - 40
+                                spacing: 2
+                                Row {
+                                    spacing: 4
+                                    Icon { codePoint: Icons.reply; size: 12; color: jumpable ? "#7C4DFF" : "#72767D" }
                                     Text {
-                                        width: parent.width
-                                        text: reply.text
+                                        text: reply.authorName
                                         textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: reply.isLong && !self.replyExpanded ? 6 : 1000
-                                        elide: Text.ElideRight
                                         font.pixelSize: 11
-                                        lineHeight: 1.2
-                                        color: "#B9BBBE"
+                                        font.weight: Font.DemiBold
+                                        color: jumpable ? "#7C4DFF" : "#72767D"
                                     }
-                                    Text {
-                                        id: toggle
-                                        objectName: "replyToggle"
-                                        visible: reply.isLong
-                                        text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
-                                        font.pixelSize: 11
-                                        font.weight: Font.Medium
-                                        color: "#7C4DFF"
-                                        TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
-                                    }
+                                    Icon { visible: jumpable; codePoint: Icons.cornerDownRight; size: 10; color: "#B37C4DFF" }
                                 }
-                                // A tap on the toggle only flips it; both handlers see the tap.
-                                TapHandler {
-                                    enabled: jumpable
-                                    onTapped: point => {
-                                        const at = toggle.mapFromItem(quote, point.position)
-                                        if (!toggle.visible || !toggle.contains(at))
-                                            self.jumpToReply(reply.messageId)
-                                    }
+                                Text {
+                                    width: parent.width
+                                    text: reply.text
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: reply.isLong && !self.replyExpanded ? 6 : 1000
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 11
+                                    lineHeight: 1.2
+                                    color: "#B9BBBE"
                                 }
-                                HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
+                                Text {
+                                    id: toggle
+                                    objectName: "replyToggle"
+                                    visible: reply.isLong
+                                    text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
+                                    font.pixelSize: 11
+                                    font.weight: Font.Medium
+                                    color: "#7C4DFF"
+                                    TapHandler { onTapped: self.replyExpanded = !self.replyExpanded }
+                                }
                             }
+                            // A tap on the toggle only flips it; both handlers see the tap.
+                            TapHandler {
+                                enabled: jumpable
+                                onTapped: point => {
+                                    const at = toggle.mapFromItem(quote, point.position)
+                                    if (!toggle.visible || !toggle.contains(at))
+                                        self.jumpToReply(reply.messageId)
+                                }
+                            }
+                            HoverHandler { cursorShape: jumpable ? Qt.PointingHandCursor : Qt.ArrowCursor }
                         }
                     }
+                }
 
-                    // The forwarded banner.
-                    Loader {
-                        active: self.row.forwarded !== undefined
-                        visible: active
-                        width: parent.width
-                        sourceComponent: Item {
-                            width: parent ? parent.width : 0
-                            height: banner.height + 4
-                            Rectangle {
-                                id: banner
-                                objectName: "forwardedBanner"
-                                width: Math.min(parent.width, bannerColumn.implicitWidth + 16)
-                                height: bannerColumn.implicitHeight + 8
-                                color: Qt.rgba(0.07, 0.07, 0.08, 0.4)
-                                Rectangle { width: 3; height: parent.height; color: "#72767D" }
-                                Column {
-                                    id: bannerColumn
-                                    x: 8
-                                    y: 4
-                                    width: self.width - body.x - 40
-                                    spacing: 2
-                                    Row {
-                                        spacing: 4
-                                        Icon { codePoint: Icons.forward; size: 12 }
-                                        Text {
-                                            text: qsTr("Forwarded from ") + self.row.forwarded.authorName
-                                            textFormat: Text.PlainText
-                                            font.pixelSize: 11
-                                            font.weight: Font.DemiBold
-                                            color: "#72767D"
-                                        }
-                                    }
+                // The forwarded banner.
+                Loader {
+                    active: self.row.forwarded !== undefined
+                    visible: active
+                    width: parent.width
+                    sourceComponent: Item {
+                        width: parent ? parent.width : 0
+                        height: banner.height + 4
+                        Rectangle {
+                            id: banner
+                            objectName: "forwardedBanner"
+                            width: Math.min(parent.width, bannerColumn.implicitWidth + 16)
+                            height: bannerColumn.implicitHeight + 8
+                            color: Qt.rgba(0.07, 0.07, 0.08, 0.4)
+                            Rectangle { width: 3; height: parent.height; color: "#72767D" }
+                            Column {
+                                id: bannerColumn
+                                x: 8
+                                y: 4
+                                width: self.width - body.x - 40
+                                spacing: 2
+                                Row {
+                                    spacing: 4
+                                    Icon { codePoint: Icons.forward; size: 12 }
                                     Text {
-                                        width: parent.width
-                                        text: self.row.forwarded.text
+                                        text: qsTr("Forwarded from ") + self.row.forwarded.authorName
                                         textFormat: Text.PlainText
-                                        wrapMode: Text.Wrap
-                                        maximumLineCount: 2
-                                        elide: Text.ElideRight
                                         font.pixelSize: 11
-                                        color: "#B9BBBE"
+                                        font.weight: Font.DemiBold
+                                        color: "#72767D"
                                     }
+                                }
+                                Text {
+                                    width: parent.width
+                                    text: self.row.forwarded.text
+                                    textFormat: Text.PlainText
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                    font.pixelSize: 11
+                                    color: "#B9BBBE"
                                 }
                             }
                         }
                     }
                 }
             }
+        }
 
-            // Content: the text (or its translation), the footer, the edited mark, attachments.
-            Loader {
-                active: self.row.isDeleted === true
-                visible: active
-                sourceComponent: Text {
-                    text: qsTr("Message deleted")
-                    font.italic: true
-                    font.pixelSize: 14
-                    color: "#72767D"
-                }
-            }
-            Item {
-                visible: !self.row.isDeleted
-                width: parent.width
-                height: content.height
-                MessageContent {
-                    id: content
-                    width: parent.width - (self.row.showReadMark === true ? 45 : 0)
-                    text: self.showingTranslation ? self.translation.text : (self.row.content || "")
-                    csBaseUrl: self.chat.csBaseUrl
-                    mentions: self.row.mentions || []
-                    currentUserId: self.chat.currentUserId
-                    selfHeldRoleIds: self.chat.selfHeldRoleIds
-                    serverId: self.chat.serverId
-                    memberNames: self.chat.memberNames
-                    embeds: self.showingTranslation ? [] : (self.row.embeds || [])
-                    linkPreviewsEnabled: !self.showingTranslation
-                    isDm: self.chat.isDm
-                    userRefDelegate: mentionRef
-                }
-                Loader {
-                    active: self.row.showReadMark === true
+        // The text (or its translation); a deleted message shows its mark below instead.
+        MessageContent {
+            id: content
+            visible: !self.row.isDeleted
+            width: parent.width - (self.row.showReadMark === true ? 45 : 0)
+            text: self.showingTranslation ? self.translation.text : (self.row.content || "")
+            csBaseUrl: self.chat.csBaseUrl
+            mentions: self.row.mentions || []
+            currentUserId: self.chat.currentUserId
+            selfHeldRoleIds: self.chat.selfHeldRoleIds
+            serverId: self.chat.serverId
+            memberNames: self.chat.memberNames
+            embeds: self.showingTranslation ? [] : (self.row.embeds || [])
+            linkPreviewsEnabled: !self.showingTranslation
+            isDm: self.chat.isDm
+            userRefDelegate: self.userRefDelegate
+        }
+        // What goes with the text, made only for messages that have any of it: the deleted mark,
+        // the translation footer, the edited mark, attachments, reaction pills, and the read mark
+        // at the text's bottom right.
+        Loader {
+            active: self.row.isDeleted === true || self.translation !== null || (self.row.editedText || "").length > 0
+                    || (self.row.attachments || []).length > 0 || (self.row.reactions || []).length > 0
+                    || self.row.showReadMark === true
+            visible: active
+            width: parent.width
+            sourceComponent: Item {
+                width: parent ? parent.width : 0
+                height: extras.height
+                Icon {
+                    objectName: "readMark"
+                    visible: self.row.showReadMark === true && !self.row.isDeleted
                     anchors.right: parent.right
-                    anchors.bottom: parent.bottom
-                    sourceComponent: Icon {
-                        objectName: "readMark"
-                        size: 13
-                        codePoint: Icons.checkCheck
-                        color: "#8EA1B5"
-                        HoverHandler { id: readHover }
-                        ToolTip.visible: readHover.hovered
-                        ToolTip.text: self.row.readText || ""
-                    }
+                    y: -height
+                    size: 13
+                    codePoint: Icons.checkCheck
+                    color: "#8EA1B5"
+                    HoverHandler { id: readHover }
+                    ToolTip.visible: readHover.hovered
+                    ToolTip.text: self.row.readText || ""
                 }
-            }
-            // What follows the text, made only for messages that have any of it.
-            Loader {
-                active: (self.translation !== null && !self.row.isDeleted) || (self.row.editedText || "").length > 0
-                        || (self.row.attachments || []).length > 0 || (self.row.reactions || []).length > 0
-                visible: active
-                width: parent.width
-                sourceComponent: Column {
-                    width: parent ? parent.width : 0
+                Column {
+                    id: extras
+                    width: parent.width
+                    Text {
+                        visible: self.row.isDeleted === true
+                        text: qsTr("Message deleted")
+                        font.italic: true
+                        font.pixelSize: 14
+                        color: "#72767D"
+                    }
                     Loader {
                         active: self.translation !== null && !self.row.isDeleted
                         visible: active
@@ -464,34 +419,31 @@ Item {
                             }
                         }
                     }
-                    Loader {
-                        active: (self.row.editedText || "").length > 0
-                        visible: active
-                        sourceComponent: Text {
-                            text: self.row.editedText
-                            textFormat: Text.PlainText
-                            font.pixelSize: 10
-                            color: "#72767D"
-                        }
+                    Text {
+                        visible: text.length > 0
+                        text: self.row.editedText || ""
+                        textFormat: Text.PlainText
+                        font.pixelSize: 10
+                        color: "#72767D"
                     }
                     Loader {
                         active: (self.row.attachments || []).length > 0
                         visible: active
                         width: parent.width
                         sourceComponent: Flow {
-                        width: parent ? parent.width : 0
-                        topPadding: 6
-                        spacing: 8
-                        Repeater {
-                            model: self.row.attachments || []
-                            delegate: AttachmentRenderer {
-                                attachment: modelData
-                                isDm: self.chat.isDm
-                                reportable: self.offers.report === true
-                                onReportRequested: self.report(modelData.attachmentId, true)
-                                windowWidth: self.Window.window ? self.Window.window.width : 1200
+                            width: parent ? parent.width : 0
+                            topPadding: 6
+                            spacing: 8
+                            Repeater {
+                                model: self.row.attachments || []
+                                delegate: AttachmentRenderer {
+                                    attachment: modelData
+                                    isDm: self.chat.isDm
+                                    reportable: self.offers.report === true
+                                    onReportRequested: self.report(modelData.attachmentId, true)
+                                    windowWidth: self.Window.window ? self.Window.window.width : 1200
+                                }
                             }
-                        }
                         }
                     }
 
@@ -525,95 +477,85 @@ Item {
                 }
             }
         }
+    }
 
-        // The hover bar over the row's top right corner, made while the row is hovered or its
-        // quick reactions are open; it floats, so hovering moves nothing.
-        Loader {
-            id: hoverBar
-            active: self.actionsAvailable && (self.hovered || self.reactionsOpen)
-            anchors.right: parent.right
-            anchors.rightMargin: 12
-            y: -8
-            sourceComponent: Rectangle {
-                id: bar
-                objectName: "hoverActions"
-                width: barRow.implicitWidth + 4
-                height: 28
-                radius: 6
-                color: Theme.surface
-                border.color: Theme.border
-                Row {
-                    id: barRow
-                    anchors.centerIn: parent
-                    // The button under the pointer, whose tooltip shows.
-                    property Item pointed: null
-                    property Item tipShown: null
-                    onPointedChanged: {
-                        if (tipShown)
-                            tipShown.ToolTip.hide()
-                        tipShown = pointed
-                        if (pointed)
-                            pointed.ToolTip.show(pointed.tip)
-                    }
-                    function buttonAt(point) {
-                        const at = barRow.mapFromItem(bar, point.position)
-                        const button = barRow.childAt(at.x, at.y)
-                        return button && button.visible ? button : null
-                    }
-                    BarButton { objectName: "replyAction"; codePoint: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
-                    BarButton { objectName: "reactAction"; codePoint: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
-                    BarButton { visible: self.offers.edit === true; codePoint: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
-                    BarButton {
-                        objectName: "deleteAction"
-                        visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
-                        codePoint: Icons.trash2
-                        tint: "#ED4245"
-                        tip: qsTr("Delete")
-                        onActivated: self.deleteMessage()
-                    }
+    // The hover bar over the row's top right corner, made while the row is hovered or its
+    // quick reactions are open; it floats, so hovering moves nothing.
+    Loader {
+        id: hoverBar
+        active: self.actionsAvailable && (self.hovered || self.reactionsOpen)
+        anchors.right: parent.right
+        anchors.rightMargin: 12
+        y: -8
+        sourceComponent: Rectangle {
+            id: bar
+            objectName: "hoverActions"
+            width: barRow.implicitWidth + 4
+            height: 28
+            radius: 6
+            color: Theme.surface
+            border.color: Theme.border
+            Row {
+                id: barRow
+                anchors.centerIn: parent
+                // The button under the pointer, whose tooltip shows.
+                property Item pointed: null
+                property Item tipShown: null
+                onPointedChanged: {
+                    if (tipShown)
+                        tipShown.ToolTip.hide()
+                    tipShown = pointed
+                    if (pointed)
+                        pointed.ToolTip.show(pointed.tip)
                 }
-                // One pair of handlers serves every button of the bar.
-                HoverHandler {
-                    onPointChanged: barRow.pointed = hovered ? barRow.buttonAt(point) : null
-                    onHoveredChanged: if (!hovered) barRow.pointed = null
+                function buttonAt(point) {
+                    const at = barRow.mapFromItem(bar, point.position)
+                    const button = barRow.childAt(at.x, at.y)
+                    return button && button.visible ? button : null
                 }
-                TapHandler {
-                    onTapped: point => {
-                        const button = barRow.buttonAt(point)
-                        if (button)
-                            button.activated()
-                    }
+                BarButton { objectName: "replyAction"; codePoint: Icons.reply; tip: qsTr("Reply"); onActivated: self.chat.reply(self.row.messageId) }
+                BarButton { objectName: "reactAction"; codePoint: Icons.smilePlus; tip: qsTr("React"); onActivated: self.reactionsOpen = true }
+                BarButton { visible: self.offers.edit === true; codePoint: Icons.pencil; tip: qsTr("Edit"); onActivated: self.chat.edit(self.row.messageId) }
+                BarButton {
+                    objectName: "deleteAction"
+                    visible: self.offers.deleteOwn === true || self.offers.deleteAdmin === true
+                    codePoint: Icons.trash2
+                    tint: "#ED4245"
+                    tip: qsTr("Delete")
+                    onActivated: self.deleteMessage()
                 }
-                // The quick reactions (a popup of colour emoji) are made the first time they
-                // open, not with the bar of every row the pointer passes; kept from then on, so
-                // that closing them plays out.
-                FirstUseLoader {
-                    width: parent.width
-                    height: parent.height
-                    wanted: self.reactionsOpen
-                    sourceComponent: Item {
-                        QuickReactionBar {
-                            x: parent.width - width
-                            y: -height - 4
-                            mine: self.row.myReactions || []
-                            visible: self.reactionsOpen
-                            onClosed: self.reactionsOpen = false
-                            onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
-                            onMoreRequested: self.openFullPicker()
-                        }
+            }
+            // One pair of handlers serves every button of the bar.
+            HoverHandler {
+                onPointChanged: barRow.pointed = hovered ? barRow.buttonAt(point) : null
+                onHoveredChanged: if (!hovered) barRow.pointed = null
+            }
+            TapHandler {
+                onTapped: point => {
+                    const button = barRow.buttonAt(point)
+                    if (button)
+                        button.activated()
+                }
+            }
+            // The quick reactions (a popup of colour emoji) are made the first time they
+            // open, not with the bar of every row the pointer passes; kept from then on, so
+            // that closing them plays out.
+            FirstUseLoader {
+                width: parent.width
+                height: parent.height
+                wanted: self.reactionsOpen
+                sourceComponent: Item {
+                    QuickReactionBar {
+                        x: parent.width - width
+                        y: -height - 4
+                        mine: self.row.myReactions || []
+                        visible: self.reactionsOpen
+                        onClosed: self.reactionsOpen = false
+                        onPicked: emoji => self.chat.react(self.row.messageId, emoji, "")
+                        onMoreRequested: self.openFullPicker()
                     }
                 }
             }
-        }
-    }
-
-    // A user mention in the text: the user's avatar and name, opening the card and menu.
-    Component {
-        id: mentionRef
-        UserRef {
-            property real fontPx: 14
-            avatarSize: 14
-            font: Qt.font({ family: Theme.fontFamily, pixelSize: fontPx, weight: 600 })
         }
     }
 

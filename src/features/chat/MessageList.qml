@@ -3,6 +3,7 @@ import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Chat
+import CorvidHall.Users
 
 // The scrolled messages of one conversation, newest at the bottom: date separators, the NEW
 // divider (gone 10 s after the reader reached it), author groups, older pages asked for near the
@@ -118,64 +119,119 @@ Item {
             BusyIndicator { anchors.centerIn: parent; width: 24; height: 24; visible: root.chat.isLoadingOlder; running: visible }
         }
 
+        // A row is a loader of one of the kinds below; what it loads reads the row from it.
         delegate: Loader {
-            id: rowLoader
             width: ListView.view.width
             required property string kind
             required property string key
             required property var row
             required property bool endsGroup
-            sourceComponent: kind === "message" ? messageRow : kind === "new" ? newDivider : dateSeparator
+            sourceComponent: kind === "message" ? (row.isCall === true ? callRecord : messageRow)
+                           : kind === "new" ? newDivider : dateSeparator
             ListView.onPooled: if (item && item.resetState) item.resetState()
             ListView.onReused: if (item && item.resetState) item.resetState()
+        }
+    }
 
-            Component {
-                id: messageRow
-                MessageItem {
-                    width: rowLoader.width
-                    row: rowLoader.row
-                    lastInGroup: rowLoader.endsGroup
-                    chat: root.chat
-                    flashing: view.flashKey === rowLoader.key
-                    onJumpToReply: id => root.jumpTo(id)
-                }
-            }
-            Component {
-                id: dateSeparator
-                Item {
-                    width: rowLoader.width
-                    height: 32
-                    Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 16; width: (parent.width - dateText.width) / 2 - 24; height: 1; color: "#2B2D31" }
-                    Text {
-                        id: dateText
-                        anchors.centerIn: parent
-                        text: rowLoader.row.dateText || ""
-                        textFormat: Text.PlainText
-                        color: "#72767D"
-                        font.pixelSize: 11
-                        font.weight: Font.DemiBold
-                    }
-                    Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: 16; width: (parent.width - dateText.width) / 2 - 24; height: 1; color: "#2B2D31" }
-                }
-            }
-            Component {
-                id: newDivider
-                Item {
-                    objectName: "newDivider"
-                    width: rowLoader.width
-                    height: 24
-                    Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 16; width: parent.width - 32 - newText.width - 8; height: 1; color: "#ED4245" }
-                    Text {
-                        id: newText
+    // The kinds of row, made once for the list rather than with every row. Each item is made
+    // with its loader as its parent, which it reads the row from.
+    Component {
+        id: messageRow
+        MessageItem {
+            row: parent.row
+            lastInGroup: parent.endsGroup
+            chat: root.chat
+            flashing: view.flashKey === parent.key
+            userRefDelegate: mentionRef
+            onJumpToReply: id => root.jumpTo(id)
+        }
+    }
+    // A user mention in a message text: the user's avatar and name, opening the card and menu.
+    Component {
+        id: mentionRef
+        UserRef {
+            property real fontPx: 14
+            avatarSize: 14
+            font: Qt.font({ family: Theme.fontFamily, pixelSize: fontPx, weight: 600 })
+        }
+    }
+    // A call record: a one-line chip.
+    Component {
+        id: callRecord
+        Item {
+            readonly property var row: parent.row
+            height: 32
+            Rectangle {
+                objectName: "callChip"
+                x: 12
+                y: 4
+                width: callRow.implicitWidth + 20
+                height: 24
+                radius: 12
+                color: Theme.surface
+                Row {
+                    id: callRow
+                    anchors.centerIn: parent
+                    spacing: 6
+                    Icon {
                         anchors.verticalCenter: parent.verticalCenter
-                        anchors.right: parent.right
-                        anchors.rightMargin: 16
-                        text: qsTr("NEW")
-                        color: "#ED4245"
+                        size: 14
+                        codePoint: row.callKind === "missed" || row.callKind === "declined" ? Icons.phoneMissed : Icons.phone
+                        rotation: row.callKind === "ended" ? 135 : 0
+                        color: row.callKind === "started" ? "#00E676" : "#ED4245"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: row.callText
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        color: row.callKind === "started" ? "#00E676" : row.callKind === "ended" ? "#72767D" : "#ED4245"
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        leftPadding: 2
+                        text: row.timeText
+                        textFormat: Text.PlainText
                         font.pixelSize: 10
-                        font.bold: true
+                        color: "#72767D"
                     }
                 }
+            }
+        }
+    }
+    Component {
+        id: dateSeparator
+        Item {
+            readonly property string dateText: parent.row.dateText || ""
+            height: 32
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 16; width: (parent.width - dateText.width) / 2 - 24; height: 1; color: "#2B2D31" }
+            Text {
+                id: dateText
+                anchors.centerIn: parent
+                text: parent.dateText
+                textFormat: Text.PlainText
+                color: "#72767D"
+                font.pixelSize: 11
+                font.weight: Font.DemiBold
+            }
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; anchors.right: parent.right; anchors.rightMargin: 16; width: (parent.width - dateText.width) / 2 - 24; height: 1; color: "#2B2D31" }
+        }
+    }
+    Component {
+        id: newDivider
+        Item {
+            objectName: "newDivider"
+            height: 24
+            Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 16; width: parent.width - 32 - newText.width - 8; height: 1; color: "#ED4245" }
+            Text {
+                id: newText
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                text: qsTr("NEW")
+                color: "#ED4245"
+                font.pixelSize: 10
+                font.bold: true
             }
         }
     }

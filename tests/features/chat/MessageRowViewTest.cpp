@@ -3,6 +3,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <functional>
 
 #include "QmlModules.h"
 #include "core/state/Microtask.h"
@@ -14,7 +15,8 @@ using namespace ch::test;
 
 namespace {
 
-// A long first message and a reply to it, which the reader can jump from.
+// A long first message and a reply to it, which the reader can jump from; then two messages with
+// a link each.
 ConversationState conversation()
 {
     ConversationState state;
@@ -26,6 +28,11 @@ ConversationState conversation()
     state.messages.append(Message::fromJson(QJsonObject{{"message_id", "m1"}, {"channel_id", "c"}, {"author_id", "u1"},
                                                         {"content", "an answer"}, {"reply_to_id", "m0"},
                                                         {"created_at", start.addSecs(120).toString(Qt::ISODate)}}));
+    for (int i : {2, 3})
+        state.messages.append(Message::fromJson(QJsonObject{{"message_id", QStringLiteral("m%1").arg(i)}, {"channel_id", "c"},
+                                                            {"author_id", "u1"},
+                                                            {"content", QStringLiteral("see https://example.org/page%1 now").arg(i)},
+                                                            {"created_at", start.addSecs(120 + i).toString(Qt::ISODate)}}));
     return state;
 }
 
@@ -36,6 +43,33 @@ class MessageRowViewTest : public QObject {
     Q_OBJECT
 
     MessageListWindow window;
+
+    // The scene point over a text position of message m2 or m3 (its link runs from 4 on).
+    QPoint overTextOf(const QString& messageId, int position)
+    {
+        QQuickItem* text = findVisibleQuickItem(rowOf(messageId), QStringLiteral("messageText"));
+        if (!text)
+            return {};
+        QRectF at;
+        QMetaObject::invokeMethod(text, "positionRect", Q_RETURN_ARG(QRectF, at), Q_ARG(int, position));
+        return text->mapToScene(QPointF(at.x(), at.y() + at.height() / 2)).toPoint();
+    }
+
+    // The addresses that link tips show under a row.
+    static QStringList tipsOf(QQuickItem* row)
+    {
+        QStringList out;
+        for (QQuickItem* tip : visibleQuickItems(row, QStringLiteral("linkTip"))) {
+            const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
+                if (item->inherits("QQuickText"))
+                    out.append(item->property("text").toString());
+                for (QQuickItem* child : item->childItems())
+                    collect(child);
+            };
+            collect(tip);
+        }
+        return out;
+    }
 
     QQuickItem* rowOf(const QString& messageId)
     {
@@ -147,6 +181,29 @@ private slots:
         QTest::mouseMove(window.view.get(), above.toPoint());
         QTRY_COMPARE(bars(), (QList<bool>{false, false}));
         QTRY_VERIFY(!popupTexts(window.view->contentItem()).contains(QStringLiteral("React")));
+    }
+
+    // A hovered link shows the address it opens above its text; one tip shows at a time, and it
+    // goes when the pointer leaves the link.
+    void hoveredLinkShowsItsAddress()
+    {
+        QQuickItem* second = rowOf(QStringLiteral("m2"));
+        QQuickItem* third = rowOf(QStringLiteral("m3"));
+        QVERIFY(second && third);
+        const QPoint overSecond = overTextOf(QStringLiteral("m2"), 10);
+        QTest::mouseMove(window.view.get(), overSecond);
+        QTRY_COMPARE(tipsOf(second), QStringList{QStringLiteral("https://example.org/page2")});
+        QCOMPARE(tipsOf(third), QStringList());
+        QQuickItem* tip = findVisibleQuickItem(second, QStringLiteral("linkTip"));
+        QVERIFY(tip->mapRectToScene(tip->childrenRect()).bottom() < overSecond.y());
+
+        QTest::mouseMove(window.view.get(), overTextOf(QStringLiteral("m3"), 10));
+        QTRY_COMPARE(tipsOf(third), QStringList{QStringLiteral("https://example.org/page3")});
+        QCOMPARE(tipsOf(second), QStringList());
+
+        // The word before the link.
+        QTest::mouseMove(window.view.get(), overTextOf(QStringLiteral("m3"), 1));
+        QTRY_COMPARE(tipsOf(third), QStringList());
     }
 };
 

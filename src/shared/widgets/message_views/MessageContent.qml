@@ -62,7 +62,7 @@ Column {
     spacing: 0
 
     // The common message, one text block, is one item; texts with code blocks are a column of
-    // blocks.
+    // blocks, made with the embeds below them.
     readonly property bool singleText: rendered.blocks.length === 1 && rendered.blocks[0].kind === "text"
 
     TextBlock {
@@ -70,25 +70,63 @@ Column {
         availableWidth: root.width
         part: root.singleText ? root.rendered.blocks[0] : null
     }
+    // The blocks of a text that is not one text block, then the embeds (image and video links,
+    // the invite card, link cards): made only for texts that have any of them.
     Loader {
-        active: !root.singleText && root.rendered.blocks.length > 0
+        active: (!root.singleText && root.rendered.blocks.length > 0) || root.rendered.embeds.length > 0
+                || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
         // A Column leaves no room for a Loader made inactive when the row shows another message.
         visible: active
         width: root.width
         sourceComponent: Column {
             Repeater {
-                model: root.rendered.blocks
+                model: root.singleText ? [] : root.rendered.blocks
                 delegate: Loader {
                     width: root.width
                     sourceComponent: modelData.kind === "code" ? codeBlock : textBlock
                     property var block: modelData
                 }
             }
+            Repeater {
+                model: root.rendered.embeds
+                delegate: Loader {
+                    sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
+                    property var embed: modelData
+                }
+            }
+            Loader {
+                active: root.rendered.inviteCode.length > 0
+                visible: active
+                sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
+            }
+            Repeater {
+                model: root.linkCards
+                delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
+            }
+            Component {
+                id: textBlock
+                TextBlock { availableWidth: parent ? parent.width : 0; part: parent ? parent.block : null }
+            }
+            Component {
+                id: codeBlock
+                CodeBlock {
+                    width: parent ? parent.width : 0
+                    language: block.language
+                    code: block.code
+                    html: block.html
+                    property int resets: root.resets
+                    onResetsChanged: resetState()
+                }
+            }
+            Component {
+                id: imageEmbed
+                ImageEmbed { url: embed.url; maximumWidth: root.width }
+            }
+            Component {
+                id: videoCard
+                VideoCard { videoId: embed.videoId; maximumWidth: root.width }
+            }
         }
-    }
-    Component {
-        id: textBlock
-        TextBlock { availableWidth: parent ? parent.width : 0; part: parent ? parent.block : null }
     }
 
     // A text block: one item lays out and draws it. User references are laid over the room the
@@ -106,11 +144,7 @@ Column {
         onLinkActivated: link => root.activate(link)
         property int resets: root.resets
         onResetsChanged: clearSelection()
-        Loader {
-            active: textItem.hoveredLink.length > 0 && !textItem.hoveredLink.startsWith("spoiler:")
-            anchors.fill: parent
-            sourceComponent: LinkTip { link: textItem.hoveredLink }
-        }
+        onHoveredLinkChanged: HoveredLinkTip.follow(textItem, hoveredLink)
         Loader {
             active: textItem.part !== null && textItem.part.hasUserRefs === true && root.userRefDelegate !== null
             sourceComponent: Item {
@@ -132,71 +166,6 @@ Column {
                         }
                     }
                 }
-            }
-        }
-    }
-    Component {
-        id: codeBlock
-        CodeBlock {
-            width: parent ? parent.width : 0
-            language: block.language
-            code: block.code
-            html: block.html
-            property int resets: root.resets
-            onResetsChanged: resetState()
-        }
-    }
-
-    // Embeds below the text, made only for texts that have them.
-    Loader {
-        active: root.rendered.embeds.length > 0 || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
-        visible: active
-        width: root.width
-        sourceComponent: Column {
-            spacing: 0
-            Repeater {
-                model: root.rendered.embeds
-                delegate: Loader {
-                    sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
-                    property var embed: modelData
-                }
-            }
-            Loader {
-                active: root.rendered.inviteCode.length > 0
-                visible: active
-                sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
-            }
-            Repeater {
-                model: root.linkCards
-                delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
-            }
-        }
-    }
-    Component {
-        id: imageEmbed
-        ImageEmbed { url: embed.url; maximumWidth: root.width }
-    }
-    Component {
-        id: videoCard
-        VideoCard { videoId: embed.videoId; maximumWidth: root.width }
-    }
-
-    // The address of a hovered link as it will go out (hosts in their ASCII form).
-    component LinkTip: Item {
-        property string link
-        Rectangle {
-            y: -height - 4
-            width: tip.implicitWidth + 12
-            height: tip.implicitHeight + 6
-            radius: 4
-            color: "#111214"
-            Text {
-                id: tip
-                anchors.centerIn: parent
-                text: MessageViews.displayUrl(parent.parent.link)
-                textFormat: Text.PlainText
-                color: "#DCDDDE"
-                font.pixelSize: 11
             }
         }
     }
