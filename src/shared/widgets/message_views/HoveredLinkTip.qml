@@ -29,6 +29,7 @@ QtObject {
     readonly property Component tipComponent: Component {
         Item {
             id: shownTip
+            objectName: "linkTip"
             property string link
             Rectangle {
                 y: -height - 4
