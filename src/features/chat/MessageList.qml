@@ -159,6 +159,7 @@ Item {
     Component {
         id: callRecord
         Item {
+            id: call
             readonly property var row: parent.row
             height: 32
             Rectangle {
@@ -176,21 +177,21 @@ Item {
                     Icon {
                         anchors.verticalCenter: parent.verticalCenter
                         size: 14
-                        codePoint: row.callKind === "missed" || row.callKind === "declined" ? Icons.phoneMissed : Icons.phone
-                        rotation: row.callKind === "ended" ? 135 : 0
-                        color: row.callKind === "started" ? "#00E676" : "#ED4245"
+                        codePoint: call.row.callKind === "missed" || call.row.callKind === "declined" ? Icons.phoneMissed : Icons.phone
+                        rotation: call.row.callKind === "ended" ? 135 : 0
+                        color: call.row.callKind === "started" ? "#00E676" : "#ED4245"
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: row.callText
+                        text: call.row.callText
                         textFormat: Text.PlainText
                         font.pixelSize: 12
-                        color: row.callKind === "started" ? "#00E676" : row.callKind === "ended" ? "#72767D" : "#ED4245"
+                        color: call.row.callKind === "started" ? "#00E676" : call.row.callKind === "ended" ? "#72767D" : "#ED4245"
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
                         leftPadding: 2
-                        text: row.timeText
+                        text: call.row.timeText
                         textFormat: Text.PlainText
                         font.pixelSize: 10
                         color: "#72767D"
@@ -202,13 +203,14 @@ Item {
     Component {
         id: dateSeparator
         Item {
-            readonly property string dateText: parent.row.dateText || ""
+            id: separator
+            readonly property string day: parent.row.dateText || ""
             height: 32
             Rectangle { anchors.verticalCenter: parent.verticalCenter; x: 16; width: (parent.width - dateText.width) / 2 - 24; height: 1; color: "#2B2D31" }
             Text {
                 id: dateText
                 anchors.centerIn: parent
-                text: parent.dateText
+                text: separator.day
                 textFormat: Text.PlainText
                 color: "#72767D"
                 font.pixelSize: 11
