@@ -361,6 +361,7 @@ Rectangle {
         // the translation footer, the edited mark, attachments, reaction pills, and the read mark
         // at the text's bottom right.
         Loader {
+            id: extras
             active: self.row.isDeleted === true || self.translation !== null || (self.row.editedText || "").length > 0
                     || (self.row.attachments || []).length > 0 || (self.row.reactions || []).length > 0
                     || self.row.showReadMark === true
@@ -368,12 +369,14 @@ Rectangle {
             width: parent.width
             sourceComponent: Item {
                 width: parent ? parent.width : 0
-                height: extras.height
+                height: parts.height
+                // Placed from the text itself: a Column does not place a loader of no height,
+                // which this is when the read mark is all it shows.
                 Icon {
                     objectName: "readMark"
                     visible: self.row.showReadMark === true && !self.row.isDeleted
                     anchors.right: parent.right
-                    y: -height
+                    y: content.y + content.height - extras.y - height
                     size: 13
                     codePoint: Icons.checkCheck
                     color: "#8EA1B5"
@@ -382,7 +385,7 @@ Rectangle {
                     ToolTip.text: self.row.readText || ""
                 }
                 Column {
-                    id: extras
+                    id: parts
                     width: parent.width
                     Text {
                         visible: self.row.isDeleted === true

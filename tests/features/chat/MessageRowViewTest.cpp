@@ -205,6 +205,45 @@ private slots:
         QTest::mouseMove(window.view.get(), overTextOf(QStringLiteral("m3"), 1));
         QTRY_COMPARE(tipsOf(third), QStringList());
     }
+
+    // In a direct message, the read mark sits at the bottom right of the text it marks, in the
+    // room the text leaves for it, whether or not an edited mark follows the text. (Last: it
+    // gives the list a conversation of its own.)
+    void readMarkSitsAtTheTextsBottomRight_data()
+    {
+        QTest::addColumn<bool>("edited");
+        QTest::newRow("alone") << false;
+        QTest::newRow("above the edited mark") << true;
+    }
+    void readMarkSitsAtTheTextsBottomRight()
+    {
+        QFETCH(bool, edited);
+        MessageRowContext context;
+        context.isDm = true;
+        context.currentUserId = QStringLiteral("me");
+        window.chat->messages()->setContext(context);
+        ConversationState state;
+        state.isLoading = false;
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODate);
+        QJsonObject message{{"message_id", "r0"}, {"channel_id", "c"}, {"author_id", "me"}, {"content", "read by now"},
+                            {"created_at", now}};
+        if (edited)
+            message.insert("updated_at", now);
+        state.messages.append(Message::fromJson(message));
+        state.partnerLastReadMessageId = QStringLiteral("r0");
+        window.chat->messages()->setState(state);
+        drainMicrotasks();
+        QVERIFY(window.frame());
+        QQuickItem* row = rowOf(QStringLiteral("r0"));
+        QVERIFY(row);
+        QQuickItem* mark = findVisibleQuickItem(row, QStringLiteral("readMark"));
+        QQuickItem* content = findVisibleQuickItem(row, QStringLiteral("messageContent"));
+        QVERIFY(mark && content);
+        const QRectF markAt = mark->mapRectToItem(row, QRectF(0, 0, mark->width(), mark->height()));
+        const QRectF contentAt = content->mapRectToItem(row, QRectF(0, 0, content->width(), content->height()));
+        QCOMPARE(markAt.bottom(), contentAt.bottom());
+        QCOMPARE(markAt.right(), contentAt.right() + 45);
+    }
 };
 
 QTEST_MAIN(MessageRowViewTest)
