@@ -4,6 +4,7 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace ch {
@@ -16,26 +17,31 @@ std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count,
 {
     if (std::int64_t(count) > limits.maxTriangles)
         return std::nullopt;
-    // Filled by appending into reserved room (no zero fill first), the box grown on the way.
+    // Filled by appending into reserved room (no zero fill first), a block of triangles at a
+    // time: the block is gathered from the file into a small buffer, its corners grow the box
+    // while they are in the cache, and it is appended in one piece.
     std::vector<float> positions;
     positions.reserve(std::size_t(count) * 9);
     MeshBox box;
-    const char* base = bytes.constData() + 84;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const char* corners = base + std::size_t(i) * 50 + 12;
-        float xyz[9];
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(xyz, corners, sizeof xyz);
-        } else {
-            for (int v = 0; v < 9; ++v) {
-                const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(corners + v * 4);
-                std::memcpy(xyz + v, &raw, sizeof(float));
+    constexpr std::uint32_t blockTriangles = 512;
+    float block[blockTriangles * 9];
+    const char* triangle = bytes.constData() + 84 + 12;
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t n = std::min(blockTriangles, count - done);
+        for (std::uint32_t i = 0; i < n; ++i, triangle += 50) {
+            float* xyz = block + i * 9;
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                std::memcpy(xyz, triangle, 9 * sizeof(float));
+            } else {
+                for (int v = 0; v < 9; ++v) {
+                    const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(triangle + v * 4);
+                    std::memcpy(xyz + v, &raw, sizeof(float));
+                }
             }
         }
-        box.add(xyz);
-        box.add(xyz + 3);
-        box.add(xyz + 6);
-        positions.insert(positions.end(), xyz, xyz + 9);
+        box.addTriangles(block, n);
+        positions.insert(positions.end(), block, block + std::size_t(n) * 9);
+        done += n;
     }
     return Mesh::fromTriangles(std::move(positions), int(count), box);
 }
