@@ -5,13 +5,37 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace ch {
 
 using namespace model3d_detail;
 
 namespace {
+
+// Asks the kernel to back the whole 2 MiB pages inside a large buffer that is about to be filled
+// with huge pages, where transparent huge pages are given on request: filling tens of megabytes
+// then takes a few dozen page faults instead of thousands. Only advice: where the kernel declines,
+// nothing changes.
+void preferHugePages(const void* data, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
 
 std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count, const ParseLimits& limits)
 {
@@ -22,6 +46,7 @@ std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count,
     // while they are in the cache, and it is appended in one piece.
     std::vector<float> positions;
     positions.reserve(std::size_t(count) * 9);
+    preferHugePages(positions.data(), positions.capacity() * sizeof(float));
     MeshBox box;
     constexpr std::uint32_t blockTriangles = 512;
     float block[blockTriangles * 9];
