@@ -42,7 +42,8 @@ long residentKiB()
 }
 
 // Bytes in use in the main thread's malloc arena (heap 0 of malloc_info): the client's heap, as the
-// service allocates on its own thread and so from its own arena.
+// service allocates on its own thread and so from its own arena. The free chunks of "rest" include
+// the arena's top chunk, so room the arena grew into but no longer uses is not counted as held.
 long clientHeapBytes()
 {
     char* text = nullptr;

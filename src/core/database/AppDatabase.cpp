@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 
 namespace ch {
 
@@ -65,6 +66,27 @@ int userVersion(QSqlDatabase& db)
     throw DatabaseError(QStringLiteral("null in the not-null column %1.%2")
                             .arg(QLatin1String(table), QLatin1String(column)));
 }
+
+// One text column of a page of rows: a value equal to the row before's is shared instead of
+// decoded again. A page is one channel with few kinds of message, and a sender often writes
+// several messages in a row.
+class RepeatedText {
+public:
+    QString operator()(QByteArrayView utf8)
+    {
+        if (!known_ || utf8 != QByteArrayView(lastUtf8_.data(), qsizetype(lastUtf8_.size()))) {
+            lastUtf8_.assign(utf8.data(), std::size_t(utf8.size()));
+            last_ = QString::fromUtf8(utf8);
+            known_ = true;
+        }
+        return last_;
+    }
+
+private:
+    bool known_ = false;
+    std::string lastUtf8_;
+    QString last_;
+};
 
 struct Columns {
     explicit Columns(const QSqlQuery& query) : record(query.record()) {}
@@ -307,22 +329,27 @@ QCoro::Task<QList<CachedMessage>> AppDatabase::latestMessages(QString channelId,
                   attachments = q.column("attachments_json"), mentions = q.column("mentions_json"),
                   callMeta = q.column("call_meta_json");
         const auto required = [&q](int column, const char* name) {
-            if (q.isNull(column))
+            const QByteArrayView utf8 = q.utf8(column);
+            if (utf8.isNull())
                 nullInColumn("messages", name);
-            return column;
+            return utf8;
         };
         const auto optional = [&q](int column) -> std::optional<QString> {
             if (q.isNull(column))
                 return std::nullopt;
             return q.text(column);
         };
+        RepeatedText channelText, senderText, typeText;
         QList<CachedMessage> rows;
         rows.reserve(limit);
         while (q.step()) {
-            rows.append(CachedMessage(q.text(required(id, "id")), q.text(required(channel, "channel_id")),
-                                      q.text(required(sender, "sender_id")), q.text(required(content, "content")),
-                                      q.int64(required(timestamp, "timestamp")), q.text(required(type, "type")),
-                                      optional(attachments), optional(mentions), optional(callMeta)));
+            if (q.isNull(timestamp))
+                nullInColumn("messages", "timestamp");
+            rows.append(CachedMessage(QString::fromUtf8(required(id, "id")), channelText(required(channel, "channel_id")),
+                                      senderText(required(sender, "sender_id")),
+                                      QString::fromUtf8(required(content, "content")), q.int64(timestamp),
+                                      typeText(required(type, "type")), optional(attachments), optional(mentions),
+                                      optional(callMeta)));
         }
         std::reverse(rows.begin(), rows.end());
         return rows;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -17,8 +18,9 @@
 #include <sqlite3.h>
 
 #include <atomic>
-#include <cstring>
-#include <string>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 #include <unordered_map>
 
 namespace ch {
@@ -33,13 +35,9 @@ QObject* callerReceiver()
     return QCoreApplication::instance();
 }
 
-void postToCaller(QObject* receiver, std::function<void()> deliver)
+void warnNoCallerLoop()
 {
-    if (!receiver) {
-        qCWarning(lcCache).noquote() << "[cache] no event loop to deliver a result to";
-        return;
-    }
-    QMetaObject::invokeMethod(receiver, std::move(deliver), Qt::QueuedConnection);
+    qCWarning(lcCache).noquote() << "[cache] no event loop to deliver a result to";
 }
 
 } // namespace detail
@@ -132,6 +130,10 @@ NativeStatement::NativeStatement(sqlite3* db, const QString& sql) : db_(db)
     const QByteArray utf8 = sql.toUtf8();
     if (sqlite3_prepare_v2(db_, utf8.constData(), int(utf8.size()), &statement_, nullptr) != SQLITE_OK)
         fail("prepare");
+    const int columns = sqlite3_column_count(statement_);
+    columnNames_.reserve(std::size_t(columns));
+    for (int i = 0; i < columns; ++i)
+        columnNames_.emplace_back(sqlite3_column_name(statement_, i));
 }
 
 NativeStatement::~NativeStatement()
@@ -185,10 +187,9 @@ void NativeStatement::reset()
 
 int NativeStatement::column(const char* name) const
 {
-    const int n = sqlite3_column_count(statement_);
-    for (int i = 0; i < n; ++i) {
-        if (std::strcmp(sqlite3_column_name(statement_, i), name) == 0)
-            return i;
+    for (std::size_t i = 0; i < columnNames_.size(); ++i) {
+        if (columnNames_[i] == name)
+            return int(i);
     }
     throw DatabaseError(QStringLiteral("no column %1 in the result").arg(QLatin1String(name)));
 }
@@ -204,6 +205,19 @@ QString NativeStatement::text(int column) const
     return QString::fromUtf8(data, sqlite3_column_bytes(statement_, column));
 }
 
+QByteArrayView NativeStatement::utf8(int column) const
+{
+    // The text first, then its length (the order SQLite asks for); a null pointer is NULL, or
+    // a conversion that ran out of memory.
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(statement_, column));
+    if (!data) {
+        if (sqlite3_column_type(statement_, column) != SQLITE_NULL)
+            fail("read");
+        return {};
+    }
+    return QByteArrayView(data, sqlite3_column_bytes(statement_, column));
+}
+
 qint64 NativeStatement::int64(int column) const
 {
     return sqlite3_column_int64(statement_, column);
@@ -211,23 +225,92 @@ qint64 NativeStatement::int64(int column) const
 
 namespace {
 // Per worker thread: the kept statements of each open connection.
-thread_local std::unordered_map<sqlite3*, std::unordered_map<std::string, std::unique_ptr<NativeStatement>>> keptStatements;
+thread_local std::unordered_map<sqlite3*, std::unordered_map<QString, std::unique_ptr<NativeStatement>>> keptStatements;
 } // namespace
 
 NativeStatement& cachedStatement(QSqlDatabase& db, const QString& sql)
 {
     sqlite3* handle = nativeHandle(db);
     auto& statements = keptStatements[handle];
-    const std::string key = sql.toStdString();
-    auto it = statements.find(key);
+    auto it = statements.find(sql);
     if (it == statements.end())
-        it = statements.emplace(key, std::make_unique<NativeStatement>(handle, sql)).first;
+        it = statements.emplace(sql, std::make_unique<NativeStatement>(handle, sql)).first;
     it->second->reset();
     return *it->second;
 }
 
-// Everything here is touched on the worker thread only.
 struct SqlConnection::Worker {
+    // What the worker does next, in the order issued. The worker sleeps on a condition variable
+    // while there is nothing: waking it costs less than a queued call through an event loop.
+    enum class Step { run, close, stop };
+    struct Queued {
+        Step step;
+        Job job;
+    };
+    std::mutex queueMutex;
+    std::condition_variable queueReady;
+    std::deque<Queued> queue;
+
+    void push(Step step, Job job = {})
+    {
+        {
+            const std::lock_guard lock(queueMutex);
+            queue.push_back({step, std::move(job)});
+        }
+        queueReady.notify_one();
+    }
+
+    Queued take()
+    {
+        std::unique_lock lock(queueMutex);
+        queueReady.wait(lock, [this] { return !queue.empty(); });
+        Queued next = std::move(queue.front());
+        queue.pop_front();
+        return next;
+    }
+
+    // The worker thread's body: until the stop, which comes after everything issued before it.
+    void serve()
+    {
+        for (;;) {
+            Queued next = take();
+            switch (next.step) {
+            case Step::run:
+                runJob(next.job);
+                break;
+            case Step::close:
+                closeDatabase();
+                break;
+            case Step::stop:
+                closeDatabase();
+                return;
+            }
+        }
+    }
+
+    void runJob(const Job& job)
+    {
+        std::exception_ptr openError;
+        try {
+            ensureOpen();
+        } catch (...) {
+            openError = std::current_exception();
+        }
+        const std::exception_ptr failure = job(openError ? nullptr : &db, openError);
+        if (!failure || openError)
+            return;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const DatabaseError& error) {
+            if (isDamaged(error)) {
+                closeDatabase();
+                setAsideFirst = true;
+            }
+        } catch (...) {
+        }
+    }
+
+    // The rest is touched on the worker thread only.
     Options options;
     QString connectionName;
     QString path;
@@ -337,10 +420,8 @@ SqlConnection::SqlConnection(Options options)
 {
     worker_->options = std::move(options);
     worker_->connectionName = QStringLiteral("corvidhall_cache_%1").arg(++connectionCounter);
-    thread_ = new QThread;
+    thread_ = QThread::create([worker = worker_] { worker->serve(); });
     thread_->setObjectName(QStringLiteral("cache-db"));
-    context_ = new QObject;
-    context_->moveToThread(thread_);
     thread_->start();
     liveConnections().insert(this);
     static const bool routineAdded = [] {
@@ -354,7 +435,6 @@ SqlConnection::~SqlConnection()
 {
     liveConnections().erase(this);
     stopWorker();
-    delete context_;
     delete thread_;
 }
 
@@ -363,14 +443,7 @@ void SqlConnection::stopWorker()
     if (thread_->isFinished())
         return;
     closed_ = true;
-    // Last in the worker's queue: everything issued before it has run when it quits the thread.
-    QMetaObject::invokeMethod(
-        context_,
-        [worker = worker_] {
-            worker->closeDatabase();
-            QThread::currentThread()->quit();
-        },
-        Qt::QueuedConnection);
+    worker_->push(Worker::Step::stop);
     thread_->wait();
 }
 
@@ -380,29 +453,7 @@ void SqlConnection::post(Job job)
         job(nullptr, std::make_exception_ptr(DatabaseError(QStringLiteral("the cache database is closed"))));
         return;
     }
-    QMetaObject::invokeMethod(
-        context_,
-        [worker = worker_, job = std::move(job)]() mutable {
-            std::exception_ptr openError;
-            try {
-                worker->ensureOpen();
-            } catch (...) {
-                openError = std::current_exception();
-            }
-            std::exception_ptr failure = job(openError ? nullptr : &worker->db, openError);
-            if (!failure || openError)
-                return;
-            try {
-                std::rethrow_exception(failure);
-            } catch (const DatabaseError& error) {
-                if (isDamaged(error)) {
-                    worker->closeDatabase();
-                    worker->setAsideFirst = true;
-                }
-            } catch (...) {
-            }
-        },
-        Qt::QueuedConnection);
+    worker_->push(Worker::Step::run, std::move(job));
 }
 
 void SqlConnection::close()
@@ -410,7 +461,7 @@ void SqlConnection::close()
     if (closed_)
         return;
     closed_ = true;
-    QMetaObject::invokeMethod(context_, [worker = worker_] { worker->closeDatabase(); }, Qt::QueuedConnection);
+    worker_->push(Worker::Step::close);
 }
 
 } // namespace ch

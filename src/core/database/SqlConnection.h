@@ -11,6 +11,8 @@
 
 #include "core/database/DatabaseError.h"
 
+#include <QByteArrayView>
+#include <QObject>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -21,9 +23,10 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <type_traits>
+#include <vector>
 
-class QObject;
 class QThread;
 struct sqlite3;
 struct sqlite3_stmt;
@@ -47,9 +50,19 @@ struct SqlCallState {
     bool done = false;
 };
 
-// Posts `deliver` to the event loop of the thread that issued the statement.
-void postToCaller(QObject* receiver, std::function<void()> deliver);
 QObject* callerReceiver();
+void warnNoCallerLoop();
+
+// Posts `deliver` to the event loop of the thread that issued the statement.
+template <class F>
+void postToCaller(QObject* receiver, F deliver)
+{
+    if (!receiver) {
+        warnNoCallerLoop();
+        return;
+    }
+    QMetaObject::invokeMethod(receiver, std::move(deliver), Qt::QueuedConnection);
+}
 
 } // namespace detail
 
@@ -139,7 +152,6 @@ private:
 
     std::shared_ptr<Worker> worker_;
     QThread* thread_ = nullptr;
-    QObject* context_ = nullptr;  // lives on the worker thread
     bool closed_ = false;
 
     void stopWorker();
@@ -184,12 +196,15 @@ public:
     int column(const char* name) const;
     bool isNull(int column) const;
     QString text(int column) const;
+    // The column's UTF-8 bytes, valid until the next step or reset; a null view for NULL.
+    QByteArrayView utf8(int column) const;
     qint64 int64(int column) const;
 
 private:
     [[noreturn]] void fail(const char* what) const;
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
+    std::vector<std::string> columnNames_;  // read once: a lookup by name then asks SQLite nothing
 };
 
 // A statement prepared once per connection and kept until the connection closes, reset and

@@ -184,10 +184,16 @@ void GatewayLink::retire(QWebSocket* socket, Retire how)
     // the grace period, every quick loss in a row would hold one more socket and its buffers.
     if (how == Retire::Close && socket->state() == QAbstractSocket::ConnectedState) {
         QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-        QTimer::singleShot(closeGraceMs, socket, [socket] {
+        // The grace timer is the socket's child, so that it goes with the socket: a context-bound
+        // single shot would stay registered for the whole grace after a quick close, one more per
+        // loss in a row.
+        auto* grace = new QTimer(socket);
+        grace->setSingleShot(true);
+        QObject::connect(grace, &QTimer::timeout, socket, [socket] {
             socket->abort();
             socket->deleteLater();
         });
+        grace->start(closeGraceMs);
         socket->close();
     } else {
         socket->abort();

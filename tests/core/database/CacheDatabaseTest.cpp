@@ -309,6 +309,30 @@ private slots:
         QCOMPARE(valueOf(db->countMessages(QStringLiteral("d"))), 1);
     }
 
+    // Values that repeat from one row to the next are shared by the page read: a sender or type
+    // that changes (to one of the same length too), comes back, is empty or is not ASCII must
+    // still read back exactly.
+    void aPageReadsBackEveryFieldOfEveryRow()
+    {
+        auto db = open();
+        const auto message = [](int i, const QString& sender, const QString& type, const QString& content) {
+            return CachedMessage(QStringLiteral("m%1").arg(i), QStringLiteral("c"), sender, content, 100 + i, type,
+                                 i == 2 ? std::optional<QString>(QStringLiteral("[]")) : std::nullopt);
+        };
+        const QList<CachedMessage> written{
+            message(0, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("hi")),
+            message(1, QStringLiteral("ana"), QStringLiteral("user"), QString()),
+            message(2, QStringLiteral("bo"), QStringLiteral("system"), QStringLiteral("joined")),
+            message(3, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("größer")),
+            message(4, QStringLiteral("anb"), QStringLiteral("user"), QStringLiteral("hi")),
+            message(5, QString(), QStringLiteral("user"), QStringLiteral("hi")),
+            message(6, QStringLiteral("anä"), QString(), QStringLiteral("hi")),
+        };
+        succeed(db->upsertMessages(written));
+        QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c"), 50)), written);
+        QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c"), 50)), written);  // the kept statement again
+    }
+
     void aFailingBatchWritesNothing()
     {
         auto db = open();

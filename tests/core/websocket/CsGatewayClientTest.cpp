@@ -9,6 +9,7 @@
 #include "core/websocket/GatewayAddress.h"
 #include "core/websocket/GatewayLink.h"
 
+#include <QAbstractEventDispatcher>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QWebSocket>
@@ -429,12 +430,17 @@ private slots:
 
     // A socket whose connection is gone has no closing handshake to wait for: it is freed at
     // once, not after the closing grace of a polite close (5 s), so quick losses in a row (here
-    // with frames still on their way, as a busy channel has them) hold nothing.
+    // with frames still on their way, as a busy channel has them) hold nothing: no socket, and no
+    // grace timer left registered with the event loop after its socket went.
     void aLostConnectionFreesItsSocketAtOnce()
     {
         auto client = makeClient();
         Recorder recorder(*client);
         QVERIFY(connectReady(*client, recorder));
+        const auto loopTimers = [] {
+            return QAbstractEventDispatcher::instance()->findChildren<QObject*>(Qt::FindDirectChildrenOnly).size();
+        };
+        const qsizetype timersBefore = loopTimers();
         const QString frame = QStringLiteral("{\"t\":\"TYPING_START\",\"d\":{\"channel_id\":\"%1\"}}").arg(channelId);
         for (int drop = 0; drop < 10; ++drop) {
             for (int i = 0; i < 5; ++i)
@@ -444,6 +450,7 @@ private slots:
             QVERIFY(reconnect(recorder));
         }
         QTRY_COMPARE_WITH_TIMEOUT(client->findChildren<QWebSocket*>().size(), 1, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(loopTimers() <= timersBefore, 1000);
     }
 
     void reconnectNowOnAHealthyLinkStartsAFreshSession()

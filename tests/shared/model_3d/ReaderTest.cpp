@@ -8,8 +8,10 @@
 #include <quazip/quazipfile.h>
 #include <quazip/quazipnewinfo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <random>
 
 #include "shared/widgets/model_3d/Mesh.h"
 #include "shared/widgets/model_3d/ModelReaders.h"
@@ -125,6 +127,56 @@ private slots:
         QCOMPARE(odd->centerX, 1.0);
         QCOMPARE(odd->centerY, 1.0);
         QVERIFY(std::isfinite(odd->radius) && odd->radius > 0);
+    }
+
+    // A binary file of several blocks of triangles, whose extreme corners sit in the last
+    // triangle, at a block's edge and in every corner position: every value is kept in order, and
+    // the box and the radius are those of a plain pass over all corners (non-finite ones left out).
+    void largeBinaryStlKeepsEveryCorner()
+    {
+        std::mt19937 rng(7);
+        std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
+        std::vector<Tri> tris(1100);
+        for (Tri& t : tris)
+            for (float& v : t)
+                v = coordinate(rng);
+        tris[1099][8] = 50.f;    // z of corner 2 of the last triangle
+        tris[511][3] = -40.f;    // x of corner 1, last triangle of the first block
+        tris[512][1] = 30.f;     // y of corner 0, first triangle of the second block
+        tris[700][6] = std::numeric_limits<float>::infinity();
+        tris[701][4] = std::numeric_limits<float>::quiet_NaN();
+        tris[702][2] = -std::numeric_limits<float>::infinity();
+        const auto mesh = parseStl(binaryStl(tris));
+        QVERIFY(mesh);
+        std::vector<float> flat;
+        for (const Tri& t : tris)
+            flat.insert(flat.end(), t.begin(), t.end());
+        QCOMPARE(mesh->positions.size(), flat.size());
+        QVERIFY(std::equal(flat.begin(), flat.end(), mesh->positions.begin(), [](float a, float b) {
+            return std::memcmp(&a, &b, sizeof a) == 0;
+        }));
+
+        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        for (std::size_t i = 0; i < flat.size(); ++i)
+            if (std::isfinite(flat[i])) {
+                lo[i % 3] = std::min(lo[i % 3], double(flat[i]));
+                hi[i % 3] = std::max(hi[i % 3], double(flat[i]));
+            }
+        const double center[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+        QCOMPARE(hi[2], 50.0);
+        QCOMPARE(lo[0], -40.0);
+        QCOMPARE(hi[1], 30.0);
+        double farthest = 0;
+        for (std::size_t i = 0; i < flat.size(); i += 3) {
+            const double dx = flat[i] - center[0], dy = flat[i + 1] - center[1], dz = flat[i + 2] - center[2];
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (std::isfinite(d))
+                farthest = std::max(farthest, d);
+        }
+        QCOMPARE(mesh->centerX, center[0]);
+        QCOMPARE(mesh->centerY, center[1]);
+        QCOMPARE(mesh->centerZ, center[2]);
+        QCOMPARE(mesh->radius, std::sqrt(farthest));
     }
 
     void decimation_data()

@@ -3,6 +3,7 @@
 #include <QMetaType>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -29,6 +30,9 @@ struct MeshBox {
             hi[a] = std::max(hi[a], finite ? v : -kInf);
         }
     }
+    // The same for every corner of `triangles` triangles of nine values each, several values at
+    // a time where the processor allows.
+    void addTriangles(const float* positions, std::size_t triangles);
 
 private:
     static constexpr float kInf = std::numeric_limits<float>::infinity();

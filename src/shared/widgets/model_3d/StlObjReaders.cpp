@@ -4,7 +4,13 @@
 #include <QSysInfo>
 #include <QtEndian>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#endif
 
 namespace ch {
 
@@ -12,30 +18,55 @@ using namespace model3d_detail;
 
 namespace {
 
+// Asks the kernel to back the whole 2 MiB pages inside a large buffer that is about to be filled
+// with huge pages, where transparent huge pages are given on request: filling tens of megabytes
+// then takes a few dozen page faults instead of thousands. Only advice: where the kernel declines,
+// nothing changes.
+void preferHugePages(const void* data, std::size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
+    constexpr std::uintptr_t huge = std::uintptr_t(2) << 20;
+    const auto begin = reinterpret_cast<std::uintptr_t>(data);
+    const std::uintptr_t first = (begin + huge - 1) & ~(huge - 1);
+    const std::uintptr_t last = (begin + bytes) & ~(huge - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count, const ParseLimits& limits)
 {
     if (std::int64_t(count) > limits.maxTriangles)
         return std::nullopt;
-    // Filled by appending into reserved room (no zero fill first), the box grown on the way.
+    // Filled by appending into reserved room (no zero fill first), a block of triangles at a
+    // time: the block is gathered from the file into a small buffer, its corners grow the box
+    // while they are in the cache, and it is appended in one piece.
     std::vector<float> positions;
     positions.reserve(std::size_t(count) * 9);
+    preferHugePages(positions.data(), positions.capacity() * sizeof(float));
     MeshBox box;
-    const char* base = bytes.constData() + 84;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        const char* corners = base + std::size_t(i) * 50 + 12;
-        float xyz[9];
-        if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-            std::memcpy(xyz, corners, sizeof xyz);
-        } else {
-            for (int v = 0; v < 9; ++v) {
-                const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(corners + v * 4);
-                std::memcpy(xyz + v, &raw, sizeof(float));
+    constexpr std::uint32_t blockTriangles = 512;
+    float block[blockTriangles * 9];
+    const char* triangle = bytes.constData() + 84 + 12;
+    for (std::uint32_t done = 0; done < count;) {
+        const std::uint32_t n = std::min(blockTriangles, count - done);
+        for (std::uint32_t i = 0; i < n; ++i, triangle += 50) {
+            float* xyz = block + i * 9;
+            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                std::memcpy(xyz, triangle, 9 * sizeof(float));
+            } else {
+                for (int v = 0; v < 9; ++v) {
+                    const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(triangle + v * 4);
+                    std::memcpy(xyz + v, &raw, sizeof(float));
+                }
             }
         }
-        box.add(xyz);
-        box.add(xyz + 3);
-        box.add(xyz + 6);
-        positions.insert(positions.end(), xyz, xyz + 9);
+        box.addTriangles(block, n);
+        positions.insert(positions.end(), block, block + std::size_t(n) * 9);
+        done += n;
     }
     return Mesh::fromTriangles(std::move(positions), int(count), box);
 }
