@@ -101,10 +101,11 @@ Item {
     }
 
     // ---- call record ----
+    // In line with the avatars of the rows around it and the header above the list.
     Loader {
         active: self.isCall
         y: 4
-        x: 12
+        x: 16
         sourceComponent: Rectangle {
             objectName: "callChip"
             width: callRow.implicitWidth + 20

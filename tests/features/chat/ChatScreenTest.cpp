@@ -75,6 +75,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return visibleQuickItems(screen, name).size() >= atLeast; }, 15000));
     }
 
+    // The call chip stands in line with the authors' avatars of the rows around it.
+    void callChipLinesUpWithTheAvatars()
+    {
+        QQuickItem* chip = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<QQuickItem*> chips = visibleQuickItems(screen, QStringLiteral("callChip"));
+            chip = chips.isEmpty() ? nullptr : chips.first();
+            return chip != nullptr;
+        }, 15000));
+        const QList<QQuickItem*> avatars = visibleQuickItems(screen, QStringLiteral("userTarget"));
+        QVERIFY(!avatars.isEmpty());
+        QCOMPARE(chip->mapToItem(screen, QPointF()).x(), avatars.first()->mapToItem(screen, QPointF()).x());
+    }
+
     void authorsHaveTheirMemberNames()
     {
         QStringList names;
