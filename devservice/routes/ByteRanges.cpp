@@ -32,12 +32,12 @@ RangeAsk parse(const QByteArray& header, qint64 size, ByteRange& out)
     const QByteArray value = header.trimmed();
     if (!value.startsWith("bytes="))
         return RangeAsk::none;
-    const QByteArray spec = value.mid(6).trimmed();
-    const qsizetype dash = spec.indexOf('-');
-    if (dash < 0 || spec.contains(','))
+    const QByteArray ranges = value.mid(6).trimmed();
+    const qsizetype dash = ranges.indexOf('-');
+    if (dash < 0 || ranges.contains(','))
         return RangeAsk::none;
-    const QByteArray head = spec.left(dash).trimmed();
-    const QByteArray tail = spec.mid(dash + 1).trimmed();
+    const QByteArray head = ranges.left(dash).trimmed();
+    const QByteArray tail = ranges.mid(dash + 1).trimmed();
     if (head.isEmpty()) {
         const std::optional<qint64> suffix = number(tail);
         if (!suffix)
