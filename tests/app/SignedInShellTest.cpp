@@ -12,10 +12,12 @@
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/MessageData.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
+#include "features/users/UserIdentity.h"
 #include "devservice/world/SocialData.h"
 #include "shared/layout/LayoutPrefs.h"
 #include "support/ClientHarness.h"
@@ -315,6 +317,27 @@ private slots:
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsList")) != nullptr; }));
         QVERIFY(waitFor([&] { return activeDm().isEmpty(); }));
         QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
+    }
+
+    // The members' messages in a direct message show their avatars, as the header and the list do.
+    void directMessageRowsShowTheMembersAvatars()
+    {
+        service->world().part<devservice::MessageData>().addMessage(groupDmId, friendId, QStringLiteral("Packed?"));
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("dmRow_") + groupDmId)) != nullptr; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+        QQuickItem* screen = nullptr;
+        QVERIFY(waitFor([&] { return (screen = visibleItem(QStringLiteral("dmScreen"))) != nullptr; }));
+        const QString demo = service->demoUser()->userId;
+        QVERIFY(waitFor([&] {
+            for (QQuickItem* message : visibleQuickItems(screen, QStringLiteral("messageItem")))
+                for (QQuickItem* target : visibleQuickItems(message, QStringLiteral("userTarget")))
+                    if (target->property("identity").value<UserIdentity>().userId != demo)
+                        return true;
+            return false;
+        }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }
 
     // A channel page is the one on screen while the reader can see it, like the direct-message

@@ -26,6 +26,8 @@ Item {
     // Names the host knows by user id (a direct message's members).
     property var knownNames: ({})
     onKnownNamesChanged: chat.setKnownNames(knownNames)
+    property var knownUsers: ({})
+    onKnownUsersChanged: chat.setKnownUsers(knownUsers)
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
     property bool memberPanelVisible: true
     signal toggleMembers()

@@ -157,6 +157,19 @@ void ChatScreenModel::setKnownNames(const QVariantMap& names)
         refreshContext();
 }
 
+void ChatScreenModel::setKnownUsers(const QVariantMap& users)
+{
+    QHash<QString, User> next;
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        if (it.value().canConvert<User>())
+            next.insert(it.key(), it.value().value<User>());
+    if (next == knownUsers_)
+        return;
+    knownUsers_ = std::move(next);
+    if (attached())
+        refreshContext();
+}
+
 void ChatScreenModel::refreshContext()
 {
     ProviderContainer& c = container();
@@ -165,7 +178,8 @@ void ChatScreenModel::refreshContext()
     next.currentUserId = c.read(currentUserIdProvider);
     next.memberNames = knownNames_;
     next.memberNames.insert(memberNames_);
-    next.memberUsers = memberUsers_;
+    next.memberUsers = knownUsers_;
+    next.memberUsers.insert(memberUsers_);
     if (me && me->userId() == next.currentUserId) {
         next.memberNames.insert(me->userId(), me->displayName());
         next.memberUsers.insert(me->userId(), *me);

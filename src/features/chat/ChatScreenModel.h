@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE void loadOlder();
     // Names the host knows for the conversation's people (a direct message's members), by user id.
     Q_INVOKABLE void setKnownNames(const QVariantMap& names);
+    // User id -> User of people the screen knows (the members of a direct message): their rows
+    // show their avatars.
+    Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
     // Shows the translation again when one is held; otherwise asks the server for one into the
     // interface language.
     Q_INVOKABLE void translate(const QString& messageId);
@@ -111,6 +114,7 @@ private:
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;
     QHash<QString, QString> knownNames_;
+    QHash<QString, User> knownUsers_;
     QHash<QString, User> memberUsers_;
     std::optional<QString> lastFirstUnread_;
     std::vector<Subscription> subscriptions_;

@@ -204,6 +204,13 @@ Item {
                         names[members[i].userId] = members[i].displayName || members[i].globalHandle
                     return names
                 }
+                knownUsers: {
+                    const users = {}
+                    const members = screen.known && screen.channel.members ? screen.channel.members : []
+                    for (let i = 0; i < members.length; ++i)
+                        users[members[i].userId] = members[i].user
+                    return users
+                }
             }
         }
 
