@@ -4,6 +4,7 @@
 #include "devservice/DevService.h"
 #include "devservice/Router.h"
 #include "devservice/World.h"
+#include "devservice/routes/ByteRanges.h"
 #include "devservice/routes/ConversationSupport.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
@@ -168,7 +169,7 @@ void registerAttachmentRoutes(Router& router)
         StoredAttachment* a = data(ctx).attachment(ctx.param(QStringLiteral("attachmentId")));
         if (!a || !validSignature(ctx, *a, QStringLiteral("get")))
             return Reply::forbidden(QStringLiteral("Signature does not match"), QStringLiteral("signature_mismatch"));
-        return Reply::bytes(a->bytes, a->contentType.toUtf8());
+        return rangedBytes(ctx, a->bytes, a->contentType.toUtf8());
     });
 }
 

@@ -12,8 +12,12 @@
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/MessageData.h"
+#include "features/channels/ChannelNotifier.h"
+#include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
+#include "features/users/UserIdentity.h"
 #include "devservice/world/SocialData.h"
 #include "shared/layout/LayoutPrefs.h"
 #include "support/ClientHarness.h"
@@ -313,6 +317,83 @@ private slots:
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsList")) != nullptr; }));
         QVERIFY(waitFor([&] { return activeDm().isEmpty(); }));
         QVERIFY(!visibleItem(QStringLiteral("dmMemberSidebar")));
+    }
+
+    // The members' messages in a direct message show their avatars, as the header and the list do.
+    void directMessageRowsShowTheMembersAvatars()
+    {
+        service->world().part<devservice::MessageData>().addMessage(groupDmId, friendId, QStringLiteral("Packed?"));
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("dmRow_") + groupDmId)) != nullptr; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+        QQuickItem* screen = nullptr;
+        QVERIFY(waitFor([&] { return (screen = visibleItem(QStringLiteral("dmScreen"))) != nullptr; }));
+        const QString demo = service->demoUser()->userId;
+        QVERIFY(waitFor([&] {
+            for (QQuickItem* message : visibleQuickItems(screen, QStringLiteral("messageItem")))
+                for (QQuickItem* target : visibleQuickItems(message, QStringLiteral("userTarget")))
+                    if (target->property("identity").value<UserIdentity>().userId != demo)
+                        return true;
+            return false;
+        }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+    }
+
+    // A channel page is the one on screen while the reader can see it, like the direct-message
+    // screen: its messages raise no badge then; kept behind another page or in a minimised window
+    // it lets go, and seen again it takes the mark back and what came meanwhile counts as read.
+    void channelPageIsOnScreenWhileSeen()
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QQuickItem* screen = nullptr;
+        QVERIFY(waitFor([&] { return (screen = visibleItem(QStringLiteral("chatScreen"))) != nullptr; }));
+        const QString channelId = screen->property("channelId").toString();
+        const ConversationRef key{CsChannelRef{channelId, serverId}};
+        auto activeChannel = [&]() -> QString {
+            const std::optional<ConversationRef>& active = client->c().read(activeConversationProvider);
+            const auto* channel = active ? std::get_if<CsChannelRef>(&*active) : nullptr;
+            return channel ? channel->channelId : QString();
+        };
+        auto unread = [&] { return client->c().read(channelProvider).unreadOf(channelId); };
+        auto push = [&](const QString& messageId) {
+            const QJsonObject message{{"message_id", messageId}, {"channel_id", channelId}, {"author_id", friendId},
+                                      {"content", messageId}, {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+            const QJsonObject frame{{"t", "MESSAGE_CREATE"}, {"d", message}};
+            QVERIFY(service->control().pushFrame(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)),
+                                                 devservice::GatewayTarget{serverId, service->demoUser()->userId})
+                    > 0);
+            QVERIFY(waitFor([&] {
+                for (const Message& m : client->c().read(conversationProvider(key)).messages)
+                    if (m.messageId() == messageId)
+                        return true;
+                return false;
+            }));
+        };
+        QVERIFY(waitFor([&] { return activeChannel() == channelId; }));
+
+        push(QStringLiteral("seen-1"));
+        QCOMPARE(unread(), 0);
+
+        screen->setVisible(false);
+        QVERIFY(waitFor([&] { return activeChannel().isEmpty(); }));
+        push(QStringLiteral("away-1"));
+        QVERIFY(waitFor([&] { return unread() == 1; }));
+
+        client->c().read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{groupDmId}});
+        screen->setVisible(true);
+        QVERIFY(waitFor([&] { return activeChannel() == channelId && unread() == 0; }));
+
+        app->window()->showMinimized();
+        QVERIFY(waitFor([&] { return activeChannel().isEmpty(); }));
+        push(QStringLiteral("away-2"));
+        QVERIFY(waitFor([&] { return unread() == 1; }));
+        app->window()->showNormal();
+        QVERIFY(waitFor([&] { return activeChannel() == channelId && unread() == 0; }));
+
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }
 
     // A server selected: the channel sidebar, the member panel and the chat of its channel; the

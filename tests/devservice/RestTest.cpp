@@ -1,7 +1,9 @@
 // REST of the local service over loopback: health on every listener, routing, sign-in checks, the
-// error bodies, injected faults, the request journal and the control interface over HTTP.
+// error bodies, injected faults, the request journal, the control interface over HTTP and the byte
+// ranges of the storage downloads.
 #include "Http.h"
 #include "support/DevServiceFixture.h"
+#include "devservice/world/MessageData.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -454,6 +456,59 @@ private slots:
         QCOMPARE(demo.value(QLatin1String("email")).toString(), QStringLiteral("demo@corvidhall.test"));
         QVERIFY(!result.body.contains("demo-password"));
         QVERIFY(!demo.contains(QLatin1String("password_hash")));
+    }
+
+    // The signed storage address of a download answers byte ranges, so that players can seek.
+    void storageDownloadsServeByteRanges_data()
+    {
+        QTest::addColumn<QByteArray>("range");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentRange");
+        QTest::newRow("no range") << QByteArray() << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("first to last") << QByteArray("bytes=2-5") << 206 << QByteArray("2345") << QByteArray("bytes 2-5/10");
+        QTest::newRow("from an offset") << QByteArray("bytes=7-") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+        QTest::newRow("the last bytes") << QByteArray("bytes=-3") << 206 << QByteArray("789") << QByteArray("bytes 7-9/10");
+        QTest::newRow("suffix past the start") << QByteArray("bytes=-50") << 206 << QByteArray("0123456789") << QByteArray("bytes 0-9/10");
+        QTest::newRow("end past the file") << QByteArray("bytes=8-99") << 206 << QByteArray("89") << QByteArray("bytes 8-9/10");
+        QTest::newRow("end past any file") << QByteArray("bytes=8-99999999999999999999") << 206 << QByteArray("89")
+                                           << QByteArray("bytes 8-9/10");
+        QTest::newRow("one byte") << QByteArray("bytes=0-0") << 206 << QByteArray("0") << QByteArray("bytes 0-0/10");
+        QTest::newRow("start past the end") << QByteArray("bytes=10-") << 416 << QByteArray() << QByteArray("bytes */10");
+        QTest::newRow("empty suffix") << QByteArray("bytes=-0") << 416 << QByteArray() << QByteArray("bytes */10");
+        // Not one plain byte range: ignored, the whole file.
+        QTest::newRow("backwards") << QByteArray("bytes=5-2") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("several") << QByteArray("bytes=0-1,4-5") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("other unit") << QByteArray("items=0-1") << 200 << QByteArray("0123456789") << QByteArray();
+        QTest::newRow("garbage") << QByteArray("bytes=a-b") << 200 << QByteArray("0123456789") << QByteArray();
+    }
+
+    void storageDownloadsServeByteRanges()
+    {
+        QFETCH(QByteArray, range);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentRange);
+        StoredAttachment& a = fixture->world().part<MessageData>().addAttachment(QStringLiteral("qor"), QString(), demoId);
+        a.filename = QStringLiteral("digits.txt");
+        a.contentType = QStringLiteral("text/plain");
+        a.bytes = "0123456789";
+        a.sizeBytes = a.bytes.size();
+        a.received = true;
+        a.status = QStringLiteral("ready");
+        const HttpResult signedUrl = http.get(global(QStringLiteral("/api/v1/attachments/%1/download").arg(a.attachmentId)),
+                                              Http::bearer(fixture->signIn(demoId).accessToken));
+        QCOMPARE(signedUrl.status, 200);
+
+        QList<QPair<QByteArray, QByteArray>> headers;
+        if (!range.isEmpty())
+            headers.append({QByteArrayLiteral("Range"), range});
+        const HttpResult result = http.get(QUrl(signedUrl.json().value(QStringLiteral("url")).toString()), headers);
+        QCOMPARE(result.status, status);
+        QCOMPARE(result.header("accept-ranges"), QByteArray("bytes"));
+        QCOMPARE(result.header("content-range"), contentRange);
+        if (status != 416)
+            QCOMPARE(result.body, body);
     }
 };
 

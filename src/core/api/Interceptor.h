@@ -6,6 +6,7 @@
 
 #include <coroutine>
 #include <deque>
+#include <memory>
 #include <variant>
 
 namespace ch {
@@ -31,57 +32,66 @@ public:
 };
 
 // A first-in first-out turn for coroutines: one holder at a time, the others wait in arrival
-// order. Used by interceptors whose steps take one item at a time.
+// order. Used by interceptors whose steps take one item at a time, and by the token store's
+// writes. A turn may outlive the object that owns the turns (a coroutine that its owner left
+// behind, ended at exit): it then hands nothing on.
 class SerialTurns {
+    struct Queue {
+        bool busy = false;
+        std::deque<std::coroutine_handle<>> waiting;
+    };
+
 public:
     class Turn {
     public:
-        explicit Turn(SerialTurns* turns) : turns_(turns) {}
-        Turn(Turn&& other) noexcept : turns_(std::exchange(other.turns_, nullptr)) {}
+        explicit Turn(const std::shared_ptr<Queue>& queue) : queue_(queue) {}
+        Turn(Turn&& other) noexcept = default;
         Turn& operator=(Turn&&) = delete;
         ~Turn()
         {
-            if (turns_)
-                turns_->release();
+            if (const std::shared_ptr<Queue> queue = queue_.lock())
+                release(*queue);
         }
 
     private:
-        SerialTurns* turns_;
+        std::weak_ptr<Queue> queue_;
     };
 
+    // Weak like the turn: a coroutine left waiting does not keep its owner's queue going.
     struct Awaiter {
-        SerialTurns& turns;
+        std::weak_ptr<Queue> queue;
         bool await_ready()
         {
-            if (!turns.busy_) {
-                turns.busy_ = true;
+            const std::shared_ptr<Queue> q = queue.lock();
+            if (!q->busy) {
+                q->busy = true;
                 return true;
             }
             return false;
         }
-        void await_suspend(std::coroutine_handle<> handle) { turns.waiting_.push_back(handle); }
-        Turn await_resume() { return Turn(&turns); }
+        void await_suspend(std::coroutine_handle<> handle) { queue.lock()->waiting.push_back(handle); }
+        // Right after await_ready, or resumed by the release of a live queue.
+        Turn await_resume() { return Turn(queue.lock()); }
     };
 
     // co_await turns.next() gives a Turn; the next waiter runs when it is destroyed.
-    Awaiter next() { return Awaiter{*this}; }
-    bool busy() const { return busy_; }
-    std::size_t waiting() const { return waiting_.size(); }
+    Awaiter next() { return Awaiter{queue_}; }
+    bool busy() const { return queue_->busy; }
+    std::size_t waiting() const { return queue_->waiting.size(); }
 
 private:
-    void release()
+    static void release(Queue& queue)
     {
-        if (waiting_.empty()) {
-            busy_ = false;
+        if (queue.waiting.empty()) {
+            queue.busy = false;
             return;
         }
-        const std::coroutine_handle<> handle = waiting_.front();
-        waiting_.pop_front();
+        const std::coroutine_handle<> handle = queue.waiting.front();
+        queue.waiting.pop_front();
         handle.resume();  // it holds the turn now
     }
 
-    bool busy_ = false;
-    std::deque<std::coroutine_handle<>> waiting_;
+    std::shared_ptr<Queue> queue_ = std::make_shared<Queue>();
 };
 
 } // namespace ch

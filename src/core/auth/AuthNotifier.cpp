@@ -155,6 +155,7 @@ QCoro::Task<std::optional<QString>> AuthNotifier::readToken(QString key)
 
 QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entries)
 {
+    const AliveToken alive = aliveToken();
     const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
     // One unit with the deletes: a sign-out that comes while this pair is being written deletes
     // it after, never between or before its writes (a keychain over D-Bus takes its time).
@@ -170,6 +171,10 @@ QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entri
             break;
         }
     }
+    // A store that answers after this notifier went (at exit its jobs end failed) leaves no
+    // session to keep.
+    if (!alive)
+        co_return;
     if (!failed) {
         for (const auto& entry : entries)
             memoryTokens_.remove(entry.first);
@@ -179,6 +184,8 @@ QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entri
     // start. The pair stays in memory so that this run goes on signed in.
     for (const auto& [key, value] : entries) {
         co_await store->remove(key);
+        if (!alive)
+            co_return;
         memoryTokens_.insert(key, value);
     }
 }

@@ -9,6 +9,7 @@
 #include <QLoggingCategory>
 #include <QThread>
 
+#include <atomic>
 #include <coroutine>
 #include <memory>
 
@@ -16,6 +17,24 @@ namespace ch {
 namespace {
 
 Q_LOGGING_CATEGORY(lcKeychain, "corvidhall.storage.tokens")
+
+// One request on its way: made and resumed on the application's thread, run on the keychain
+// thread. Exactly one of the two ends claims it and resumes its waiter: the answer, or the stop of
+// the keychain thread at exit (then it ends cancelled, so that no coroutine frame is left behind).
+struct KeychainJobState {
+    QString modulePath;
+    KeychainRequest request;
+    std::coroutine_handle<> waiter;
+    KeychainOutcome outcome;            // written by the keychain thread before `answered`
+    std::atomic<bool> answered = false;
+    std::atomic<bool> claimed = false;
+    bool cancelled = false;
+};
+
+KeychainOutcome cancelledOutcome()
+{
+    return {KeychainOutcome::Status::Failed, QStringLiteral("The secure credential store is not available"), {}};
+}
 
 // On Linux a keychain job loads libsecret, agrees a session key with the Secret Service, makes
 // D-Bus round trips and decrypts the answer: tens of milliseconds that would hold up the UI
@@ -34,10 +53,23 @@ public:
         return *thread;
     }
 
-    template <class F>
-    void post(F work)
+    bool stopped() const { return stopped_; }
+
+    // Application thread.
+    void start(const std::shared_ptr<KeychainJobState>& state)
     {
-        QMetaObject::invokeMethod(context_, std::move(work), Qt::QueuedConnection);
+        pending_.insert(state.get(), state);
+        QMetaObject::invokeMethod(context_, [state] { run(state); }, Qt::QueuedConnection);
+    }
+
+    // Application thread: the waiter resumes unless the other end already claimed the job.
+    void resume(const std::shared_ptr<KeychainJobState>& state, bool cancelled)
+    {
+        if (state->claimed.exchange(true))
+            return;
+        pending_.remove(state.get());
+        state->cancelled = cancelled;
+        state->waiter.resume();
     }
 
 private:
@@ -48,17 +80,26 @@ private:
         thread_.start();
     }
 
-    // A job still waiting for the Secret Service is left to the end of the process; a thread that
-    // does not stop in time is left running rather than destroyed under its feet.
+    // Keychain thread.
+    static void run(const std::shared_ptr<KeychainJobState>& state);
+
+    // At exit: jobs still waiting end, answered or cancelled; a thread that does not stop in
+    // time is left running rather than destroyed under its feet.
     void stop()
     {
+        stopped_ = true;
         thread_.quit();
         if (thread_.wait(3000))
             delete context_;
+        const auto left = pending_;
+        for (const std::shared_ptr<KeychainJobState>& state : left)
+            resume(state, !state->answered.load());
     }
 
     QThread thread_;
     QObject* context_ = new QObject;
+    QHash<KeychainJobState*, std::shared_ptr<KeychainJobState>> pending_;
+    bool stopped_ = false;
 };
 
 // Opens the keychain module at `path` once per process (QLibrary keeps it loaded); null, logged
@@ -76,44 +117,47 @@ KeychainModuleEntry openKeychainModule(const QString& path)
     return entry;
 }
 
+void KeychainThread::run(const std::shared_ptr<KeychainJobState>& state)
+{
+    const auto finish = [state](const KeychainOutcome& outcome) {
+        state->outcome = outcome;
+        state->answered.store(true);
+        // Without an application object nothing would resume the waiter: it is dropped.
+        if (QCoreApplication* app = QCoreApplication::instance())
+            QMetaObject::invokeMethod(app, [state] { instance().resume(state, false); }, Qt::QueuedConnection);
+    };
+    if (const KeychainModuleEntry start = openKeychainModule(state->modulePath))
+        start(state->request, finish);
+    else
+        finish(cancelledOutcome());
+}
+
 // Runs one request on the keychain thread and resumes the awaiting coroutine on the
 // application's thread (the token store is used there) with its outcome. A module that cannot be
-// opened answers as an unreachable store.
+// opened answers as an unreachable store, and so does a job asked for or left at exit.
 class KeychainJob {
 public:
-    KeychainJob(QString modulePath, KeychainRequest request) : state_(std::make_shared<State>())
+    KeychainJob(QString modulePath, KeychainRequest request) : state_(std::make_shared<KeychainJobState>())
     {
         state_->modulePath = std::move(modulePath);
         state_->request = std::move(request);
     }
 
-    bool await_ready() const noexcept { return false; }
+    bool await_ready() const noexcept { return KeychainThread::instance().stopped(); }
     void await_suspend(std::coroutine_handle<> waiter)
     {
         state_->waiter = waiter;
-        KeychainThread::instance().post([state = state_] {
-            const auto finish = [state](const KeychainOutcome& outcome) {
-                state->outcome = outcome;
-                // Without an application object nothing would resume the waiter: it is dropped.
-                if (QCoreApplication* app = QCoreApplication::instance())
-                    QMetaObject::invokeMethod(app, [state] { state->waiter.resume(); }, Qt::QueuedConnection);
-            };
-            if (const KeychainModuleEntry start = openKeychainModule(state->modulePath))
-                start(state->request, finish);
-            else
-                finish({KeychainOutcome::Status::Failed, QStringLiteral("The secure credential store is not available"), {}});
-        });
+        KeychainThread::instance().start(state_);
     }
-    KeychainOutcome await_resume() const { return state_->outcome; }
+    KeychainOutcome await_resume() const
+    {
+        if (state_->cancelled || !state_->answered.load())
+            return cancelledOutcome();
+        return state_->outcome;
+    }
 
 private:
-    struct State {
-        QString modulePath;
-        KeychainRequest request;
-        std::coroutine_handle<> waiter;
-        KeychainOutcome outcome;
-    };
-    std::shared_ptr<State> state_;
+    std::shared_ptr<KeychainJobState> state_;
 };
 
 } // namespace

@@ -85,6 +85,10 @@ ChannelNotifier::ChannelNotifier(Ref& ref)
         if (!gone.isEmpty())
             dropServers(gone);
     });
+    ref.listen(unreadCountsProvider, [this](const ConversationUnreadCounts* previous, const ConversationUnreadCounts& next) {
+        onEngineCounts(previous, next);
+    });
+    connect(this, &ChannelNotifier::changed, this, &ChannelNotifier::mirrorCounts);
     ref.onDispose([this] {
         eventSubscriptions_.clear();
         subscribedChannelIds_.clear();
@@ -359,7 +363,40 @@ void ChannelNotifier::reloadShown(const QString& serverId)
 
 std::optional<QString> ChannelNotifier::onScreenChannel()
 {
-    return ref_.read(onScreenChannelProvider);
+    if (const std::optional<ConversationRef>& active = ref_.read(activeConversationProvider))
+        if (const auto* channel = std::get_if<CsChannelRef>(&*active))
+            return channel->channelId;
+    return std::nullopt;
+}
+
+// Only what changed here since the last mirror: a count the engine has just cleared, and that
+// this notifier has not heard of yet, must not be written back over the clear.
+void ChannelNotifier::mirrorCounts()
+{
+    const QHash<QString, int>& mine = state().unreadCounts;
+    if (mine == mirrored_)
+        return;
+    ConversationUnreadCountsNotifier& engine = ref_.read(unreadCountsProvider.notifier());
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+        if (mirrored_.value(it.key(), -1) != it.value())
+            engine.setChannelCount(it.key(), it.value());
+    for (auto it = mirrored_.cbegin(); it != mirrored_.cend(); ++it)
+        if (!mine.contains(it.key()))
+            engine.setChannelCount(it.key(), 0);
+    mirrored_ = mine;
+}
+
+void ChannelNotifier::onEngineCounts(const ConversationUnreadCounts* previous, const ConversationUnreadCounts& next)
+{
+    for (auto it = next.channels.cbegin(); it != next.channels.cend(); ++it)
+        if (it.value() == 0 && previous && previous->channels.value(it.key()) != 0)
+            clearUnread(it.key());
+    // The engine's counts were reset (a new session): it hears every count again.
+    const QHash<QString, int>& mine = state().unreadCounts;
+    ConversationUnreadCountsNotifier& engine = ref_.read(unreadCountsProvider.notifier());
+    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
+        if (it.value() != 0 && !next.channels.contains(it.key()))
+            engine.setChannelCount(it.key(), it.value());
 }
 
 void ChannelNotifier::onMessage(const QString& csUrl, const QJsonObject& raw)

@@ -9,6 +9,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
 #include "core/websocket/GatewayProviders.h"
+#include "features/conversation/ConversationUnread.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -31,11 +32,6 @@ struct ChannelMessageNotice {
     bool isDm = false;
     bool operator==(const ChannelMessageNotice&) const = default;
 };
-
-// The server channel whose conversation is on screen (none: no server channel is open). The chat
-// screen sets it; its messages raise no count.
-inline const StateProvider<std::optional<QString>> onScreenChannelProvider{"onScreenChannelProvider",
-                                                                         std::optional<QString>()};
 
 // Whether a channel (or its server, when known) is muted; the default reads the mute lists the
 // notification settings keep in the preferences ("muted_channel_ids", "muted_server_ids").
@@ -104,7 +100,12 @@ private:
     QCoro::Task<void> subscribeAll(QList<Channel> channels, std::shared_ptr<CsGatewayClient> client);
     QCoro::Task<void> subscribeOn(std::shared_ptr<CsGatewayClient> client, QStringList channelIds, quint64 attachment);
     QCoro::Task<std::optional<QString>> lastKnownMessageId(QString channelId);
+    // The server channel of the conversation on screen: its messages raise no count.
     std::optional<QString> onScreenChannel();
+    // The conversation engine reads the counts and clears one when its conversation is opened
+    // or seen: each change here is written there, and each clear there is made here.
+    void mirrorCounts();
+    void onEngineCounts(const ConversationUnreadCounts* previous, const ConversationUnreadCounts& next);
 
     Ref& ref_;
     Clock& clock_;
@@ -116,6 +117,7 @@ private:
     QSet<QString> subscribedChannelIds_;
     QHash<QString, qint64> subscribedAtMs_;
     std::optional<qint64> suppressReloadUntilMs_;
+    QHash<QString, int> mirrored_;  // the counts last written to the engine
 };
 
 namespace detail {

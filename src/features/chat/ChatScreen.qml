@@ -26,6 +26,8 @@ Item {
     // Names the host knows by user id (a direct message's members).
     property var knownNames: ({})
     onKnownNamesChanged: chat.setKnownNames(knownNames)
+    property var knownUsers: ({})
+    onKnownUsersChanged: chat.setKnownUsers(knownUsers)
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
     property bool memberPanelVisible: true
     signal toggleMembers()
@@ -38,6 +40,9 @@ Item {
         channelId: screen.channelId
         isDm: screen.isDm
         language: Qt.uiLanguage
+        // A page kept behind another tab, or in a hidden or minimised window, is not read.
+        shown: screen.visible && screen.Window.window !== null
+               && screen.Window.visibility !== Window.Hidden && screen.Window.visibility !== Window.Minimized
         onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
     }
 

@@ -39,8 +39,8 @@ ChatScreenModel::ChatScreenModel(QObject* parent) : ConversationBoundModel(paren
 ChatScreenModel::~ChatScreenModel()
 {
     alive_.kill();
-    if (attached() && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached())
-        container().read(activeConversationProvider.notifier()).set(std::nullopt);
+    if (ProviderContainer::hasApp())
+        unmarkOnScreen();
     subscriptions_.clear();
 }
 
@@ -66,7 +66,8 @@ void ChatScreenModel::attachConversation(const ConversationRef& key)
         loadMembers(serverId());
     }
     noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
-    c.read(activeConversationProvider.notifier()).set(key);
+    if (shown_)
+        c.read(activeConversationProvider.notifier()).set(key);
     const ConversationState& state = c.read(conversationProvider(key));
     lastFirstUnread_ = state.firstUnreadMessageId;
     list_.setDividerShown(state.firstUnreadMessageId.has_value());
@@ -82,9 +83,38 @@ void ChatScreenModel::detachConversation()
     dividerTimer_.stop();
     memberNames_.clear();
     memberUsers_.clear();
+    unmarkOnScreen();
+    list_.setState(ConversationState{});
+}
+
+void ChatScreenModel::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    if (attached()) {
+        if (shown)
+            markOnScreen();
+        else
+            unmarkOnScreen();
+    }
+    emit shownChanged();
+}
+
+// Seen again: the conversation is the one on screen, and what arrived while it was out of sight
+// has now been read.
+void ChatScreenModel::markOnScreen()
+{
+    ProviderContainer& c = container();
+    c.read(activeConversationProvider.notifier()).set(*attached());
+    c.read(unreadCountsProvider.notifier()).clearUnread(*attached());
+}
+
+// Only while the mark still names this conversation: another screen may have taken it.
+void ChatScreenModel::unmarkOnScreen()
+{
     if (attached() && container().read(activeConversationProvider) == attached())
         container().read(activeConversationProvider.notifier()).set(std::nullopt);
-    list_.setState(ConversationState{});
 }
 
 ConversationNotifier* ChatScreenModel::notifier() const
@@ -127,6 +157,19 @@ void ChatScreenModel::setKnownNames(const QVariantMap& names)
         refreshContext();
 }
 
+void ChatScreenModel::setKnownUsers(const QVariantMap& users)
+{
+    QHash<QString, User> next;
+    for (auto it = users.cbegin(); it != users.cend(); ++it)
+        if (it.value().canConvert<User>())
+            next.insert(it.key(), it.value().value<User>());
+    if (next == knownUsers_)
+        return;
+    knownUsers_ = std::move(next);
+    if (attached())
+        refreshContext();
+}
+
 void ChatScreenModel::refreshContext()
 {
     ProviderContainer& c = container();
@@ -135,7 +178,8 @@ void ChatScreenModel::refreshContext()
     next.currentUserId = c.read(currentUserIdProvider);
     next.memberNames = knownNames_;
     next.memberNames.insert(memberNames_);
-    next.memberUsers = memberUsers_;
+    next.memberUsers = knownUsers_;
+    next.memberUsers.insert(memberUsers_);
     if (me && me->userId() == next.currentUserId) {
         next.memberNames.insert(me->userId(), me->displayName());
         next.memberUsers.insert(me->userId(), *me);

@@ -10,7 +10,9 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMetaObject>
-#include <QPointer>
+#include <atomic>
+#include <cstdlib>
+#include <thread>
 
 #include <dlfcn.h>
 
@@ -35,9 +37,31 @@ LoadState& loadState()
     return state;
 }
 
-// Read by the engine's threads; set once before the engine starts and never cleared (the
-// library is never deleted: the engine may call back until the process ends).
-QPointer<FfiLibrary> g_target;
+// Read by the engine's threads; set once before the engine starts (the library is never
+// deleted: the engine may call back until the process ends).
+std::atomic<FfiLibrary*> g_target{nullptr};
+
+// The engine's threads (its log flusher above all) call back after dispose and while the process
+// exits, when Qt's and protobuf's statics are being destroyed. Callbacks are let in only while the
+// gate is open; closing it waits for those already inside.
+std::atomic<bool> g_gateOpen{false};
+std::atomic<int> g_insideGate{0};
+
+void closeGate()
+{
+    g_gateOpen.store(false);
+    while (g_insideGate.load() > 0)
+        std::this_thread::yield();
+}
+
+class GatePass {
+public:
+    GatePass() { g_insideGate.fetch_add(1); }
+    ~GatePass() { g_insideGate.fetch_sub(1); }
+    GatePass(const GatePass&) = delete;
+    GatePass& operator=(const GatePass&) = delete;
+    bool admitted() const { return g_gateOpen.load(); }
+};
 
 void logEngineRecords(const lk::LogBatch& batch)
 {
@@ -56,6 +80,9 @@ void logEngineRecords(const lk::LogBatch& batch)
 
 void FfiLibrary::onNativeEvent(const uint8_t* data, size_t len)
 {
+    const GatePass pass;
+    if (!pass.admitted())
+        return;
     auto event = std::make_shared<lk::FfiEvent>();
     // Partial: the schema marks most fields required, and an unset one must not lose the event.
     if (!event->ParsePartialFromArray(data, static_cast<int>(len))) {
@@ -70,7 +97,7 @@ void FfiLibrary::onNativeEvent(const uint8_t* data, size_t len)
         qCCritical(lcMediaEngine).noquote()
             << "[media-engine] the engine panicked:" << scrubSecrets(QString::fromStdString(event->panic().message()));
     }
-    FfiLibrary* target = g_target.data();
+    FfiLibrary* target = g_target.load();
     if (!target)
         return;
     QMetaObject::invokeMethod(
@@ -126,7 +153,13 @@ FfiLibrary* FfiLibrary::instance()
     library->request_ = request;
     library->drop_ = drop;
     library->dispose_ = dispose;
-    g_target = library;
+    g_target.store(library);
+    g_gateOpen.store(true);
+    // Before the statics made so far are destroyed (atexit runs in reverse order), and before
+    // the application object goes when there is one.
+    std::atexit(closeGate);
+    if (QCoreApplication::instance())
+        qAddPostRoutine(closeGate);
     timer.restart();
     initialize(&FfiLibrary::onNativeEvent, /*captureLogs=*/true, "cpp", "1.0");
     library->initialiseMs_ = timer.nsecsElapsed() / 1e6;
@@ -156,6 +189,7 @@ void FfiLibrary::dispose()
     const uint64_t handle = request_(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), &res, &resLen);
     drop_(handle);
     dispose_();
+    closeGate();
     qCDebug(lcMediaEngine) << "[media-engine] disposed";
 }
 

@@ -302,6 +302,41 @@ private slots:
         QCOMPARE(service->world().server(listener)->csUrl, cs.value(0));
         QCOMPARE(selected, cs.value(1));
     }
+
+    // The turns that hold 401s in line: first come, first served, and a turn still held when its
+    // owner goes (a step left behind at exit) hands nothing on to the waiters of the dead owner.
+    void turnsServeInOrderAndOutliveTheirOwner()
+    {
+        // Parks the coroutine in `held` (the task may copy the awaiter: it points to the slot).
+        struct Gate {
+            std::coroutine_handle<>* held;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> h) { *held = h; }
+            void await_resume() const noexcept {}
+        };
+        QStringList log;
+        const auto step = [&log](SerialTurns& turns, std::coroutine_handle<>& slot, QString name) -> QCoro::Task<void> {
+            const SerialTurns::Turn turn = co_await turns.next();
+            log << name;
+            co_await Gate{&slot};
+        };
+        std::coroutine_handle<> first, second, third;
+        auto turns = std::make_unique<SerialTurns>();
+        auto a = step(*turns, first, QStringLiteral("a"));
+        auto b = step(*turns, second, QStringLiteral("b"));
+        QCOMPARE(log, QStringList{"a"});
+        QCOMPARE(turns->waiting(), std::size_t(1));
+        first.resume();
+        QCOMPARE(log, (QStringList{"a", "b"}));
+        QVERIFY(a.isReady());
+
+        auto c = step(*turns, third, QStringLiteral("c"));
+        turns.reset();
+        second.resume();
+        QVERIFY(b.isReady());
+        QCOMPARE(log, (QStringList{"a", "b"}));
+        QVERIFY(!c.isReady());
+    }
 };
 
 QTEST_GUILESS_MAIN(AuthInterceptorTest)

@@ -138,7 +138,8 @@ private slots:
         // Own messages and the channel on screen do not count; a muted channel counts silently.
         const qsizetype heard = notices.size();
         QCOMPARE(post("demo", "Night Owls", "moonwatch", "mine"), 201);
-        c().read(onScreenChannelProvider.notifier()).set(service->channelOf("Night Owls", "moonwatch"));
+        c().read(activeConversationProvider.notifier())
+            .set(ConversationRef{CsChannelRef{service->channelOf("Night Owls", "moonwatch"), service->serverNamed("Night Owls").serverId}});
         QCOMPARE(post("magpie", "Night Owls", "moonwatch", "seen"), 201);
         client->preferences->setStringList(mutedChannelIdsKey, {service->channelOf("Night Owls", "general")});
         QCOMPARE(post("magpie", "Night Owls", "general", "quiet"), 201);
@@ -148,6 +149,17 @@ private slots:
 
         channelNotifier().clearUnread(service->channelOf("Night Owls", "general"));
         QCOMPARE(unread("Night Owls", "general"), 0);
+
+        // The conversation engine reads the same counts, and a conversation opened or seen
+        // clears its channel's badge.
+        const QString moonwatch = service->channelOf("Night Owls", "moonwatch");
+        QCOMPARE(c().read(conversationUnreadProvider(ConversationRef{CsChannelRef{moonwatch, {}}})), 2);
+        c().read(unreadCountsProvider.notifier()).clearUnread(ConversationRef{CsChannelRef{moonwatch, {}}});
+        QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "moonwatch"), 0, waitMs);
+        QCOMPARE(post("magpie", "Corvid Commons", "announcements", "More news"), 201);
+        QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), 5, waitMs);
+        const QString announcements = service->channelOf("Corvid Commons", "announcements");
+        QCOMPARE(c().read(conversationUnreadProvider(ConversationRef{CsChannelRef{announcements, {}}})), 5);
     }
 
     void pushedMessages_data()

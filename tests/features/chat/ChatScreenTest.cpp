@@ -75,6 +75,20 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return visibleQuickItems(screen, name).size() >= atLeast; }, 15000));
     }
 
+    // A call record is a chip 12 px in from the list's left edge, not a row with an avatar.
+    void callChipSitsTwelvePixelsIn()
+    {
+        QQuickItem* chip = nullptr;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<QQuickItem*> chips = visibleQuickItems(screen, QStringLiteral("callChip"));
+            chip = chips.isEmpty() ? nullptr : chips.first();
+            return chip != nullptr;
+        }, 15000));
+        const QList<QQuickItem*> lists = visibleQuickItems(screen, QStringLiteral("messageList"));
+        QVERIFY(!lists.isEmpty());
+        QCOMPARE(chip->mapToItem(lists.first(), QPointF()).x(), 12.0);
+    }
+
     void authorsHaveTheirMemberNames()
     {
         QStringList names;

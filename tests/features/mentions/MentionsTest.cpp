@@ -201,7 +201,12 @@ private slots:
     void dismissIsOptimisticAndRolledBackOnFailure()
     {
         QFETCH(bool, fails);
-        QVERIFY(!finish(inbox().refreshUnreadCount()));
+        // The dismissal counts down from the published count. A count asked for before a later
+        // one (each publish of the held roles asks again) is dropped, so the test's own request
+        // may never be published: wait for the held roles to settle and for the count itself.
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
+        QTRY_VERIFY_WITH_TIMEOUT(c().read(selfHeldRolesProvider).contains(commons), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
         QVERIFY(!finish(inbox().load()));
         const MentionInboxItem dm = [&] {
             for (const MentionInboxItem& i : state().items)

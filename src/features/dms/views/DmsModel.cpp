@@ -140,6 +140,7 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
                                    {QStringLiteral("isOwner"), isOwner},
                                    {QStringLiteral("isSelf"), isSelf},
                                    {QStringLiteral("identity"), identityOf(mem)},
+                                   {QStringLiteral("user"), QVariant::fromValue(mem.toUser())},
                                    {QStringLiteral("status"), presence ? enumNameString(presence->getPresence(mem.userId()))
                                                                        : QStringLiteral("offline")}});
     }
