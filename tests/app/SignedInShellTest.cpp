@@ -160,6 +160,60 @@ private slots:
         }
     }
 
+    // A friend row makes only the buttons of its kind: Message for a friend, Accept and Decline
+    // for an incoming request, Cancel for an outgoing one; each shows its tooltip.
+    void friendRowsMakeTheButtonsOfTheirKind_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("kinds");
+        QTest::newRow("all") << QStringLiteral("all") << QStringList{QStringLiteral("friendMessage")};
+        QTest::newRow("pending") << QStringLiteral("pending")
+                                 << QStringList{QStringLiteral("friendAccept friendDecline"), QStringLiteral("friendCancel")};
+    }
+
+    void friendRowsMakeTheButtonsOfTheirKind()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, kinds);
+        QQuickItem* tabButton = visibleItem(QStringLiteral("friendsTab_") + tab);
+        QVERIFY(tabButton);
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(tabButton));
+        // The buttons of each row, by name, in row order.
+        const std::function<void(QQuickItem*, QStringList&)> buttonsOf = [&](QQuickItem* item, QStringList& out) {
+            for (QQuickItem* child : item->childItems()) {
+                // A hidden one, or one without its tooltip, is marked.
+                if (child->objectName().startsWith(QLatin1String("friend")) && child->inherits("QQuickAbstractButton")) {
+                    const bool shown = child->isVisible() && !child->property("toolTip").toString().isEmpty();
+                    out.append(child->objectName() + (shown ? QString() : QStringLiteral("(hidden)")));
+                }
+                buttonsOf(child, out);
+            }
+        };
+        QSet<QString> seen;
+        QVERIFY2(waitFor([&] {
+            seen.clear();
+            QQuickItem* list = visibleItem(QStringLiteral("friendsList"));
+            QList<QQuickItem*> rows;
+            const std::function<void(QQuickItem*)> collect = [&](QQuickItem* i) {
+                for (QQuickItem* c : i->childItems()) {
+                    if (c->objectName().startsWith(QLatin1String("friendTile_")) && c->isVisible())
+                        rows.append(c);
+                    else
+                        collect(c);
+                }
+            };
+            if (list)
+                collect(list);
+            for (QQuickItem* row : rows) {
+                QStringList buttons;
+                buttonsOf(row, buttons);
+                seen.insert(buttons.join(QLatin1Char(' ')));
+            }
+            return seen == QSet<QString>(kinds.begin(), kinds.end());
+        }), qPrintable(QStringList(seen.begin(), seen.end()).join(QStringLiteral(" | "))));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(visibleItem(QStringLiteral("friendsTab_all"))));
+    }
+
     void statusMenuOpensOnFirstUse()
     {
         QQuickItem* button = visibleItem(QStringLiteral("ownStatusButton"));

@@ -65,48 +65,40 @@ Rectangle {
             font.pixelSize: 11
         }
     }
+    // Only the buttons of the entry's kind are made: a list of friends shows one per row.
+    readonly property var actions: !entry ? []
+        : entry.kind === "pending" && entry.incoming ? [
+            { name: "friendAccept", codePoint: PeopleIcons.check, color: "#00E676", tip: qsTr("Accept"),
+              run: function() { tile.model.accept(tile.entry.userId, tile.report) } },
+            { name: "friendDecline", codePoint: PeopleIcons.x, color: "#ED4245", tip: qsTr("Decline"),
+              run: function() { tile.model.reject(tile.entry.userId, tile.report) } }]
+        : entry.kind === "pending" ? [
+            { name: "friendCancel", codePoint: PeopleIcons.x, color: "", tip: qsTr("Cancel"),
+              run: function() { tile.model.cancel(tile.entry.userId, tile.report) } }]
+        : entry.kind === "friend" ? [
+            { name: "friendMessage", codePoint: PeopleIcons.messageCircle, color: "", tip: qsTr("Message"),
+              run: function() { tile.message(tile.entry.userId) } }]
+        : entry.kind === "blocked" ? [
+            { name: "friendUnblock", codePoint: PeopleIcons.lockOpen, color: "", tip: qsTr("Unblock"),
+              run: function() { tile.model.remove(tile.entry.userId, tile.report) } }]
+        : []
+
     Row {
         id: buttons
         anchors.right: parent.right
         anchors.rightMargin: 8
         anchors.verticalCenter: parent.verticalCenter
         spacing: 4
-        AppIconButton {
-            objectName: "friendAccept"
-            visible: tile.entry && tile.entry.kind === "pending" && tile.entry.incoming
-            codePoint: PeopleIcons.check
-            iconColor: "#00E676"
-            toolTip: qsTr("Accept")
-            onClicked: tile.model.accept(tile.entry.userId, tile.report)
-        }
-        AppIconButton {
-            objectName: "friendDecline"
-            visible: tile.entry && tile.entry.kind === "pending" && tile.entry.incoming
-            codePoint: PeopleIcons.x
-            iconColor: "#ED4245"
-            toolTip: qsTr("Decline")
-            onClicked: tile.model.reject(tile.entry.userId, tile.report)
-        }
-        AppIconButton {
-            objectName: "friendCancel"
-            visible: tile.entry && tile.entry.kind === "pending" && !tile.entry.incoming
-            codePoint: PeopleIcons.x
-            toolTip: qsTr("Cancel")
-            onClicked: tile.model.cancel(tile.entry.userId, tile.report)
-        }
-        AppIconButton {
-            objectName: "friendMessage"
-            visible: tile.entry && tile.entry.kind === "friend"
-            codePoint: PeopleIcons.messageCircle
-            toolTip: qsTr("Message")
-            onClicked: tile.message(tile.entry.userId)
-        }
-        AppIconButton {
-            objectName: "friendUnblock"
-            visible: tile.entry && tile.entry.kind === "blocked"
-            codePoint: PeopleIcons.lockOpen
-            toolTip: qsTr("Unblock")
-            onClicked: tile.model.remove(tile.entry.userId, tile.report)
+        Repeater {
+            model: tile.actions
+            AppIconButton {
+                required property var modelData
+                objectName: modelData.name
+                codePoint: modelData.codePoint
+                iconColor: modelData.color.length > 0 ? modelData.color : Theme.muted
+                toolTip: modelData.tip
+                onClicked: modelData.run()
+            }
         }
     }
 }
