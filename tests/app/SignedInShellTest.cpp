@@ -426,6 +426,8 @@ private slots:
             }));
         };
         QVERIFY(waitFor([&] { return activeChannel() == channelId; }));
+        // Counted only once subscribed: before that a message raises nothing, seen or not.
+        QVERIFY(waitFor([&] { return client->c().read(channelProvider).channelServerMap.contains(channelId); }));
 
         push(QStringLiteral("seen-1"));
         QCOMPARE(unread(), 0);
