@@ -9,6 +9,7 @@
 //      bench_model3d --make <stl|obj|3mf> <file>     (a file at the 30 MiB download cap)
 //      bench_model3d --peak <stl|obj|3mf> <file>     (peak resident memory while parsing it)
 //      bench_model3d --once <ours|assimp> <file>     (one read in this process, in ms)
+//      bench_model3d --frames [rounds]               (the frame goals alone)
 
 #include "../SideBySide.h"
 
@@ -286,6 +287,16 @@ double peakMb(const char* format, const QString& path)
     return lines.last().toDouble();
 }
 
+void checkFrames(chbench::Goals& goals, int rounds)
+{
+    chbench::SideBySide frames("frames of 60,000 triangles at 800x600");
+    const auto& solid = frames.add("solid", [] { frame(false); });
+    const auto& wire = frames.add("wireframe", [] { frame(true); });
+    frames.run(rounds);
+    goals.atMost("solid frame median (ms)", solid.median(), 8.0);
+    goals.atMost("wireframe frame median (ms)", wire.median(), 8.0);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -310,6 +321,11 @@ int main(int argc, char** argv)
 #endif
         std::printf("%.3f\n", timer.nsecsElapsed() / 1e6);
         return ok ? 0 : 1;
+    }
+    if (argc >= 2 && std::strcmp(argv[1], "--frames") == 0) {
+        chbench::Goals goals;
+        checkFrames(goals, argc > 2 ? std::max(3, std::atoi(argv[2])) : 135);
+        return goals.exitCode();
     }
     const int rounds = argc > 1 ? std::max(3, std::atoi(argv[1])) : 9;
 #ifndef CH_BENCH_WITH_ASSIMP
@@ -370,12 +386,7 @@ int main(int argc, char** argv)
     others.add("assimp", [&] { assimpRead(obj); });
     others.run(std::max(3, rounds / 2));
 
-    chbench::SideBySide frames("frames of 60,000 triangles at 800x600");
-    const auto& solid = frames.add("solid", [] { frame(false); });
-    const auto& wire = frames.add("wireframe", [] { frame(true); });
-    frames.run(15 * rounds);
-    goals.atMost("solid frame median (ms)", solid.median(), 8.0);
-    goals.atMost("wireframe frame median (ms)", wire.median(), 8.0);
+    checkFrames(goals, 15 * rounds);
     return goals.exitCode();
 #endif
 }

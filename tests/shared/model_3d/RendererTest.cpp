@@ -44,6 +44,33 @@ int countNot(const QImage& image, std::uint32_t colour)
     return n;
 }
 
+// A ball of 9,600 triangles, each quad once in each winding (so that both the near and the far
+// side are drawn in solid mode), with some triangles coloured and a few degenerate ones at the
+// poles: enough triangles that the renderer splits the frame among its threads.
+MeshPtr ball()
+{
+    std::vector<float> p;
+    std::vector<std::uint32_t> colours;
+    const int rings = 40, segments = 60;
+    auto at = [](int r, int s, float* out) {
+        const double th = M_PI * r / rings, ph = 2 * M_PI * s / segments;
+        const double bump = 1 + 0.08 * std::sin(5 * ph) * std::sin(3 * th);
+        out[0] = float(bump * std::sin(th) * std::cos(ph));
+        out[1] = float(bump * std::cos(th));
+        out[2] = float(bump * std::sin(th) * std::sin(ph));
+    };
+    for (int r = 0; r < rings; ++r)
+        for (int s = 0; s < segments; ++s) {
+            float a[3], b[3], c[3], d[3];
+            at(r, s, a), at(r + 1, s, b), at(r + 1, s + 1, c), at(r, s + 1, d);
+            for (const float* corner : {a, b, c, a, c, d, a, c, b, a, d, c})
+                p.insert(p.end(), corner, corner + 3);
+            const std::uint32_t colour = (r + s) % 7 == 0 ? 0xFF3080E0u - std::uint32_t(r) : 0u;
+            colours.insert(colours.end(), {colour, colour, colour, colour});
+        }
+    return meshFrom(std::move(p), std::move(colours));
+}
+
 // A square of side 2 in the xy plane, facing +z, as two anticlockwise triangles.
 std::vector<float> square(float z = 0)
 {
@@ -125,6 +152,67 @@ private slots:
             for (int x = 0; x < 200 && lit == kBackground; ++x)
                 lit = darkImage.pixel(x, y);
         QVERIFY(qRed(lit) >= int(std::floor(201 * 0.25 + 0.5)));
+    }
+
+    // Frames of the ball recorded once and kept as images: a faster renderer must draw the same
+    // pictures. Pixels on an edge shared by two triangles may go either way, so a pixel may differ
+    // when its new colour is one the reference has within one pixel of it; a shade may be one
+    // step off. Run with CH_WRITE_RENDER_REFERENCES=1 to record the frames anew.
+    void framesMatchTheirReferences_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("wireframe");
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("dpr");
+        QTest::newRow("solid") << "ball_solid" << false << 1.0 << 1.0;
+        QTest::newRow("wireframe") << "ball_wire" << true << 1.0 << 1.0;
+        QTest::newRow("solid, cut by the edges") << "ball_solid_zoomed" << false << 2.5 << 1.0;
+        QTest::newRow("wireframe, cut by the edges") << "ball_wire_zoomed" << true << 2.5 << 1.0;
+        QTest::newRow("wireframe, two device pixels wide") << "ball_wire_dpr2" << true << 1.0 << 2.0;
+    }
+
+    void framesMatchTheirReferences()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, wireframe);
+        QFETCH(double, zoom);
+        QFETCH(double, dpr);
+        static const MeshPtr mesh = ball();
+        Model3dFrameInputs in;
+        in.mesh = mesh;
+        in.wireframe = wireframe;
+        in.zoom = zoom;
+        QImage image(400, 300, QImage::Format_RGB32);
+        image.setDevicePixelRatio(dpr);
+        Model3dPainter(in).paint(image);
+        const QString path = QStringLiteral(CH_MODEL3D_FIXTURES "/frames/%1.png").arg(name);
+        if (qEnvironmentVariableIsSet("CH_WRITE_RENDER_REFERENCES")) {
+            QVERIFY(image.save(path));
+            return;
+        }
+        const QImage reference = QImage(path).convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(reference.size(), image.size());
+        const auto close = [](QRgb a, QRgb b) {
+            return std::abs(qRed(a) - qRed(b)) <= 1 && std::abs(qGreen(a) - qGreen(b)) <= 1 && std::abs(qBlue(a) - qBlue(b)) <= 1;
+        };
+        int differing = 0, drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb ours = image.pixel(x, y);
+                drawn += reference.pixel(x, y) != kBackground;
+                if (close(ours, reference.pixel(x, y)))
+                    continue;
+                ++differing;
+                bool nearby = false;
+                for (int dy = -1; dy <= 1 && !nearby; ++dy)
+                    for (int dx = -1; dx <= 1 && !nearby; ++dx)
+                        nearby = reference.valid(x + dx, y + dy) && close(ours, reference.pixel(x + dx, y + dy));
+                if (!nearby)
+                    QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, nowhere near the reference")
+                                         .arg(x).arg(y).arg(ours, 8, 16, QLatin1Char('0'))));
+            }
+        QVERIFY(drawn > 10000);
+        QVERIFY2(differing <= drawn / 200, qPrintable(QStringLiteral("%1 of %2 drawn pixels differ").arg(differing).arg(drawn)));
     }
 
     void nearerTrianglesCoverFartherOnes()
