@@ -155,9 +155,10 @@ private slots:
     }
 
     // Frames of the ball recorded once and kept as images: a faster renderer must draw the same
-    // pictures. Pixels on an edge shared by two triangles may go either way, so a pixel may differ
-    // when its new colour is one the reference has within one pixel of it; a shade may be one
-    // step off. Run with CH_WRITE_RENDER_REFERENCES=1 to record the frames anew.
+    // pictures. Pixels on an edge shared by two triangles may go either way and a line may round
+    // to the next pixel, so a pixel may differ when one of the two images has the other's colour
+    // within one pixel of it; a shade may be one step off. Run with CH_WRITE_RENDER_REFERENCES=1
+    // to record the frames anew.
     void framesMatchTheirReferences_data()
     {
         QTest::addColumn<QString>("name");
@@ -206,7 +207,8 @@ private slots:
                 bool nearby = false;
                 for (int dy = -1; dy <= 1 && !nearby; ++dy)
                     for (int dx = -1; dx <= 1 && !nearby; ++dx)
-                        nearby = reference.valid(x + dx, y + dy) && close(ours, reference.pixel(x + dx, y + dy));
+                        nearby = reference.valid(x + dx, y + dy)
+                            && (close(ours, reference.pixel(x + dx, y + dy)) || close(image.pixel(x + dx, y + dy), reference.pixel(x, y)));
                 if (!nearby)
                     QFAIL(qPrintable(QStringLiteral("pixel (%1, %2) is %3, nowhere near the reference")
                                          .arg(x).arg(y).arg(ours, 8, 16, QLatin1Char('0'))));

@@ -1,5 +1,7 @@
 #include "shared/widgets/model_3d/Model3dPainter.h"
 
+#include "shared/widgets/model_3d/FrameWorkers.h"
+
 
 #include <algorithm>
 #include <cmath>
@@ -32,35 +34,27 @@ inline int ceilToInt(float v)
     return i + (float(i) < v ? 1 : 0);
 }
 
-// The target of the fill: raw rows of 32-bit pixels.
+// The target of the drawing: raw rows of 32-bit pixels, of which rows top .. bottom - 1 may be
+// written (one band of the image, or all of it).
 struct Raster {
     std::uint32_t* bits;
     int stride; // in pixels
     int width;
     int height;
+    int top;
+    int bottom;
 };
 
-void fill(const Raster& r, float x0, float y0, float x1, float y1, float x2, float y2, std::uint32_t colour)
+// The triangle with its corners sorted by y: rows whose centre y + 0.5 lies in [y0, y2), and in
+// each the columns whose centre lies in [left, right). Every row is worked out on its own, so a
+// band draws exactly the rows the whole image would.
+void fillSorted(const Raster& r, float x0, float y0, float x1, float y1, float x2, float y2, std::uint32_t colour)
 {
-    // Sort the corners by y.
-    if (y1 < y0) {
-        std::swap(x0, x1);
-        std::swap(y0, y1);
-    }
-    if (y2 < y0) {
-        std::swap(x0, x2);
-        std::swap(y0, y2);
-    }
-    if (y2 < y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    // Rows whose centre y + 0.5 lies in [y0, y2), columns whose centre lies in [left, right).
-    if (!(y2 > y0) || !(y2 > 0.5f) || !(y0 < float(r.height)))
+    if (!(y2 > y0) || !(y2 > float(r.top) + 0.5f) || !(y0 < float(r.bottom)))
         return;
     // Clamped before converting, so that far-off corners cannot overflow an int.
-    const int rowStart = std::max(0, ceilToInt(std::max(y0, -1.f) - 0.5f));
-    const int rowEnd = std::min(r.height, ceilToInt(std::min(y2, float(r.height) + 1.f) - 0.5f));
+    const int rowStart = std::max(r.top, ceilToInt(std::max(y0, -1.f) - 0.5f));
+    const int rowEnd = std::min(r.bottom, ceilToInt(std::min(y2, float(r.height) + 1.f) - 0.5f));
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float upperSlope = y1 == y0 ? 0.f : (x1 - x0) / (y1 - y0);
     const float lowerSlope = y2 == y1 ? 0.f : (x2 - x1) / (y2 - y1);
@@ -80,9 +74,32 @@ void fill(const Raster& r, float x0, float y0, float x1, float y1, float x2, flo
     }
 }
 
+struct Corners {
+    float x0, y0, x1, y1, x2, y2;
+};
+
+// The same corners in the order of their y.
+inline Corners byY(float x0, float y0, float x1, float y1, float x2, float y2)
+{
+    if (y1 < y0) {
+        std::swap(x0, x1);
+        std::swap(y0, y1);
+    }
+    if (y2 < y0) {
+        std::swap(x0, x2);
+        std::swap(y0, y2);
+    }
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    return {x0, y0, x1, y1, x2, y2};
+}
+
 Raster rasterOf(QImage& image)
 {
-    return {reinterpret_cast<std::uint32_t*>(image.bits()), int(image.bytesPerLine() / 4), image.width(), image.height()};
+    return {reinterpret_cast<std::uint32_t*>(image.bits()), int(image.bytesPerLine() / 4), image.width(), image.height(), 0,
+            image.height()};
 }
 
 } // namespace
@@ -91,14 +108,17 @@ void fillFlatTriangle(QImage& image, float x0, float y0, float x1, float y1, flo
 {
     if (image.depth() != 32 || image.isNull())
         return;
-    fill(rasterOf(image), x0, y0, x1, y1, x2, y2, colour);
+    const Corners c = byY(x0, y0, x1, y1, x2, y2);
+    fillSorted(rasterOf(image), c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour);
 }
 
 namespace {
 
 // One pixel-wide (or `thickness` wide) aliased line: for each column (or row) of the major axis
 // whose centre lies on the segment, the pixel the line crosses there. The segment is clipped to
-// the image first, so that far-off corners cost nothing and cannot overflow an int.
+// the whole image first, so that far-off corners cost nothing and cannot overflow an int; the
+// minor coordinate then steps in 32.32 fixed point, which gives every pixel from its column alone,
+// so that a band draws exactly the pixels of the whole line that fall in its rows.
 void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness, std::uint32_t colour)
 {
     float t0 = 0, t1 = 1;
@@ -137,48 +157,80 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
     }
     const float slope = bx > ax ? (by - ay) / (bx - ax) : 0.f;
     const int majorSize = xMajor ? r.width : r.height;
-    const int minorSize = xMajor ? r.height : r.width;
-    const int first = std::max(0, ceilToInt(ax - 0.5f));
-    const int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
+    int first = std::max(0, ceilToInt(ax - 0.5f));
+    int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
+    if (first > last)
+        return;
+    constexpr double kOne = 4294967296.0; // 1.0 in 32.32
+    std::int64_t minor = std::int64_t(std::floor(double(ay + (float(first) + 0.5f - ax) * slope) * kOne));
+    const std::int64_t step = std::llround(double(slope) * kOne);
     const int spread = (thickness - 1) / 2;
-    // After clipping the minor coordinate stays above -margin - 1, so the offset makes the
-    // truncation a floor.
-    constexpr float offset = 4096.f;
-    float minor = ay + (float(first) + 0.5f - ax) * slope + offset;
-    const std::ptrdiff_t majorStep = xMajor ? 1 : r.stride;
-    const std::ptrdiff_t minorStep = xMajor ? r.stride : 1;
     std::uint32_t* const bits = r.bits;
-    if (thickness == 1) {
-        for (int major = first; major <= last; ++major, minor += slope) {
-            const int k = int(minor) - int(offset);
-            if (unsigned(k) < unsigned(minorSize))
-                bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
+    if (xMajor) {
+        // Rows are the minor axis: the line stays in the band, leaves it, or is cut by it.
+        const std::int64_t end = minor + step * (last - first);
+        const int lo = int(std::min(minor, end) >> 32) - spread;
+        const int hi = int(std::max(minor, end) >> 32) - spread + thickness - 1;
+        if (hi < r.top || lo >= r.bottom)
+            return;
+        if (thickness == 1 && lo >= r.top && hi < r.bottom) {
+            for (int col = first; col <= last; ++col, minor += step)
+                bits[std::ptrdiff_t(minor >> 32) * r.stride + col] = colour;
+            return;
+        }
+        for (int col = first; col <= last; ++col, minor += step) {
+            const int from = std::max(r.top, int(minor >> 32) - spread);
+            const int to = std::min(r.bottom, int(minor >> 32) - spread + thickness);
+            for (int row = from; row < to; ++row)
+                bits[std::ptrdiff_t(row) * r.stride + col] = colour;
         }
         return;
     }
-    for (int major = first; major <= last; ++major, minor += slope) {
-        const int from = int(minor) - int(offset) - spread;
-        const int to = std::min(minorSize, from + thickness);
-        for (int k = std::max(0, from); k < to; ++k)
-            bits[std::ptrdiff_t(k) * minorStep + std::ptrdiff_t(major) * majorStep] = colour;
+    // Rows are the major axis: only those of the band.
+    if (first < r.top) {
+        minor += step * (r.top - first);
+        first = r.top;
+    }
+    last = std::min(last, r.bottom - 1);
+    for (int row = first; row <= last; ++row, minor += step) {
+        std::uint32_t* const pixels = bits + std::ptrdiff_t(row) * r.stride;
+        const int from = int(minor >> 32) - spread;
+        if (thickness == 1) {
+            if (unsigned(from) < unsigned(r.width))
+                pixels[from] = colour;
+            continue;
+        }
+        for (int col = std::max(0, from); col < std::min(r.width, from + thickness); ++col)
+            pixels[col] = colour;
     }
 }
 
+// One kept triangle as the bands draw it: its corners on screen (sorted by y in solid mode), its
+// colour and the first and last band it may touch.
+struct Kept {
+    float x0, y0, x1, y1, x2, y2;
+    std::uint32_t colour;
+    std::uint16_t firstBand, lastBand;
+};
+
 // The working arrays of one frame, kept between frames of the same thread so that a turning model
-// allocates nothing per frame.
+// allocates nothing per frame. Slots are in mesh order: a part of the mesh keeps its triangles from
+// the slot of its first triangle on.
 struct FrameScratch {
-    std::vector<float> screen;         // 6 per kept triangle
-    std::vector<std::uint32_t> keys;   // depth key per kept triangle (solid)
-    std::vector<std::uint32_t> shaded; // colour per kept triangle (solid)
-    std::vector<std::uint32_t> order, spareKeys, spareOrder;
+    std::vector<Kept> kept;
+    std::vector<std::uint32_t> keys; // depth key per slot (solid)
+    std::vector<Kept> sorted;        // the kept triangles farthest first (solid)
+    std::vector<std::uint32_t> sortKeys, order, spareKeys, spareOrder;
+    std::vector<int> keptIn; // per part of the mesh
 
     void reserve(std::size_t n)
     {
-        for (auto* v : {&keys, &shaded, &order, &spareKeys, &spareOrder})
+        for (auto* v : {&keys, &sortKeys, &order, &spareKeys, &spareOrder})
             if (v->size() < n)
                 v->resize(n);
-        if (screen.size() < n * 6)
-            screen.resize(n * 6);
+        for (auto* v : {&kept, &sorted})
+            if (v->size() < n)
+                v->resize(n);
     }
 };
 
@@ -190,26 +242,37 @@ inline std::uint32_t depthKey(float depth)
     return (bits & 0x80000000u) ? ~bits : (bits | 0x80000000u);
 }
 
-// Farthest first: the slots 0..n ordered by ascending key, equal keys in slot order (a stable radix
-// sort, four passes of eight bits). Leaves the order in scratch.order.
+// Orders the n (key, slot) pairs in scratch.sortKeys and scratch.order by ascending key, equal
+// keys in their present order: a stable radix sort of three passes (11, 11 and 10 bits) whose
+// counts are all taken in one sweep; a pass where every key has the same digit is skipped.
 void sortByDepth(FrameScratch& scratch, std::size_t n)
 {
-    std::uint32_t* keys = scratch.keys.data();
+    std::uint32_t* keys = scratch.sortKeys.data();
     std::uint32_t* order = scratch.order.data();
     std::uint32_t* otherKeys = scratch.spareKeys.data();
     std::uint32_t* otherOrder = scratch.spareOrder.data();
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = std::uint32_t(i);
-    for (int shift = 0; shift < 32; shift += 8) {
-        std::size_t offsets[257] = {};
-        for (std::size_t i = 0; i < n; ++i)
-            ++offsets[((keys[i] >> shift) & 0xFF) + 1];
-        if (offsets[((keys[0] >> shift) & 0xFF) + 1] == n)
-            continue; // every key has the same byte here
-        for (int b = 0; b < 256; ++b)
-            offsets[b + 1] += offsets[b];
+    constexpr int kDigits = 2048;
+    static thread_local std::uint32_t counts[3][kDigits];
+    std::memset(counts, 0, sizeof counts);
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::uint32_t k = keys[i];
+        ++counts[0][k & 0x7FF];
+        ++counts[1][(k >> 11) & 0x7FF];
+        ++counts[2][k >> 22];
+    }
+    for (int pass = 0; pass < 3; ++pass) {
+        const int shift = pass * 11;
+        std::uint32_t* count = counts[pass];
+        if (count[(keys[0] >> shift) & 0x7FF] == n)
+            continue;
+        std::uint32_t sum = 0;
+        for (int d = 0; d < kDigits; ++d) {
+            const std::uint32_t c = count[d];
+            count[d] = sum;
+            sum += c;
+        }
         for (std::size_t i = 0; i < n; ++i) {
-            const std::size_t to = offsets[(keys[i] >> shift) & 0xFF]++;
+            const std::uint32_t to = count[(keys[i] >> shift) & 0x7FF]++;
             otherKeys[to] = keys[i];
             otherOrder[to] = order[i];
         }
@@ -220,101 +283,171 @@ void sortByDepth(FrameScratch& scratch, std::size_t n)
         std::memcpy(scratch.order.data(), order, n * sizeof *order);
 }
 
+// Below this many triangles a frame is drawn on the calling thread alone.
+constexpr int kTrianglesPerPart = 4096;
+
+// The unit vector of (0.4, 0.5, 0.75), towards the light.
+constexpr double lightX = 0.40561610125071507, lightY = 0.5070201265633938, lightZ = 0.7605301898450908;
+
+// The pixel that QImage::fill(colour) writes in an image of `format`.
+std::uint32_t filledPixel(QImage::Format format, std::uint32_t colour)
+{
+    QImage one(1, 1, format);
+    one.fill(QColor::fromRgba(colour));
+    return *reinterpret_cast<const std::uint32_t*>(one.constBits());
+}
+
 } // namespace
 
 void Model3dPainter::paint(QImage& image) const
 {
     if (image.isNull() || image.depth() != 32)
         return;
-    image.fill(QColor::fromRgba(in_.background));
     const int w = image.width();
     const int h = image.height();
     const Mesh* mesh = in_.mesh.get();
-    if (!mesh || mesh->triangleCount <= 0 || w <= 0 || h <= 0)
+    if (!mesh || mesh->triangleCount <= 0 || w <= 0 || h <= 0) {
+        image.fill(QColor::fromRgba(in_.background));
         return;
+    }
 
     const double cy = std::cos(in_.yaw), sy = std::sin(in_.yaw);
     const double cp = std::cos(in_.pitch), sp = std::sin(in_.pitch);
     const double s = std::min(w, h) * 0.45 * in_.zoom / mesh->radius;
     const double halfW = w / 2.0, halfH = h / 2.0;
+    const double centre[3] = {mesh->centerX, mesh->centerY, mesh->centerZ};
     const std::uint32_t base = 0xFF000000u | (in_.baseColor & 0x00FFFFFFu);
-    constexpr double lx = 0.40561610125071507, ly = 0.5070201265633938, lz = 0.7605301898450908;
+    const std::uint32_t* triColors = mesh->triColors ? mesh->triColors->data() : nullptr;
     const bool solid = !in_.wireframe;
-    const bool colours = mesh->triColors.has_value();
+    // The corners are in device pixels; the wire is one logical pixel wide.
+    const int thickness = solid ? 0 : std::max(1, int(std::lround(image.devicePixelRatio())));
+    const Raster whole = rasterOf(image);
 
-    // The working arrays hold the kept triangles only, one slot each in mesh order, so that the
-    // draw pass in depth order touches as little memory as possible.
     const int n = mesh->triangleCount;
+    const int workers = frameWorkerCount();
+    const int parts = std::clamp(n / kTrianglesPerPart, 1, 4 * workers);
+    // Bands of whole rows, a few per worker so that the busy middle of a model is shared out.
+    const int bands = parts == 1 ? 1 : std::clamp(h / 16, 1, 2 * workers);
+    const int bandRows = (h + bands - 1) / bands;
+    // A triangle farther than this outside the image draws nothing in it.
+    const float reach = float(thickness + 1);
+
     thread_local FrameScratch scratch;
     scratch.reserve(std::size_t(n));
-    float* screen = scratch.screen.data();
-    std::size_t kept = 0;
+    Kept* const kept = scratch.kept.data();
+    std::uint32_t* const keys = scratch.keys.data();
+    scratch.keptIn.assign(std::size_t(parts), 0);
+    int* const keptIn = scratch.keptIn.data();
 
-    const float* p = mesh->positions.data();
-    for (int j = 0; j < n; ++j, p += 9) {
-        double t[3][3];
-        for (int c = 0; c < 3; ++c) {
-            const double x = p[c * 3] - mesh->centerX;
-            const double y = p[c * 3 + 1] - mesh->centerY;
-            const double z = p[c * 3 + 2] - mesh->centerZ;
-            const double x1 = x * cy + z * sy;
-            const double z1 = -x * sy + z * cy;
-            t[c][0] = x1;
-            t[c][1] = y * cp - z1 * sp;
-            t[c][2] = y * sp + z1 * cp;
+    // Turn, project, cull and shade in parts of the mesh; each part keeps its triangles in its own
+    // slots, in mesh order.
+    runFrameParts(parts, [&](int part) {
+        const int begin = int(std::int64_t(n) * part / parts);
+        const int end = int(std::int64_t(n) * (part + 1) / parts);
+        int slot = begin;
+        const float* p = mesh->positions.data() + std::size_t(begin) * 9;
+        for (int j = begin; j < end; ++j, p += 9) {
+            double t[3][3];
+            for (int c = 0; c < 3; ++c) {
+                const double x = p[c * 3] - centre[0];
+                const double y = p[c * 3 + 1] - centre[1];
+                const double z = p[c * 3 + 2] - centre[2];
+                const double x1 = x * cy + z * sy;
+                const double z1 = -x * sy + z * cy;
+                t[c][0] = x1;
+                t[c][1] = y * cp - z1 * sp;
+                t[c][2] = y * sp + z1 * cp;
+            }
+            std::uint32_t colour = 0;
+            if (solid) {
+                const double ax = t[1][0] - t[0][0], ay = t[1][1] - t[0][1], az = t[1][2] - t[0][2];
+                const double bx = t[2][0] - t[0][0], by = t[2][1] - t[0][1], bz = t[2][2] - t[0][2];
+                const double nz = ax * by - ay * bx;
+                if (!(nz > 0)) // facing away, edge-on, or not a number
+                    continue;
+                const double nx = ay * bz - az * by, ny = az * bx - ax * bz;
+                const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                // Corners that are not finite numbers cannot be placed on screen.
+                if (!std::isfinite(len))
+                    continue;
+                const double f = std::max(0.0, nx / len * lightX + ny / len * lightY + nz / len * lightZ) * 0.75 + 0.25;
+                colour = shade(triColors && triColors[j] != 0 ? triColors[j] : base, f);
+            }
+            const double sx0 = t[0][0] * s + halfW, sy0 = halfH - t[0][1] * s;
+            const double sx1 = t[1][0] * s + halfW, sy1 = halfH - t[1][1] * s;
+            const double sx2 = t[2][0] * s + halfW, sy2 = halfH - t[2][1] * s;
+            const float minY = float(std::min({sy0, sy1, sy2})), maxY = float(std::max({sy0, sy1, sy2}));
+            const float minX = float(std::min({sx0, sx1, sx2})), maxX = float(std::max({sx0, sx1, sx2}));
+            // Off the image (or not finite: every comparison with NaN fails).
+            if (!(maxY > -reach && minY < float(h) + reach && maxX > -reach && minX < float(w) + reach))
+                continue;
+            if (!solid && !std::isfinite(maxY - minY + (maxX - minX)))
+                continue;
+            Kept& k = kept[slot];
+            if (solid) {
+                keys[slot] = depthKey(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
+                const Corners c = byY(float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2));
+                k = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour, 0, 0};
+            } else {
+                k = {float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2), 0, 0, 0};
+            }
+            k.firstBand = std::uint16_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
+            k.lastBand = std::uint16_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
+            ++slot;
         }
-        const double ax = t[1][0] - t[0][0], ay = t[1][1] - t[0][1], az = t[1][2] - t[0][2];
-        const double bx = t[2][0] - t[0][0], by = t[2][1] - t[0][1], bz = t[2][2] - t[0][2];
-        double nx = ay * bz - az * by, ny = az * bx - ax * bz, nz = ax * by - ay * bx;
-        const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-        // Corners that are not finite numbers cannot be placed on screen; such triangles are skipped.
-        if (!std::isfinite(len))
-            continue;
-        if (len > 0) {
-            nx /= len;
-            ny /= len;
-            nz /= len;
-        }
-        if (solid && !(nz > 0))
-            continue;
-        float* sc = screen + kept * 6;
-        for (int c = 0; c < 3; ++c) {
-            sc[c * 2] = float(t[c][0] * s + halfW);
-            sc[c * 2 + 1] = float(halfH - t[c][1] * s);
-        }
-        if (solid) {
-            scratch.keys[kept] = depthKey(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
-            const double f = std::max(0.0, nx * lx + ny * ly + nz * lz) * 0.75 + 0.25;
-            std::uint32_t colour = base;
-            if (colours && (*mesh->triColors)[std::size_t(j)] != 0)
-                colour = (*mesh->triColors)[std::size_t(j)];
-            scratch.shaded[kept] = shade(colour, f);
-        }
-        ++kept;
-    }
-    if (kept == 0)
-        return;
-    const Raster raster = rasterOf(image);
+        keptIn[part] = slot - begin;
+    });
 
-    if (solid) {
-        sortByDepth(scratch, kept);
-        for (std::size_t i = 0; i < kept; ++i) {
-            const std::uint32_t j = scratch.order[i];
-            const float* sc = screen + std::size_t(j) * 6;
-            fill(raster, sc[0], sc[1], sc[2], sc[3], sc[4], sc[5], scratch.shaded[j]);
-        }
+    const std::uint32_t fillColour = filledPixel(image.format(), in_.background);
+    const auto bandOf = [&](int band) {
+        Raster r = whole;
+        r.top = band * bandRows;
+        r.bottom = std::min(h, r.top + bandRows);
+        for (int row = r.top; row < r.bottom; ++row)
+            std::fill_n(r.bits + std::ptrdiff_t(row) * r.stride, w, fillColour);
+        return r;
+    };
+    const auto inBand = [](const Kept& k, int band) { return k.firstBand <= band && band <= k.lastBand; };
+
+    if (!solid) {
+        // Every edge has the same colour, so the order of drawing does not matter.
+        const std::uint32_t wire = 0xFF000000u | (in_.wireColor & 0x00FFFFFFu);
+        runFrameParts(bands, [&](int band) {
+            const Raster r = bandOf(band);
+            for (int part = 0; part < parts; ++part) {
+                const int begin = int(std::int64_t(n) * part / parts);
+                for (const Kept* k = kept + begin, *end = k + keptIn[part]; k != end; ++k) {
+                    if (!inBand(*k, band))
+                        continue;
+                    line(r, k->x0, k->y0, k->x1, k->y1, thickness, wire);
+                    line(r, k->x1, k->y1, k->x2, k->y2, thickness, wire);
+                    line(r, k->x2, k->y2, k->x0, k->y0, thickness, wire);
+                }
+            }
+        });
         return;
     }
-    // Every edge has the same colour, so the order of drawing does not matter. The corners are in
-    // device pixels; the wire is one logical pixel wide.
-    const int thickness = std::max(1, int(std::lround(image.devicePixelRatio())));
-    const std::uint32_t wire = 0xFF000000u | (in_.wireColor & 0x00FFFFFFu);
-    for (std::size_t j = 0; j < kept; ++j) {
-        const float* sc = screen + j * 6;
-        line(raster, sc[0], sc[1], sc[2], sc[3], thickness, wire);
-        line(raster, sc[2], sc[3], sc[4], sc[5], thickness, wire);
-        line(raster, sc[4], sc[5], sc[0], sc[1], thickness, wire);
+
+    std::size_t count = 0;
+    for (int part = 0; part < parts; ++part) {
+        const int begin = int(std::int64_t(n) * part / parts);
+        for (int slot = begin, end = begin + keptIn[part]; slot < end; ++slot, ++count) {
+            scratch.sortKeys[count] = keys[slot];
+            scratch.order[count] = std::uint32_t(slot);
+        }
     }
+    if (count > 0) {
+        sortByDepth(scratch, count);
+        for (std::size_t i = 0; i < count; ++i)
+            scratch.sorted[i] = kept[scratch.order[i]];
+    }
+    const Kept* const sorted = scratch.sorted.data();
+    runFrameParts(bands, [&](int band) {
+        const Raster r = bandOf(band);
+        for (const Kept* k = sorted, *end = sorted + count; k != end; ++k)
+            if (inBand(*k, band))
+                fillSorted(r, k->x0, k->y0, k->x1, k->y1, k->x2, k->y2, k->colour);
+    });
 }
 
 } // namespace ch
