@@ -45,32 +45,80 @@ struct Raster {
     int bottom;
 };
 
+// Pixels p[0] .. p[n - 1] in `colour`, four at a time.
+inline void fillSpan(std::uint32_t* p, int n, std::uint32_t colour)
+{
+    if (n < 4) {
+        for (int i = 0; i < n; ++i)
+            p[i] = colour;
+        return;
+    }
+    const std::uint32_t quad[4] = {colour, colour, colour, colour};
+    for (int i = 0; i < n - 4; i += 4)
+        std::memcpy(p + i, quad, sizeof quad);
+    std::memcpy(p + n - 4, quad, sizeof quad); // the last four, overlapping the others
+}
+
+// 32.32 fixed point: whole pixels in the upper half.
+constexpr double kFixedOne = 4294967296.0;
+constexpr std::int64_t kFixedHalf = std::int64_t(1) << 31;
+
+// A slope of more than 2^30 pixels per row belongs to an edge that spans no two row centres, so
+// it is never stepped: the clamp keeps its fixed form in range.
+inline std::int64_t fixedSlope(float slope)
+{
+    return std::int64_t(std::clamp(double(slope), -1073741824.0, 1073741824.0) * kFixedOne);
+}
+
+// The column of the first pixel whose centre is at or right of the fixed-point x.
+inline std::int64_t firstColumnFrom(std::int64_t x)
+{
+    return (x - kFixedHalf + (std::int64_t(1) << 32) - 1) >> 32;
+}
+
 // The triangle with its corners sorted by y: rows whose centre y + 0.5 lies in [y0, y2), and in
-// each the columns whose centre lies in [left, right). Every row is worked out on its own, so a
-// band draws exactly the rows the whole image would.
+// each the columns whose centre lies in [left, right). The edges step from row to row in fixed
+// point, starting at the first row of the whole image, so that a band draws exactly the rows the
+// whole image would.
 void fillSorted(const Raster& r, float x0, float y0, float x1, float y1, float x2, float y2, std::uint32_t colour)
 {
     if (!(y2 > y0) || !(y2 > float(r.top) + 0.5f) || !(y0 < float(r.bottom)))
         return;
     // Clamped before converting, so that far-off corners cannot overflow an int.
-    const int rowStart = std::max(r.top, ceilToInt(std::max(y0, -1.f) - 0.5f));
+    const int first = std::max(0, ceilToInt(std::max(y0, -1.f) - 0.5f));
     const int rowEnd = std::min(r.bottom, ceilToInt(std::min(y2, float(r.height) + 1.f) - 0.5f));
+    const int rowStart = std::max(first, r.top);
+    if (rowStart >= rowEnd)
+        return;
+    // Rows above this one cross the upper short edge, the others the lower one.
+    const int middle = std::clamp(ceilToInt(std::clamp(y1, -1.f, float(r.height) + 1.f) - 0.5f), first, rowEnd);
     const float longSlope = (x2 - x0) / (y2 - y0);
     const float upperSlope = y1 == y0 ? 0.f : (x1 - x0) / (y1 - y0);
     const float lowerSlope = y2 == y1 ? 0.f : (x2 - x1) / (y2 - y1);
-    for (int row = rowStart; row < rowEnd; ++row) {
-        const float cy = float(row) + 0.5f;
-        const float xl = x0 + (cy - y0) * longSlope;
-        const float xs = cy < y1 ? x0 + (cy - y0) * upperSlope : x1 + (cy - y1) * lowerSlope;
-        const float left = std::min(xl, xs);
-        const float right = std::max(xl, xs);
-        if (!(right > 0.5f) || !(left < float(r.width)))
-            continue;
-        const int colStart = std::max(0, ceilToInt(std::max(left, -1.f) - 0.5f));
-        const int colEnd = std::min(r.width, ceilToInt(std::min(right, float(r.width) + 1.f) - 0.5f));
-        std::uint32_t* line = r.bits + std::ptrdiff_t(row) * r.stride;
-        for (int col = colStart; col < colEnd; ++col)
-            line[col] = colour;
+    const auto at = [](float x, float y, float slope, int row) {
+        const double v = (double(x) + (double(row) + 0.5 - double(y)) * double(slope)) * kFixedOne;
+        const auto i = std::int64_t(v); // towards zero, then down
+        return i - (double(i) > v ? 1 : 0);
+    };
+    const std::int64_t longStep = fixedSlope(longSlope);
+    std::int64_t xl = at(x0, y0, longSlope, first) + longStep * (rowStart - first);
+    const auto rows = [&](int from, int to, std::int64_t xs, std::int64_t shortStep) {
+        std::uint32_t* line = r.bits + std::ptrdiff_t(from) * r.stride;
+        for (int row = from; row < to; ++row, xl += longStep, xs += shortStep, line += r.stride) {
+            const std::int64_t colStart = std::max<std::int64_t>(0, firstColumnFrom(std::min(xl, xs)));
+            const std::int64_t colEnd = std::min<std::int64_t>(r.width, firstColumnFrom(std::max(xl, xs)));
+            if (colStart < colEnd)
+                fillSpan(line + colStart, int(colEnd - colStart), colour);
+        }
+    };
+    if (rowStart < middle) {
+        const std::int64_t step = fixedSlope(upperSlope);
+        rows(rowStart, middle, at(x0, y0, upperSlope, first) + step * (rowStart - first), step);
+    }
+    if (std::max(middle, rowStart) < rowEnd) {
+        const int from = std::max(middle, rowStart);
+        const std::int64_t step = fixedSlope(lowerSlope);
+        rows(from, rowEnd, at(x1, y1, lowerSlope, middle) + step * (from - middle), step);
     }
 }
 
@@ -161,9 +209,12 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
     int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
     if (first > last)
         return;
+    // After clipping the minor coordinate stays above -margin - 1, so the offset makes the
+    // conversion a floor.
     constexpr double kOne = 4294967296.0; // 1.0 in 32.32
-    std::int64_t minor = std::int64_t(std::floor(double(ay + (float(first) + 0.5f - ax) * slope) * kOne));
-    const std::int64_t step = std::llround(double(slope) * kOne);
+    constexpr std::int64_t kOffset = std::int64_t(4096) << 32;
+    std::int64_t minor = std::int64_t((double(ay + (float(first) + 0.5f - ax) * slope) + 4096.0) * kOne) - kOffset;
+    const std::int64_t step = std::int64_t(double(slope) * kOne);
     const int spread = (thickness - 1) / 2;
     std::uint32_t* const bits = r.bits;
     if (xMajor) {
