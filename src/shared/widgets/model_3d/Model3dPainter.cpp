@@ -273,6 +273,12 @@ struct FrameScratch {
     std::vector<Kept> sorted;        // the kept triangles farthest first (solid)
     std::vector<std::uint32_t> sortKeys, order, spareKeys, spareOrder;
     std::vector<int> keptIn; // per part of the mesh
+    // Per part, per band: the triangles of the part that the band draws, as slots (wireframe) or
+    // places in `sorted` (solid). Each part has its own cache lines, as the parts fill them at once.
+    struct alignas(64) Bins {
+        std::vector<std::vector<std::uint32_t>> byBand;
+    };
+    std::vector<Bins> bins;
 
     void reserve(std::size_t n)
     {
@@ -377,18 +383,34 @@ void Model3dPainter::paint(QImage& image) const
     const int n = mesh->triangleCount;
     const int workers = frameWorkerCount();
     const int parts = std::clamp(n / kTrianglesPerPart, 1, 4 * workers);
-    // Bands of whole rows, a few per worker so that the busy middle of a model is shared out.
-    const int bands = parts == 1 ? 1 : std::clamp(h / 16, 1, 2 * workers);
+    // Bands of whole rows, one per worker: more bands would balance the busy middle of a model
+    // better, but every triangle or line that crosses a band's edge is set up in both.
+    const int bands = parts == 1 ? 1 : std::clamp(h / 16, 1, workers);
     const int bandRows = (h + bands - 1) / bands;
     // A triangle farther than this outside the image draws nothing in it.
     const float reach = float(thickness + 1);
 
-    thread_local FrameScratch scratch;
+    // The calling thread's arrays; helpers reach them through this reference, never their own.
+    thread_local FrameScratch threadScratch;
+    FrameScratch& scratch = threadScratch;
     scratch.reserve(std::size_t(n));
     Kept* const kept = scratch.kept.data();
     std::uint32_t* const keys = scratch.keys.data();
     scratch.keptIn.assign(std::size_t(parts), 0);
     int* const keptIn = scratch.keptIn.data();
+    if (scratch.bins.size() < std::size_t(parts))
+        scratch.bins.resize(std::size_t(parts));
+    const auto binsOf = [&scratch, bands](int part) {
+        auto& bins = scratch.bins[std::size_t(part)].byBand;
+        bins.resize(std::max(bins.size(), std::size_t(bands)));
+        for (auto& bin : bins)
+            bin.clear();
+        return bins.data();
+    };
+    const auto bin = [](std::vector<std::uint32_t>* bins, const Kept& k, std::uint32_t at) {
+        for (int band = k.firstBand; band <= k.lastBand; ++band)
+            bins[band].push_back(at);
+    };
 
     // Turn, project, cull and shade in parts of the mesh; each part keeps its triangles in its own
     // slots, in mesh order.
@@ -396,6 +418,7 @@ void Model3dPainter::paint(QImage& image) const
         const int begin = int(std::int64_t(n) * part / parts);
         const int end = int(std::int64_t(n) * (part + 1) / parts);
         int slot = begin;
+        std::vector<std::uint32_t>* const bins = binsOf(part);
         const float* p = mesh->positions.data() + std::size_t(begin) * 9;
         for (int j = begin; j < end; ++j, p += 9) {
             double t[3][3];
@@ -444,6 +467,8 @@ void Model3dPainter::paint(QImage& image) const
             }
             k.firstBand = std::uint16_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
             k.lastBand = std::uint16_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
+            if (!solid)
+                bin(bins, k, std::uint32_t(slot));
             ++slot;
         }
         keptIn[part] = slot - begin;
@@ -458,23 +483,19 @@ void Model3dPainter::paint(QImage& image) const
             std::fill_n(r.bits + std::ptrdiff_t(row) * r.stride, w, fillColour);
         return r;
     };
-    const auto inBand = [](const Kept& k, int band) { return k.firstBand <= band && band <= k.lastBand; };
 
     if (!solid) {
         // Every edge has the same colour, so the order of drawing does not matter.
         const std::uint32_t wire = 0xFF000000u | (in_.wireColor & 0x00FFFFFFu);
         runFrameParts(bands, [&](int band) {
             const Raster r = bandOf(band);
-            for (int part = 0; part < parts; ++part) {
-                const int begin = int(std::int64_t(n) * part / parts);
-                for (const Kept* k = kept + begin, *end = k + keptIn[part]; k != end; ++k) {
-                    if (!inBand(*k, band))
-                        continue;
-                    line(r, k->x0, k->y0, k->x1, k->y1, thickness, wire);
-                    line(r, k->x1, k->y1, k->x2, k->y2, thickness, wire);
-                    line(r, k->x2, k->y2, k->x0, k->y0, thickness, wire);
+            for (int part = 0; part < parts; ++part)
+                for (const std::uint32_t slot : scratch.bins[std::size_t(part)].byBand[std::size_t(band)]) {
+                    const Kept& k = kept[slot];
+                    line(r, k.x0, k.y0, k.x1, k.y1, thickness, wire);
+                    line(r, k.x1, k.y1, k.x2, k.y2, thickness, wire);
+                    line(r, k.x2, k.y2, k.x0, k.y0, thickness, wire);
                 }
-            }
         });
         return;
     }
@@ -487,17 +508,27 @@ void Model3dPainter::paint(QImage& image) const
             scratch.order[count] = std::uint32_t(slot);
         }
     }
-    if (count > 0) {
+    if (count > 0)
         sortByDepth(scratch, count);
-        for (std::size_t i = 0; i < count; ++i)
-            scratch.sorted[i] = kept[scratch.order[i]];
-    }
-    const Kept* const sorted = scratch.sorted.data();
+    // The kept triangles in drawing order, and each band's share of every stretch of that order.
+    Kept* const sorted = scratch.sorted.data();
+    const std::uint32_t* const order = scratch.order.data();
+    runFrameParts(parts, [&](int part) {
+        std::vector<std::uint32_t>* const bins = binsOf(part);
+        const std::size_t begin = count * std::size_t(part) / std::size_t(parts);
+        const std::size_t end = count * std::size_t(part + 1) / std::size_t(parts);
+        for (std::size_t i = begin; i < end; ++i) {
+            sorted[i] = kept[order[i]];
+            bin(bins, sorted[i], std::uint32_t(i));
+        }
+    });
     runFrameParts(bands, [&](int band) {
         const Raster r = bandOf(band);
-        for (const Kept* k = sorted, *end = sorted + count; k != end; ++k)
-            if (inBand(*k, band))
-                fillSorted(r, k->x0, k->y0, k->x1, k->y1, k->x2, k->y2, k->colour);
+        for (int part = 0; part < parts; ++part)
+            for (const std::uint32_t i : scratch.bins[std::size_t(part)].byBand[std::size_t(band)]) {
+                const Kept& k = sorted[i];
+                fillSorted(r, k.x0, k.y0, k.x1, k.y1, k.x2, k.y2, k.colour);
+            }
     });
 }
 
