@@ -162,11 +162,74 @@ void fillFlatTriangle(QImage& image, float x0, float y0, float x1, float y1, flo
 
 namespace {
 
+// One kept triangle as the bands draw it: its corners on screen (sorted by y in solid mode), its
+// colour, the first and last band it may touch, and whether it lies wholly inside the image.
+struct Kept {
+    float x0, y0, x1, y1, x2, y2;
+    std::uint32_t colour;
+    std::uint8_t firstBand, lastBand;
+    bool inside;
+};
+
+// The pixels of a line from its major column (or row) `first` to `last`, whose minor coordinate
+// is `minor` at the centre of the first and grows by `slope` per step. The minor coordinate steps
+// in 32.32 fixed point, which gives every pixel from its column alone, so that a band draws
+// exactly the pixels of the whole line that fall in its rows.
+void stepLine(const Raster& r, bool xMajor, int first, int last, float minorAtFirst, float slope, int thickness,
+              std::uint32_t colour)
+{
+    if (first > last)
+        return;
+    // The minor coordinate stays above -thickness - 1, so the offset makes the conversion a floor.
+    constexpr double kOne = 4294967296.0; // 1.0 in 32.32
+    constexpr std::int64_t kOffset = std::int64_t(4096) << 32;
+    std::int64_t minor = std::int64_t((double(minorAtFirst) + 4096.0) * kOne) - kOffset;
+    const std::int64_t delta = std::int64_t(double(slope) * kOne);
+    const int spread = (thickness - 1) / 2;
+    std::uint32_t* const bits = r.bits;
+    if (xMajor) {
+        // Rows are the minor axis: the line stays in the band, leaves it, or is cut by it.
+        const std::int64_t end = minor + delta * (last - first);
+        const int lo = int(std::min(minor, end) >> 32) - spread;
+        const int hi = int(std::max(minor, end) >> 32) - spread + thickness - 1;
+        if (hi < r.top || lo >= r.bottom)
+            return;
+        if (thickness == 1 && lo >= r.top && hi < r.bottom) {
+            for (int col = first; col <= last; ++col, minor += delta)
+                bits[std::ptrdiff_t(minor >> 32) * r.stride + col] = colour;
+            return;
+        }
+        for (int col = first; col <= last; ++col, minor += delta) {
+            const int from = std::max(r.top, int(minor >> 32) - spread);
+            const int to = std::min(r.bottom, int(minor >> 32) - spread + thickness);
+            for (int row = from; row < to; ++row)
+                bits[std::ptrdiff_t(row) * r.stride + col] = colour;
+        }
+        return;
+    }
+    // Rows are the major axis: only those of the band.
+    if (first < r.top) {
+        minor += delta * (r.top - first);
+        first = r.top;
+    }
+    last = std::min(last, r.bottom - 1);
+    for (int row = first; row <= last; ++row, minor += delta) {
+        std::uint32_t* const pixels = bits + std::ptrdiff_t(row) * r.stride;
+        const int from = int(minor >> 32) - spread;
+        if (thickness == 1) {
+            if (unsigned(from) < unsigned(r.width))
+                pixels[from] = colour;
+            continue;
+        }
+        for (int col = std::max(0, from); col < std::min(r.width, from + thickness); ++col)
+            pixels[col] = colour;
+    }
+}
+
+
 // One pixel-wide (or `thickness` wide) aliased line: for each column (or row) of the major axis
 // whose centre lies on the segment, the pixel the line crosses there. The segment is clipped to
-// the whole image first, so that far-off corners cost nothing and cannot overflow an int; the
-// minor coordinate then steps in 32.32 fixed point, which gives every pixel from its column alone,
-// so that a band draws exactly the pixels of the whole line that fall in its rows.
+// the whole image first, so that far-off corners cost nothing and cannot overflow an int.
 void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness, std::uint32_t colour)
 {
     float t0 = 0, t1 = 1;
@@ -205,64 +268,49 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
     }
     const float slope = bx > ax ? (by - ay) / (bx - ax) : 0.f;
     const int majorSize = xMajor ? r.width : r.height;
-    int first = std::max(0, ceilToInt(ax - 0.5f));
-    int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
-    if (first > last)
-        return;
-    // After clipping the minor coordinate stays above -margin - 1, so the offset makes the
-    // conversion a floor.
-    constexpr double kOne = 4294967296.0; // 1.0 in 32.32
-    constexpr std::int64_t kOffset = std::int64_t(4096) << 32;
-    std::int64_t minor = std::int64_t((double(ay + (float(first) + 0.5f - ax) * slope) + 4096.0) * kOne) - kOffset;
-    const std::int64_t step = std::int64_t(double(slope) * kOne);
-    const int spread = (thickness - 1) / 2;
-    std::uint32_t* const bits = r.bits;
-    if (xMajor) {
-        // Rows are the minor axis: the line stays in the band, leaves it, or is cut by it.
-        const std::int64_t end = minor + step * (last - first);
-        const int lo = int(std::min(minor, end) >> 32) - spread;
-        const int hi = int(std::max(minor, end) >> 32) - spread + thickness - 1;
-        if (hi < r.top || lo >= r.bottom)
-            return;
-        if (thickness == 1 && lo >= r.top && hi < r.bottom) {
-            for (int col = first; col <= last; ++col, minor += step)
-                bits[std::ptrdiff_t(minor >> 32) * r.stride + col] = colour;
-            return;
-        }
-        for (int col = first; col <= last; ++col, minor += step) {
-            const int from = std::max(r.top, int(minor >> 32) - spread);
-            const int to = std::min(r.bottom, int(minor >> 32) - spread + thickness);
-            for (int row = from; row < to; ++row)
-                bits[std::ptrdiff_t(row) * r.stride + col] = colour;
-        }
-        return;
-    }
-    // Rows are the major axis: only those of the band.
-    if (first < r.top) {
-        minor += step * (r.top - first);
-        first = r.top;
-    }
-    last = std::min(last, r.bottom - 1);
-    for (int row = first; row <= last; ++row, minor += step) {
-        std::uint32_t* const pixels = bits + std::ptrdiff_t(row) * r.stride;
-        const int from = int(minor >> 32) - spread;
-        if (thickness == 1) {
-            if (unsigned(from) < unsigned(r.width))
-                pixels[from] = colour;
-            continue;
-        }
-        for (int col = std::max(0, from); col < std::min(r.width, from + thickness); ++col)
-            pixels[col] = colour;
-    }
+    const int first = std::max(0, ceilToInt(ax - 0.5f));
+    const int last = std::min(majorSize - 1, ceilToInt(bx - 0.5f) - 1);
+    stepLine(r, xMajor, first, last, ay + (float(first) + 0.5f - ax) * slope, slope, thickness, colour);
 }
 
-// One kept triangle as the bands draw it: its corners on screen (sorted by y in solid mode), its
-// colour and the first and last band it may touch.
-struct Kept {
-    float x0, y0, x1, y1, x2, y2;
-    std::uint32_t colour;
-    std::uint16_t firstBand, lastBand;
-};
+// Four lanes of floats or ints, as the processor's vector registers hold them.
+using Floats4 = float __attribute__((vector_size(16)));
+using Ints4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Ints4 ceilToInt(Floats4 v)
+{
+    const Ints4 i = __builtin_convertvector(v, Ints4); // towards zero
+    return i - (__builtin_convertvector(i, Floats4) < v); // a true comparison is -1
+}
+
+// The three edges of a triangle that lies wholly inside the image, as line() would draw them (no
+// clipping is needed), with the setup of all three done at once.
+void edgesInside(const Raster& r, const Kept& k, int thickness, std::uint32_t colour)
+{
+    const Floats4 x0 = {k.x0, k.x1, k.x2, k.x0}, y0 = {k.y0, k.y1, k.y2, k.y0};
+    const Floats4 x1 = {k.x1, k.x2, k.x0, k.x1}, y1 = {k.y1, k.y2, k.y0, k.y1};
+    const Floats4 dx = x1 - x0, dy = y1 - y0;
+    const Ints4 xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    Floats4 ax = xMajor ? x0 : y0, ay = xMajor ? y0 : x0, bx = xMajor ? x1 : y1, by = xMajor ? y1 : x1;
+    const Ints4 reversed = bx < ax;
+    const Floats4 fromX = reversed ? bx : ax, fromY = reversed ? by : ay;
+    bx = reversed ? ax : bx;
+    by = reversed ? ay : by;
+    ax = fromX;
+    ay = fromY;
+    const Floats4 one = {1, 1, 1, 1};
+    const Floats4 slope = bx > ax ? (by - ay) / (bx > ax ? bx - ax : one) : Floats4{};
+    const Ints4 majorSize = xMajor ? Ints4{r.width, r.width, r.width, r.width} : Ints4{r.height, r.height, r.height, r.height};
+    const Ints4 zero = {};
+    const Ints4 start = ceilToInt(ax - 0.5f);
+    const Ints4 first = start > zero ? start : zero;
+    const Ints4 end = ceilToInt(bx - 0.5f) - 1;
+    const Ints4 last = end < majorSize - 1 ? end : majorSize - 1;
+    const Floats4 minor = ay + (__builtin_convertvector(first, Floats4) + 0.5f - ax) * slope;
+    for (int e = 0; e < 3; ++e)
+        stepLine(r, xMajor[e] != 0, first[e], last[e], minor[e], slope[e], thickness, colour);
+}
+
 
 // The working arrays of one frame, kept between frames of the same thread so that a turning model
 // allocates nothing per frame. Slots are in mesh order: a part of the mesh keeps its triangles from
@@ -461,12 +509,13 @@ void Model3dPainter::paint(QImage& image) const
             if (solid) {
                 keys[slot] = depthKey(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
                 const Corners c = byY(float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2));
-                k = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour, 0, 0};
+                k = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour, 0, 0, false};
             } else {
-                k = {float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2), 0, 0, 0};
+                k = {float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2), 0, 0, 0,
+                     minX >= 0.f && maxX < float(w) && minY >= 0.f && maxY < float(h)};
             }
-            k.firstBand = std::uint16_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
-            k.lastBand = std::uint16_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
+            k.firstBand = std::uint8_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
+            k.lastBand = std::uint8_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
             if (!solid)
                 bin(bins, k, std::uint32_t(slot));
             ++slot;
@@ -492,6 +541,10 @@ void Model3dPainter::paint(QImage& image) const
             for (int part = 0; part < parts; ++part)
                 for (const std::uint32_t slot : scratch.bins[std::size_t(part)].byBand[std::size_t(band)]) {
                     const Kept& k = kept[slot];
+                    if (k.inside) {
+                        edgesInside(r, k, thickness, wire);
+                        continue;
+                    }
                     line(r, k.x0, k.y0, k.x1, k.y1, thickness, wire);
                     line(r, k.x1, k.y1, k.x2, k.y2, thickness, wire);
                     line(r, k.x2, k.y2, k.x0, k.y0, thickness, wire);
@@ -518,6 +571,9 @@ void Model3dPainter::paint(QImage& image) const
         const std::size_t begin = count * std::size_t(part) / std::size_t(parts);
         const std::size_t end = count * std::size_t(part + 1) / std::size_t(parts);
         for (std::size_t i = begin; i < end; ++i) {
+            // The slots come in depth order, scattered over the mesh: ask for them ahead.
+            if (i + 16 < end)
+                __builtin_prefetch(kept + order[i + 16]);
             sorted[i] = kept[order[i]];
             bin(bins, sorted[i], std::uint32_t(i));
         }
