@@ -273,8 +273,9 @@ void line(const Raster& r, float x0, float y0, float x1, float y1, int thickness
     stepLine(r, xMajor, first, last, ay + (float(first) + 0.5f - ax) * slope, slope, thickness, colour);
 }
 
-// Four lanes of floats or ints, as the processor's vector registers hold them.
+// Four lanes of floats or ints, or two of doubles, as the processor's vector registers hold them.
 using Floats4 = float __attribute__((vector_size(16)));
+using Doubles2 = double __attribute__((vector_size(16)));
 using Ints4 = std::int32_t __attribute__((vector_size(16)));
 
 inline Ints4 ceilToInt(Floats4 v)
@@ -467,58 +468,71 @@ void Model3dPainter::paint(QImage& image) const
         const int end = int(std::int64_t(n) * (part + 1) / parts);
         int slot = begin;
         std::vector<std::uint32_t>* const bins = binsOf(part);
-        const float* p = mesh->positions.data() + std::size_t(begin) * 9;
-        for (int j = begin; j < end; ++j, p += 9) {
-            double t[3][3];
+        const float* const positions = mesh->positions.data();
+        // Two triangles at a time, one in each lane, up to the cull; the last one of an odd part
+        // goes twice.
+        for (int pair = begin; pair < end; pair += 2) {
+            const float* p0 = positions + std::size_t(pair) * 9;
+            const float* p1 = pair + 1 < end ? p0 + 9 : p0;
+            Doubles2 t[3][3];
             for (int c = 0; c < 3; ++c) {
-                const double x = p[c * 3] - centre[0];
-                const double y = p[c * 3 + 1] - centre[1];
-                const double z = p[c * 3 + 2] - centre[2];
-                const double x1 = x * cy + z * sy;
-                const double z1 = -x * sy + z * cy;
+                const Doubles2 x = Doubles2{p0[c * 3], p1[c * 3]} - centre[0];
+                const Doubles2 y = Doubles2{p0[c * 3 + 1], p1[c * 3 + 1]} - centre[1];
+                const Doubles2 z = Doubles2{p0[c * 3 + 2], p1[c * 3 + 2]} - centre[2];
+                const Doubles2 x1 = x * cy + z * sy;
+                const Doubles2 z1 = -x * sy + z * cy;
                 t[c][0] = x1;
                 t[c][1] = y * cp - z1 * sp;
                 t[c][2] = y * sp + z1 * cp;
             }
-            std::uint32_t colour = 0;
-            if (solid) {
-                const double ax = t[1][0] - t[0][0], ay = t[1][1] - t[0][1], az = t[1][2] - t[0][2];
-                const double bx = t[2][0] - t[0][0], by = t[2][1] - t[0][1], bz = t[2][2] - t[0][2];
-                const double nz = ax * by - ay * bx;
-                if (!(nz > 0)) // facing away, edge-on, or not a number
-                    continue;
-                const double nx = ay * bz - az * by, ny = az * bx - ax * bz;
-                const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
-                // Corners that are not finite numbers cannot be placed on screen.
-                if (!std::isfinite(len))
-                    continue;
-                const double f = std::max(0.0, nx / len * lightX + ny / len * lightY + nz / len * lightZ) * 0.75 + 0.25;
-                colour = shade(triColors && triColors[j] != 0 ? triColors[j] : base, f);
+            const Doubles2 ax = t[1][0] - t[0][0], ay = t[1][1] - t[0][1], az = t[1][2] - t[0][2];
+            const Doubles2 bx = t[2][0] - t[0][0], by = t[2][1] - t[0][1], bz = t[2][2] - t[0][2];
+            const Doubles2 nzs = ax * by - ay * bx, nxs = ay * bz - az * by, nys = az * bx - ax * bz;
+            Doubles2 screen[3][2];
+            for (int c = 0; c < 3; ++c) {
+                screen[c][0] = t[c][0] * s + halfW;
+                screen[c][1] = halfH - t[c][1] * s;
             }
-            const double sx0 = t[0][0] * s + halfW, sy0 = halfH - t[0][1] * s;
-            const double sx1 = t[1][0] * s + halfW, sy1 = halfH - t[1][1] * s;
-            const double sx2 = t[2][0] * s + halfW, sy2 = halfH - t[2][1] * s;
-            const float minY = float(std::min({sy0, sy1, sy2})), maxY = float(std::max({sy0, sy1, sy2}));
-            const float minX = float(std::min({sx0, sx1, sx2})), maxX = float(std::max({sx0, sx1, sx2}));
-            // Off the image (or not finite: every comparison with NaN fails).
-            if (!(maxY > -reach && minY < float(h) + reach && maxX > -reach && minX < float(w) + reach))
-                continue;
-            if (!solid && !std::isfinite(maxY - minY + (maxX - minX)))
-                continue;
-            Kept& k = kept[slot];
-            if (solid) {
-                keys[slot] = depthKey(float((t[0][2] + t[1][2] + t[2][2]) / 3.0));
-                const Corners c = byY(float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2));
-                k = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour, 0, 0, false};
-            } else {
-                k = {float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2), 0, 0, 0,
-                     minX >= 0.f && maxX < float(w) && minY >= 0.f && maxY < float(h)};
+            const Doubles2 depths = (t[0][2] + t[1][2] + t[2][2]) / 3.0;
+            for (int lane = 0, j = pair; lane < 2 && j < end; ++lane, ++j) {
+                std::uint32_t colour = 0;
+                if (solid) {
+                    const double nz = nzs[lane];
+                    if (!(nz > 0)) // facing away, edge-on, or not a number
+                        continue;
+                    const double nx = nxs[lane], ny = nys[lane];
+                    const double len = std::sqrt(nx * nx + ny * ny + nz * nz);
+                    // Corners that are not finite numbers cannot be placed on screen.
+                    if (!std::isfinite(len))
+                        continue;
+                    const double f = std::max(0.0, nx / len * lightX + ny / len * lightY + nz / len * lightZ) * 0.75 + 0.25;
+                    colour = shade(triColors && triColors[j] != 0 ? triColors[j] : base, f);
+                }
+                const double sx0 = screen[0][0][lane], sy0 = screen[0][1][lane];
+                const double sx1 = screen[1][0][lane], sy1 = screen[1][1][lane];
+                const double sx2 = screen[2][0][lane], sy2 = screen[2][1][lane];
+                const float minY = float(std::min({sy0, sy1, sy2})), maxY = float(std::max({sy0, sy1, sy2}));
+                const float minX = float(std::min({sx0, sx1, sx2})), maxX = float(std::max({sx0, sx1, sx2}));
+                // Off the image (or not finite: every comparison with NaN fails).
+                if (!(maxY > -reach && minY < float(h) + reach && maxX > -reach && minX < float(w) + reach))
+                    continue;
+                if (!solid && !std::isfinite(maxY - minY + (maxX - minX)))
+                    continue;
+                Kept& k = kept[slot];
+                if (solid) {
+                    keys[slot] = depthKey(float(depths[lane]));
+                    const Corners c = byY(float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2));
+                    k = {c.x0, c.y0, c.x1, c.y1, c.x2, c.y2, colour, 0, 0, false};
+                } else {
+                    k = {float(sx0), float(sy0), float(sx1), float(sy1), float(sx2), float(sy2), 0, 0, 0,
+                         minX >= 0.f && maxX < float(w) && minY >= 0.f && maxY < float(h)};
+                }
+                k.firstBand = std::uint8_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
+                k.lastBand = std::uint8_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
+                if (!solid)
+                    bin(bins, k, std::uint32_t(slot));
+                ++slot;
             }
-            k.firstBand = std::uint8_t(std::clamp(int((std::max(minY, 0.f) - reach) / float(bandRows)), 0, bands - 1));
-            k.lastBand = std::uint8_t(std::clamp(int((std::min(maxY, float(h)) + reach) / float(bandRows)), 0, bands - 1));
-            if (!solid)
-                bin(bins, k, std::uint32_t(slot));
-            ++slot;
         }
         keptIn[part] = slot - begin;
     });
