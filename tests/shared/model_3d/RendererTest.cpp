@@ -2,9 +2,12 @@
 #include <QQuickWindow>
 #include <QtTest>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 
 #include "shared/widgets/model_3d/CpuModel3dView.h"
+#include "shared/widgets/model_3d/FrameWorkers.h"
 #include "shared/widgets/model_3d/Model3dPainter.h"
 
 using namespace ch;
@@ -215,6 +218,35 @@ private slots:
             }
         QVERIFY(drawn > 10000);
         QVERIFY2(differing <= drawn / 200, qPrintable(QStringLiteral("%1 of %2 drawn pixels differ").arg(differing).arg(drawn)));
+    }
+
+    // Two views may paint at once from their own threads and share the helpers: every part of
+    // each call runs exactly once, and each call returns only when all of its own parts are done.
+    void framePartsOfConcurrentCallsRunOnceAndFinishFirst()
+    {
+        constexpr int kParts = 37, kRounds = 200;
+        std::atomic<int> failures{0};
+        const auto caller = [&failures] {
+            for (int round = 0; round < kRounds; ++round) {
+                std::vector<std::atomic<int>> runs(kParts);
+                runFrameParts(kParts, [&runs](int part) {
+                    volatile int spin = 0;
+                    for (int i = 0; i < 200 * (part % 5); ++i)
+                        spin = spin + 1;
+                    runs[std::size_t(part)].fetch_add(1);
+                });
+                for (const auto& r : runs)
+                    failures += r.load() != 1;
+            }
+        };
+        std::thread other(caller);
+        caller();
+        other.join();
+        QCOMPARE(failures.load(), 0);
+        int ran = 0;
+        runFrameParts(0, [&ran](int) { ++ran; });
+        QCOMPARE(ran, 0);
+        QVERIFY(frameWorkerCount() >= 1);
     }
 
     void nearerTrianglesCoverFartherOnes()
