@@ -1,11 +1,12 @@
 #include "shared/widgets/model_3d/FrameWorkers.h"
 
-#include <QThread>
-#include <QThreadPool>
-
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <deque>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace ch {
 
@@ -13,16 +14,51 @@ namespace {
 
 constexpr int kMaxHelpers = 3;
 
-QThreadPool& helpers()
-{
-    static QThreadPool* pool = [] {
-        auto* p = new QThreadPool; // lives as long as the process: helpers are never made anew
-        p->setMaxThreadCount(std::clamp(QThread::idealThreadCount() - 1, 1, kMaxHelpers));
-        p->setExpiryTimeout(-1);
-        return p;
-    }();
-    return *pool;
-}
+// A few threads made on first use that live as long as the process and run what is posted to
+// them in turn.
+class Helpers {
+public:
+    static Helpers& instance()
+    {
+        static Helpers* helpers = new Helpers; // never destroyed: its threads wait on it to the end
+        return *helpers;
+    }
+
+    int count() const { return int(threads_); }
+
+    void post(std::function<void()> task)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            queue_.push_back(std::move(task));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    Helpers() : threads_(std::size_t(std::clamp(int(std::thread::hardware_concurrency()) - 1, 0, kMaxHelpers)))
+    {
+        for (std::size_t i = 0; i < threads_; ++i)
+            std::thread([this] { run(); }).detach();
+    }
+
+    void run()
+    {
+        for (;;) {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return !queue_.empty(); });
+            std::function<void()> task = std::move(queue_.front());
+            queue_.pop_front();
+            lock.unlock();
+            task();
+        }
+    }
+
+    const std::size_t threads_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+};
 
 // Shared with helpers that may start after the call has returned: they find no part left and
 // touch nothing else.
@@ -47,7 +83,7 @@ struct Parts {
 
 int frameWorkerCount()
 {
-    return QThread::idealThreadCount() > 1 ? 1 + helpers().maxThreadCount() : 1;
+    return 1 + Helpers::instance().count();
 }
 
 void runFrameParts(int parts, const std::function<void(int)>& job)
@@ -60,9 +96,9 @@ void runFrameParts(int parts, const std::function<void(int)>& job)
         return;
     }
     auto shared = std::make_shared<Parts>(parts, &job);
-    const int asked = std::min(parts - 1, helpers().maxThreadCount());
+    const int asked = std::min(parts - 1, Helpers::instance().count());
     for (int i = 0; i < asked; ++i)
-        helpers().start([shared] { shared->work(); });
+        Helpers::instance().post([shared] { shared->work(); });
     shared->work();
     for (int seen; (seen = shared->done.load(std::memory_order_acquire)) < parts;)
         shared->done.wait(seen, std::memory_order_acquire);
