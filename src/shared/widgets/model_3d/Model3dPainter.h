@@ -22,9 +22,11 @@ struct Model3dFrameInputs {
 };
 
 // Draws a mesh with no GPU and no depth buffer: rotate by yaw and pitch, project orthographically,
-// drop back faces (solid mode), sort by mean depth (farthest first) and fill every kept triangle
-// flat with its Lambert-shaded colour in one pass of our own rasteriser; wireframe mode draws every
-// edge as an aliased line of one logical pixel instead, in any order (the wire is opaque).
+// drop back faces (solid mode) and triangles off the image, sort by mean depth (farthest first) and
+// fill every kept triangle flat with its Lambert-shaded colour with our own rasteriser; wireframe
+// mode draws every edge as an aliased line of one logical pixel instead, in any order (the wire is
+// opaque). A large mesh is turned in parts and drawn in bands of rows on a few helper threads at
+// once; the picture is the same as on one thread.
 class Model3dPainter {
 public:
     explicit Model3dPainter(Model3dFrameInputs inputs) : in_(std::move(inputs)) {}
