@@ -174,9 +174,10 @@ struct Kept {
 // The pixels of a line from its major column (or row) `first` to `last`, whose minor coordinate
 // is `minor` at the centre of the first and grows by `slope` per step. The minor coordinate steps
 // in 32.32 fixed point, which gives every pixel from its column alone, so that a band draws
-// exactly the pixels of the whole line that fall in its rows.
-void stepLine(const Raster& r, bool xMajor, int first, int last, float minorAtFirst, float slope, int thickness,
-              std::uint32_t colour)
+// exactly the pixels of the whole line that fall in its rows. Inlined into each caller: a call
+// costs about as much as a short line.
+[[gnu::always_inline]] inline void stepLine(const Raster& r, bool xMajor, int first, int last, float minorAtFirst,
+                                            float slope, int thickness, std::uint32_t colour)
 {
     if (first > last)
         return;
