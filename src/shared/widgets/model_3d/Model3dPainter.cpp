@@ -431,7 +431,8 @@ void Model3dPainter::paint(QImage& image) const
     const Raster whole = rasterOf(image);
 
     const int n = mesh->triangleCount;
-    const int workers = frameWorkerCount();
+    // Small meshes never start the helpers.
+    const int workers = n >= 2 * kTrianglesPerPart ? frameWorkerCount() : 1;
     const int parts = std::clamp(n / kTrianglesPerPart, 1, 4 * workers);
     // Bands of whole rows, one per worker: more bands would balance the busy middle of a model
     // better, but every triangle or line that crosses a band's edge is set up in both.
