@@ -2,11 +2,10 @@
 
 #include "shared/widgets/model_3d/FrameWorkers.h"
 
-
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <numeric>
 #include <vector>
 
 namespace ch {
