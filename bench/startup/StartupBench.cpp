@@ -109,10 +109,24 @@ double residentMiB(qint64 pid)
     return -1;
 }
 
+// The offscreen platform's screen is 800 x 800 unless told otherwise: the client fits its
+// 1280 x 800 window into it and remembers that size, while the floor keeps its own, so the two
+// would draw (and keep a frame buffer for) windows of different sizes. A desktop-sized screen
+// lets both keep their 1280 x 800.
+QString offscreenPlatform(const QString& home)
+{
+    QFile screens(home + QStringLiteral("/offscreen-screens.json"));
+    if (!screens.open(QIODevice::WriteOnly))
+        return QStringLiteral("offscreen");
+    screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return QStringLiteral("offscreen:configfile=") + screens.fileName();
+}
+
 QProcessEnvironment environment(const QString& home, const QString& globalUrl)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreenPlatform(home));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
