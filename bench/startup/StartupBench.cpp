@@ -61,6 +61,29 @@ std::map<QByteArray, qint64> residentByMapping(qint64 pid)
     return out;
 }
 
+// The resident memory of one start split into the C heap, other anonymous memory (thread
+// stacks, the JavaScript heap, the allocator's other arenas, the renderer's buffers) and the
+// pages of files (the executable and the libraries): the last part moves with the page cache's
+// state, the first two do not.
+struct Split {
+    double heap = 0, anon = 0, file = 0;
+};
+
+Split splitOf(const Sample& s)
+{
+    Split out;
+    for (const auto& [name, kib] : s.byMapping) {
+        const double mib = double(kib) / 1024.0;
+        if (name == "[heap]")
+            out.heap += mib;
+        else if (name.startsWith('[') || name.startsWith("anon_inode:") || name.startsWith("memfd:"))
+            out.anon += mib;
+        else
+            out.file += mib;
+    }
+    return out;
+}
+
 // The largest resident mappings of one start, for finding where its memory goes.
 void printMappings(const char* what, const Sample& s, int count = 14)
 {
@@ -86,10 +109,24 @@ double residentMiB(qint64 pid)
     return -1;
 }
 
+// The offscreen platform's screen is 800 x 800 unless told otherwise: the client fits its
+// 1280 x 800 window into it and remembers that size, while the floor keeps its own, so the two
+// would draw (and keep a frame buffer for) windows of different sizes. A desktop-sized screen
+// lets both keep their 1280 x 800.
+QString offscreenPlatform(const QString& home)
+{
+    QFile screens(home + QStringLiteral("/offscreen-screens.json"));
+    if (!screens.open(QIODevice::WriteOnly))
+        return QStringLiteral("offscreen");
+    screens.write(R"({"screens": [{"name": "bench", "x": 0, "y": 0, "width": 1920, "height": 1080,)"
+                  R"( "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+    return QStringLiteral("offscreen:configfile=") + screens.fileName();
+}
+
 QProcessEnvironment environment(const QString& home, const QString& globalUrl)
 {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), offscreenPlatform(home));
     env.insert(QStringLiteral("HOME"), home);
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home + QStringLiteral("/config"));
     env.insert(QStringLiteral("XDG_DATA_HOME"), home + QStringLiteral("/data"));
@@ -261,11 +298,13 @@ int main(int argc, char* argv[])
     const QString client = qEnvironmentVariableIsSet("CH_STARTUP_CLIENT") ? qEnvironmentVariable("CH_STARTUP_CLIENT")
                                                                            : QStringLiteral(CORVIDHALL_EXE);
     std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
+    std::vector<Split> floorSplit, outSplit, inSplit;
     QByteArray lastOut, lastIn;
     Sample lastOutSample, lastInSample;
-    const auto keep = [](const Sample& s, std::vector<double>& ms, std::vector<double>& rss) {
+    const auto keep = [](const Sample& s, std::vector<double>& ms, std::vector<double>& rss, std::vector<Split>& split) {
         ms.push_back(s.firstUsableMs);
         rss.push_back(s.rssMiB);
+        split.push_back(splitOf(s));
     };
     const std::string loadBefore = chbench::loadAverages();
     for (int round = -1; round < rounds; ++round) { // round -1 warms the caches and is not kept
@@ -274,8 +313,8 @@ int main(int argc, char* argv[])
         const Sample out = measure(client, env, &lastOut);
         lastOutSample = out;
         if (round >= 0) {
-            keep(floor, floorMs, floorRss);
-            keep(out, outMs, outRss);
+            keep(floor, floorMs, floorRss, floorSplit);
+            keep(out, outMs, outRss, outSplit);
         }
         if (tokens && signInStored()) {
             Sample in = measure(client, env, &lastIn);
@@ -284,19 +323,29 @@ int main(int argc, char* argv[])
                 in.firstUsableMs = -1;
             lastInSample = in;
             if (round >= 0)
-                keep(in, inMs, inRss);
+                keep(in, inMs, inRss, inSplit);
         }
     }
     signOut();
     std::printf("start-up, %d rounds, load %s -> %s\n", rounds, loadBefore.c_str(), chbench::loadAverages().c_str());
-    const auto row = [](const char* name, const std::vector<double>& ms, const std::vector<double>& rss) {
+    const auto row = [](const char* name, const std::vector<double>& ms, const std::vector<double>& rss,
+                        const std::vector<Split>& split) {
         std::printf("  %-26s first usable frame min %7.1f median %7.1f ms   resident at 2 s min %6.1f median %6.1f MiB\n", name,
                     chbench::minOf(ms), chbench::medianOf(ms), chbench::minOf(rss), chbench::medianOf(rss));
+        std::vector<double> heap, anon, file;
+        for (const Split& s : split) {
+            heap.push_back(s.heap);
+            anon.push_back(s.anon);
+            file.push_back(s.file);
+        }
+        std::printf("  %-26s of which heap min %5.1f median %5.1f, other anonymous %5.1f / %5.1f, files %5.1f / %5.1f MiB\n", "",
+                    chbench::minOf(heap), chbench::medianOf(heap), chbench::minOf(anon), chbench::medianOf(anon),
+                    chbench::minOf(file), chbench::medianOf(file));
     };
-    row("floor", floorMs, floorRss);
-    row("client, signed out", outMs, outRss);
+    row("floor", floorMs, floorRss, floorSplit);
+    row("client, signed out", outMs, outRss, outSplit);
     if (tokens)
-        row("client, signed in", inMs, inRss);
+        row("client, signed in", inMs, inRss, inSplit);
     if (log)
         std::printf("the last signed-out start:\n%s\nthe last signed-in start:\n%s\n", lastOut.constData(), lastIn.constData());
     printMappings("signed out", lastOutSample);

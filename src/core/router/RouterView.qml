@@ -16,9 +16,16 @@ Item {
 
     property bool _syncing: false
     property bool _syncAgain: false
+    property bool _completed: false
 
-    onRouterChanged: attach()
-    Component.onCompleted: attach()
+    // The first pages are made once the view is complete, not when the router is first bound:
+    // by then the window's own bindings (its font above all) have their values, and the pages'
+    // texts are laid out once, in the window's font, instead of once more when it arrives.
+    onRouterChanged: if (_completed) attach()
+    Component.onCompleted: {
+        _completed = true
+        attach()
+    }
 
     function attach() {
         if (!router)

@@ -189,13 +189,16 @@ Rectangle {
         }
     }
 
-    component DropHighlight: Rectangle {
+    // Made only while a drag hovers over its tile: every tile of the rail has one.
+    component DropHighlight: Loader {
         property bool shown: false
-        color: "transparent"
-        radius: 16
-        border.width: 2
-        border.color: "#7C4DFF"
-        visible: shown
+        active: shown
+        sourceComponent: Rectangle {
+            color: "transparent"
+            radius: 16
+            border.width: 2
+            border.color: "#7C4DFF"
+        }
     }
 
     component Placeholder: SquirclePlaceholder {

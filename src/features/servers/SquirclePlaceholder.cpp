@@ -6,7 +6,7 @@
 
 namespace ch {
 
-SquirclePlaceholder::SquirclePlaceholder(QQuickItem* parent) : QQuickPaintedItem(parent)
+SquirclePlaceholder::SquirclePlaceholder(QQuickItem* parent) : PaintedWhileShown(parent)
 {
     setAntialiasing(true);
 }

@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QQuickPaintedItem>
+#include "shared/widgets/PaintedWhileShown.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace ch {
 
 // Where a dragged entry would land: the superellipse of the item's box, filled with the accent
 // green at 10 % and outlined 2 px in the same green. It paints once per size.
-class SquirclePlaceholder : public QQuickPaintedItem {
+class SquirclePlaceholder : public PaintedWhileShown {
     Q_OBJECT
     QML_ELEMENT
 public:

@@ -10,7 +10,7 @@
 
 namespace ch {
 
-ShapedImage::ShapedImage(QQuickItem* parent) : QQuickPaintedItem(parent)
+ShapedImage::ShapedImage(QQuickItem* parent) : PaintedWhileShown(parent)
 {
     setAntialiasing(true);
 }

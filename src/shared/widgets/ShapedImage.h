@@ -4,7 +4,8 @@
 #include <QColor>
 #include <QFutureWatcher>
 #include <QImage>
-#include <QQuickPaintedItem>
+#include "shared/widgets/PaintedWhileShown.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace ch {
@@ -13,7 +14,7 @@ namespace ch {
 // The bytes are decoded on a worker thread (at most `maxDecodeSide` px on the longer side, with
 // a memory cap), so a large or broken image never stalls the window: bytes that do not decode
 // draw only the fill, and `hasImage` stays false so the view can show its fallback.
-class ShapedImage : public QQuickPaintedItem {
+class ShapedImage : public PaintedWhileShown {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QByteArray bytes READ bytes WRITE setBytes NOTIFY bytesChanged)

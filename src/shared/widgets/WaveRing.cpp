@@ -7,7 +7,7 @@
 
 namespace ch {
 
-WaveRing::WaveRing(QQuickItem* parent) : QQuickPaintedItem(parent)
+WaveRing::WaveRing(QQuickItem* parent) : PaintedWhileShown(parent)
 {
     setAntialiasing(true);
 }

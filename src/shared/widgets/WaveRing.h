@@ -1,7 +1,8 @@
 #pragma once
 
 #include <QPainterPath>
-#include <QQuickPaintedItem>
+#include "shared/widgets/PaintedWhileShown.h"
+
 #include <QtQml/qqmlregistration.h>
 
 namespace ch {
@@ -10,7 +11,7 @@ namespace ch {
 // on by `phase` (0…2π, one wave per turn of the phase), drawn as a soft green glow under a 2 px
 // green line. The item is the avatar's box grown by kGlowMargin on every side. Repaints only
 // when the phase changes.
-class WaveRing : public QQuickPaintedItem {
+class WaveRing : public PaintedWhileShown {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(qreal phase READ phase WRITE setPhase NOTIFY phaseChanged)

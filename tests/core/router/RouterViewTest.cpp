@@ -1,4 +1,5 @@
 #include <QPointer>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -59,6 +60,37 @@ private slots:
         friends.write("import QtQuick\nItem { objectName: \"friendsPage\" }\n");
         friends.close();
         m_friendsPage = QUrl::fromLocalFile(friends.fileName());
+    }
+
+    // The first pages are made once the window's own bindings hold, so a page's text starts in
+    // the window's font rather than being laid out again when that font arrives.
+    void firstPagesStartInTheWindowsFont()
+    {
+        QFile page(m_dir.filePath(QStringLiteral("FontPage.qml")));
+        QVERIFY(page.open(QIODevice::WriteOnly));
+        page.write("import QtQuick\nimport QtQuick.Controls\n"
+                   "Label { objectName: \"fontPage\"; text: \"x\"; property int sizeWhenMade: -1\n"
+                   "        Component.onCompleted: sizeWhenMade = font.pixelSize }\n");
+        page.close();
+        ch::Router router;
+        router.registerPage(ch::Pages::AppShellWrapper, QUrl(QStringLiteral("qrc:/CorvidHall/Router/ShellPage.qml")));
+        router.registerPage(QStringLiteral("FriendsScreen"), QUrl::fromLocalFile(page.fileName()));
+
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent window(&engine);
+        // A whole font from a binding, as the client's window takes the theme's.
+        window.setData("import QtQuick\nimport QtQuick.Controls\nimport CorvidHall.Router\n"
+                       "ApplicationWindow { id: w; required property Router router\n"
+                       "  QtObject { id: theme; property font font: Qt.font({ pixelSize: 31 }) }\n"
+                       "  font: theme.font\n"
+                       "  RouterView { anchors.fill: parent; router: w.router } }\n",
+                       QUrl());
+        std::unique_ptr<QObject> root(window.createWithInitialProperties({{QStringLiteral("router"), QVariant::fromValue(&router)}}));
+        QVERIFY2(root, qPrintable(window.errorString()));
+        auto* label = root->findChild<QQuickItem*>(QStringLiteral("fontPage"));
+        QVERIFY(label);
+        QCOMPARE(label->property("sizeWhenMade").toInt(), 31);
     }
 
     void showsSplashThenShellPagesKeyedByRoute()

@@ -1,5 +1,6 @@
 #include <QBuffer>
 #include <QImage>
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -13,6 +14,7 @@
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "shared/widgets/ImageFiles.h"
+#include "shared/widgets/PaintedWhileShown.h"
 #include "shared/widgets/ShapedImage.h"
 #include "shared/widgets/SuperellipsePath.h"
 #include "shared/widgets/WaveRing.h"
@@ -31,6 +33,18 @@ QByteArray imageBytes(QSize size, const char* format = "PNG")
     image.save(&buffer, format);
     return bytes;
 }
+
+// A painted item that fills its box and counts how often it paints.
+class CountingPaint : public PaintedWhileShown {
+public:
+    using PaintedWhileShown::PaintedWhileShown;
+    void paint(QPainter* painter) override
+    {
+        ++paints;
+        painter->fillRect(boundingRect(), Qt::red);
+    }
+    int paints = 0;
+};
 
 } // namespace
 
@@ -128,6 +142,36 @@ private slots:
         auto* dot = root->findChild<QQuickItem*>(QStringLiteral("u1"))->findChild<QQuickItem*>(QStringLiteral("presenceIndicator"));
         QCOMPARE(dot->property("color").value<QColor>(), QColor(0xFF, 0xB7, 0x4D));
         QCOMPARE(dot->width(), 40 * 0.36);
+    }
+
+    void hiddenPaintedItemsHoldNoPicture()
+    {
+        auto view = show("Item { Item { objectName: \"holder\"; width: 40; height: 40 } }\n");
+        auto* holder = view->findChild<QQuickItem*>(QStringLiteral("holder"));
+        auto* item = new CountingPaint(holder);
+        item->setSize(QSizeF(40, 40));
+        item->setVisible(false);
+        const auto drawn = [&] { return view->grabWindow().pixelColor(20, 20) == QColor(Qt::red); };
+
+        // Made hidden: no picture is painted for it at all.
+        QVERIFY(!drawn());
+        QCOMPARE(item->paints, 0);
+        // Shown: painted in the very frame that shows it.
+        item->setVisible(true);
+        QVERIFY(drawn());
+        QCOMPARE(item->paints, 1);
+        // Hidden and shown again, itself or through its parent: the picture was let go, and is
+        // painted afresh.
+        item->setVisible(false);
+        QVERIFY(!drawn());
+        item->setVisible(true);
+        QVERIFY(drawn());
+        QCOMPARE(item->paints, 2);
+        holder->setVisible(false);
+        QVERIFY(!drawn());
+        holder->setVisible(true);
+        QVERIFY(drawn());
+        QCOMPARE(item->paints, 3);
     }
 
     void badgeLetsClicksThroughAndBannerStaysClosed()
