@@ -40,6 +40,9 @@ Item {
         channelId: screen.channelId
         isDm: screen.isDm
         language: Qt.uiLanguage
+        // A page kept behind another tab, or in a hidden or minimised window, is not read.
+        shown: screen.visible && screen.Window.window !== null
+               && screen.Window.visibility !== Window.Hidden && screen.Window.visibility !== Window.Minimized
         onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
     }
 
