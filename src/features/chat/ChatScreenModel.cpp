@@ -145,18 +145,6 @@ void ChatScreenModel::onState()
     emit stateChanged();
 }
 
-void ChatScreenModel::setKnownNames(const QVariantMap& names)
-{
-    QHash<QString, QString> next;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        next.insert(it.key(), it.value().toString());
-    if (next == knownNames_)
-        return;
-    knownNames_ = std::move(next);
-    if (attached())
-        refreshContext();
-}
-
 void ChatScreenModel::setKnownUsers(const QVariantMap& users)
 {
     QHash<QString, User> next;
@@ -166,6 +154,9 @@ void ChatScreenModel::setKnownUsers(const QVariantMap& users)
     if (next == knownUsers_)
         return;
     knownUsers_ = std::move(next);
+    knownNames_.clear();
+    for (auto it = knownUsers_.cbegin(); it != knownUsers_.cend(); ++it)
+        knownNames_.insert(it.key(), it->displayName().isEmpty() ? it->globalHandle() : it->displayName());
     if (attached())
         refreshContext();
 }

@@ -70,10 +70,8 @@ public:
     Q_INVOKABLE void remove(const QString& messageId);
     Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
     Q_INVOKABLE void loadOlder();
-    // Names the host knows for the conversation's people (a direct message's members), by user id.
-    Q_INVOKABLE void setKnownNames(const QVariantMap& names);
     // User id -> User of people the screen knows (the members of a direct message): their rows
-    // show their avatars.
+    // show their avatars, and their names (the display name, else the handle).
     Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
     // Shows the translation again when one is held; otherwise asks the server for one into the
     // interface language.
@@ -113,8 +111,8 @@ private:
     MessageListModel list_;
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;
-    QHash<QString, QString> knownNames_;
     QHash<QString, User> knownUsers_;
+    QHash<QString, QString> knownNames_;  // from knownUsers_
     QHash<QString, User> memberUsers_;
     std::optional<QString> lastFirstUnread_;
     std::vector<Subscription> subscriptions_;

@@ -197,13 +197,6 @@ Item {
                 channelName: chatPlace.title
                 showHeader: false
                 showMembersButton: false
-                knownNames: {
-                    const names = {}
-                    const members = screen.known && screen.channel.members ? screen.channel.members : []
-                    for (let i = 0; i < members.length; ++i)
-                        names[members[i].userId] = members[i].displayName || members[i].globalHandle
-                    return names
-                }
                 knownUsers: {
                     const users = {}
                     const members = screen.known && screen.channel.members ? screen.channel.members : []
