@@ -13,6 +13,8 @@
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
+#include "features/channels/ChannelNotifier.h"
+#include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/users/UserIdentity.h"
@@ -388,6 +390,64 @@ private slots:
                         return true;
             return false;
         }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+    }
+
+    // A channel page is the one on screen while the reader can see it, like the direct-message
+    // screen: its messages raise no badge then; kept behind another page or in a minimised window
+    // it lets go, and seen again it takes the mark back and what came meanwhile counts as read.
+    void channelPageIsOnScreenWhileSeen()
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QQuickItem* screen = nullptr;
+        QVERIFY(waitFor([&] { return (screen = visibleItem(QStringLiteral("chatScreen"))) != nullptr; }));
+        const QString channelId = screen->property("channelId").toString();
+        const ConversationRef key{CsChannelRef{channelId, serverId}};
+        auto activeChannel = [&]() -> QString {
+            const std::optional<ConversationRef>& active = client->c().read(activeConversationProvider);
+            const auto* channel = active ? std::get_if<CsChannelRef>(&*active) : nullptr;
+            return channel ? channel->channelId : QString();
+        };
+        auto unread = [&] { return client->c().read(channelProvider).unreadOf(channelId); };
+        auto push = [&](const QString& messageId) {
+            const QJsonObject message{{"message_id", messageId}, {"channel_id", channelId}, {"author_id", friendId},
+                                      {"content", messageId}, {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs)}};
+            const QJsonObject frame{{"t", "MESSAGE_CREATE"}, {"d", message}};
+            QVERIFY(service->control().pushFrame(QString::fromUtf8(QJsonDocument(frame).toJson(QJsonDocument::Compact)),
+                                                 devservice::GatewayTarget{serverId, service->demoUser()->userId})
+                    > 0);
+            QVERIFY(waitFor([&] {
+                for (const Message& m : client->c().read(conversationProvider(key)).messages)
+                    if (m.messageId() == messageId)
+                        return true;
+                return false;
+            }));
+        };
+        QVERIFY(waitFor([&] { return activeChannel() == channelId; }));
+        // Counted only once subscribed: before that a message raises nothing, seen or not.
+        QVERIFY(waitFor([&] { return client->c().read(channelProvider).channelServerMap.contains(channelId); }));
+
+        push(QStringLiteral("seen-1"));
+        QCOMPARE(unread(), 0);
+
+        screen->setVisible(false);
+        QVERIFY(waitFor([&] { return activeChannel().isEmpty(); }));
+        push(QStringLiteral("away-1"));
+        QVERIFY(waitFor([&] { return unread() == 1; }));
+
+        client->c().read(activeConversationProvider.notifier()).set(ConversationRef{DmRef{groupDmId}});
+        screen->setVisible(true);
+        QVERIFY(waitFor([&] { return activeChannel() == channelId && unread() == 0; }));
+
+        app->window()->showMinimized();
+        QVERIFY(waitFor([&] { return activeChannel().isEmpty(); }));
+        push(QStringLiteral("away-2"));
+        QVERIFY(waitFor([&] { return unread() == 1; }));
+        app->window()->showNormal();
+        QVERIFY(waitFor([&] { return activeChannel() == channelId && unread() == 0; }));
+
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }

@@ -23,9 +23,8 @@ Item {
     property bool showMembersButton: true
     // Off where the host draws its own header (the direct-message screen).
     property bool showHeader: true
-    // Names the host knows by user id (a direct message's members).
-    property var knownNames: ({})
-    onKnownNamesChanged: chat.setKnownNames(knownNames)
+    // The people the host knows, user id -> User (a direct message's members): their rows show
+    // their names and avatars.
     property var knownUsers: ({})
     onKnownUsersChanged: chat.setKnownUsers(knownUsers)
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
@@ -40,6 +39,9 @@ Item {
         channelId: screen.channelId
         isDm: screen.isDm
         language: Qt.uiLanguage
+        // A page kept behind another tab, or in a hidden or minimised window, is not read.
+        shown: screen.visible && screen.Window.window !== null
+               && screen.Window.visibility !== Window.Hidden && screen.Window.visibility !== Window.Minimized
         onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
     }
 

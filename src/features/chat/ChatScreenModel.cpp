@@ -39,8 +39,8 @@ ChatScreenModel::ChatScreenModel(QObject* parent) : ConversationBoundModel(paren
 ChatScreenModel::~ChatScreenModel()
 {
     alive_.kill();
-    if (attached() && ProviderContainer::hasApp() && container().read(activeConversationProvider) == attached())
-        container().read(activeConversationProvider.notifier()).set(std::nullopt);
+    if (ProviderContainer::hasApp())
+        unmarkOnScreen();
     subscriptions_.clear();
 }
 
@@ -66,7 +66,8 @@ void ChatScreenModel::attachConversation(const ConversationRef& key)
         loadMembers(serverId());
     }
     noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
-    c.read(activeConversationProvider.notifier()).set(key);
+    if (shown_)
+        c.read(activeConversationProvider.notifier()).set(key);
     const ConversationState& state = c.read(conversationProvider(key));
     lastFirstUnread_ = state.firstUnreadMessageId;
     list_.setDividerShown(state.firstUnreadMessageId.has_value());
@@ -82,9 +83,38 @@ void ChatScreenModel::detachConversation()
     dividerTimer_.stop();
     memberNames_.clear();
     memberUsers_.clear();
+    unmarkOnScreen();
+    list_.setState(ConversationState{});
+}
+
+void ChatScreenModel::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    if (attached()) {
+        if (shown)
+            markOnScreen();
+        else
+            unmarkOnScreen();
+    }
+    emit shownChanged();
+}
+
+// Seen again: the conversation is the one on screen, and what arrived while it was out of sight
+// has now been read.
+void ChatScreenModel::markOnScreen()
+{
+    ProviderContainer& c = container();
+    c.read(activeConversationProvider.notifier()).set(*attached());
+    c.read(unreadCountsProvider.notifier()).clearUnread(*attached());
+}
+
+// Only while the mark still names this conversation: another screen may have taken it.
+void ChatScreenModel::unmarkOnScreen()
+{
     if (attached() && container().read(activeConversationProvider) == attached())
         container().read(activeConversationProvider.notifier()).set(std::nullopt);
-    list_.setState(ConversationState{});
 }
 
 ConversationNotifier* ChatScreenModel::notifier() const
@@ -115,18 +145,6 @@ void ChatScreenModel::onState()
     emit stateChanged();
 }
 
-void ChatScreenModel::setKnownNames(const QVariantMap& names)
-{
-    QHash<QString, QString> next;
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        next.insert(it.key(), it.value().toString());
-    if (next == knownNames_)
-        return;
-    knownNames_ = std::move(next);
-    if (attached())
-        refreshContext();
-}
-
 void ChatScreenModel::setKnownUsers(const QVariantMap& users)
 {
     QHash<QString, User> next;
@@ -136,6 +154,9 @@ void ChatScreenModel::setKnownUsers(const QVariantMap& users)
     if (next == knownUsers_)
         return;
     knownUsers_ = std::move(next);
+    knownNames_.clear();
+    for (auto it = knownUsers_.cbegin(); it != knownUsers_.cend(); ++it)
+        knownNames_.insert(it.key(), it->displayName().isEmpty() ? it->globalHandle() : it->displayName());
     if (attached())
         refreshContext();
 }

@@ -21,8 +21,8 @@ namespace ch {
 class ConversationNotifier;
 
 // The chat screen of one conversation (a server channel, or a direct message for the screen of
-// direct messages): it keeps the conversation open while it lives and makes it the active one,
-// hands the message list its rows with the names, permissions and emoji base of the server, and
+// direct messages): it keeps the conversation open while it lives and makes it the active one
+// while it is shown, hands the message list its rows with the names, permissions and emoji base of the server, and
 // carries every action of a row to the conversation. Rows never change the conversation.
 class ChatScreenModel : public ConversationBoundModel {
     Q_OBJECT
@@ -39,6 +39,9 @@ class ChatScreenModel : public ConversationBoundModel {
     Q_PROPERTY(QString currentUserId READ currentUserId NOTIFY contextChanged)
     Q_PROPERTY(QVariantMap memberNames READ memberNames NOTIFY contextChanged)
     Q_PROPERTY(QStringList selfHeldRoleIds READ selfHeldRoleIds NOTIFY contextChanged)
+    // Whether the reader can see the screen now (visible in a window that is neither hidden nor
+    // minimised): only then is its conversation the one on screen.
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
 public:
     // The NEW divider goes this long after the reader reached it.
     static constexpr int dividerMs = 10000;
@@ -48,6 +51,8 @@ public:
 
     QString language() const { return language_; }
     void setLanguage(const QString& language);
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
 
     MessageListModel* messages() { return &list_; }
     bool isLoading() const;
@@ -65,10 +70,8 @@ public:
     Q_INVOKABLE void remove(const QString& messageId);
     Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
     Q_INVOKABLE void loadOlder();
-    // Names the host knows for the conversation's people (a direct message's members), by user id.
-    Q_INVOKABLE void setKnownNames(const QVariantMap& names);
     // User id -> User of people the screen knows (the members of a direct message): their rows
-    // show their avatars.
+    // show their avatars, and their names (the display name, else the handle).
     Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
     // Shows the translation again when one is held; otherwise asks the server for one into the
     // interface language.
@@ -86,6 +89,7 @@ public:
 signals:
     void stateChanged();
     void contextChanged();
+    void shownChanged();
     // A failure text of the conversation, for a snack bar.
     void noticeShown(const QString& text);
     // The list should show the divider's row (a new first unread message arrived).
@@ -96,16 +100,19 @@ private:
     void detachConversation() override;
     void onState();
     void refreshContext();
+    void markOnScreen();
+    void unmarkOnScreen();
     QCoro::Task<void> loadMembers(QString serverId);
     QCoro::Task<void> runTranslation(QString messageId, bool dm);
     ConversationNotifier* notifier() const;
 
     QString language_;
+    bool shown_ = true;
     MessageListModel list_;
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;
-    QHash<QString, QString> knownNames_;
     QHash<QString, User> knownUsers_;
+    QHash<QString, QString> knownNames_;  // from knownUsers_
     QHash<QString, User> memberUsers_;
     std::optional<QString> lastFirstUnread_;
     std::vector<Subscription> subscriptions_;

@@ -256,9 +256,13 @@ void ConversationNotifier::placeDividerFor(int unread)
         setState(state().copyWith({.firstUnreadMessageId = *id}));
 }
 
+// Opening and each load mark the conversation read only while it is the one on screen: a page
+// kept out of sight, or hidden while its first page was still loading, keeps the count of what
+// came meanwhile until the reader sees it (its screen clears the count then).
 void ConversationNotifier::clearListUnread()
 {
-    ref_.read(unreadCountsProvider.notifier()).clearUnread(key_);
+    if (ref_.read(activeConversationProvider) == key_)
+        ref_.read(unreadCountsProvider.notifier()).clearUnread(key_);
 }
 
 // ---- live events ----

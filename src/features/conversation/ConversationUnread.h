@@ -13,7 +13,7 @@ namespace ch {
 // The server-side unread counts of the channel list (every server's channels) and of the
 // direct-message list, as the conversation engine reads and clears them. The two list
 // notifiers keep these counts current; a conversation reads its own count to place the unread
-// divider and clears it when it opens and after each load.
+// divider and clears it when it opens and after each load, while it is the conversation on screen.
 struct ConversationUnreadCounts {
     QHash<QString, int> channels;  // channel id -> count
     QHash<QString, int> dms;       // direct-message channel id -> count

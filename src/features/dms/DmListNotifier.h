@@ -31,7 +31,7 @@ class Message;
 // instead of standing twice.
 //
 // The counts are mirrored into the conversation engine's unreadCountsProvider, and an entry the
-// engine clears there (its conversation opened) is cleared here too.
+// engine clears there (its conversation opened or seen) is cleared here too.
 class DmListNotifier final : public Notifier<DmListState> {
     Q_OBJECT
 public:
@@ -73,6 +73,7 @@ private:
     std::optional<QString> memberName(const QString& dmId, const QString& userId) const;
     void setCounts(QHash<QString, int> counts);
     void mirrorCounts();
+    bool takeEngineClears(QHash<QString, int>& counts);
     void onEngineCounts();
 
     Ref& ref_;
@@ -82,7 +83,7 @@ private:
     QStringList subscribedOrder_;
     // Messages of direct messages that were not listed, counted once a reload lists them.
     QList<QJsonObject> awaitingListing_;
-    bool mirroring_ = false;
+    QHash<QString, int> mirrored_;  // the counts last written to the engine
 };
 
 namespace detail {

@@ -98,6 +98,19 @@ private slots:
         QVERIFY(names.contains(QStringLiteral("Jackdaw")));
     }
 
+    // The people a host hands over (a direct message's members) have names from the same users:
+    // the display name, else the handle; handed over no more, they have none.
+    void knownUsersGiveTheirNames()
+    {
+        const User named(QStringLiteral("known-1"), QStringLiteral("rook"), QStringLiteral("Rook"));
+        const User bare(QStringLiteral("known-2"), QStringLiteral("crow"), QString());
+        model()->setKnownUsers({{named.userId(), QVariant::fromValue(named)}, {bare.userId(), QVariant::fromValue(bare)}});
+        QCOMPARE(model()->memberNames().value(QStringLiteral("known-1")).toString(), QStringLiteral("Rook"));
+        QCOMPARE(model()->memberNames().value(QStringLiteral("known-2")).toString(), QStringLiteral("crow"));
+        model()->setKnownUsers({});
+        QVERIFY(!model()->memberNames().contains(QStringLiteral("known-1")));
+    }
+
     // An author's avatar is a user target whose dot follows live presence (not the status the
     // message carried), and the name alone, not the time beside it, opens the author's menu.
     void authorsAreUserTargetsWithLivePresence()

@@ -209,6 +209,35 @@ private slots:
         QVERIFY(demo->state(channel()).outgoing.isEmpty());
     }
 
+    // Opening and the first load mark the list's count read only while the conversation is the
+    // one on screen; opened out of sight it keeps the count, and still places the divider.
+    void clearsTheCountOnlyWhileOnScreen_data()
+    {
+        QTest::addColumn<QString>("onScreen");
+        QTest::addColumn<int>("left");
+        QTest::newRow("this conversation") << QStringLiteral("this") << 0;
+        QTest::newRow("none") << QString() << 2;
+        QTest::newRow("another conversation") << QStringLiteral("another") << 2;
+    }
+
+    void clearsTheCountOnlyWhileOnScreen()
+    {
+        QFETCH(QString, onScreen);
+        QFETCH(int, left);
+        auto& data = fixture->world().part<devservice::MessageData>();
+        for (const char* text : {"one", "two", "three"})
+            data.addMessage(channelId, rook->userId, QString::fromLatin1(text));
+        demo->container->read(unreadCountsProvider.notifier()).setChannelCount(channelId, 2);
+        if (onScreen == QLatin1String("this"))
+            demo->container->read(activeConversationProvider.notifier()).set(channel());
+        else if (onScreen == QLatin1String("another"))
+            demo->container->read(activeConversationProvider.notifier()).set(dm());
+        demo->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QCOMPARE(demo->container->read(unreadCountsProvider).channels.value(channelId), left);
+        QCOMPARE(demo->state(channel()).firstUnreadMessageId, demo->state(channel()).messages.at(1).messageId());
+    }
+
     void pagesTheCacheAndTheDivider()
     {
         auto& data = fixture->world().part<devservice::MessageData>();
@@ -220,6 +249,7 @@ private slots:
             expected.append(m.content);
         }
         demo->container->read(unreadCountsProvider.notifier()).setChannelCount(channelId, 3);
+        demo->container->read(activeConversationProvider.notifier()).set(channel());
         ConversationNotifier& mine = demo->open(channel());
         QVERIFY(settled(*demo, channel()));
         QCOMPARE(demo->state(channel()).messages.size(), 50);

@@ -109,6 +109,46 @@ private slots:
         QVERIFY(!s().unreadCounts.contains("a"));
     }
 
+    // The engine clears a count (its conversation opened) and, in the same turn, before the list
+    // has heard of the clear, the list changes again: the cleared count must not come back from
+    // the list, and a message after the clear counts alone.
+    void aClearInTheEngineHoldsAgainstTheListsNextChange_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::addColumn<int>("unreadA");
+        QTest::newRow("nothing else") << QString() << 0;
+        QTest::newRow("another one counts a message") << QStringLiteral("message in b") << 0;
+        QTest::newRow("another one is deleted") << QStringLiteral("b deleted") << 0;
+        QTest::newRow("a message in the cleared one") << QStringLiteral("message in a") << 1;
+    }
+
+    void aClearInTheEngineHoldsAgainstTheListsNextChange()
+    {
+        QFETCH(QString, then);
+        QFETCH(int, unreadA);
+        n->applyDmList({dm("a", 10), dm("b", 20)}, false);
+        n->handleEvent(messageIn("a", "u-a", 100));
+        n->handleEvent(messageIn("a", "u-a", 101));
+        n->handleEvent(messageIn("b", "u-b", 102));
+        drainMicrotasks();
+        const ConversationUnreadCounts& engine = c->read(unreadCountsProvider);
+        QCOMPARE(engine.dms.value("a"), 2);
+
+        c->read(unreadCountsProvider.notifier()).clearDmUnread("a");
+        if (then == QLatin1String("message in b")) {
+            n->handleEvent(messageIn("b", "u-b", 200));
+        } else if (then == QLatin1String("b deleted")) {
+            DmChannelDeleteEvent del;
+            del.dmChannelId = "b";
+            n->handleEvent(del);
+        } else if (then == QLatin1String("message in a")) {
+            n->handleEvent(messageIn("a", "u-a", 200));
+        }
+        drainMicrotasks();
+        QCOMPARE(s().unreadFor("a"), unreadA);
+        QCOMPARE(c->read(unreadCountsProvider).dms, s().unreadCounts);
+    }
+
     void theActiveConversationCountsNothing()
     {
         n->applyDmList({dm("a", 10), dm("b", 20)}, false);

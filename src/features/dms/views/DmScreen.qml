@@ -53,10 +53,12 @@ Item {
         onChanged: revision++
     }
 
-    // The direct message is the one on screen while this screen is visible in a window: a kept
+    // The direct message is the one on screen while this screen is visible in a window that is
+    // neither hidden nor minimised: a kept
     // screen shown again (after a server, or behind the friends) marks it anew, and a hidden one
     // lets go of the mark, so that its messages count as unread again and its member panel goes.
     readonly property bool shown: visible && Window.window !== null
+                                  && Window.visibility !== Window.Hidden && Window.visibility !== Window.Minimized
     property string markedId: ""
     function updateMark(renew) {
         const wanted = shown ? dmChannelId : ""
@@ -195,13 +197,6 @@ Item {
                 channelName: chatPlace.title
                 showHeader: false
                 showMembersButton: false
-                knownNames: {
-                    const names = {}
-                    const members = screen.known && screen.channel.members ? screen.channel.members : []
-                    for (let i = 0; i < members.length; ++i)
-                        names[members[i].userId] = members[i].displayName || members[i].globalHandle
-                    return names
-                }
                 knownUsers: {
                     const users = {}
                     const members = screen.known && screen.channel.members ? screen.channel.members : []
