@@ -46,6 +46,7 @@ struct TextRun {
     int side = 0;          // Image: width (and height unless `height`)
     int height = 0;
     double pixelSize = 0;  // 0: the item's size
+    int blankWidth = 0;    // Text: the width each of its blanks takes, 0 for the font's own
     int weight = 400;
     bool italic = false;
     bool underline = false;

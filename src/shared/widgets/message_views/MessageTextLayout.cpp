@@ -3,6 +3,7 @@
 #include "shared/widgets/message_views/MessageTextNodes.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QFontMetricsF>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -47,7 +48,7 @@ private:
     InlineImages images_;
 };
 
-QTextCharFormat formatOf(const TextRun& run)
+QTextCharFormat formatOf(const TextRun& run, const QFont& base)
 {
     QTextCharFormat format;
     if (run.pixelSize > 0)
@@ -69,6 +70,10 @@ QTextCharFormat formatOf(const TextRun& run)
     if (!run.href.isEmpty()) {
         format.setAnchor(true);
         format.setAnchorHref(run.href);
+    }
+    if (run.blankWidth > 0) {
+        const QFontMetricsF metrics(format.font().resolve(base));
+        format.setFontWordSpacing(run.blankWidth - metrics.horizontalAdvance(QLatin1Char(' ')));
     }
     if (run.kind == TextRun::Kind::Image) {
         format.setObjectType(kInlineImageObject);
@@ -141,7 +146,7 @@ void MessageTextLayout::buildLines(const QList<TextRun>& runs, qreal)
     };
     QList<Building> paragraphs(1);
     for (const TextRun& run : runs) {
-        const QTextCharFormat format = formatOf(run);
+        const QTextCharFormat format = formatOf(run, font_);
         const QStringList parts = run.text.split(QLatin1Char('\n'));
         for (qsizetype i = 0; i < parts.size(); ++i) {
             if (i > 0) {
@@ -181,7 +186,7 @@ void MessageTextLayout::buildDocument(const QList<TextRun>& runs, qreal lineHeig
     blockFormat.setLineHeight(lineHeight * 100, QTextBlockFormat::ProportionalHeight);
     cursor.setBlockFormat(blockFormat);
     for (const TextRun& run : runs) {
-        const QTextCharFormat format = formatOf(run);
+        const QTextCharFormat format = formatOf(run, font_);
         if (run.kind == TextRun::Kind::Image) {
             imagePositions_.append(cursor.position());
             cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);

@@ -70,10 +70,9 @@ QVariant MessageViews::authorLine(const QString& name, bool own, const QString& 
     shownName.weight = 600;
     shownName.color = own ? 0xFF7C4DFF : 0xFFDCDDDE;
     TextRun gap;
-    gap.kind = TextRun::Kind::Image;
     gap.text = QStringLiteral(" ");
-    gap.side = 8;
-    gap.height = 1;
+    gap.pixelSize = 10;
+    gap.blankWidth = 8;
     TextRun shownTime;
     shownTime.text = time;
     shownTime.pixelSize = 10;
