@@ -193,8 +193,7 @@ private slots:
                                         .value<RenderedBlock>()
                                         .runs;
         QCOMPARE(MessageTextLayout::engineFor(runs), MessageTextLayout::Engine::Lines);
-        MessageTextLayout line(runs, QFont(), 1.15);
-        line.setWidth(600);
+        const MessageTextLayout line(runs, QFont(), 1.15, 600);
         QCOMPARE(line.lineCount(), 1);
         QVERIFY(qAbs(line.positionRect(7).x() - line.positionRect(6).x() - 8) < 0.1);
     }
@@ -221,8 +220,9 @@ private slots:
         QVERIFY(!runs.isEmpty());
         QFont font;
         font.setPixelSize(14);
-        MessageTextLayout lines(runs, font, 1.15, MessageTextLayout::Engine::Lines);
-        MessageTextLayout document(runs, font, 1.15, MessageTextLayout::Engine::Document);
+        MessageTextLayout lines(runs, font, 1.15, 1000, MessageTextLayout::Engine::Lines);
+        MessageTextLayout document(runs, font, 1.15, 1000, MessageTextLayout::Engine::Document);
+        // Laid out again at the width they are compared at.
         lines.setWidth(width);
         document.setWidth(width);
         QCOMPARE(lines.text(), document.text());

@@ -117,8 +117,8 @@ bool isLaunchableUrl(const QString& url);
 // The address as it goes out, its host in ASCII (look-alike letters show as "xn--" names).
 QString displayUrl(const QString& url);
 
-// A code block coloured for its language (One Dark), as rich text; tabs are eight blanks.
-QString highlightCode(const QString& code, const QString& language);
+// A code block coloured for its language (One Dark), as monospace runs; tabs are eight blanks.
+QList<TextRun> highlightCode(const QString& code, const QString& language);
 // The language label: its first character in upper case ("py" gives "Py").
 QString displayLanguage(const QString& language);
 

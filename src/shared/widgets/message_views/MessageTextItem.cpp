@@ -130,7 +130,7 @@ void MessageTextItem::rebuild()
     if (!family_.isEmpty())
         base.setFamily(family_);
     base.setPixelSize(qMax(1, qRound(fontPx_)));
-    text_ = std::make_unique<MessageTextLayout>(block_.runs, base, lineHeight_);
+    text_ = std::make_unique<MessageTextLayout>(block_.runs, base, lineHeight_, availableWidth_);
     // The image runs in order, of which the user references are some.
     int image = 0;
     for (qsizetype i = 0; i < block_.runs.size(); ++i) {
@@ -141,17 +141,16 @@ void MessageTextItem::rebuild()
                 userRefPositions_.append(text_->imagePositions().value(image));
         ++image;
     }
-    // Laid out at its width by relayout, not here as well.
-    relayout(true);
+    relayout();
     update();
 }
 
-void MessageTextItem::relayout(bool fresh)
+void MessageTextItem::relayout()
 {
     if (!text_)
         return;
     const qreal width = availableWidth_ > 0 ? availableWidth_ : -1;
-    if (fresh || text_->width() != width)
+    if (text_->width() != width)
         text_->setWidth(width);
     setImplicitSize(std::ceil(text_->idealWidth()), std::ceil(text_->size().height()));
     emit layoutChanged();

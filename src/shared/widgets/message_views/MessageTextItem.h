@@ -103,7 +103,7 @@ protected:
 
 private:
     void rebuild();
-    void relayout(bool fresh = false);
+    void relayout();
     void setHovered(const QString& link);
 
     RenderedBlock block_;

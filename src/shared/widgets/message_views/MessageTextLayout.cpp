@@ -120,18 +120,20 @@ MessageTextLayout::Engine MessageTextLayout::engineFor(const QList<TextRun>& run
     return Engine::Lines;
 }
 
-MessageTextLayout::MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight)
-    : MessageTextLayout(runs, font, lineHeight, engineFor(runs))
+MessageTextLayout::MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, qreal width)
+    : MessageTextLayout(runs, font, lineHeight, width, engineFor(runs))
 {
 }
 
-MessageTextLayout::MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, Engine engine)
+MessageTextLayout::MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, qreal width,
+                                     Engine engine)
     : font_(font), lineHeight_(lineHeight)
 {
     if (engine == Engine::Document)
-        buildDocument(runs, lineHeight);
+        buildDocument(runs, lineHeight, width);
     else
         buildLines(runs, lineHeight);
+    setWidth(width);
 }
 
 MessageTextLayout::~MessageTextLayout() = default;
@@ -176,10 +178,12 @@ void MessageTextLayout::buildLines(const QList<TextRun>& runs, qreal)
     }
 }
 
-void MessageTextLayout::buildDocument(const QList<TextRun>& runs, qreal lineHeight)
+void MessageTextLayout::buildDocument(const QList<TextRun>& runs, qreal lineHeight, qreal width)
 {
     document_ = std::make_unique<Document>();
     document_->setDefaultFont(font_);
+    // The document lays its text out as it is inserted: at the width it will have, once.
+    document_->setTextWidth(width > 0 ? width : -1);
     QTextCursor cursor(document_.get());
     cursor.beginEditBlock();
     QTextBlockFormat blockFormat;
@@ -202,7 +206,7 @@ void MessageTextLayout::setWidth(qreal width)
     width_ = width > 0 ? width : -1;
     if (document_) {
         // Setting the width lays the whole text out again, even at the width it has.
-        if (document_->textWidth() != width_ || paragraphs_.isEmpty())
+        if (document_->textWidth() != width_)
             document_->setTextWidth(width_);
         collectDocument();
         size_ = document_->size();

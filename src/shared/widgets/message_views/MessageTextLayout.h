@@ -40,12 +40,13 @@ class MessageTextLayout {
 public:
     enum class Engine { Lines, Document };
 
-    MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight);
+    // Laid out at `width` (<= 0 for no wrapping).
+    MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, qreal width);
     // The engine the runs need: a document only for inline images and for breaks of a kind the
     // lines would count differently (carriage returns, paragraph separators).
     static Engine engineFor(const QList<TextRun>& runs);
     // For comparing the two engines.
-    MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, Engine engine);
+    MessageTextLayout(const QList<TextRun>& runs, const QFont& font, qreal lineHeight, qreal width, Engine engine);
     ~MessageTextLayout();
     MessageTextLayout(const MessageTextLayout&) = delete;
     MessageTextLayout& operator=(const MessageTextLayout&) = delete;
@@ -76,7 +77,7 @@ public:
 
 private:
     void buildLines(const QList<TextRun>& runs, qreal lineHeight);
-    void buildDocument(const QList<TextRun>& runs, qreal lineHeight);
+    void buildDocument(const QList<TextRun>& runs, qreal lineHeight, qreal width);
     void layoutLines();
     void collectDocument();
     const TextParagraph* paragraphAt(int position) const;

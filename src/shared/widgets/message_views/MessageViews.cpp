@@ -162,11 +162,6 @@ QVariantList MessageViews::audioBars(const QString& seed) const
     return toList(ch::audioBars(seed));
 }
 
-QString MessageViews::highlight(const QString& code, const QString& language) const
-{
-    return highlightCode(code, language);
-}
-
 void MessageViews::copyText(const QString& text) const
 {
     if (auto* clipboard = QGuiApplication::clipboard())
