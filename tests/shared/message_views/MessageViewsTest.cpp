@@ -281,6 +281,8 @@ private slots:
         QCOMPARE(runOf(QStringLiteral("# note")).color, 0xFF5C6370u);
         QVERIFY(runOf(QStringLiteral("# note")).italic);
         QCOMPARE(highlightCode(QStringLiteral("if x"), QString()).size(), 1);  // no language: one plain run
+        // The break before the closing fence opens no empty last line.
+        QCOMPARE(highlightCode(QStringLiteral("a\n\n"), QString()).first().text, QStringLiteral("a\n"));
         QCOMPARE(displayLanguage(QStringLiteral("py")), QStringLiteral("Py"));
     }
 

@@ -73,7 +73,8 @@ Item {
             // then carries a flickable and its scroll bar.
             Rectangle {
                 width: parent.width
-                height: codeText.implicitHeight + 16
+                // Rounded to the nearest pixel, as code has always been measured.
+                height: Math.round(codeText.contentHeight) + 16
                 color: "#282C34"
                 CodeText {
                     id: codeText

@@ -104,6 +104,9 @@ QList<TextRun> highlightCode(const QString& rawCode, const QString& language)
 {
     QString code = rawCode;
     code.replace(QLatin1Char('\t'), QStringLiteral("        "));
+    // The line break before the closing fence ends the last line; it opens no empty one.
+    if (code.endsWith(QLatin1Char('\n')))
+        code.chop(1);
     const QString lang = language.trimmed().toLower();
     const bool plain = lang.isEmpty() || lang == QLatin1String("plaintext") || lang == QLatin1String("text")
         || lang == QLatin1String("txt");

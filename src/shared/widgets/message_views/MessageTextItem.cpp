@@ -180,6 +180,11 @@ int MessageTextItem::lineCount() const
     return text_ ? text_->lineCount() : 0;
 }
 
+qreal MessageTextItem::contentHeight() const
+{
+    return text_ ? text_->size().height() : 0;
+}
+
 QString MessageTextItem::linkAt(qreal x, qreal y) const
 {
     return text_ ? text_->anchorAt(QPointF(x, y)) : QString();

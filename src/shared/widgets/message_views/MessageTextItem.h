@@ -43,6 +43,8 @@ class MessageTextItem : public QQuickItem {
     // [{x, y, height}] of each user reference's room, in the order of the block's userRefs.
     Q_PROPERTY(QVariantList userRefPlaces READ userRefPlaces NOTIFY layoutChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
+    // The height of the laid-out lines as they are (the implicit height rounds it up).
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY layoutChanged)
 
 public:
     explicit MessageTextItem(QQuickItem* parent = nullptr);
@@ -67,6 +69,7 @@ public:
     QString selectedText() const;
     QVariantList userRefPlaces() const;
     int lineCount() const;
+    qreal contentHeight() const;
 
     // The link (or "spoiler:<n>") at a point of the item, "" when none.
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
