@@ -6,6 +6,8 @@
 
 #include "models/MentionEntity.h"
 #include "shared/widgets/message_views/MessageTextItem.h"
+#include "shared/widgets/message_views/MessageTextLayout.h"
+#include "shared/widgets/message_views/MessageViews.h"
 #include "shared/widgets/message_views/RarityImageProvider.h"
 
 #include <QJsonObject>
@@ -161,6 +163,84 @@ class MessageTextItemTest : public QObject {
     Q_OBJECT
 
 private slots:
+    // Which layout a message's text takes, chosen from what the renderer made: Qt's text layout
+    // for runs of text alone, a text document only where inline images need its objects.
+    void engineFollowsTheRuns_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("document");
+        QTest::newRow("plain words") << "Plain words about the weather" << false;
+        QTest::newRow("emphasis, code, a link") << "**Bold** and *it* with `code` and https://example.org/a" << false;
+        QTest::newRow("chips and a spoiler") << "@everyone see ||this|| #general" << false;
+        QTest::newRow("paragraphs") << "a\n\nb" << false;
+        QTest::newRow("a shortcode") << "nice :smile:" << true;
+        QTest::newRow("an emoji alone") << "\U0001F44D" << true;
+        QTest::newRow("a user reference") << "hey @" + kUser << true;
+    }
+    void engineFollowsTheRuns()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, document);
+        const QList<TextRun> runs = renderMessageText(text, context()).blocks.value(0).runs;
+        QCOMPARE(MessageTextLayout::engineFor(runs) == MessageTextLayout::Engine::Document, document);
+    }
+
+    // The author line (name, gap, time) is text alone, and its gap is as wide as it was made.
+    void authorLineIsTextAlone()
+    {
+        MessageViews views;
+        const QList<TextRun> runs = views.authorLine(QStringLiteral("Magpie"), false, QStringLiteral("10:39"))
+                                        .value<RenderedBlock>()
+                                        .runs;
+        QCOMPARE(MessageTextLayout::engineFor(runs), MessageTextLayout::Engine::Lines);
+        const MessageTextLayout line(runs, QFont(), 1.15, 600);
+        QCOMPARE(line.lineCount(), 1);
+        QVERIFY(qAbs(line.positionRect(7).x() - line.positionRect(6).x() - 8) < 0.1);
+    }
+
+    // Text laid out by the lines engine sits on the same pixels as in a document: every
+    // position, the size, the links under a point and the position nearest one.
+    void enginesPlaceAlike_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("wrapped words") << "A longer message that wraps over several lines in the list, because people do write" << qreal(180);
+        QTest::newRow("styles, code, link") << "**Bold** and *italic* with `code` and a link https://example.org/path?q=1 ~~x~~ __u__" << qreal(220);
+        QTest::newRow("paragraphs, empty ones") << "first\n\nthird\n" << qreal(300);
+        QTest::newRow("a word longer than the line") << "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa b" << qreal(90);
+        QTest::newRow("right to left") << QString::fromUtf8("\u05E9\u05DC\u05D5\u05DD \u05E2\u05D5\u05DC\u05DD \u05D8\u05D5\u05D1 \u05DE\u05D0\u05D5\u05D3") << qreal(70);
+        QTest::newRow("chips and a spoiler") << "@everyone look ||hidden words|| and #general" << qreal(160);
+        QTest::newRow("no wrapping") << "def perch(bird):\n    return bird" << qreal(-1);
+    }
+    void enginesPlaceAlike()
+    {
+        QFETCH(QString, text);
+        QFETCH(qreal, width);
+        const QList<TextRun> runs = renderMessageText(text, context()).blocks.value(0).runs;
+        QVERIFY(!runs.isEmpty());
+        QFont font;
+        font.setPixelSize(14);
+        MessageTextLayout lines(runs, font, 1.15, 1000, MessageTextLayout::Engine::Lines);
+        MessageTextLayout document(runs, font, 1.15, 1000, MessageTextLayout::Engine::Document);
+        // Laid out again at the width they are compared at.
+        lines.setWidth(width);
+        document.setWidth(width);
+        QCOMPARE(lines.text(), document.text());
+        QCOMPARE(lines.lineCount(), document.lineCount());
+        QVERIFY(lines.lineCount() >= 1);
+        QCOMPARE(lines.size().height(), document.size().height());
+        QCOMPARE(lines.idealWidth(), document.idealWidth());
+        for (int p = 0; p <= lines.text().size(); ++p)
+            QCOMPARE(lines.positionRect(p), document.positionRect(p));
+        for (qreal y = -4; y < lines.size().height() + 8; y += 3.5)
+            for (qreal x = -4; x < lines.idealWidth() + 8; x += 5.5) {
+                QCOMPARE(lines.hitTest({x, y}), document.hitTest({x, y}));
+                QCOMPARE(lines.anchorAt({x, y}), document.anchorAt({x, y}));
+            }
+        const int end = int(lines.text().size());
+        QCOMPARE(lines.copiedText(1, end), document.copiedText(1, end));
+    }
+
     void laysOutTheRuns_data()
     {
         QTest::addColumn<QString>("text");

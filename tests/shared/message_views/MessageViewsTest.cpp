@@ -263,12 +263,26 @@ private slots:
 
     void codeHighlighting()
     {
-        const QString code = highlightCode(QStringLiteral("def f(x):\n\treturn \"<s>\" # note"), QStringLiteral("py"));
-        QVERIFY(code.contains(QStringLiteral("<span style=\"color:#C678DD\">def</span>")));
-        QVERIFY(code.contains(QStringLiteral("&quot;&lt;s&gt;&quot;")));
-        QVERIFY(code.contains(QStringLiteral("font-style:italic\"># note")));
-        QVERIFY(code.contains(QStringLiteral("        ")));  // the tab as eight blanks
-        QVERIFY(!highlightCode(QStringLiteral("if x"), QString()).contains(QStringLiteral("<span")));
+        const QString code = QStringLiteral("def f(x):\n\treturn \"<s>\" # note");
+        const QList<TextRun> runs = highlightCode(code, QStringLiteral("py"));
+        QString joined;
+        for (const TextRun& r : runs) {
+            joined += r.text;
+            QVERIFY(r.monospace);
+        }
+        // The code as it is (no markup to escape), the tab as eight blanks.
+        QCOMPARE(joined, QString(code).replace(QLatin1Char('\t'), QStringLiteral("        ")));
+        const auto runOf = [&](const QString& text) {
+            const auto it = std::find_if(runs.cbegin(), runs.cend(), [&](const TextRun& r) { return r.text == text; });
+            return it == runs.cend() ? TextRun{} : *it;
+        };
+        QCOMPARE(runOf(QStringLiteral("def")).color, 0xFFC678DDu);
+        QCOMPARE(runOf(QStringLiteral("\"<s>\"")).color, 0xFF98C379u);
+        QCOMPARE(runOf(QStringLiteral("# note")).color, 0xFF5C6370u);
+        QVERIFY(runOf(QStringLiteral("# note")).italic);
+        QCOMPARE(highlightCode(QStringLiteral("if x"), QString()).size(), 1);  // no language: one plain run
+        // The break before the closing fence opens no empty last line.
+        QCOMPARE(highlightCode(QStringLiteral("a\n\n"), QString()).first().text, QStringLiteral("a\n"));
         QCOMPARE(displayLanguage(QStringLiteral("py")), QStringLiteral("Py"));
     }
 

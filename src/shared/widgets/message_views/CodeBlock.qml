@@ -10,7 +10,8 @@ Item {
     objectName: "codeBlock"
     property string language
     property string code
-    property string html
+    // The highlighted code as MessageViews.render gives it (its "runs").
+    property var runs
     property bool copied: false
     readonly property bool overflows: codeText.implicitWidth + 20 > width
 
@@ -72,19 +73,14 @@ Item {
             // then carries a flickable and its scroll bar.
             Rectangle {
                 width: parent.width
-                height: codeText.implicitHeight + 16
+                // Rounded to the nearest pixel, as code has always been measured.
+                height: Math.round(codeText.contentHeight) + 16
                 color: "#282C34"
-                Text {
+                CodeText {
                     id: codeText
                     x: 10
                     y: 8
                     visible: !root.overflows
-                    text: root.html
-                    textFormat: Text.RichText
-                    color: "#ABB2BF"
-                    font.family: "monospace"
-                    font.pixelSize: 13
-                    lineHeight: 1.2
                 }
                 Loader {
                     active: root.overflows
@@ -95,19 +91,25 @@ Item {
                         boundsBehavior: Flickable.StopAtBounds
                         clip: true
                         ScrollBar.horizontal: ScrollBar { policy: ScrollBar.AsNeeded }
-                        Text {
+                        CodeText {
                             x: 10
                             y: 8
-                            text: root.html
-                            textFormat: Text.RichText
-                            color: "#ABB2BF"
-                            font.family: "monospace"
-                            font.pixelSize: 13
-                            lineHeight: 1.2
                         }
                     }
                 }
             }
         }
+    }
+
+    // The code unwrapped, in its own lines; it takes no pointer, so that a long block scrolls
+    // sideways under a drag.
+    component CodeText: MessageTextItem {
+        block: root.runs
+        availableWidth: -1
+        color: "#ABB2BF"
+        fontFamily: "monospace"
+        fontPx: 13
+        lineHeight: 1.2
+        selectable: false
     }
 }

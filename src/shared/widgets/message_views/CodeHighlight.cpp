@@ -3,7 +3,7 @@
 #include <QRegularExpression>
 #include <QSet>
 
-// A small highlighter in the One Dark colours: comments, strings, numbers, keywords, built-in
+// A small highlighter in the One Dark colours, giving the runs the code block's text item draws: comments, strings, numbers, keywords, built-in
 // names, types and function calls of the common languages. It never fails and looks at each
 // character once; a language it does not know is coloured by the generic rules.
 
@@ -64,87 +64,115 @@ bool hashComments(const QString& lang)
     return langs.contains(lang);
 }
 
-QString span(const char* colour, const QString& text, bool italic = false)
-{
-    return QStringLiteral("<span style=\"color:%1%2\">").arg(QLatin1String(colour),
-                                                             italic ? QStringLiteral(";font-style:italic") : QString())
-        + text.toHtmlEscaped() + QStringLiteral("</span>");
-}
+// The runs of a block: neighbours of one colour and style are one run.
+class Runs {
+public:
+    void add(quint32 colour, const QString& text, bool italic = false)
+    {
+        if (text.isEmpty())
+            return;
+        if (!runs_.isEmpty() && runs_.last().color == colour && runs_.last().italic == italic) {
+            runs_.last().text += text;
+            return;
+        }
+        TextRun run;
+        run.text = text;
+        run.monospace = true;
+        run.color = colour;
+        run.italic = italic;
+        runs_.append(run);
+    }
+    QList<TextRun> take() { return std::move(runs_); }
+
+private:
+    QList<TextRun> runs_;
+};
+
+constexpr quint32 kPlain = 0xFFABB2BF;
+constexpr quint32 kComment = 0xFF5C6370;
+constexpr quint32 kString = 0xFF98C379;
+constexpr quint32 kNumber = 0xFFD19A66;
+constexpr quint32 kKeyword = 0xFFC678DD;
+constexpr quint32 kLiteral = 0xFF56B6C2;
+constexpr quint32 kBuiltIn = 0xFFE6C07B;
+constexpr quint32 kCall = 0xFF61AEEE;
+constexpr quint32 kType = 0xFFD19A66;
 
 } // namespace
 
-QString highlightCode(const QString& rawCode, const QString& language)
+QList<TextRun> highlightCode(const QString& rawCode, const QString& language)
 {
     QString code = rawCode;
     code.replace(QLatin1Char('\t'), QStringLiteral("        "));
+    // The line break before the closing fence ends the last line; it opens no empty one.
+    if (code.endsWith(QLatin1Char('\n')))
+        code.chop(1);
     const QString lang = language.trimmed().toLower();
     const bool plain = lang.isEmpty() || lang == QLatin1String("plaintext") || lang == QLatin1String("text")
         || lang == QLatin1String("txt");
-    QString out;
-    out.reserve(code.size() * 2);
+    Runs out;
     if (plain) {
-        out = code.toHtmlEscaped();
-    } else {
-        const bool hash = hashComments(lang);
-        const bool sql = lang == QLatin1String("sql") || lang == QLatin1String("lua");
-        const qsizetype n = code.size();
-        qsizetype i = 0;
-        while (i < n) {
-            const QChar ch = code[i];
-            const QChar next = i + 1 < n ? code[i + 1] : QChar();
-            if ((ch == QLatin1Char('/') && next == QLatin1Char('/')) || (hash && ch == QLatin1Char('#'))
-                || (sql && ch == QLatin1Char('-') && next == QLatin1Char('-'))) {
-                qsizetype end = code.indexOf(QLatin1Char('\n'), i);
-                end = end < 0 ? n : end;
-                out += span("#5C6370", code.mid(i, end - i), true);
-                i = end;
-            } else if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
-                qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
-                end = end < 0 ? n : end + 2;
-                out += span("#5C6370", code.mid(i, end - i), true);
-                i = end;
-            } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('`')) {
-                qsizetype j = i + 1;
-                while (j < n && code[j] != ch && code[j] != QLatin1Char('\n')) {
-                    if (code[j] == QLatin1Char('\\'))
-                        ++j;
+        out.add(kPlain, code);
+        return out.take();
+    }
+    const bool hash = hashComments(lang);
+    const bool sql = lang == QLatin1String("sql") || lang == QLatin1String("lua");
+    const qsizetype n = code.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar ch = code[i];
+        const QChar next = i + 1 < n ? code[i + 1] : QChar();
+        if ((ch == QLatin1Char('/') && next == QLatin1Char('/')) || (hash && ch == QLatin1Char('#'))
+            || (sql && ch == QLatin1Char('-') && next == QLatin1Char('-'))) {
+            qsizetype end = code.indexOf(QLatin1Char('\n'), i);
+            end = end < 0 ? n : end;
+            out.add(kComment, code.mid(i, end - i), true);
+            i = end;
+        } else if (ch == QLatin1Char('/') && next == QLatin1Char('*')) {
+            qsizetype end = code.indexOf(QLatin1String("*/"), i + 2);
+            end = end < 0 ? n : end + 2;
+            out.add(kComment, code.mid(i, end - i), true);
+            i = end;
+        } else if (ch == QLatin1Char('"') || ch == QLatin1Char('\'') || ch == QLatin1Char('`')) {
+            qsizetype j = i + 1;
+            while (j < n && code[j] != ch && code[j] != QLatin1Char('\n')) {
+                if (code[j] == QLatin1Char('\\'))
                     ++j;
-                }
-                j = std::min(n, j + 1);
-                out += span("#98C379", code.mid(i, j - i));
-                i = j;
-            } else if (ch.isDigit()) {
-                qsizetype j = i;
-                while (j < n && (code[j].isLetterOrNumber() || code[j] == QLatin1Char('.') || code[j] == QLatin1Char('_')))
-                    ++j;
-                out += span("#D19A66", code.mid(i, j - i));
-                i = j;
-            } else if (ch.isLetter() || ch == QLatin1Char('_')) {
-                qsizetype j = i;
-                while (j < n && (code[j].isLetterOrNumber() || code[j] == QLatin1Char('_')))
-                    ++j;
-                const QString word = code.mid(i, j - i);
-                if (keywords().contains(word) || (sql && keywords().contains(word.toLower())))
-                    out += span("#C678DD", word);
-                else if (literals().contains(word))
-                    out += span("#56B6C2", word);
-                else if (builtIns().contains(word))
-                    out += span("#E6C07B", word);
-                else if (j < n && code[j] == QLatin1Char('('))
-                    out += span("#61AEEE", word);
-                else if (word[0].isUpper())
-                    out += span("#D19A66", word);
-                else
-                    out += word.toHtmlEscaped();
-                i = j;
-            } else {
-                out += QString(ch).toHtmlEscaped();
-                ++i;
+                ++j;
             }
+            j = std::min(n, j + 1);
+            out.add(kString, code.mid(i, j - i));
+            i = j;
+        } else if (ch.isDigit()) {
+            qsizetype j = i;
+            while (j < n && (code[j].isLetterOrNumber() || code[j] == QLatin1Char('.') || code[j] == QLatin1Char('_')))
+                ++j;
+            out.add(kNumber, code.mid(i, j - i));
+            i = j;
+        } else if (ch.isLetter() || ch == QLatin1Char('_')) {
+            qsizetype j = i;
+            while (j < n && (code[j].isLetterOrNumber() || code[j] == QLatin1Char('_')))
+                ++j;
+            const QString word = code.mid(i, j - i);
+            if (keywords().contains(word) || (sql && keywords().contains(word.toLower())))
+                out.add(kKeyword, word);
+            else if (literals().contains(word))
+                out.add(kLiteral, word);
+            else if (builtIns().contains(word))
+                out.add(kBuiltIn, word);
+            else if (j < n && code[j] == QLatin1Char('('))
+                out.add(kCall, word);
+            else if (word[0].isUpper())
+                out.add(kType, word);
+            else
+                out.add(kPlain, word);
+            i = j;
+        } else {
+            out.add(kPlain, QString(ch));
+            ++i;
         }
     }
-    return QStringLiteral("<pre style=\"font-family:monospace;font-size:13px;color:#ABB2BF;margin:0\">") + out
-        + QStringLiteral("</pre>");
+    return out.take();
 }
 
 } // namespace ch

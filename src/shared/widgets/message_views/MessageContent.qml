@@ -113,7 +113,7 @@ Column {
                     width: parent ? parent.width : 0
                     language: block.language
                     code: block.code
-                    html: block.html
+                    runs: block.runs
                     property int resets: root.resets
                     onResetsChanged: resetState()
                 }

@@ -472,11 +472,14 @@ QVariantMap toVariant(const RenderedContent& content)
 {
     QVariantList blocks;
     for (const RenderedBlock& b : content.blocks) {
-        if (b.isCode)
+        if (b.isCode) {
+            RenderedBlock highlighted;
+            highlighted.runs = highlightCode(b.code, b.language);
             blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("code")},
                                       {QStringLiteral("language"), displayLanguage(b.language)},
                                       {QStringLiteral("code"), b.code},
-                                      {QStringLiteral("html"), highlightCode(b.code, b.language)}});
+                                      {QStringLiteral("runs"), QVariant::fromValue(highlighted)}});
+        }
         else if (!b.blank) {
             QVariantList refs;
             for (const RenderedUserRef& u : b.userRefs)

@@ -46,6 +46,7 @@ struct TextRun {
     int side = 0;          // Image: width (and height unless `height`)
     int height = 0;
     double pixelSize = 0;  // 0: the item's size
+    int blankWidth = 0;    // Text: the width each of its blanks takes, 0 for the font's own
     int weight = 400;
     bool italic = false;
     bool underline = false;
@@ -116,8 +117,8 @@ bool isLaunchableUrl(const QString& url);
 // The address as it goes out, its host in ASCII (look-alike letters show as "xn--" names).
 QString displayUrl(const QString& url);
 
-// A code block coloured for its language (One Dark), as rich text; tabs are eight blanks.
-QString highlightCode(const QString& code, const QString& language);
+// A code block coloured for its language (One Dark), as monospace runs; tabs are eight blanks.
+QList<TextRun> highlightCode(const QString& code, const QString& language);
 // The language label: its first character in upper case ("py" gives "Py").
 QString displayLanguage(const QString& language);
 

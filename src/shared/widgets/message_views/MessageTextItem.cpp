@@ -1,52 +1,17 @@
 #include "shared/widgets/message_views/MessageTextItem.h"
 
 #include "shared/widgets/message_views/EmojiImageCache.h"
+#include "shared/widgets/message_views/MessageTextLayout.h"
 #include "shared/widgets/message_views/MessageTextNodes.h"
 
-#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QCursor>
 #include <QGuiApplication>
-#include <QTextBlock>
-#include <QTextCursor>
-#include <QTextDocumentFragment>
-#include <QTextLayout>
-#include <QTextObjectInterface>
 
 // The node type that holds laid-out text (see MessageTextNodes).
 #include <QtQuick/private/qquicktextnode_p.h>
 
 namespace ch {
-
-// The inline images of a text keep their room in the layout; what shows in it is drawn into the
-// scene graph (fillTextNode), never painted.
-class InlineImages : public QObject, public QTextObjectInterface {
-    Q_OBJECT
-    Q_INTERFACES(QTextObjectInterface)
-public:
-    QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat& format) override
-    {
-        return {format.doubleProperty(ImageWidth), format.doubleProperty(ImageHeight)};
-    }
-    void drawObject(QPainter*, const QRectF&, QTextDocument*, int, const QTextFormat&) override {}
-};
-
-// The laid-out text.
-class MessageTextItem::Document : public QTextDocument {
-public:
-    Document()
-    {
-        setDocumentMargin(0);
-        setUndoRedoEnabled(false);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        setDefaultTextOption(option);
-        documentLayout()->registerHandler(kInlineImageObject, &images_);
-    }
-
-private:
-    InlineImages images_;
-};
 
 MessageTextItem::MessageTextItem(QQuickItem* parent) : QQuickItem(parent)
 {
@@ -66,7 +31,7 @@ MessageTextItem::~MessageTextItem()
 void MessageTextItem::setBlock(const QVariant& block)
 {
     const RenderedBlock next = block.value<RenderedBlock>();
-    if (next == block_ && (doc_ || next.runs.isEmpty() || !isComponentComplete()))
+    if (next == block_ && (text_ || next.runs.isEmpty() || !isComponentComplete()))
         return;
     block_ = next;
     rebuild();
@@ -117,14 +82,37 @@ void MessageTextItem::setFontPx(qreal px)
     emit fontChanged();
 }
 
+void MessageTextItem::setLineHeight(qreal lineHeight)
+{
+    if (qFuzzyCompare(lineHeight, lineHeight_))
+        return;
+    lineHeight_ = lineHeight;
+    rebuild();
+    emit fontChanged();
+}
+
+void MessageTextItem::setSelectable(bool selectable)
+{
+    if (selectable == selectable_)
+        return;
+    selectable_ = selectable;
+    setAcceptHoverEvents(selectable);
+    setAcceptedMouseButtons(selectable ? Qt::LeftButton : Qt::NoButton);
+    if (selectable)
+        setCursor(QCursor(Qt::IBeamCursor));
+    else
+        unsetCursor();
+    select(-1, -1);
+    emit selectableChanged();
+}
+
 void MessageTextItem::componentComplete()
 {
     QQuickItem::componentComplete();
     rebuild();
 }
 
-// The runs into a fresh document: each run one insertion with its own format, laid out once at
-// the end. Made once the item's properties are all set, not for each of them.
+// The runs laid out afresh, once the item's properties are all set rather than for each of them.
 void MessageTextItem::rebuild()
 {
     if (!isComponentComplete())
@@ -132,93 +120,45 @@ void MessageTextItem::rebuild()
     userRefPositions_.clear();
     selStart_ = selEnd_ = -1;
     if (block_.runs.isEmpty()) {
-        doc_.reset();
+        text_.reset();
         setImplicitSize(0, 0);
         emit layoutChanged();
         update();
         return;
     }
-    doc_ = std::make_unique<Document>();
     QFont base;
     if (!family_.isEmpty())
         base.setFamily(family_);
     base.setPixelSize(qMax(1, qRound(fontPx_)));
-    doc_->setDefaultFont(base);
-    doc_->setTextWidth(availableWidth_ > 0 ? availableWidth_ : -1);
-
-    QTextCursor cursor(doc_.get());
-    cursor.beginEditBlock();
-    QTextBlockFormat blockFormat;
-    blockFormat.setLineHeight(115, QTextBlockFormat::ProportionalHeight);
-    cursor.setBlockFormat(blockFormat);
-    QList<int> refRuns;
-    for (const RenderedUserRef& ref : block_.userRefs)
-        refRuns.append(ref.runIndex);
-
+    text_ = std::make_unique<MessageTextLayout>(block_.runs, base, lineHeight_, availableWidth_);
+    // The image runs in order, of which the user references are some.
+    int image = 0;
     for (qsizetype i = 0; i < block_.runs.size(); ++i) {
-        const TextRun& run = block_.runs[i];
-        QTextCharFormat format;
-        if (run.pixelSize > 0)
-            format.setProperty(QTextFormat::FontPixelSize, qMax(1, qRound(run.pixelSize)));
-        if (run.weight != 400)
-            format.setFontWeight(run.weight);
-        if (run.italic)
-            format.setFontItalic(true);
-        if (run.underline)
-            format.setFontUnderline(true);
-        if (run.strike)
-            format.setFontStrikeOut(true);
-        if (run.monospace)
-            format.setFontFamilies({QStringLiteral("monospace")});
-        if (run.color != 0)
-            format.setForeground(QColor::fromRgba(run.color));
-        if (run.background != 0)
-            format.setBackground(QColor::fromRgba(run.background));
-        if (!run.href.isEmpty()) {
-            format.setAnchor(true);
-            format.setAnchorHref(run.href);
-        }
-        if (run.kind == TextRun::Kind::Image) {
-            if (refRuns.contains(int(i)))
-                userRefPositions_.append(cursor.position());
-            format.setObjectType(kInlineImageObject);
-            format.setProperty(ImageSource, run.image);
-            format.setProperty(ImageWidth, double(run.side));
-            format.setProperty(ImageHeight, double(run.height > 0 ? run.height : run.side));
-            format.setProperty(ImageCopied, run.text);
-            format.setVerticalAlignment(QTextCharFormat::AlignMiddle);
-            cursor.insertText(QString(QChar::ObjectReplacementCharacter), format);
-        } else {
-            cursor.insertText(run.text, format);
-        }
+        if (block_.runs[i].kind != TextRun::Kind::Image)
+            continue;
+        for (const RenderedUserRef& ref : block_.userRefs)
+            if (ref.runIndex == int(i))
+                userRefPositions_.append(text_->imagePositions().value(image));
+        ++image;
     }
-    cursor.endEditBlock();
     relayout();
     update();
 }
 
 void MessageTextItem::relayout()
 {
-    if (!doc_)
+    if (!text_)
         return;
-    // Setting the width lays the whole text out again, even at the width it has.
     const qreal width = availableWidth_ > 0 ? availableWidth_ : -1;
-    if (doc_->textWidth() != width)
-        doc_->setTextWidth(width);
-    setImplicitSize(std::ceil(doc_->idealWidth()), std::ceil(doc_->size().height()));
+    if (text_->width() != width)
+        text_->setWidth(width);
+    setImplicitSize(std::ceil(text_->idealWidth()), std::ceil(text_->size().height()));
     emit layoutChanged();
 }
 
 QRectF MessageTextItem::positionRect(int position) const
 {
-    if (!doc_)
-        return {};
-    const QTextBlock block = doc_->findBlock(position);
-    const QTextLayout* layout = block.isValid() ? block.layout() : nullptr;
-    const QTextLine line = layout ? layout->lineForTextPosition(position - block.position()) : QTextLine();
-    if (!line.isValid())
-        return {};
-    return {line.cursorToX(position - block.position()), layout->position().y() + line.y(), 0, line.height()};
+    return text_ ? text_->positionRect(position) : QRectF();
 }
 
 QVariantList MessageTextItem::userRefPlaces() const
@@ -237,22 +177,22 @@ QVariantList MessageTextItem::userRefPlaces() const
 
 int MessageTextItem::lineCount() const
 {
-    if (!doc_)
-        return 0;
-    int lines = 0;
-    for (QTextBlock b = doc_->begin(); b.isValid(); b = b.next())
-        lines += b.layout() ? b.layout()->lineCount() : 0;
-    return lines;
+    return text_ ? text_->lineCount() : 0;
+}
+
+qreal MessageTextItem::contentHeight() const
+{
+    return text_ ? text_->size().height() : 0;
 }
 
 QString MessageTextItem::linkAt(qreal x, qreal y) const
 {
-    return doc_ ? doc_->documentLayout()->anchorAt(QPointF(x, y)) : QString();
+    return text_ ? text_->anchorAt(QPointF(x, y)) : QString();
 }
 
 int MessageTextItem::positionAt(qreal x, qreal y) const
 {
-    return doc_ ? doc_->documentLayout()->hitTest(QPointF(x, y), Qt::FuzzyHit) : -1;
+    return text_ ? text_->hitTest(QPointF(x, y)) : -1;
 }
 
 void MessageTextItem::select(int start, int end)
@@ -267,26 +207,11 @@ void MessageTextItem::select(int start, int end)
 
 QString MessageTextItem::selectedText() const
 {
-    if (!doc_ || selStart_ < 0 || selEnd_ < 0 || selStart_ == selEnd_)
+    if (!text_ || selStart_ < 0 || selEnd_ < 0 || selStart_ == selEnd_)
         return {};
-    QTextCursor cursor(doc_.get());
-    cursor.setPosition(std::min(selStart_, selEnd_));
-    cursor.setPosition(std::max(selStart_, selEnd_), QTextCursor::KeepAnchor);
     // Images copy as what they stand for (an emoji, ":name:").
-    QString out;
-    const QString text = cursor.selection().toPlainText();
-    QTextCursor walker(doc_.get());
-    for (int i = 0; i < text.size(); ++i) {
-        if (text[i] == QChar::ObjectReplacementCharacter) {
-            walker.setPosition(std::min(selStart_, selEnd_) + i + 1);
-            out += walker.charFormat().stringProperty(ImageCopied);
-        } else {
-            out += text[i];
-        }
-    }
+    QString out = text_->copiedText(std::min(selStart_, selEnd_), std::max(selStart_, selEnd_));
     out.replace(QChar(0x2009), QString());
-    out.replace(QChar(0x00A0), QLatin1Char(' '));
-    out.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
     return out;
 }
 
@@ -299,17 +224,17 @@ void MessageTextItem::copySelection() const
 
 QString MessageTextItem::layoutText() const
 {
-    return doc_ ? doc_->toPlainText() : QString();
+    return text_ ? text_->text() : QString();
 }
 
 QSGNode* MessageTextItem::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    if (!doc_) {
+    if (!text_) {
         delete old;
         return nullptr;
     }
     auto* node = old ? static_cast<QQuickTextNode*>(old) : new QQuickTextNode(this);
-    fillTextNode(node, this, doc_.get(), {color_, QColor(0x7C, 0x4D, 0xFF), Qt::white, selStart_, selEnd_});
+    fillTextNode(node, this, *text_, {color_, QColor(0x7C, 0x4D, 0xFF), Qt::white, selStart_, selEnd_});
     return node;
 }
 
@@ -378,4 +303,3 @@ void MessageTextItem::keyPressEvent(QKeyEvent* event)
 
 } // namespace ch
 
-#include "MessageTextItem.moc"

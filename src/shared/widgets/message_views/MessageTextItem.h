@@ -3,12 +3,13 @@
 #include "shared/widgets/message_views/MessageHtml.h"
 
 #include <QQuickItem>
-#include <QTextDocument>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
 
 namespace ch {
+
+class MessageTextLayout;
 
 // One text block of a message, laid out and drawn by one item: the runs of the renderer shaped
 // with Qt's text layout (kept per width until the runs or the width change), inline emoji
@@ -17,6 +18,8 @@ namespace ch {
 // copies it. User references are not drawn here: `userRefPlaces` says where their room is.
 // The text wraps at `availableWidth` and the item takes the size of what it laid out (its
 // implicit size).
+// Runs of text alone are laid out with Qt's text layout directly; only a block with inline images
+// needs a text document (see MessageTextLayout).
 // The text goes into the scene graph as glyph nodes over the window's shared glyph caches, the
 // boxes of code, chips, spoilers and the selection as rectangles and the emoji as images of
 // shared textures: nothing is painted into a picture of its own and uploaded per item. The
@@ -30,11 +33,18 @@ class MessageTextItem : public QQuickItem {
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY colorChanged)
     Q_PROPERTY(QString fontFamily READ fontFamily WRITE setFontFamily NOTIFY fontChanged)
     Q_PROPERTY(qreal fontPx READ fontPx WRITE setFontPx NOTIFY fontChanged)
+    // Lines are this many times their height apart.
+    Q_PROPERTY(qreal lineHeight READ lineHeight WRITE setLineHeight NOTIFY fontChanged)
+    // False: the text takes no pointer (no selection, links or hand), so what holds it (a
+    // sideways flickable) gets the drags.
+    Q_PROPERTY(bool selectable READ selectable WRITE setSelectable NOTIFY selectableChanged)
     Q_PROPERTY(QString hoveredLink READ hoveredLink NOTIFY hoveredLinkChanged)
     Q_PROPERTY(QString selectedText READ selectedText NOTIFY selectionChanged)
     // [{x, y, height}] of each user reference's room, in the order of the block's userRefs.
     Q_PROPERTY(QVariantList userRefPlaces READ userRefPlaces NOTIFY layoutChanged)
     Q_PROPERTY(int lineCount READ lineCount NOTIFY layoutChanged)
+    // The height of the laid-out lines as they are (the implicit height rounds it up).
+    Q_PROPERTY(qreal contentHeight READ contentHeight NOTIFY layoutChanged)
 
 public:
     explicit MessageTextItem(QQuickItem* parent = nullptr);
@@ -51,10 +61,15 @@ public:
     void setFontFamily(const QString& family);
     qreal fontPx() const { return fontPx_; }
     void setFontPx(qreal px);
+    qreal lineHeight() const { return lineHeight_; }
+    void setLineHeight(qreal lineHeight);
+    bool selectable() const { return selectable_; }
+    void setSelectable(bool selectable);
     QString hoveredLink() const { return hoveredLink_; }
     QString selectedText() const;
     QVariantList userRefPlaces() const;
     int lineCount() const;
+    qreal contentHeight() const;
 
     // The link (or "spoiler:<n>") at a point of the item, "" when none.
     Q_INVOKABLE QString linkAt(qreal x, qreal y) const;
@@ -73,6 +88,7 @@ signals:
     void availableWidthChanged();
     void colorChanged();
     void fontChanged();
+    void selectableChanged();
     void hoveredLinkChanged();
     void selectionChanged();
     void layoutChanged();
@@ -89,7 +105,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    class Document;
     void rebuild();
     void relayout();
     void setHovered(const QString& link);
@@ -98,7 +113,9 @@ private:
     QColor color_{0xDC, 0xDD, 0xDE};
     QString family_;
     qreal fontPx_ = 14;
-    std::unique_ptr<Document> doc_;
+    qreal lineHeight_ = 1.15;
+    bool selectable_ = true;
+    std::unique_ptr<MessageTextLayout> text_;
     QList<int> userRefPositions_;
     QString hoveredLink_;
     int selStart_ = -1;

@@ -2,6 +2,7 @@
 
 #include "shared/widgets/message_views/EmojiImageCache.h"
 #include "shared/widgets/message_views/EmojiTextures.h"
+#include "shared/widgets/message_views/MessageTextLayout.h"
 
 #include <QFontMetricsF>
 #include <QGlyphRun>
@@ -9,8 +10,6 @@
 #include <QQuickWindow>
 #include <QSGImageNode>
 #include <QSGRectangleNode>
-#include <QTextBlock>
-#include <QTextDocument>
 #include <QTextLayout>
 
 // Qt Quick has no public node for laid-out text in this version: its own text node draws glyph
@@ -25,55 +24,44 @@ namespace {
 
 const QColor kFailedImageText(0xFF72767D);
 
-// One fragment of a block: a stretch of one format, in positions of the block's layout.
-struct Piece {
-    int start = 0;
-    int end = 0;
-    QTextCharFormat format;
-};
+using Piece = TextPiece;
 
 class NodeWriter {
 public:
-    NodeWriter(QQuickTextNode* node, QQuickItem* owner, QTextDocument* document, const TextNodeStyle& style)
-        : node_(node), owner_(owner), document_(document), style_(style)
+    NodeWriter(QQuickTextNode* node, QQuickItem* owner, const MessageTextLayout& text, const TextNodeStyle& style)
+        : node_(node), owner_(owner), text_(text), style_(style)
     {
     }
 
     void write()
     {
         // Boxes first, then the selection over them, then what stands on them.
-        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
-            if (enter(block))
+        for (const TextParagraph& paragraph : text_.paragraphs())
+            if (enter(paragraph))
                 backgrounds();
-        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
-            if (enter(block))
+        for (const TextParagraph& paragraph : text_.paragraphs())
+            if (enter(paragraph))
                 selection();
-        for (QTextBlock block = document_->begin(); block.isValid(); block = block.next())
-            if (enter(block)) {
+        for (const TextParagraph& paragraph : text_.paragraphs())
+            if (enter(paragraph)) {
                 glyphs();
                 images();
             }
     }
 
 private:
-    bool enter(const QTextBlock& block)
+    bool enter(const TextParagraph& paragraph)
     {
-        layout_ = block.layout();
+        layout_ = paragraph.layout;
         if (!layout_ || layout_->lineCount() == 0)
             return false;
         origin_ = layout_->position();
-        const int at = block.position();
-        pieces_.clear();
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextFragment fragment = it.fragment();
-            if (fragment.isValid())
-                pieces_.append({fragment.position() - at, fragment.position() - at + fragment.length(),
-                                fragment.charFormat()});
-        }
+        const int at = paragraph.position;
+        pieces_ = &paragraph.pieces;
         const int from = std::min(style_.selectionStart, style_.selectionEnd);
         const int to = std::max(style_.selectionStart, style_.selectionEnd);
-        selFrom_ = from < 0 || from == to ? 0 : std::clamp(from - at, 0, block.length());
-        selTo_ = from < 0 || from == to ? 0 : std::clamp(to - at, 0, block.length());
+        selFrom_ = from < 0 || from == to ? 0 : std::clamp(from - at, 0, paragraph.length + 1);
+        selTo_ = from < 0 || from == to ? 0 : std::clamp(to - at, 0, paragraph.length + 1);
         return true;
     }
 
@@ -119,7 +107,7 @@ private:
 
     void backgrounds()
     {
-        for (const Piece& piece : pieces_) {
+        for (const Piece& piece : *pieces_) {
             if (!hasBackground(piece.format))
                 continue;
             const QColor color = piece.format.background().color();
@@ -140,7 +128,7 @@ private:
 
     QFont fontOf(const QTextCharFormat& format) const
     {
-        return format.font().resolve(document_->defaultFont());
+        return format.font().resolve(text_.font());
     }
 
     // The glyphs of neighbouring runs of one colour are asked for at once: the layout gives one
@@ -153,7 +141,7 @@ private:
             QColor color;
         };
         QList<Stretch> stretches;
-        for (const Piece& piece : pieces_) {
+        for (const Piece& piece : *pieces_) {
             if (piece.format.objectType() == kInlineImageObject) {
                 if (!stretches.isEmpty() && stretches.last().to == piece.start)
                     stretches.last().to = piece.end;  // an object has no glyphs to give
@@ -202,7 +190,7 @@ private:
     // letters, as the document lays out an object aligned to the middle.
     void images()
     {
-        for (const Piece& piece : pieces_) {
+        for (const Piece& piece : *pieces_) {
             if (piece.format.objectType() != kInlineImageObject)
                 continue;
             const QString source = piece.format.stringProperty(ImageSource);
@@ -257,24 +245,24 @@ private:
 
     QQuickTextNode* node_;
     QQuickItem* owner_;
-    QTextDocument* document_;
+    const MessageTextLayout& text_;
     const TextNodeStyle& style_;
     QTextLayout* layout_ = nullptr;
     QPointF origin_;
-    QList<Piece> pieces_;
+    const QList<Piece>* pieces_ = nullptr;
     int selFrom_ = 0;
     int selTo_ = 0;
 };
 
 } // namespace
 
-void fillTextNode(QQuickTextNode* node, QQuickItem* owner, QTextDocument* document, const TextNodeStyle& style)
+void fillTextNode(QQuickTextNode* node, QQuickItem* owner, const MessageTextLayout& text, const TextNodeStyle& style)
 {
     node->deleteContent();
     if (!owner->window())
         return;
     node->setUseNativeRenderer(QQuickWindow::textRenderType() == QQuickWindow::NativeTextRendering);
-    NodeWriter(node, owner, document, style).write();
+    NodeWriter(node, owner, text, style).write();
 }
 
 } // namespace ch

@@ -70,10 +70,9 @@ QVariant MessageViews::authorLine(const QString& name, bool own, const QString& 
     shownName.weight = 600;
     shownName.color = own ? 0xFF7C4DFF : 0xFFDCDDDE;
     TextRun gap;
-    gap.kind = TextRun::Kind::Image;
     gap.text = QStringLiteral(" ");
-    gap.side = 8;
-    gap.height = 1;
+    gap.pixelSize = 10;
+    gap.blankWidth = 8;
     TextRun shownTime;
     shownTime.text = time;
     shownTime.pixelSize = 10;
@@ -161,11 +160,6 @@ QVariantList MessageViews::voiceBars(const QVariantList& peaks) const
 QVariantList MessageViews::audioBars(const QString& seed) const
 {
     return toList(ch::audioBars(seed));
-}
-
-QString MessageViews::highlight(const QString& code, const QString& language) const
-{
-    return highlightCode(code, language);
 }
 
 void MessageViews::copyText(const QString& text) const

@@ -45,7 +45,6 @@ public:
     Q_INVOKABLE QString audioTime(qint64 ms) const;
     Q_INVOKABLE QVariantList voiceBars(const QVariantList& peaks) const;
     Q_INVOKABLE QVariantList audioBars(const QString& seed) const;
-    Q_INVOKABLE QString highlight(const QString& code, const QString& language) const;
     Q_INVOKABLE void copyText(const QString& text) const;
     // The text with the built-in shortcodes as their emoji (names, titles, previews).
     Q_INVOKABLE QString withShortcodes(const QString& text) const;
