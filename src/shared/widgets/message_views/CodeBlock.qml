@@ -10,7 +10,7 @@ Item {
     objectName: "codeBlock"
     property string language
     property string code
-    // The highlighted code as RenderedMessage gives it (its "runs").
+    // The highlighted code as MessageViews.render gives it (its "runs").
     property var runs
     property bool copied: false
     readonly property bool overflows: codeText.implicitWidth + 20 > width

@@ -28,20 +28,11 @@ Column {
     // color and fontPx; without one, user mentions are plain chips.
     property Component userRefDelegate: null
 
-    RenderedMessage {
-        id: rendered
-        text: root.text
-        csBaseUrl: root.csBaseUrl
-        mentions: root.mentions
-        currentUserId: root.currentUserId
-        selfHeldRoleIds: root.selfHeldRoleIds
-        serverId: root.serverId
-        memberNames: root.memberNames
-        fontPx: root.fontPx
-        revealedSpoilers: root.revealedSpoilers
-        embeds: root.embeds
-        linkPreviewsEnabled: root.linkPreviewsEnabled
-    }
+    readonly property var rendered: MessageViews.render(text, {
+        csBaseUrl: csBaseUrl, mentions: mentions, currentUserId: currentUserId,
+        selfHeldRoleIds: selfHeldRoleIds, serverId: serverId, memberNames: memberNames,
+        fontPx: fontPx, revealedSpoilers: revealedSpoilers })
+    readonly property var linkCards: linkPreviewsEnabled && embeds.length > 0 ? MessageViews.linkCards(text, embeds) : []
 
     // Counts resetState calls: every block forgets its selection and passing marks when it grows.
     property int resets: 0
@@ -70,23 +61,26 @@ Column {
 
     spacing: 0
 
-    // The common message, one text block, is one item: the leading text block is drawn here, and
-    // what follows it (code and further text blocks, then the embeds: image and video links, the
-    // invite card, link cards) is made only for texts that have any of it.
+    // The common message, one text block, is one item; texts with code blocks are a column of
+    // blocks, made with the embeds below them.
+    readonly property bool singleText: rendered.blocks.length === 1 && rendered.blocks[0].kind === "text"
+
     TextBlock {
-        visible: rendered.leadRuns !== undefined
+        visible: root.singleText
         availableWidth: root.width
-        runs: rendered.leadRuns
-        userRefs: rendered.leadUserRefs
+        part: root.singleText ? root.rendered.blocks[0] : null
     }
+    // The blocks of a text that is not one text block, then the embeds (image and video links,
+    // the invite card, link cards): made only for texts that have any of them.
     Loader {
-        active: rendered.hasMore
+        active: (!root.singleText && root.rendered.blocks.length > 0) || root.rendered.embeds.length > 0
+                || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
         // A Column leaves no room for a Loader made inactive when the row shows another message.
         visible: active
         width: root.width
         sourceComponent: Column {
             Repeater {
-                model: rendered.rest
+                model: root.singleText ? [] : root.rendered.blocks
                 delegate: Loader {
                     width: root.width
                     sourceComponent: modelData.kind === "code" ? codeBlock : textBlock
@@ -94,29 +88,24 @@ Column {
                 }
             }
             Repeater {
-                model: rendered.mediaEmbeds
+                model: root.rendered.embeds
                 delegate: Loader {
                     sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
                     property var embed: modelData
                 }
             }
             Loader {
-                active: rendered.inviteCode.length > 0
+                active: root.rendered.inviteCode.length > 0
                 visible: active
-                sourceComponent: InviteEmbed { code: rendered.inviteCode; maximumWidth: root.width }
+                sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
             }
             Repeater {
-                model: rendered.linkCards
-                delegate: LinkEmbedCard { objectName: "linkCard"; embed: modelData; isDm: root.isDm; maximumWidth: root.width }
+                model: root.linkCards
+                delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
             }
             Component {
                 id: textBlock
-                // Through the loader: inside the text item, `block` is its own runs.
-                TextBlock {
-                    availableWidth: parent ? parent.width : 0
-                    runs: parent ? parent.block.runs : undefined
-                    userRefs: parent ? parent.block.userRefs : []
-                }
+                TextBlock { availableWidth: parent ? parent.width : 0; part: parent ? parent.block : null }
             }
             Component {
                 id: codeBlock
@@ -144,11 +133,11 @@ Column {
     // text keeps for them, and made only for blocks that have them.
     component TextBlock: MessageTextItem {
         id: textItem
-        // The block's runs and its user references ({userId, name, addressesMe}).
-        property alias runs: textItem.block
-        property var userRefs: []
+        // The block as MessageViews.render gives it.
+        property var part
         objectName: "messageText"
-        height: block !== undefined ? implicitHeight : 0
+        height: part ? implicitHeight : 0
+        block: part ? part.runs : undefined
         color: root.textColor
         fontFamily: Theme.fontFamily
         fontPx: root.fontPx
@@ -157,10 +146,10 @@ Column {
         onResetsChanged: clearSelection()
         onHoveredLinkChanged: HoveredLinkTip.follow(textItem, hoveredLink)
         Loader {
-            active: textItem.userRefs.length > 0 && root.userRefDelegate !== null
+            active: textItem.part !== null && textItem.part.hasUserRefs === true && root.userRefDelegate !== null
             sourceComponent: Item {
                 Repeater {
-                    model: textItem.userRefs
+                    model: textItem.part.userRefs
                     delegate: Loader {
                         objectName: "mentionUserRef"
                         readonly property var at: textItem.userRefPlaces[index] || null

@@ -468,4 +468,40 @@ QString displayLanguage(const QString& language)
     return language.left(1).toUpper() + language.mid(1);
 }
 
+QVariantMap toVariant(const RenderedContent& content)
+{
+    QVariantList blocks;
+    for (const RenderedBlock& b : content.blocks) {
+        if (b.isCode) {
+            RenderedBlock highlighted;
+            highlighted.runs = highlightCode(b.code, b.language);
+            blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("code")},
+                                      {QStringLiteral("language"), displayLanguage(b.language)},
+                                      {QStringLiteral("code"), b.code},
+                                      {QStringLiteral("runs"), QVariant::fromValue(highlighted)}});
+        }
+        else if (!b.blank) {
+            QVariantList refs;
+            for (const RenderedUserRef& u : b.userRefs)
+                refs.append(QVariantMap{{QStringLiteral("userId"), u.userId},
+                                        {QStringLiteral("name"), u.name},
+                                        {QStringLiteral("addressesMe"), u.addressesMe}});
+            blocks.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("text")},
+                                      {QStringLiteral("runs"), QVariant::fromValue(b)},
+                                      {QStringLiteral("hasUserRefs"), !refs.isEmpty()},
+                                      {QStringLiteral("userRefs"), refs}});
+        }
+    }
+    QVariantList embeds;
+    for (const RenderedEmbed& e : content.embeds)
+        embeds.append(QVariantMap{
+            {QStringLiteral("kind"), e.kind == RenderedEmbed::Kind::Image ? QStringLiteral("image") : QStringLiteral("video")},
+            {QStringLiteral("url"), e.url},
+            {QStringLiteral("videoId"), e.videoId}});
+    return {{QStringLiteral("blocks"), blocks},
+            {QStringLiteral("embeds"), embeds},
+            {QStringLiteral("inviteCode"), content.inviteCode.value_or(QString())},
+            {QStringLiteral("emojiOnly"), content.emojiOnly}};
+}
+
 } // namespace ch

@@ -122,6 +122,8 @@ QList<TextRun> highlightCode(const QString& code, const QString& language);
 // The language label: its first character in upper case ("py" gives "Py").
 QString displayLanguage(const QString& language);
 
+QVariantMap toVariant(const RenderedContent& content);
+
 } // namespace ch
 
 Q_DECLARE_METATYPE(ch::RenderedBlock)

@@ -40,6 +40,27 @@ void MessageViews::installImageProviders(QQmlEngine* engine)
         engine->addImageProvider(QStringLiteral("rarity"), new RarityImageProvider);
 }
 
+QVariantMap MessageViews::render(const QString& text, const QVariantMap& context) const
+{
+    installImageProviders(qmlEngine(this));
+    MessageRenderContext c;
+    c.csBaseUrl = context.value(QStringLiteral("csBaseUrl")).toString();
+    c.currentUserId = context.value(QStringLiteral("currentUserId")).toString();
+    c.serverId = context.value(QStringLiteral("serverId")).toString();
+    if (context.contains(QStringLiteral("fontPx")))
+        c.fontPx = context.value(QStringLiteral("fontPx")).toDouble();
+    for (const QVariant& m : context.value(QStringLiteral("mentions")).toList())
+        c.mentions.append(MentionEntity::fromJson(QJsonObject::fromVariantMap(m.toMap())));
+    for (const QVariant& r : context.value(QStringLiteral("selfHeldRoleIds")).toList())
+        c.selfHeldRoleIds.insert(r.toString());
+    const QVariantMap names = context.value(QStringLiteral("memberNames")).toMap();
+    for (auto it = names.cbegin(); it != names.cend(); ++it)
+        c.memberNames.insert(it.key(), it.value().toString());
+    for (const QVariant& s : context.value(QStringLiteral("revealedSpoilers")).toList())
+        c.revealedSpoilers.insert(s.toInt());
+    return toVariant(renderMessageText(text, c));
+}
+
 QVariant MessageViews::authorLine(const QString& name, bool own, const QString& time) const
 {
     RenderedBlock line;
@@ -58,6 +79,26 @@ QVariant MessageViews::authorLine(const QString& name, bool own, const QString& 
     shownTime.color = 0xFF72767D;
     line.runs = {shownName, gap, shownTime};
     return QVariant::fromValue(line);
+}
+
+QVariantList MessageViews::linkCards(const QString& text, const QVariantList& embeds) const
+{
+    QList<MessageEmbed> list;
+    for (const QVariant& e : embeds) {
+        const QVariantMap m = e.toMap();
+        list.append(MessageEmbed::fromJson(QJsonObject{
+            {QStringLiteral("embed_id"), m.value(QStringLiteral("embedId")).toString()},
+            {QStringLiteral("url"), m.value(QStringLiteral("url")).toString()},
+            {QStringLiteral("status"), m.value(QStringLiteral("status")).toString()}}));
+    }
+    const RenderedContent content = renderMessageText(text, {});
+    const QList<MessageEmbed> cards = linkCardsFor(list, content.suppressedUrls);
+    QVariantList out;
+    for (const QVariant& e : embeds)
+        for (const MessageEmbed& card : cards)
+            if (card.embedId() == e.toMap().value(QStringLiteral("embedId")).toString())
+                out.append(e);
+    return out;
 }
 
 bool MessageViews::openLink(const QString& url) const

@@ -22,8 +22,15 @@ public:
     static MessageViews* create(QQmlEngine* engine, QJSEngine*);
     static void installImageProviders(QQmlEngine* engine);
 
+    // The rendered structure of a text (see MessageHtml.h). `context`: csBaseUrl, mentions
+    // (list of {type, id, name, color}), currentUserId, selfHeldRoleIds, serverId, memberNames
+    // (id -> name), fontPx, revealedSpoilers (list of numbers).
+    Q_INVOKABLE QVariantMap render(const QString& text, const QVariantMap& context) const;
+    // Link cards for the message's embeds ({embedId, url, title, description, imageKey,
+    // siteName, status}) that are not shown as images or videos of `text`.
     // The runs of a row's author line: the name (accent for an own message), 8 px, the time.
     Q_INVOKABLE QVariant authorLine(const QString& name, bool own, const QString& time) const;
+    Q_INVOKABLE QVariantList linkCards(const QString& text, const QVariantList& embeds) const;
     // Opens an http or https address in the browser; anything else (javascript:, file:, mail
     // and custom schemes, addresses without a host) is refused. True when it was opened.
     Q_INVOKABLE bool openLink(const QString& url) const;
