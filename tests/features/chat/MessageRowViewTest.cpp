@@ -1,3 +1,4 @@
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QtTest>
@@ -209,6 +210,51 @@ private slots:
     // In a direct message, the read mark sits at the bottom right of the text it marks, in the
     // room the text leaves for it, whether or not an edited mark follows the text. (Last: it
     // gives the list a conversation of its own.)
+    // A text's blocks and cards show top to bottom in the order of the text, each once: the
+    // leading text block is drawn apart from what follows it.
+    void blocksShowInTheOrderOfTheText_data()
+    {
+        QTest::addColumn<QString>("content");
+        QTest::addColumn<bool>("withCard");
+        QTest::addColumn<QStringList>("shown");
+        QTest::newRow("one text block") << "just words" << false << QStringList{"messageText"};
+        QTest::newRow("code first") << "```py\nx = 1\n```\nafter it" << false << QStringList{"codeBlock", "messageText"};
+        QTest::newRow("text around code") << "before it\n```py\nx = 1\n```\nafter it" << false
+                                          << QStringList{"messageText", "codeBlock", "messageText"};
+        QTest::newRow("code alone") << "```py\nx = 1\n```" << false << QStringList{"codeBlock"};
+        QTest::newRow("text and a link card") << "see https://example.org/page" << true
+                                              << QStringList{"messageText", "linkCard"};
+    }
+    void blocksShowInTheOrderOfTheText()
+    {
+        QFETCH(QString, content);
+        QFETCH(bool, withCard);
+        QFETCH(QStringList, shown);
+        ConversationState state;
+        state.isLoading = false;
+        QJsonObject message{{"message_id", "b0"}, {"channel_id", "c"}, {"author_id", "u0"}, {"content", content},
+                            {"created_at", QDateTime::currentDateTimeUtc().toString(Qt::ISODate)}};
+        if (withCard)
+            message.insert("embeds", QJsonArray{QJsonObject{{"embed_id", "e0"}, {"url", "https://example.org/page"},
+                                                            {"title", "A page"}, {"status", "available"}}});
+        state.messages.append(Message::fromJson(message));
+        window.chat->messages()->setState(state);
+        drainMicrotasks();
+        QVERIFY(window.frame());
+        QQuickItem* row = rowOf(QStringLiteral("b0"));
+        QVERIFY(row);
+        QList<std::pair<qreal, QString>> found;
+        for (const QString& name : {QStringLiteral("messageText"), QStringLiteral("codeBlock"), QStringLiteral("linkCard")})
+            for (QQuickItem* item : visibleQuickItems(row, name))
+                if (item->height() > 0)
+                    found.append({item->mapToItem(row, QPointF(0, 0)).y(), name});
+        std::sort(found.begin(), found.end());
+        QStringList order;
+        for (const auto& [y, name] : found)
+            order.append(name);
+        QCOMPARE(order, shown);
+    }
+
     void readMarkSitsAtTheTextsBottomRight_data()
     {
         QTest::addColumn<bool>("edited");

@@ -101,7 +101,7 @@ Column {
             }
             Repeater {
                 model: root.linkCards
-                delegate: LinkEmbedCard { embed: modelData; isDm: root.isDm; maximumWidth: root.width }
+                delegate: LinkEmbedCard { objectName: "linkCard"; embed: modelData; isDm: root.isDm; maximumWidth: root.width }
             }
             Component {
                 id: textBlock
