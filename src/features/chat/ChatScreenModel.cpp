@@ -154,9 +154,6 @@ void ChatScreenModel::setKnownUsers(const QVariantMap& users)
     if (next == knownUsers_)
         return;
     knownUsers_ = std::move(next);
-    knownNames_.clear();
-    for (auto it = knownUsers_.cbegin(); it != knownUsers_.cend(); ++it)
-        knownNames_.insert(it.key(), it->displayName().isEmpty() ? it->globalHandle() : it->displayName());
     if (attached())
         refreshContext();
 }
@@ -167,7 +164,8 @@ void ChatScreenModel::refreshContext()
     MessageRowContext next;
     const std::optional<User> me = c.read(currentUserProvider);
     next.currentUserId = c.read(currentUserIdProvider);
-    next.memberNames = knownNames_;
+    for (auto it = knownUsers_.cbegin(); it != knownUsers_.cend(); ++it)
+        next.memberNames.insert(it.key(), it->displayName().isEmpty() ? it->globalHandle() : it->displayName());
     next.memberNames.insert(memberNames_);
     next.memberUsers = knownUsers_;
     next.memberUsers.insert(memberUsers_);

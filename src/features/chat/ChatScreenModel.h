@@ -112,7 +112,6 @@ private:
     MessageRowContext context_;
     QHash<QString, QString> memberNames_;
     QHash<QString, User> knownUsers_;
-    QHash<QString, QString> knownNames_;  // from knownUsers_
     QHash<QString, User> memberUsers_;
     std::optional<QString> lastFirstUnread_;
     std::vector<Subscription> subscriptions_;
