@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <utility>
+
 namespace ch {
 
 // What a list last wrote of its unread counts into the conversation engine. The engine clears a
