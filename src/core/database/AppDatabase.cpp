@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <string>
 
 namespace ch {
@@ -67,25 +68,46 @@ int userVersion(QSqlDatabase& db)
                             .arg(QLatin1String(table), QLatin1String(column)));
 }
 
-// One text column of a page of rows: a value equal to the row before's is shared instead of
-// decoded again. A page is one channel with few kinds of message, and a sender often writes
-// several messages in a row.
-class RepeatedText {
+// One text column of a page of rows: a value met before in the page is shared instead of decoded
+// again. A page is one channel with few kinds of message, written by a few people who take turns.
+class SharedTexts {
 public:
     QString operator()(QByteArrayView utf8)
     {
-        if (!known_ || utf8 != QByteArrayView(lastUtf8_.data(), qsizetype(lastUtf8_.size()))) {
-            lastUtf8_.assign(utf8.data(), std::size_t(utf8.size()));
-            last_ = QString::fromUtf8(utf8);
-            known_ = true;
+        if (last_ < count_ && matches(known_[last_], utf8))
+            return known_[last_].text;
+        for (std::size_t i = 0; i < count_; ++i) {
+            if (matches(known_[i], utf8)) {
+                last_ = i;
+                return known_[i].text;
+            }
         }
-        return last_;
+        QString text = QString::fromUtf8(utf8);
+        if (count_ < known_.size()) {  // past that, the rare values of a long tail are decoded each time
+            known_[count_] = {bytes_.size(), std::size_t(utf8.size()), utf8.isEmpty() ? '\0' : utf8.back(), text};
+            bytes_.append(utf8.data(), std::size_t(utf8.size()));
+            last_ = count_++;
+        }
+        return text;
     }
 
 private:
-    bool known_ = false;
-    std::string lastUtf8_;
-    QString last_;
+    struct Known {
+        std::size_t offset = 0;  // of its UTF-8 bytes in bytes_
+        std::size_t size = 0;
+        char lastByte = 0;  // ids and names tend to differ at their end: most misses stop here
+        QString text;
+    };
+    bool matches(const Known& known, QByteArrayView utf8) const
+    {
+        return known.size == std::size_t(utf8.size()) && (known.size == 0 || known.lastByte == utf8.back())
+            && std::memcmp(bytes_.data() + known.offset, utf8.data(), known.size) == 0;
+    }
+
+    std::array<Known, 16> known_;
+    std::size_t count_ = 0;
+    std::size_t last_ = 0;
+    std::string bytes_;
 };
 
 struct Columns {
@@ -339,17 +361,16 @@ QCoro::Task<QList<CachedMessage>> AppDatabase::latestMessages(QString channelId,
                 return std::nullopt;
             return q.text(column);
         };
-        RepeatedText channelText, senderText, typeText;
+        SharedTexts channelText, senderText, typeText;
         QList<CachedMessage> rows;
         rows.reserve(limit);
         while (q.step()) {
             if (q.isNull(timestamp))
                 nullInColumn("messages", "timestamp");
-            rows.append(CachedMessage(QString::fromUtf8(required(id, "id")), channelText(required(channel, "channel_id")),
-                                      senderText(required(sender, "sender_id")),
-                                      QString::fromUtf8(required(content, "content")), q.int64(timestamp),
-                                      typeText(required(type, "type")), optional(attachments), optional(mentions),
-                                      optional(callMeta)));
+            rows.emplaceBack(QString::fromUtf8(required(id, "id")), channelText(required(channel, "channel_id")),
+                             senderText(required(sender, "sender_id")), QString::fromUtf8(required(content, "content")),
+                             q.int64(timestamp), typeText(required(type, "type")), optional(attachments),
+                             optional(mentions), optional(callMeta));
         }
         std::reverse(rows.begin(), rows.end());
         return rows;

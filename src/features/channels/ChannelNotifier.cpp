@@ -369,21 +369,12 @@ std::optional<QString> ChannelNotifier::onScreenChannel()
     return std::nullopt;
 }
 
-// Only what changed here since the last mirror: a count the engine has just cleared, and that
-// this notifier has not heard of yet, must not be written back over the clear.
 void ChannelNotifier::mirrorCounts()
 {
-    const QHash<QString, int>& mine = state().unreadCounts;
-    if (mine == mirrored_)
-        return;
-    ConversationUnreadCountsNotifier& engine = ref_.read(unreadCountsProvider.notifier());
-    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
-        if (mirrored_.value(it.key(), -1) != it.value())
-            engine.setChannelCount(it.key(), it.value());
-    for (auto it = mirrored_.cbegin(); it != mirrored_.cend(); ++it)
-        if (!mine.contains(it.key()))
-            engine.setChannelCount(it.key(), 0);
-    mirrored_ = mine;
+    const auto engine = [this]() -> ConversationUnreadCountsNotifier& { return ref_.read(unreadCountsProvider.notifier()); };
+    mirror_.write(
+        state().unreadCounts, [&](const QString& id, int count) { engine().setChannelCount(id, count); },
+        [&](const QString& id) { engine().setChannelCount(id, 0); });
 }
 
 void ChannelNotifier::onEngineCounts(const ConversationUnreadCounts* previous, const ConversationUnreadCounts& next)

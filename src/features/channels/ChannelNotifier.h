@@ -10,6 +10,7 @@
 #include "core/websocket/GatewayEvent.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationUnread.h"
+#include "features/conversation/UnreadCountMirror.h"
 
 #include <QCoroTask>
 #include <QDateTime>
@@ -117,7 +118,7 @@ private:
     QSet<QString> subscribedChannelIds_;
     QHash<QString, qint64> subscribedAtMs_;
     std::optional<qint64> suppressReloadUntilMs_;
-    QHash<QString, int> mirrored_;  // the counts last written to the engine
+    UnreadCountMirror mirror_;  // of the counts in the engine
 };
 
 namespace detail {

@@ -66,7 +66,7 @@ DmListNotifier::DmListNotifier(Ref& ref) : Notifier(DmListState{}), ref_(ref)
                                                 const std::shared_ptr<QorGatewayClient>& next) { attach(next, true); });
     // The conversation engine clears a count when its conversation opens or is seen. Whatever it
     // holds already counts as mirrored, so that the first mirror drops what this list lacks.
-    mirrored_ = ref.read(unreadCountsProvider).dms;
+    mirror_.assumeWritten(ref.read(unreadCountsProvider).dms);
     ref.listen(unreadCountsProvider, [this](const ConversationUnreadCounts*, const ConversationUnreadCounts&) {
         onEngineCounts();
     });
@@ -130,53 +130,23 @@ void DmListNotifier::setCounts(QHash<QString, int> counts)
     mirrorCounts();
 }
 
-// The engine hears of each change here at once, but its clears reach this notifier only once its
-// listeners run, after the current turn. So what is written there is only what changed here
-// since the last mirror, never a whole copy, and a clear made there and not heard of yet is
-// taken in first: the counts it cleared are read, and only what came since still counts.
+// A clear made in the engine and not heard of yet is taken in first: the counts it cleared are
+// read, and only what came since still counts.
 void DmListNotifier::mirrorCounts()
 {
     QHash<QString, int> mine = state().unreadCounts;
-    if (takeEngineClears(mine))
+    if (mirror_.takeClears(ref_.read(unreadCountsProvider).dms, mine))
         setState(state().copyWith({.unreadCounts = mine}));
-    if (mine == mirrored_)
-        return;
-    ConversationUnreadCountsNotifier& engine = ref_.read(unreadCountsProvider.notifier());
-    for (auto it = mirrored_.cbegin(); it != mirrored_.cend(); ++it)
-        if (!mine.contains(it.key()))
-            engine.clearDmUnread(it.key());
-    for (auto it = mine.cbegin(); it != mine.cend(); ++it)
-        if (mirrored_.value(it.key(), -1) != it.value())
-            engine.setDmCount(it.key(), it.value());
-    mirrored_ = std::move(mine);
-}
-
-// A count mirrored to the engine that the engine no longer holds was cleared there: `counts`
-// loses what was mirrored of it, and the mirror forgets it. True when `counts` changed.
-bool DmListNotifier::takeEngineClears(QHash<QString, int>& counts)
-{
-    const QHash<QString, int>& theirs = ref_.read(unreadCountsProvider).dms;
-    bool changed = false;
-    for (auto it = mirrored_.begin(); it != mirrored_.end();) {
-        if (it.value() > 0 && theirs.value(it.key()) == 0) {
-            if (auto own = counts.find(it.key()); own != counts.end()) {
-                own.value() -= it.value();
-                if (own.value() <= 0)
-                    counts.erase(own);
-                changed = true;
-            }
-            it = mirrored_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    return changed;
+    const auto engine = [this]() -> ConversationUnreadCountsNotifier& { return ref_.read(unreadCountsProvider.notifier()); };
+    mirror_.write(
+        mine, [&](const QString& id, int count) { engine().setDmCount(id, count); },
+        [&](const QString& id) { engine().clearDmUnread(id); });
 }
 
 void DmListNotifier::onEngineCounts()
 {
     QHash<QString, int> mine = state().unreadCounts;
-    if (takeEngineClears(mine))
+    if (mirror_.takeClears(ref_.read(unreadCountsProvider).dms, mine))
         setState(state().copyWith({.unreadCounts = std::move(mine)}));
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
+#include "features/conversation/UnreadCountMirror.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -73,7 +74,6 @@ private:
     std::optional<QString> memberName(const QString& dmId, const QString& userId) const;
     void setCounts(QHash<QString, int> counts);
     void mirrorCounts();
-    bool takeEngineClears(QHash<QString, int>& counts);
     void onEngineCounts();
 
     Ref& ref_;
@@ -83,7 +83,7 @@ private:
     QStringList subscribedOrder_;
     // Messages of direct messages that were not listed, counted once a reload lists them.
     QList<QJsonObject> awaitingListing_;
-    QHash<QString, int> mirrored_;  // the counts last written to the engine
+    UnreadCountMirror mirror_;  // of the counts in the engine
 };
 
 namespace detail {

@@ -309,25 +309,33 @@ private slots:
         QCOMPARE(valueOf(db->countMessages(QStringLiteral("d"))), 1);
     }
 
-    // Values that repeat from one row to the next are shared by the page read: a sender or type
-    // that changes (to one of the same length too), comes back, is empty or is not ASCII must
-    // still read back exactly.
+    // Values met before in the page are shared by the page read: a sender or type that changes
+    // (to one of the same length too, or the same last byte), comes back, is empty, is not ASCII,
+    // or is one of more senders than the read keeps must still read back exactly.
     void aPageReadsBackEveryFieldOfEveryRow()
     {
         auto db = open();
         const auto message = [](int i, const QString& sender, const QString& type, const QString& content) {
             return CachedMessage(QStringLiteral("m%1").arg(i), QStringLiteral("c"), sender, content, 100 + i, type,
-                                 i == 2 ? std::optional<QString>(QStringLiteral("[]")) : std::nullopt);
+                                 i == 26 ? std::optional<QString>(QStringLiteral("[]")) : std::nullopt);
         };
-        const QList<CachedMessage> written{
-            message(0, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("hi")),
-            message(1, QStringLiteral("ana"), QStringLiteral("user"), QString()),
-            message(2, QStringLiteral("bo"), QStringLiteral("system"), QStringLiteral("joined")),
-            message(3, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("größer")),
-            message(4, QStringLiteral("anb"), QStringLiteral("user"), QStringLiteral("hi")),
-            message(5, QString(), QStringLiteral("user"), QStringLiteral("hi")),
-            message(6, QStringLiteral("anä"), QString(), QStringLiteral("hi")),
+        // Read newest first: these eight first, while the read still has room for each value.
+        const QList<CachedMessage> newest{
+            message(24, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("hi")),
+            message(25, QStringLiteral("ana"), QStringLiteral("user"), QString()),
+            message(26, QStringLiteral("bo"), QStringLiteral("system"), QStringLiteral("joined")),
+            message(27, QStringLiteral("ana"), QStringLiteral("user"), QStringLiteral("größer")),
+            message(28, QStringLiteral("anb"), QStringLiteral("user"), QStringLiteral("hi")),
+            message(29, QString(), QStringLiteral("user"), QStringLiteral("hi")),
+            message(30, QStringLiteral("anä"), QString(), QStringLiteral("hi")),
+            message(31, QStringLiteral("bna"), QStringLiteral("user"), QStringLiteral("hi")),
         };
+        // Then the last of 20 more senders and the first of them in turn, and the 20 senders.
+        QList<CachedMessage> written;
+        for (int i = 0; i < 24; ++i)
+            written << message(i, QStringLiteral("s%1").arg(i < 20 ? i : (i % 2 ? 0 : 19)), QStringLiteral("user"),
+                               QStringLiteral("hi"));
+        written << newest;
         succeed(db->upsertMessages(written));
         QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c"), 50)), written);
         QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c"), 50)), written);  // the kept statement again
