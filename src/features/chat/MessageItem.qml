@@ -122,64 +122,6 @@ Rectangle {
         onTapped: point => self.openMenu(self.mapToItem(null, point.position))
     }
 
-    // Leading: the avatar of a group's first row; a grouped row has only the gutter.
-    Loader {
-        active: !self.row.isGrouped
-        x: 16
-        y: 6
-        sourceComponent: self.row.author === undefined ? initialCircle : self.chat.isDm ? dmAvatar : memberAvatar
-    }
-    // The author's avatar opens their hover card and, on a secondary tap, their menu; its dot
-    // follows live presence.
-    Component {
-        id: memberAvatar
-        UserTarget {
-            width: 40
-            height: 40
-            identity: People.fromUser(self.row.author)
-            serverId: self.chat.serverId
-            MemberAvatar {
-                serverId: self.chat.serverId
-                userId: self.row.author.userId
-                fallbackName: self.row.author.displayName
-                fallbackAvatarUrl: self.row.author.avatarThumbUrl || ""
-                fallbackAvatarHash: self.row.author.avatarHash || ""
-                size: 40
-                showPresence: true
-            }
-        }
-    }
-    Component {
-        id: dmAvatar
-        UserTarget {
-            width: 40
-            height: 40
-            identity: People.fromUser(self.row.author)
-            IdentityAvatar {
-                identity: People.fromUser(self.row.author)
-                size: 40
-                showPresence: true
-                livePresence: true
-            }
-        }
-    }
-    Component {
-        id: initialCircle
-        Rectangle {
-            width: 40
-            height: 40
-            radius: 20
-            color: self.row.isOwn ? "#7C4DFF" : Theme.surface
-            Text {
-                anchors.centerIn: parent
-                text: self.row.initial || ""
-                textFormat: Text.PlainText
-                color: self.row.isOwn ? "white" : "#DCDDDE"
-                font.pixelSize: 12
-            }
-        }
-    }
-
     Column {
         id: body
         x: 66
@@ -187,27 +129,87 @@ Rectangle {
         width: parent.width - x - 8
         spacing: 0
 
-        // The author line of a group's first row, drawn as one text.
-        MessageTextItem {
-            id: authorName
-            objectName: "authorName"
-            readonly property string text: self.row.authorName || ""
-            visible: !self.row.isGrouped
-            availableWidth: parent.width
-            height: visible ? implicitHeight + 2 : 0
-            fontFamily: Theme.fontFamily
-            fontPx: 12
-            block: self.row.isGrouped ? undefined : MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
-            // The name (not the time) opens the author's menu on a secondary tap.
-            Loader {
-                active: parent.visible && self.row.author !== undefined
-                sourceComponent: UserTarget {
-                    objectName: "authorTarget"
-                    width: authorName.lineCount >= 0 ? authorName.positionRect(self.row.authorName.length).x : 0
-                    height: authorName.height
-                    identity: People.fromUser(self.row.author)
-                    serverId: self.chat.isDm ? null : self.chat.serverId
-                    hoverCard: false
+        // The header of a group's first row: the author line, drawn as one text, with the
+        // avatar in the gutter to its left. A grouped row has only the gutter and makes none of it.
+        Loader {
+            active: !self.row.isGrouped
+            visible: active
+            width: parent.width
+            sourceComponent: MessageTextItem {
+                id: authorName
+                objectName: "authorName"
+                readonly property string text: self.row.authorName || ""
+                availableWidth: width
+                height: implicitHeight + 2
+                fontFamily: Theme.fontFamily
+                fontPx: 12
+                block: MessageViews.authorLine(self.row.authorName, self.row.isOwn === true, self.row.timeText)
+                Loader {
+                    objectName: "authorAvatar"
+                    x: 16 - body.x
+                    sourceComponent: self.row.author === undefined ? initialCircle : self.chat.isDm ? dmAvatar : memberAvatar
+                }
+                // The name (not the time) opens the author's menu on a secondary tap.
+                Loader {
+                    active: self.row.author !== undefined
+                    sourceComponent: UserTarget {
+                        objectName: "authorTarget"
+                        width: authorName.lineCount >= 0 ? authorName.positionRect(self.row.authorName.length).x : 0
+                        height: authorName.height
+                        identity: People.fromUser(self.row.author)
+                        serverId: self.chat.isDm ? null : self.chat.serverId
+                        hoverCard: false
+                    }
+                }
+                // The author's avatar opens their hover card and, on a secondary tap, their
+                // menu; its dot follows live presence.
+                Component {
+                    id: memberAvatar
+                    UserTarget {
+                        width: 40
+                        height: 40
+                        identity: People.fromUser(self.row.author)
+                        serverId: self.chat.serverId
+                        MemberAvatar {
+                            serverId: self.chat.serverId
+                            userId: self.row.author.userId
+                            fallbackName: self.row.author.displayName
+                            fallbackAvatarUrl: self.row.author.avatarThumbUrl || ""
+                            fallbackAvatarHash: self.row.author.avatarHash || ""
+                            size: 40
+                            showPresence: true
+                        }
+                    }
+                }
+                Component {
+                    id: dmAvatar
+                    UserTarget {
+                        width: 40
+                        height: 40
+                        identity: People.fromUser(self.row.author)
+                        IdentityAvatar {
+                            identity: People.fromUser(self.row.author)
+                            size: 40
+                            showPresence: true
+                            livePresence: true
+                        }
+                    }
+                }
+                Component {
+                    id: initialCircle
+                    Rectangle {
+                        width: 40
+                        height: 40
+                        radius: 20
+                        color: self.row.isOwn ? "#7C4DFF" : Theme.surface
+                        Text {
+                            anchors.centerIn: parent
+                            text: self.row.initial || ""
+                            textFormat: Text.PlainText
+                            color: self.row.isOwn ? "white" : "#DCDDDE"
+                            font.pixelSize: 12
+                        }
+                    }
                 }
             }
         }

@@ -142,6 +142,24 @@ private slots:
         }
     }
 
+    // The avatar sits in the gutter, left of the author line it comes with: a tap on it still
+    // reaches its user target and opens the author's hover card.
+    void aTapOnAnAuthorsAvatarOpensTheirCard()
+    {
+        QQuickItem* target = nullptr;
+        for (QQuickItem* candidate : visibleQuickItems(screen, QStringLiteral("userTarget")))
+            if (!visibleQuickItems(candidate, QStringLiteral("memberPicture")).isEmpty()) {
+                target = candidate;
+                break;
+            }
+        QVERIFY(target);
+        QVERIFY(!target->property("cardShowing").toBool());
+        QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(target));
+        QTRY_VERIFY(target->property("cardShowing").toBool());
+        QMetaObject::invokeMethod(target, "hide");
+        QTRY_VERIFY(!target->property("cardShowing").toBool());
+    }
+
     // The image attachments are fetched the way the client fetches them (the download address
     // from the community server, then the signed storage address) and keep their own shape: a
     // 16:9 landscape and a tall portrait.

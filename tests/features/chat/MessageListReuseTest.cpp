@@ -218,6 +218,76 @@ private slots:
         QCOMPARE(above->height(), ending - 9);
         QCOMPARE(rebound.size(), 0);
     }
+    // The author line and avatar belong to a group's first row alone: a row that comes to open
+    // its group (the one above it deleted) shows them over its text, with the avatar in the
+    // gutter, and a row that comes to continue a group loses them.
+    void theHeaderFollowsTheGroup()
+    {
+        window.chat->messages()->setState(ConversationState{});
+        drainMicrotasks();
+        QVERIFY(window.frame());
+        ConversationState state;
+        state.isLoading = false;
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-600);
+        const auto message = [&](const char* id, int secs) {
+            return Message::fromJson(QJsonObject{{"message_id", id}, {"channel_id", "c"}, {"author_id", "u1"},
+                                                 {"content", "words"},
+                                                 {"created_at", start.addSecs(secs).toString(Qt::ISODate)}});
+        };
+        const auto rowOf = [&](const QString& id) -> QQuickItem* {
+            for (QQuickItem* row : visibleQuickItems(listView, QStringLiteral("messageItem")))
+                if (messageIdOf(row) == id)
+                    return row;
+            return nullptr;
+        };
+        // Where a row's header and text are, in the row; a null header when it has none.
+        struct Places {
+            QRectF header, avatar, text;
+        };
+        const auto placesOf = [&](QQuickItem* row) {
+            Places p;
+            const auto at = [&](const char* name) {
+                QQuickItem* item = findVisibleQuickItem(row, QString::fromLatin1(name));
+                return item ? item->mapRectToItem(row, QRectF(0, 0, item->width(), item->height())) : QRectF();
+            };
+            p.header = at("authorName");
+            p.avatar = at("authorAvatar");
+            p.text = at("messageText");
+            return p;
+        };
+        const auto checkOpensGroup = [&](QQuickItem* row, bool opens) {
+            QVERIFY(row);
+            const Places p = placesOf(row);
+            QCOMPARE(!p.header.isNull(), opens);
+            QCOMPARE(!p.avatar.isNull(), opens);
+            QVERIFY(!p.text.isNull());
+            if (opens) {
+                QCOMPARE(p.avatar.topLeft(), QPointF(16, 6));
+                QCOMPARE(p.avatar.size(), QSizeF(40, 40));
+                QCOMPARE(p.header.top(), 6.0);
+                QCOMPARE(p.text.top(), p.header.bottom());
+            } else {
+                QCOMPARE(p.text.top(), 1.0);
+            }
+        };
+
+        state.messages = {message("a", 0), message("b", 10)};
+        window.chat->messages()->setState(state);
+        QVERIFY(window.frame());
+        checkOpensGroup(rowOf(QStringLiteral("a")), true);
+        checkOpensGroup(rowOf(QStringLiteral("b")), false);
+
+        state.messages.removeFirst();
+        window.chat->messages()->setState(state);
+        QVERIFY(window.frame());
+        checkOpensGroup(rowOf(QStringLiteral("b")), true);
+
+        state.messages.prepend(message("a", 0));
+        window.chat->messages()->setState(state);
+        QVERIFY(window.frame());
+        checkOpensGroup(rowOf(QStringLiteral("a")), true);
+        checkOpensGroup(rowOf(QStringLiteral("b")), false);
+    }
 };
 
 QTEST_MAIN(MessageListReuseTest)
