@@ -27,11 +27,13 @@ void notify(const QString& key, const QString& value)
         o(key, value);
 }
 
-void keepSessionHint(PreferenceStore& preferences, const QString& key, bool stored)
+// True when the hint changed.
+bool keepSessionHint(PreferenceStore& preferences, const QString& key, bool stored)
 {
     if (key != ResilientSecureStorage::accessTokenKey || preferences.getBool(ResilientSecureStorage::sessionHintKey) == stored)
-        return;
+        return false;
     preferences.setBool(ResilientSecureStorage::sessionHintKey, stored);
+    return true;
 }
 
 } // namespace
@@ -99,10 +101,11 @@ QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) cons
 {
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
-    // The hint says "stored" before the token is, and stays so when the write fails: a start that
-    // trusts a "none stored" hint must never find it beside a token (after a crash mid-write, say).
-    if (!value.isEmpty())
-        keepSessionHint(*preferences, key, true);
+    // The hint says "stored" before the token is, on disk, and stays so when the write fails: a
+    // start that trusts a "none stored" hint must never find it beside a token (after a crash
+    // mid-write, say).
+    if (!value.isEmpty() && keepSessionHint(*preferences, key, true))
+        preferences->sync();
     try {
         co_await secure->write(key, value);
     } catch (const SecureStorageError&) {

@@ -306,6 +306,10 @@ private slots:
             QCoro::Task<void> write = store.write(accessKey, QStringLiteral("on-its-way"));
             QVERIFY(waiting->inner.entries().isEmpty());
             QCOMPARE(hint(), ResilientSecureStorage::SessionHint::Session);
+            // On disk already, not only in the preferences' unsaved batch.
+            QFile file(prefs->filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains(ResilientSecureStorage::sessionHintKey.toUtf8() + "=true"));
             run(std::move(write));
             QCOMPARE(hint(), ResilientSecureStorage::SessionHint::Session);
             return;
