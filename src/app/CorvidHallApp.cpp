@@ -15,6 +15,7 @@
 #include "app/RootServices.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/RouterBinding.h"
+#include "core/auth/SessionHintProvider.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/ResilientSecureStorage.h"
@@ -57,7 +58,10 @@ bool CorvidHallApp::run()
     const std::vector<std::unique_ptr<QQmlComponent>> ahead = compileAhead(urls);
 
     // The router follows the sign-in state from here on; binding it builds the authentication
-    // notifier, whose restore of the stored session starts right after this event.
+    // notifier, whose restore of the stored session starts right after this event, or, with none
+    // expected, after the first frame.
+    if (hint == ResilientSecureStorage::SessionHint::NoSession)
+        container_.read(authStoredSessionReadHeldProvider.notifier()).set(true);
     keptAlive_.push_back(bindRouterToAuthState(container_));
     for (Subscription& kept : startRootServices(container_))
         keptAlive_.push_back(std::move(kept));
@@ -84,6 +88,7 @@ bool CorvidHallApp::run()
         return false;
     connect(shown, &QQuickWindow::frameSwapped, this, [this] {
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first frame: ") + router_->location();
+        container_.read(authStoredSessionReadHeldProvider.notifier()).set(false);
         emit firstFrameShown();
     }, Qt::SingleShotConnection);
     // The first frame of a page a person can use (sign-in, or the shell), not the splash:

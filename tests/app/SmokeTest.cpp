@@ -104,6 +104,13 @@ private slots:
         // TLS is started ahead only where a session is remembered.
         if (sessionHint != QLatin1String("true"))
             QVERIFY(!mapped.contains("libcrypto.so"));
+        // With no session remembered the token store is read only once the sign-in page is up,
+        // and still read, so that a session stored after all is found.
+        if (sessionHint == QLatin1String("false")) {
+            const QByteArray read("[AUTH] init() native - accessToken=");
+            QVERIFY2(waitForOutput(process, output, read, 10000), output.constData());
+            QVERIFY2(output.indexOf(read) > output.indexOf("[startup] first frame"), output.constData());
+        }
         ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
         QVERIFY2(process.waitForFinished(10000), output.constData());
         QCOMPARE(process.exitStatus(), QProcess::NormalExit);

@@ -97,9 +97,19 @@ AuthNotifier::AuthNotifier(Ref& ref) : Notifier<AuthState>(AuthInitial{}), ref_(
     (void)sessionInstalled;
     log(QStringLiteral("[AUTH] build() - init starting"));
     const AliveToken alive = aliveToken();
-    scheduleMicrotask([this, alive] {
-        if (alive)
+    const auto start = [this, alive] {
+        if (alive && !initStarted_) {
+            initStarted_ = true;
             init();
+        }
+    };
+    if (!ref.read(authStoredSessionReadHeldProvider)) {
+        scheduleMicrotask(start);
+        return;
+    }
+    ref.listen(authStoredSessionReadHeldProvider, [start](const bool*, const bool& held) {
+        if (!held)
+            start();
     });
 }
 

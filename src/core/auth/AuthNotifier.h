@@ -122,6 +122,7 @@ private:
     std::unique_ptr<AuthApi> api();
 
     Ref& ref_;
+    bool initStarted_ = false;
     bool startupFinished_ = false;
     bool loggingOut_ = false;
     // Counts sign-ins and sign-outs: a refresh or profile answer from an older session is dropped.

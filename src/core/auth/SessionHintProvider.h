@@ -15,4 +15,10 @@ inline const StateProvider<bool> authNoSessionExpectedProvider{
                == ResilientSecureStorage::SessionHint::NoSession;
     })};
 
+// True while start-up holds back the read of the stored session. With a hint that none is stored
+// the sign-in page is drawn first, without loading the keychain stack or waiting for the Secret
+// Service; the token store is read once the page is up (setting this back to false starts it), so
+// that a session stored behind a stale hint is still found.
+inline const StateProvider<bool> authStoredSessionReadHeldProvider{"authStoredSessionReadHeldProvider", false};
+
 } // namespace ch

@@ -27,11 +27,13 @@ void notify(const QString& key, const QString& value)
         o(key, value);
 }
 
-void keepSessionHint(PreferenceStore& preferences, const QString& key, bool stored)
+// True when the hint changed.
+bool keepSessionHint(PreferenceStore& preferences, const QString& key, bool stored)
 {
     if (key != ResilientSecureStorage::accessTokenKey || preferences.getBool(ResilientSecureStorage::sessionHintKey) == stored)
-        return;
+        return false;
     preferences.setBool(ResilientSecureStorage::sessionHintKey, stored);
+    return true;
 }
 
 } // namespace
@@ -99,6 +101,11 @@ QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) cons
 {
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
+    // The hint says "stored" before the token is, on disk, and stays so when the write fails: a
+    // start that trusts a "none stored" hint must never find it beside a token (after a crash
+    // mid-write, say).
+    if (!value.isEmpty() && keepSessionHint(*preferences, key, true))
+        preferences->sync();
     try {
         co_await secure->write(key, value);
     } catch (const SecureStorageError&) {
@@ -107,7 +114,8 @@ QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) cons
         throw SecureStorageError(QString::fromUtf8(e.what()));
     }
     preferences->remove(oldEntryKey(key));
-    keepSessionHint(*preferences, key, !value.isEmpty());
+    if (value.isEmpty())
+        keepSessionHint(*preferences, key, false);
     notify(key, value);
 }
 
@@ -115,13 +123,17 @@ QCoro::Task<void> ResilientSecureStorage::remove(QString key) const
 {
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
+    bool removed = false;
     try {
         co_await secure->remove(key);
+        removed = true;
     } catch (const std::exception& e) {
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store delete failed for" << key << ":" << e.what();
     }
     preferences->remove(oldEntryKey(key));
-    keepSessionHint(*preferences, key, false);
+    // A delete the store refused may have left the token there: the hint then stays as it was.
+    if (removed)
+        keepSessionHint(*preferences, key, false);
     notify(key, QString());
 }
 

@@ -29,9 +29,11 @@ public:
     static QString oldEntryKey(const QString& key) { return QStringLiteral("ss_fb_") + key; }
 
     // Whether a session is stored, kept with the preferences so that start-up can choose its first
-    // page before the secure store answers. Not a secret: it never holds a token or an id. It
-    // follows the access token: set when one is written, cleared when it is deleted, and put
-    // right whenever a read of it gets a definite answer.
+    // page, and put off reading the secure store, before the store answers. Not a secret: it never
+    // holds a token or an id. It follows the access token: set before one is written (and left set
+    // when the write fails), cleared when a delete succeeds, and put right whenever a read of it
+    // gets a definite answer. So "none stored" is wrong only when the store changed behind this
+    // preference file's back (another copy of the client, a restored file).
     enum class SessionHint { Unknown, NoSession, Session };
     static inline const QString sessionHintKey = QStringLiteral("auth_session_stored");
     static SessionHint sessionHint(const PreferenceStore& preferences);

@@ -4,15 +4,46 @@
 #include "AuthTestSupport.h"
 
 #include "core/auth/RouterBinding.h"
+#include "core/auth/SessionHintProvider.h"
 #include "core/router/RouterProvider.h"
 #include "core/state/Microtask.h"
 
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace ch;
 using namespace ch::test;
 
 Q_DECLARE_METATYPE(RouterAuthView)
+
+namespace {
+
+// Counts what reaches the secure store, so that a test can tell it was not touched.
+class CountingSecureStore final : public SecureStore {
+public:
+    explicit CountingSecureStore(std::shared_ptr<SecureStore> inner) : inner_(std::move(inner)) {}
+    QCoro::Task<std::optional<QString>> read(QString key) override
+    {
+        ++calls;
+        co_return co_await inner_->read(key);
+    }
+    QCoro::Task<void> write(QString key, QString value) override
+    {
+        ++calls;
+        co_await inner_->write(key, value);
+    }
+    QCoro::Task<void> remove(QString key) override
+    {
+        ++calls;
+        co_await inner_->remove(key);
+    }
+    int calls = 0;
+
+private:
+    std::shared_ptr<SecureStore> inner_;
+};
+
+} // namespace
 
 class RouterBindingTest : public QObject {
     Q_OBJECT
@@ -97,6 +128,62 @@ private slots:
         // A session found after all is restored as without the hint: through the splash.
         if (stored && hint == QLatin1String("false"))
             QCOMPARE(seen, (QStringList{first, QStringLiteral("/splash"), settled}));
+    }
+
+    // With none expected the sign-in page comes first and the secure store is not touched until
+    // start-up lets go of it; then a session stored behind the stale hint is still found, in the
+    // in-memory store and in the Secret Service (scripts/test starts one where it can).
+    void heldReadWaitsForTheFirstPage_data()
+    {
+        QTest::addColumn<QString>("backend");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("memory, none stored") << "memory" << false;
+        QTest::newRow("memory, stale hint") << "memory" << true;
+        QTest::newRow("secret service, none stored") << "keychain" << false;
+        QTest::newRow("secret service, stale hint") << "keychain" << true;
+    }
+
+    void heldReadWaitsForTheFirstPage()
+    {
+        QFETCH(QString, backend);
+        QFETCH(bool, stored);
+        std::shared_ptr<SecureStore> inner = std::make_shared<InMemorySecureStore>();
+        if (backend == QLatin1String("keychain")) {
+            const QString service = QStringLiteral("CorvidHall-test-%1").arg(QCoreApplication::applicationPid());
+            if (!valueOf(KeychainSecureStore::probe(service)))
+                QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+            inner = std::make_shared<KeychainSecureStore>(service);
+        }
+        const auto counting = std::make_shared<CountingSecureStore>(inner);
+        AuthHarness h(*service, {overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(counting))});
+        const auto clear = [&] {
+            finish(inner->remove(ResilientSecureStorage::accessTokenKey));
+            finish(inner->remove(ResilientSecureStorage::refreshTokenKey));
+        };
+        clear();
+        const auto clearAtEnd = qScopeGuard(clear);
+        if (stored) {
+            const devservice::TokenPair pair = service->signIn(service->demoUser()->userId);
+            QVERIFY(!finish(inner->write(ResilientSecureStorage::accessTokenKey, pair.accessToken)));
+            QVERIFY(!finish(inner->write(ResilientSecureStorage::refreshTokenKey, pair.refreshToken)));
+        }
+        h.preferences->setBool(ResilientSecureStorage::sessionHintKey, false);
+        h.container->read(authStoredSessionReadHeldProvider.notifier()).set(true);
+        auto router = h.container->read(routerProvider);
+        Subscription binding = bindRouterToAuthState(*h.container);
+        router->start();
+        QCOMPARE(router->location(), QStringLiteral("/login?redirect=/"));
+        QTest::qWait(100);
+        QCOMPARE(counting->calls, 0);
+        QCOMPARE(h.stateName(), QStringLiteral("AuthInitial"));
+
+        h.container->read(authStoredSessionReadHeldProvider.notifier()).set(false);
+        QVERIFY(h.settle());
+        QVERIFY(counting->calls > 0);
+        QCOMPARE(h.stateName(), QLatin1String(stored ? "AuthAuthenticated" : "AuthUnauthenticated"));
+        QVERIFY(QTest::qWaitFor([&] { return router->location() == QLatin1String(stored ? "/" : "/login?redirect=/"); }, 5000));
+        QCOMPARE(ResilientSecureStorage::sessionHint(*h.preferences),
+                 stored ? ResilientSecureStorage::SessionHint::Session : ResilientSecureStorage::SessionHint::NoSession);
     }
 
     void followsTheSession()

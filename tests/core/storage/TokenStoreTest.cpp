@@ -282,6 +282,48 @@ private slots:
         QCOMPARE(ResilientSecureStorage::sessionHint(*prefs), ResilientSecureStorage::SessionHint::Session);
     }
 
+    // Start-up trusts a "none stored" hint for its first page: the hint must never say so while
+    // a token may be in the store, whether the process ends in the middle of a write or the store
+    // refuses a write or a delete.
+    void hintNeverDeniesATokenThatMayBeStored_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<bool>("hintBefore");
+        QTest::newRow("write under way") << "write in flight" << false;
+        QTest::newRow("write refused") << "write" << false;
+        QTest::newRow("delete refused") << "delete" << true;
+    }
+    void hintNeverDeniesATokenThatMayBeStored()
+    {
+        QFETCH(QString, operation);
+        QFETCH(bool, hintBefore);
+        prefs = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-hint-%1.ini").arg(QTest::currentDataTag())));
+        prefs->setBool(ResilientSecureStorage::sessionHintKey, hintBefore);
+        const auto hint = [&] { return ResilientSecureStorage::sessionHint(*prefs); };
+        if (operation == QLatin1String("write in flight")) {
+            auto waiting = std::make_shared<WaitingSecureStore>();
+            const ResilientSecureStorage store(waiting, prefs);
+            QCoro::Task<void> write = store.write(accessKey, QStringLiteral("on-its-way"));
+            QVERIFY(waiting->inner.entries().isEmpty());
+            QCOMPARE(hint(), ResilientSecureStorage::SessionHint::Session);
+            // On disk already, not only in the preferences' unsaved batch.
+            QFile file(prefs->filePath());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            QVERIFY(file.readAll().contains(ResilientSecureStorage::sessionHintKey.toUtf8() + "=true"));
+            run(std::move(write));
+            QCOMPARE(hint(), ResilientSecureStorage::SessionHint::Session);
+            return;
+        }
+        auto refusing = std::make_shared<InMemorySecureStore>();
+        refusing->setAvailable(false);
+        const ResilientSecureStorage store(refusing, prefs);
+        if (operation == QLatin1String("write"))
+            QVERIFY_THROWS_EXCEPTION(SecureStorageError, run(store.write(accessKey, QStringLiteral("refused"))));
+        else
+            run(store.remove(accessKey));
+        QCOMPARE(hint(), ResilientSecureStorage::SessionHint::Session);
+    }
+
     // Operations asked for back to back run in that order on the keychain's thread: a delete
     // that follows a write is never overtaken by it.
     void keychainKeepsTheOrderOfOperations()
