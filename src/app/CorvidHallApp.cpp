@@ -60,8 +60,15 @@ bool CorvidHallApp::run()
     // The router follows the sign-in state from here on; binding it builds the authentication
     // notifier, whose restore of the stored session starts right after this event, or, with none
     // expected, after the first frame.
-    if (hint == ResilientSecureStorage::SessionHint::NoSession)
+    const auto releaseStoredSessionRead = [this] {
+        container_.read(authStoredSessionReadHeldProvider.notifier()).set(false);
+    };
+    if (hint == ResilientSecureStorage::SessionHint::NoSession) {
         container_.read(authStoredSessionReadHeldProvider.notifier()).set(true);
+        // A window that is never exposed (started minimised by the desktop) draws no frame: the
+        // read waits for it no longer than this.
+        QTimer::singleShot(1000, this, releaseStoredSessionRead);
+    }
     keptAlive_.push_back(bindRouterToAuthState(container_));
     for (Subscription& kept : startRootServices(container_))
         keptAlive_.push_back(std::move(kept));
@@ -86,9 +93,9 @@ bool CorvidHallApp::run()
     QQuickWindow* shown = window();
     if (!shown)
         return false;
-    connect(shown, &QQuickWindow::frameSwapped, this, [this] {
+    connect(shown, &QQuickWindow::frameSwapped, this, [this, releaseStoredSessionRead] {
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first frame: ") + router_->location();
-        container_.read(authStoredSessionReadHeldProvider.notifier()).set(false);
+        releaseStoredSessionRead();
         emit firstFrameShown();
     }, Qt::SingleShotConnection);
     // The first frame of a page a person can use (sign-in, or the shell), not the splash:
