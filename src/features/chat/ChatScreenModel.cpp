@@ -252,14 +252,6 @@ QString ChatScreenModel::typingText() const
     return typingLine(names);
 }
 
-QVariantMap ChatScreenModel::memberNames() const
-{
-    QVariantMap out;
-    for (auto it = context_.memberNames.cbegin(); it != context_.memberNames.cend(); ++it)
-        out.insert(it.key(), it.value());
-    return out;
-}
-
 void ChatScreenModel::reply(const QString& messageId)
 {
     if (const Message* m = list_.state().findMessage(messageId))

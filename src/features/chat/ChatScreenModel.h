@@ -5,6 +5,7 @@
 #include "features/chat/ConversationBoundModel.h"
 #include "features/chat/MessageListModel.h"
 #include "features/conversation/ConversationRef.h"
+#include "shared/widgets/message_views/MessageHtml.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -37,7 +38,8 @@ class ChatScreenModel : public ConversationBoundModel {
     Q_PROPERTY(QString typingText READ typingText NOTIFY stateChanged)
     Q_PROPERTY(QString csBaseUrl READ csBaseUrl NOTIFY contextChanged)
     Q_PROPERTY(QString currentUserId READ currentUserId NOTIFY contextChanged)
-    Q_PROPERTY(QVariantMap memberNames READ memberNames NOTIFY contextChanged)
+    // Who is known by which name, as the message texts take it (see MessageViews.render).
+    Q_PROPERTY(ch::MemberNames memberNames READ memberNames NOTIFY contextChanged)
     Q_PROPERTY(QStringList selfHeldRoleIds READ selfHeldRoleIds NOTIFY contextChanged)
     // Whether the reader can see the screen now (visible in a window that is neither hidden nor
     // minimised): only then is its conversation the one on screen.
@@ -62,7 +64,7 @@ public:
     QString typingText() const;
     QString csBaseUrl() const { return context_.csBaseUrl; }
     QString currentUserId() const { return context_.currentUserId.value_or(QString()); }
-    QVariantMap memberNames() const;
+    MemberNames memberNames() const { return {context_.memberNames}; }
     QStringList selfHeldRoleIds() const { return QStringList(context_.selfHeldRoleIds.cbegin(), context_.selfHeldRoleIds.cend()); }
 
     Q_INVOKABLE void reply(const QString& messageId);

@@ -99,16 +99,20 @@ private slots:
     }
 
     // The people a host hands over (a direct message's members) have names from the same users:
-    // the display name, else the handle; handed over no more, they have none.
+    // the display name, else the handle; renamed, the new name; handed over no more, they have none.
     void knownUsersGiveTheirNames()
     {
         const User named(QStringLiteral("known-1"), QStringLiteral("rook"), QStringLiteral("Rook"));
         const User bare(QStringLiteral("known-2"), QStringLiteral("crow"), QString());
         model()->setKnownUsers({{named.userId(), QVariant::fromValue(named)}, {bare.userId(), QVariant::fromValue(bare)}});
-        QCOMPARE(model()->memberNames().value(QStringLiteral("known-1")).toString(), QStringLiteral("Rook"));
-        QCOMPARE(model()->memberNames().value(QStringLiteral("known-2")).toString(), QStringLiteral("crow"));
+        QCOMPARE(model()->memberNames().names.value(QStringLiteral("known-1")), QStringLiteral("Rook"));
+        QCOMPARE(model()->memberNames().names.value(QStringLiteral("known-2")), QStringLiteral("crow"));
+        // Renamed, they show the new name.
+        const User renamed(named.userId(), named.globalHandle(), QStringLiteral("Raven"));
+        model()->setKnownUsers({{renamed.userId(), QVariant::fromValue(renamed)}});
+        QCOMPARE(model()->memberNames().names.value(QStringLiteral("known-1")), QStringLiteral("Raven"));
         model()->setKnownUsers({});
-        QVERIFY(!model()->memberNames().contains(QStringLiteral("known-1")));
+        QVERIFY(!model()->memberNames().names.contains(QStringLiteral("known-1")));
     }
 
     // An author's avatar is a user target whose dot follows live presence (not the status the

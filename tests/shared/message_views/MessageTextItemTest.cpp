@@ -403,10 +403,12 @@ private slots:
         QTest::addColumn<QList<quint32>>("rects");
         QTest::addColumn<int>("glyphNodes");  // one per font and colour met in the text
         QTest::newRow("plain words") << "plain words" << QList<quint32>{} << 1;
+        QTest::newRow("paragraphs") << "one\ntwo\n\nthree" << QList<quint32>{} << 1;
         QTest::newRow("styles of one colour") << "a **b** c **d** e _f_" << QList<quint32>{} << 3;
-        QTest::newRow("code span") << "run `x` now" << QList<quint32>{0xFF1E1F22} << 3;
-        QTest::newRow("hidden spoiler") << "a ||secret|| b" << QList<quint32>{0xFF2D2F37} << 2;
-        QTest::newRow("underlined link") << "go www.a.test now" << QList<quint32>{0xFF7C4DFF} << 3;
+        QTest::newRow("code span") << "run `x` now" << QList<quint32>{0xFF1E1F22} << 2;
+        QTest::newRow("hidden spoiler") << "a ||secret|| b" << QList<quint32>{0xFF2D2F37} << 1;
+        QTest::newRow("underlined link") << "go www.a.test now" << QList<quint32>{0xFF7C4DFF} << 2;
+        QTest::newRow("a blank between links") << "www.a.test www.b.test" << QList<quint32>{0xFF7C4DFF} << 1;
         QTest::newRow("struck text") << "~~gone~~ here" << QList<quint32>{0xFFDCDDDE} << 2;
         QTest::newRow("chip") << "@everyone now" << QList<quint32>{0x4D7C4DFF} << 2;
     }

@@ -3,6 +3,7 @@
 #include "models/MentionEntity.h"
 #include "shared/widgets/message_views/AttachmentFormat.h"
 #include "shared/widgets/message_views/MessageHtml.h"
+#include "shared/widgets/message_views/MessageViews.h"
 #include "shared/utils/InviteCode.h"
 #include "shared/widgets/message_views/WaveformBars.h"
 
@@ -156,6 +157,29 @@ private slots:
         const RenderedContent many = renderMessageText(crowd, c);
         QCOMPARE(many.blocks.first().userRefs.size(), kMaxUserRefs);
         QVERIFY(describe(many.blocks.first().runs).contains(QStringLiteral("[^@Demo^")));  // the rest are plain chips
+    }
+
+    // The names a screen hands the views reach the text's user references, as one shared value
+    // or as a map of names.
+    void namesReachTheReferences_data()
+    {
+        const QString other = QStringLiteral("0a1b2c3d-0000-4000-8000-00000000beef");
+        QTest::addColumn<QVariant>("names");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("shared names") << QVariant::fromValue(MemberNames{{{other, "Raven"}}}) << "Raven";
+        QTest::newRow("a map of names") << QVariant(QVariantMap{{other, "Raven"}}) << "Raven";
+        QTest::newRow("someone else's name") << QVariant::fromValue(MemberNames{{{kUser, "Demo"}}}) << "unknown";
+        QTest::newRow("none") << QVariant() << "unknown";
+    }
+    void namesReachTheReferences()
+    {
+        QFETCH(QVariant, names);
+        QFETCH(QString, shown);
+        const QVariantMap rendered =
+            MessageViews().render("hi @0a1b2c3d-0000-4000-8000-00000000beef", {{"memberNames", names}});
+        const QVariantList refs = rendered.value("blocks").toList().value(0).toMap().value("userRefs").toList();
+        QCOMPARE(refs.size(), 1);
+        QCOMPARE(refs.first().toMap().value("name").toString(), shown);
     }
 
     void revealedSpoilerShowsItsText()

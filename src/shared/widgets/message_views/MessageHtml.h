@@ -23,6 +23,13 @@
 
 namespace ch {
 
+// The names of the people a screen knows (user id -> name), handed to the views as one shared
+// value: a script object copied from them for every text that reads them costs as many entries.
+struct MemberNames {
+    QHash<QString, QString> names;
+    bool operator==(const MemberNames&) const = default;
+};
+
 struct MessageRenderContext {
     QString csBaseUrl;               // "" shows custom emoji as their name between colons
     QList<MentionEntity> mentions;   // names and colours of the text's mentions
@@ -127,3 +134,4 @@ QVariantMap toVariant(const RenderedContent& content);
 } // namespace ch
 
 Q_DECLARE_METATYPE(ch::RenderedBlock)
+Q_DECLARE_METATYPE(ch::MemberNames)

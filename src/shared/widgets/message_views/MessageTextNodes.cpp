@@ -47,6 +47,8 @@ public:
                 glyphs();
                 images();
             }
+        for (const Glyphs& g : glyphs_)
+            node_->addGlyphs({}, g.run, g.color);
     }
 
 private:
@@ -58,6 +60,7 @@ private:
         origin_ = layout_->position();
         const int at = paragraph.position;
         pieces_ = &paragraph.pieces;
+        paragraphText_ = &paragraph.text;
         const int from = std::min(style_.selectionStart, style_.selectionEnd);
         const int to = std::max(style_.selectionStart, style_.selectionEnd);
         selFrom_ = from < 0 || from == to ? 0 : std::clamp(from - at, 0, paragraph.length + 1);
@@ -142,11 +145,10 @@ private:
         };
         QList<Stretch> stretches;
         for (const Piece& piece : *pieces_) {
-            if (piece.format.objectType() == kInlineImageObject) {
-                if (!stretches.isEmpty() && stretches.last().to == piece.start)
-                    stretches.last().to = piece.end;  // an object has no glyphs to give
+            // An object has no glyphs to give, and blanks of their own format draw nothing: the
+            // author line's gap would be a node of a single space.
+            if (piece.format.objectType() == kInlineImageObject || blankWithoutLines(piece))
                 continue;
-            }
             const QColor color = textColor(piece.format);
             // A hidden spoiler is a box in the colour of its text; the name of a user reference
             // is kept clear for the view drawn over it. Neither shows glyphs, selected or not.
@@ -168,7 +170,39 @@ private:
         }
         for (const Stretch& stretch : stretches)
             for (const QGlyphRun& run : layout_->glyphRuns(stretch.from, stretch.to - stretch.from))
-                node_->addGlyphs(origin_, run, stretch.color);
+                collect(run, stretch.color);
+    }
+
+    // Glyphs of one font and colour are one node for the whole text, whichever paragraph or
+    // stretch they come from: every node costs the renderer its own work each frame the list
+    // moves (the software renderer its dirty regions too), whatever it draws.
+    void collect(const QGlyphRun& run, const QColor& color)
+    {
+        QList<QPointF> positions = run.positions();
+        for (QPointF& p : positions)
+            p += origin_;
+        const QRectF bounds = run.boundingRect().translated(origin_);
+        for (Glyphs& g : glyphs_)
+            if (g.color == color && g.run.flags() == run.flags() && g.run.rawFont() == run.rawFont()) {
+                g.run.setGlyphIndexes(g.run.glyphIndexes() + run.glyphIndexes());
+                g.run.setPositions(g.run.positions() + positions);
+                g.run.setBoundingRect(g.run.boundingRect().united(bounds));
+                return;
+            }
+        QGlyphRun placed = run;
+        placed.setPositions(positions);
+        placed.setBoundingRect(bounds);
+        glyphs_.append({placed, color});
+    }
+
+    bool blankWithoutLines(const Piece& piece) const
+    {
+        if (piece.format.fontUnderline() || piece.format.fontStrikeOut())
+            return false;
+        for (int i = piece.start; i < std::min<qsizetype>(piece.end, paragraphText_->size()); ++i)
+            if (!paragraphText_->at(i).isSpace())
+                return false;
+        return true;
     }
 
     void decorations(const QTextCharFormat& format, int from, int to, const QColor& color)
@@ -243,13 +277,20 @@ private:
         // Still loading: nothing yet; the cache asks the owner for a new node when it comes.
     }
 
+    struct Glyphs {
+        QGlyphRun run;
+        QColor color;
+    };
+
     QQuickTextNode* node_;
     QQuickItem* owner_;
+    QList<Glyphs> glyphs_;
     const MessageTextLayout& text_;
     const TextNodeStyle& style_;
     QTextLayout* layout_ = nullptr;
     QPointF origin_;
     const QList<Piece>* pieces_ = nullptr;
+    const QString* paragraphText_ = nullptr;
     int selFrom_ = 0;
     int selTo_ = 0;
 };

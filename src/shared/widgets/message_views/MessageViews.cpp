@@ -53,9 +53,14 @@ QVariantMap MessageViews::render(const QString& text, const QVariantMap& context
         c.mentions.append(MentionEntity::fromJson(QJsonObject::fromVariantMap(m.toMap())));
     for (const QVariant& r : context.value(QStringLiteral("selfHeldRoleIds")).toList())
         c.selfHeldRoleIds.insert(r.toString());
-    const QVariantMap names = context.value(QStringLiteral("memberNames")).toMap();
-    for (auto it = names.cbegin(); it != names.cend(); ++it)
-        c.memberNames.insert(it.key(), it.value().toString());
+    const QVariant names = context.value(QStringLiteral("memberNames"));
+    if (names.metaType() == QMetaType::fromType<MemberNames>()) {
+        c.memberNames = names.value<MemberNames>().names;
+    } else {
+        const QVariantMap map = names.toMap();
+        for (auto it = map.cbegin(); it != map.cend(); ++it)
+            c.memberNames.insert(it.key(), it.value().toString());
+    }
     for (const QVariant& s : context.value(QStringLiteral("revealedSpoilers")).toList())
         c.revealedSpoilers.insert(s.toInt());
     return toVariant(renderMessageText(text, c));

@@ -24,7 +24,7 @@ public:
 
     // The rendered structure of a text (see MessageHtml.h). `context`: csBaseUrl, mentions
     // (list of {type, id, name, color}), currentUserId, selfHeldRoleIds, serverId, memberNames
-    // (id -> name), fontPx, revealedSpoilers (list of numbers).
+    // (a MemberNames value, or a map of id -> name), fontPx, revealedSpoilers (list of numbers).
     Q_INVOKABLE QVariantMap render(const QString& text, const QVariantMap& context) const;
     // Link cards for the message's embeds ({embedId, url, title, description, imageKey,
     // siteName, status}) that are not shown as images or videos of `text`.
