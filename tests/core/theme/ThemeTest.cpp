@@ -1,5 +1,7 @@
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QResource>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -29,6 +31,7 @@ QtObject {
             v = v[part]
         return v
     }
+    function icon(name) { return Icons[name] }
 }
 )QML";
 
@@ -222,6 +225,33 @@ private slots:
         const char32_t house = 57589; // Icons.house
         QVERIFY(metrics.inFontUcs4(house));
         QVERIFY(metrics.boundingRect(QString::fromUcs4(&house, 1)).width() > 10);
+    }
+
+    // The client carries only the glyphs Icons names: an icon a view names that is not there, or
+    // whose glyph was left out of the font, would show as nothing.
+    void everyIconTheViewsNameHasItsGlyph()
+    {
+        QSet<QString> names;
+        const QRegularExpression use(QStringLiteral("\\bIcons\\.([A-Za-z_][A-Za-z0-9_]*)"));
+        QDirIterator files(QStringLiteral(CH_SOURCE_DIR), {QStringLiteral("*.qml")}, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            for (const QRegularExpressionMatch& m : use.globalMatch(QString::fromUtf8(file.readAll())))
+                names.insert(m.captured(1));
+        }
+        QVERIFY2(names.size() > 50, "the views' sources were not found");
+        QFont font(ch::iconFontFamily());
+        font.setPixelSize(24);
+        const QFontMetrics metrics(font);
+        for (const QString& name : std::as_const(names)) {
+            QVariant code;
+            QMetaObject::invokeMethod(m_reader.get(), "icon", Q_RETURN_ARG(QVariant, code), Q_ARG(QVariant, name));
+            const char32_t codePoint = char32_t(code.toInt());
+            QVERIFY2(codePoint > 0, qPrintable(name + QStringLiteral(" is not one of the Icons")));
+            QVERIFY2(metrics.inFontUcs4(codePoint), qPrintable(name + QStringLiteral(" is not in the icon font")));
+            QVERIFY2(!metrics.boundingRect(QString::fromUcs4(&codePoint, 1)).isEmpty(), qPrintable(name + QStringLiteral(" draws nothing")));
+        }
     }
 
     void windowsAreMaterialDarkWithThePalette()
