@@ -38,6 +38,9 @@ endfunction()
 function(ch_add_library target)
   cmake_parse_arguments(A "" "" "SOURCES;DEPS" ${ARGN})
   add_library(${target} STATIC ${A_SOURCES})
+  # Each function and datum in a section of its own, so that the client's link drops what nothing
+  # references and lays out what start-up touches side by side (cmake/ClientLink.cmake).
+  target_compile_options(${target} PRIVATE -ffunction-sections -fdata-sections)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PUBLIC ${A_DEPS})
   ch_warnings(${target})

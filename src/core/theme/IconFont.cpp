@@ -12,7 +12,7 @@ namespace ch {
 namespace {
 
 // The font's bytes where the executable holds them: the resource is stored uncompressed, so the
-// font database and FreeType read the mapped file instead of each keeping a megabyte copy of their
+// font database and FreeType read the mapped file instead of each keeping a copy of their
 // own (adding it by its path reads it into memory once for the database and once more for every
 // face made from it).
 QByteArray iconFontBytes()

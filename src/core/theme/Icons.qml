@@ -62,6 +62,7 @@ QtObject {
     readonly property int refreshCw: 57669
     readonly property int settings: 57684
     readonly property int shield: 57688
+    readonly property int shieldAlert: 57854
     readonly property int smartphone: 57699
     readonly property int trash2: 57742
     readonly property int triangleAlert: 57747

@@ -1,5 +1,7 @@
+#include <QDirIterator>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QRegularExpression>
 #include <QResource>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -222,6 +224,55 @@ private slots:
         const char32_t house = 57589; // Icons.house
         QVERIFY(metrics.inFontUcs4(house));
         QVERIFY(metrics.boundingRect(QString::fromUcs4(&house, 1)).width() > 10);
+    }
+
+    // The client carries only the glyphs its icon tables name: an icon a view names that no table
+    // has, or a code point written anywhere whose glyph was left out of the font, shows as nothing.
+    void everyIconTheClientNamesHasItsGlyph()
+    {
+        const QRegularExpression tableUse(QStringLiteral("\\b(Icons|PeopleIcons)\\.([A-Za-z_][A-Za-z0-9_]*)"));
+        const QRegularExpression number(QStringLiteral("\\b5[7-9][0-9]{3}\\b"));
+        QSet<QPair<QString, QString>> uses;
+        QMap<char32_t, QString> codePoints; // each with where it was found
+        QDirIterator files(QStringLiteral(CH_SOURCE_DIR), {QStringLiteral("*.qml"), QStringLiteral("*.cpp"), QStringLiteral("*.h"), QStringLiteral("*.js")},
+                           QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            if (file.fileName().endsWith(QLatin1String(".qml"))) {
+                for (const QRegularExpressionMatch& m : tableUse.globalMatch(text))
+                    uses.insert({m.captured(1), m.captured(2)});
+            }
+            for (const QRegularExpressionMatch& m : number.globalMatch(text)) {
+                if (const int code = m.captured().toInt(); code >= 0xE000 && code <= 0xE9FF)
+                    codePoints.insert(char32_t(code), file.fileName());
+            }
+        }
+        QVERIFY2(uses.size() > 50 && codePoints.size() > 50, "the client's sources were not found");
+
+        QQmlComponent component(m_engine.get());
+        component.setData("import QtQml\nimport CorvidHall.Theme\nimport CorvidHall.Users\n"
+                          "QtObject { function icon(table, name) { return (table === \"Icons\" ? Icons : PeopleIcons)[name] } }",
+                          QUrl(QStringLiteral("qrc:/tests/IconReader.qml")));
+        const std::unique_ptr<QObject> reader(component.create());
+        QVERIFY2(reader, qPrintable(component.errorString()));
+        for (const auto& [table, name] : std::as_const(uses)) {
+            QVariant code;
+            QMetaObject::invokeMethod(reader.get(), "icon", Q_RETURN_ARG(QVariant, code), Q_ARG(QVariant, table), Q_ARG(QVariant, name));
+            QVERIFY2(code.toInt() > 0, qPrintable(table + u'.' + name + QStringLiteral(" is not in its table")));
+            codePoints.insert(char32_t(code.toInt()), table + u'.' + name);
+        }
+
+        QFont font(ch::iconFontFamily());
+        font.setPixelSize(24);
+        const QFontMetrics metrics(font);
+        for (auto it = codePoints.cbegin(); it != codePoints.cend(); ++it) {
+            const char32_t codePoint = it.key();
+            const QString what = QString::number(codePoint) + QStringLiteral(" (") + it.value() + u')';
+            QVERIFY2(metrics.inFontUcs4(codePoint), qPrintable(what + QStringLiteral(" is not in the icon font")));
+            QVERIFY2(!metrics.boundingRect(QString::fromUcs4(&codePoint, 1)).isEmpty(), qPrintable(what + QStringLiteral(" draws nothing")));
+        }
     }
 
     void windowsAreMaterialDarkWithThePalette()
