@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/diagnostics/ErrorLog.h"
+#include "app/FirstViewFonts.h"
 #include "app/RootServices.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/RouterBinding.h"
@@ -48,6 +49,11 @@ bool CorvidHallApp::run()
     engine_->addImportPath(QStringLiteral("qrc:/"));
     qCDebug(lcApp) << "[startup] engine made";
     const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
+    // While a stored session is read this thread is idle; work the first view would otherwise do
+    // while it is made is done then (see EnumTables.qml). Its file is tiny and goes first.
+    std::unique_ptr<QQmlComponent> enumTables;
+    if (hint != ResilientSecureStorage::SessionHint::NoSession)
+        enumTables = prepareWhileIdle(QUrl(QStringLiteral("qrc:/CorvidHall/App/EnumTables.qml")));
     QList<QUrl> urls{mainUrl};
     if (hint == ResilientSecureStorage::SessionHint::Session) {
         urls += pageUrlsAt(QStringLiteral("/"));
@@ -78,8 +84,11 @@ bool CorvidHallApp::run()
     // added later makes every window drop its font caches and lay out all of its text again at
     // its next frame.
     QTimer::singleShot(0, this, [] { iconFontFamily(); });
-    if (hint != ResilientSecureStorage::SessionHint::NoSession)
+    if (hint != ResilientSecureStorage::SessionHint::NoSession) {
+        // The wait leaves this thread idle: the first view's fonts are loaded meanwhile.
+        QTimer::singleShot(0, this, [] { loadFirstViewFonts(); });
         awaitStoredSession();
+    }
     iconFontFamily();
     qCDebug(lcApp) << "[startup] stored session read";
     // The first location is resolved now, so that the first page's types compile on the loader
@@ -119,6 +128,18 @@ std::vector<std::unique_ptr<QQmlComponent>> CorvidHallApp::compileAhead(const QL
     for (const QUrl& url : urls)
         components.push_back(std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous));
     return components;
+}
+
+std::unique_ptr<QQmlComponent> CorvidHallApp::prepareWhileIdle(const QUrl& url)
+{
+    // Made and dropped as soon as the loader thread has it ready, when this thread next runs its
+    // event loop; a start that never waits never makes it.
+    auto component = std::make_unique<QQmlComponent>(engine_.get(), url, QQmlComponent::Asynchronous);
+    connect(component.get(), &QQmlComponent::statusChanged, this, [component = component.get()](QQmlComponent::Status status) {
+        if (status == QQmlComponent::Ready)
+            delete component->create();
+    });
+    return component;
 }
 
 QList<QUrl> CorvidHallApp::pageUrlsAt(const QString& location) const

@@ -48,6 +48,9 @@ private:
     void awaitStoredSession();
     // Starts reading and compiling the components at `urls` on the engine's loader thread.
     std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
+    // Starts loading the component at `url` and makes (and drops) one object of it once it is
+    // ready, when this thread is idle; nothing is made if the component goes first.
+    std::unique_ptr<QQmlComponent> prepareWhileIdle(const QUrl& url);
     // The components of the pages `location` shows (without redirects).
     QList<QUrl> pageUrlsAt(const QString& location) const;
     void startTlsBackend();
