@@ -12,6 +12,8 @@
 #include <QSGRectangleNode>
 #include <QTextLayout>
 
+#include <algorithm>
+
 // Qt Quick has no public node for laid-out text in this version: its own text node draws glyph
 // runs over the window's shared glyph caches, as the Text item does.
 #include <QtQuick/private/qquicktextnode_p.h>
@@ -47,8 +49,12 @@ public:
                 glyphs();
                 images();
             }
-        for (const Glyphs& g : glyphs_)
+        for (Glyphs& g : glyphs_) {
+            g.run.setGlyphIndexes(g.indexes);
+            g.run.setPositions(g.positions);
+            g.run.setBoundingRect(g.bounds);
             node_->addGlyphs({}, g.run, g.color);
+        }
     }
 
 private:
@@ -178,21 +184,15 @@ private:
     // moves (the software renderer its dirty regions too), whatever it draws.
     void collect(const QGlyphRun& run, const QColor& color)
     {
-        QList<QPointF> positions = run.positions();
-        for (QPointF& p : positions)
-            p += origin_;
-        const QRectF bounds = run.boundingRect().translated(origin_);
-        for (Glyphs& g : glyphs_)
-            if (g.color == color && g.run.flags() == run.flags() && g.run.rawFont() == run.rawFont()) {
-                g.run.setGlyphIndexes(g.run.glyphIndexes() + run.glyphIndexes());
-                g.run.setPositions(g.run.positions() + positions);
-                g.run.setBoundingRect(g.run.boundingRect().united(bounds));
-                return;
-            }
-        QGlyphRun placed = run;
-        placed.setPositions(positions);
-        placed.setBoundingRect(bounds);
-        glyphs_.append({placed, color});
+        auto g = std::find_if(glyphs_.begin(), glyphs_.end(), [&](const Glyphs& known) {
+            return known.color == color && known.run.flags() == run.flags() && known.run.rawFont() == run.rawFont();
+        });
+        if (g == glyphs_.end())
+            g = glyphs_.insert(glyphs_.end(), {run, color, {}, {}, {}});
+        g->indexes += run.glyphIndexes();
+        for (const QPointF& p : run.positions())
+            g->positions.append(p + origin_);
+        g->bounds = g->bounds.united(run.boundingRect().translated(origin_));
     }
 
     bool blankWithoutLines(const Piece& piece) const
@@ -277,9 +277,14 @@ private:
         // Still loading: nothing yet; the cache asks the owner for a new node when it comes.
     }
 
+    // The glyphs are gathered apart and put into their run once, at the end: growing the run
+    // itself would copy all it holds for every stretch added.
     struct Glyphs {
-        QGlyphRun run;
+        QGlyphRun run;  // font and flags
         QColor color;
+        QList<quint32> indexes;
+        QList<QPointF> positions;
+        QRectF bounds;
     };
 
     QQuickTextNode* node_;
