@@ -271,22 +271,22 @@ private slots:
             }
         };
 
-        state.messages = {message("a", 0), message("b", 10)};
+        state.messages = {message("first", 0), message("second", 10)};
         window.chat->messages()->setState(state);
         QVERIFY(window.frame());
-        checkOpensGroup(rowOf(QStringLiteral("a")), true);
-        checkOpensGroup(rowOf(QStringLiteral("b")), false);
+        checkOpensGroup(rowOf(QStringLiteral("first")), true);
+        checkOpensGroup(rowOf(QStringLiteral("second")), false);
 
         state.messages.removeFirst();
         window.chat->messages()->setState(state);
         QVERIFY(window.frame());
-        checkOpensGroup(rowOf(QStringLiteral("b")), true);
+        checkOpensGroup(rowOf(QStringLiteral("second")), true);
 
-        state.messages.prepend(message("a", 0));
+        state.messages.prepend(message("first", 0));
         window.chat->messages()->setState(state);
         QVERIFY(window.frame());
-        checkOpensGroup(rowOf(QStringLiteral("a")), true);
-        checkOpensGroup(rowOf(QStringLiteral("b")), false);
+        checkOpensGroup(rowOf(QStringLiteral("first")), true);
+        checkOpensGroup(rowOf(QStringLiteral("second")), false);
     }
 };
 
