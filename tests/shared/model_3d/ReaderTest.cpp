@@ -101,6 +101,34 @@ QByteArray fixture(const char* name)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The box, centre and radius of corners by one plain pass over every value, non-finite values
+// and distances left out.
+struct PlainPass {
+    double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+    double center[3] = {0, 0, 0};
+    double radius = 1;
+
+    explicit PlainPass(const std::vector<float>& flat)
+    {
+        for (std::size_t i = 0; i < flat.size(); ++i)
+            if (std::isfinite(flat[i])) {
+                lo[i % 3] = std::min(lo[i % 3], double(flat[i]));
+                hi[i % 3] = std::max(hi[i % 3], double(flat[i]));
+            }
+        for (int a = 0; a < 3; ++a)
+            center[a] = lo[a] <= hi[a] ? (lo[a] + hi[a]) / 2 : 0.0;
+        double farthest = 0;
+        for (std::size_t i = 0; i < flat.size(); i += 3) {
+            const double dx = flat[i] - center[0], dy = flat[i + 1] - center[1], dz = flat[i + 2] - center[2];
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (std::isfinite(d))
+                farthest = std::max(farthest, d);
+        }
+        if (farthest > 0)
+            radius = std::sqrt(farthest);
+    }
+};
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<float>)
@@ -156,27 +184,45 @@ private slots:
             return std::memcmp(&a, &b, sizeof a) == 0;
         }));
 
-        double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
+        const PlainPass plain(flat);
+        QCOMPARE(plain.hi[2], 50.0);
+        QCOMPARE(plain.lo[0], -40.0);
+        QCOMPARE(plain.hi[1], 30.0);
+        QCOMPARE(mesh->centerX, plain.center[0]);
+        QCOMPARE(mesh->centerY, plain.center[1]);
+        QCOMPARE(mesh->centerZ, plain.center[2]);
+        QCOMPARE(mesh->radius, plain.radius);
+    }
+
+    // Few triangles and counts that leave corners over after the passes that take several at a
+    // time, with non-finite values in every position: the box and the radius are still those of
+    // the plain pass.
+    void boxAndRadiusOfAnyCount_data()
+    {
+        QTest::addColumn<int>("triangles");
+        QTest::addColumn<int>("oddValueEvery");
+        for (const int n : {1, 2, 3, 4, 5, 7, 13})
+            for (const int every : {0, 2, 5}) // 0: all finite
+                QTest::addRow("%d triangles, non-finite every %d", n, every) << n << every;
+    }
+    void boxAndRadiusOfAnyCount()
+    {
+        QFETCH(int, triangles);
+        QFETCH(int, oddValueEvery);
+        std::mt19937 rng(uint32_t(triangles * 31 + oddValueEvery));
+        std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
+        const float odd[] = {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+        std::vector<float> flat(std::size_t(triangles) * 9);
         for (std::size_t i = 0; i < flat.size(); ++i)
-            if (std::isfinite(flat[i])) {
-                lo[i % 3] = std::min(lo[i % 3], double(flat[i]));
-                hi[i % 3] = std::max(hi[i % 3], double(flat[i]));
-            }
-        const double center[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
-        QCOMPARE(hi[2], 50.0);
-        QCOMPARE(lo[0], -40.0);
-        QCOMPARE(hi[1], 30.0);
-        double farthest = 0;
-        for (std::size_t i = 0; i < flat.size(); i += 3) {
-            const double dx = flat[i] - center[0], dy = flat[i + 1] - center[1], dz = flat[i + 2] - center[2];
-            const double d = dx * dx + dy * dy + dz * dz;
-            if (std::isfinite(d))
-                farthest = std::max(farthest, d);
-        }
-        QCOMPARE(mesh->centerX, center[0]);
-        QCOMPARE(mesh->centerY, center[1]);
-        QCOMPARE(mesh->centerZ, center[2]);
-        QCOMPARE(mesh->radius, std::sqrt(farthest));
+            flat[i] = oddValueEvery && i % std::size_t(oddValueEvery) == 1 ? odd[i % 3] : coordinate(rng);
+        const PlainPass plain(flat);
+        const auto mesh = Mesh::fromTriangles(flat, triangles);
+        QVERIFY(mesh);
+        QCOMPARE(mesh->centerX, plain.center[0]);
+        QCOMPARE(mesh->centerY, plain.center[1]);
+        QCOMPARE(mesh->centerZ, plain.center[2]);
+        QCOMPARE(mesh->radius, plain.radius);
     }
 
     void decimation_data()

@@ -7,45 +7,91 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the compiler can make code for AVX2 beside the baseline, the radius pass has a second form
+// chosen when the processor runs it.
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define CH_MESH_AVX2 1
+#include <immintrin.h>
+#endif
 
 namespace ch {
 
 void MeshBox::addTriangles(const float* p, std::size_t triangles)
 {
+    std::size_t i = 0;
+    const std::size_t values = triangles * 9;
 #if defined(__SSE2__)
-    // One corner per vector (the fourth lane carries a neighbouring value and is not kept). The
-    // minimum and maximum take their operands in the order of add(), so that the box is the same.
-    const __m128 zero = _mm_setzero_ps();
-    const __m128 inf = _mm_set1_ps(kInf);
-    const __m128 negInf = _mm_set1_ps(-kInf);
-    __m128 low = _mm_setr_ps(lo[0], lo[1], lo[2], kInf);
-    __m128 high = _mm_setr_ps(hi[0], hi[1], hi[2], -kInf);
-    const auto grow = [&](__m128 corner) {
-        const __m128 finite = _mm_cmpeq_ps(_mm_sub_ps(corner, corner), zero);
-        low = _mm_min_ps(_mm_or_ps(_mm_and_ps(finite, corner), _mm_andnot_ps(finite, inf)), low);
-        high = _mm_max_ps(_mm_or_ps(_mm_and_ps(finite, corner), _mm_andnot_ps(finite, negInf)), high);
-    };
-    for (std::size_t t = 0; t < triangles; ++t, p += 9) {
-        grow(_mm_loadu_ps(p));
-        grow(_mm_loadu_ps(p + 3));
-        // Values 5 to 8, turned so that corner 2 comes first: no read past the triangle.
-        const __m128 last = _mm_loadu_ps(p + 5);
-        grow(_mm_shuffle_ps(last, last, _MM_SHUFFLE(0, 3, 2, 1)));
+    // Four values per vector straight over the flat array: in a run of twelve values (four
+    // corners) lane j of vector k carries axis (4k + j) % 3, so each vector keeps its own minimum
+    // and maximum and the lanes are folded into axes at the end. v + (v - v) turns infinities
+    // into NaN and leaves finite values as they are (a negative zero becomes a positive one, which
+    // moves no centre); min and max return their second operand when the first is NaN, so
+    // non-finite values stay out of the box by themselves.
+    const auto lanes = [](const float* b, int k) { return _mm_setr_ps(b[k % 3], b[(k + 1) % 3], b[(k + 2) % 3], b[k % 3]); };
+    __m128 low[3] = {lanes(lo, 0), lanes(lo, 1), lanes(lo, 2)};
+    __m128 high[3] = {lanes(hi, 0), lanes(hi, 1), lanes(hi, 2)};
+    for (; i + 12 <= values; i += 12) {
+        for (int k = 0; k < 3; ++k) {
+            const __m128 v = _mm_loadu_ps(p + i + 4 * k);
+            const __m128 kept = _mm_add_ps(v, _mm_sub_ps(v, v));
+            low[k] = _mm_min_ps(kept, low[k]);
+            high[k] = _mm_max_ps(kept, high[k]);
+        }
     }
-    float l[4], h[4];
-    _mm_storeu_ps(l, low);
-    _mm_storeu_ps(h, high);
-    for (int a = 0; a < 3; ++a) {
-        lo[a] = l[a];
-        hi[a] = h[a];
+    float l[12], h[12];
+    for (int k = 0; k < 3; ++k) {
+        _mm_storeu_ps(l + 4 * k, low[k]);
+        _mm_storeu_ps(h + 4 * k, high[k]);
     }
-#else
-    for (std::size_t i = 0, corners = triangles * 3; i < corners; ++i)
-        add(p + i * 3);
+    for (int j = 0; j < 12; ++j) {
+        lo[j % 3] = std::min(lo[j % 3], l[j]);
+        hi[j % 3] = std::max(hi[j % 3], h[j]);
+    }
 #endif
+    // The rest (fewer than four corners, or all of them without vectors); `values` is a multiple
+    // of three and so is `i`.
+    for (; i < values; i += 3)
+        add(p + i);
 }
 
 namespace {
+
+#if defined(CH_MESH_AVX2)
+// The same as the loop of farthestSquared below, four corners at a time in doubles, with its
+// arithmetic in its order (AVX2 without FMA, so nothing is fused). Returns how many corners it
+// took: a multiple of four.
+__attribute__((target("avx2"))) std::size_t farthestSquaredAvx2(const float* p, std::size_t corners,
+                                                                 const double center[3], double& best)
+{
+    const __m256d cx = _mm256_set1_pd(center[0]);
+    const __m256d cy = _mm256_set1_pd(center[1]);
+    const __m256d cz = _mm256_set1_pd(center[2]);
+    const __m256d infinity = _mm256_set1_pd(std::numeric_limits<double>::infinity());
+    __m256d best4 = _mm256_setzero_pd();
+    std::size_t i = 0;
+    for (; i + 4 <= corners; i += 4) {
+        const float* q = p + i * 3;
+        const __m128 a = _mm_loadu_ps(q);     // x0 y0 z0 x1
+        const __m128 b = _mm_loadu_ps(q + 4); // y1 z1 x2 y2
+        const __m128 c = _mm_loadu_ps(q + 8); // z2 x3 y3 z3
+        const __m128 x2x3 = _mm_shuffle_ps(b, c, _MM_SHUFFLE(1, 1, 3, 2));
+        const __m128 xs = _mm_shuffle_ps(a, x2x3, _MM_SHUFFLE(2, 0, 3, 0));
+        const __m128 ys = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(0, 0, 1, 1)),
+                                         _mm_shuffle_ps(b, c, _MM_SHUFFLE(2, 2, 3, 3)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m128 zs = _mm_shuffle_ps(_mm_shuffle_ps(a, b, _MM_SHUFFLE(1, 1, 2, 2)),
+                                         _mm_shuffle_ps(c, c, _MM_SHUFFLE(3, 3, 0, 0)), _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256d dx = _mm256_sub_pd(_mm256_cvtps_pd(xs), cx);
+        const __m256d dy = _mm256_sub_pd(_mm256_cvtps_pd(ys), cy);
+        const __m256d dz = _mm256_sub_pd(_mm256_cvtps_pd(zs), cz);
+        const __m256d d = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), _mm256_mul_pd(dy, dy)), _mm256_mul_pd(dz, dz));
+        best4 = _mm256_max_pd(_mm256_and_pd(_mm256_cmp_pd(d, infinity, _CMP_LT_OQ), d), best4);
+    }
+    double lanes[4];
+    _mm256_storeu_pd(lanes, best4);
+    best = std::max({best, lanes[0], lanes[1], lanes[2], lanes[3]});
+    return i;
+}
+#endif
 
 // The largest squared distance of a corner from `center`; distances that are not finite do not
 // count.
@@ -54,13 +100,18 @@ double farthestSquared(const float* p, std::size_t corners, const double center[
     constexpr double inf = std::numeric_limits<double>::infinity();
     double best = 0;
     std::size_t i = 0;
+#if defined(CH_MESH_AVX2)
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    if (avx2)
+        i = farthestSquaredAvx2(p, corners, center, best);
+#endif
 #if defined(__SSE2__)
     // Two corners at a time, one per lane, with the arithmetic of the scalar loop below.
     const __m128d cx = _mm_set1_pd(center[0]);
     const __m128d cy = _mm_set1_pd(center[1]);
     const __m128d cz = _mm_set1_pd(center[2]);
     const __m128d infinity = _mm_set1_pd(inf);
-    __m128d best2 = _mm_setzero_pd();
+    __m128d best2 = _mm_set1_pd(best);
     for (; i + 2 <= corners; i += 2) {
         const float* a = p + i * 3;
         const __m128 first = _mm_loadu_ps(a);      // xA yA zA xB
