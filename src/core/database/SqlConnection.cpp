@@ -69,6 +69,10 @@ void checkUsable(QSqlDatabase& db, const QString& file)
     }();
     if (answers != QStringList{QStringLiteral("ok")})
         throw UnusableDatabaseFile(QStringLiteral("the integrity check failed: ") + answers.value(0).left(200));
+    // The check reads every page of the file, and the connection would keep the last of them in
+    // its page cache (up to its size limit) for as long as it lives, though the reads to come want
+    // other pages: they are given back now.
+    sqlite3_db_release_memory(nativeHandle(db));
     const QFileInfo info(file);
     const bool shouldBeWritable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
     if (shouldBeWritable && sqlite3_db_readonly(nativeHandle(db), "main") == 1)

@@ -6,8 +6,11 @@
 #include "core/database/AppDatabase.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <sqlite3.h>
 
 Q_DECLARE_METATYPE(ch::ClientErrorQueueCompanion)
 
@@ -26,6 +29,18 @@ CachedMessage row(const QString& id, const QString& channel, qint64 timestamp,
 
 const QStringList v5MessageColumns{"id",   "channel_id",       "sender_id",     "content",       "timestamp",
                                    "type", "attachments_json", "mentions_json", "call_meta_json"};
+
+// The memory the connection's page cache holds; the first statement opens the file.
+QCoro::Task<int> pageCacheBytes(std::shared_ptr<AppDatabase> db)
+{
+    const int used = co_await db->connection()->run([](QSqlDatabase& handle) {
+        int current = 0;
+        int highest = 0;
+        sqlite3_db_status(nativeHandle(handle), SQLITE_DBSTATUS_CACHE_USED, &current, &highest, 0);
+        return current;
+    });
+    co_return used;
+}
 
 } // namespace
 
@@ -193,6 +208,28 @@ private slots:
         QVERIFY(QFile::exists(path + QStringLiteral(".broken")));
         RawFile raw(path);
         QCOMPARE(raw.scalar(QStringLiteral("PRAGMA quick_check")).toString(), QStringLiteral("ok"));
+    }
+
+    // Opening checks every page of the file; a large cache must not stay in memory for that.
+    void openingALargeFileKeepsFewOfItsPages()
+    {
+        {
+            auto db = open();
+            QList<CachedMessage> rows;
+            const QString text(1000, QLatin1Char('x'));
+            for (int i = 0; i < 4000; ++i)
+                rows << CachedMessage(QStringLiteral("m%1").arg(i), QStringLiteral("c%1").arg(i % 8), QStringLiteral("u1"),
+                                      text, i, QStringLiteral("user"), std::nullopt, std::nullopt, std::nullopt);
+            succeed(db->upsertMessages(rows));
+        }
+        {
+            RawFile raw(path);
+            raw.exec(QStringLiteral("PRAGMA wal_checkpoint(TRUNCATE)"));
+        }
+        QVERIFY(QFileInfo(path).size() > 4 * 1024 * 1024);
+        auto db = open();
+        QVERIFY2(valueOf(pageCacheBytes(db)) < 256 * 1024, "the pages read by the check stay cached");
+        QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c3"), 50)).size(), 50);
     }
 
     void aStatementThatFindsTheFileDamagedSetsItAside()
