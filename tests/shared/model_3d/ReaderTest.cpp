@@ -225,6 +225,51 @@ private slots:
         QCOMPARE(mesh->radius, plain.radius);
     }
 
+    // Meshes large enough to be read and measured in parts, with extreme and non-finite corners at
+    // the edges of the parts: every value is kept in order and the box and the radius are still
+    // those of the plain pass.
+    void largeMeshesInParts_data()
+    {
+        QTest::addColumn<int>("triangles");
+        QTest::addColumn<bool>("fromFile");
+        QTest::addRow("binary STL, 70001") << 70001 << true;
+        QTest::addRow("binary STL, 65536") << 65536 << true;
+        QTest::addRow("triangles, 70001") << 70001 << false;
+    }
+    void largeMeshesInParts()
+    {
+        QFETCH(int, triangles);
+        QFETCH(bool, fromFile);
+        std::mt19937 rng(static_cast<uint32_t>(triangles));
+        std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
+        std::vector<Tri> tris(static_cast<std::size_t>(triangles));
+        for (Tri& t : tris)
+            for (float& v : t)
+                v = coordinate(rng);
+        const int parts = std::max(2, meshPartCount(std::size_t(triangles)));
+        float extreme = 20.f;
+        for (int part = 0; part < parts; ++part) {
+            const TriangleRange range = meshPart(std::size_t(triangles), part, parts);
+            tris[range.first][std::size_t(part % 9)] = (extreme += 1.f);
+            tris[range.last - 1][std::size_t((part + 4) % 9)] = -(extreme += 1.f);
+            tris[range.first + 1][std::size_t(part % 3)] = std::numeric_limits<float>::infinity();
+            tris[range.last - 2][std::size_t(part % 3 + 3)] = std::numeric_limits<float>::quiet_NaN();
+        }
+        std::vector<float> flat;
+        for (const Tri& t : tris)
+            flat.insert(flat.end(), t.begin(), t.end());
+        const auto mesh = fromFile ? parseStl(binaryStl(tris)) : Mesh::fromTriangles(flat, triangles);
+        QVERIFY(mesh);
+        QCOMPARE(mesh->triangleCount, triangles);
+        QVERIFY(std::equal(flat.begin(), flat.end(), mesh->positions.begin(), mesh->positions.end(),
+                           [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
+        const PlainPass plain(flat);
+        QCOMPARE(mesh->centerX, plain.center[0]);
+        QCOMPARE(mesh->centerY, plain.center[1]);
+        QCOMPARE(mesh->centerZ, plain.center[2]);
+        QCOMPARE(mesh->radius, plain.radius);
+    }
+
     void decimation_data()
     {
         QTest::addColumn<int>("n");

@@ -1,5 +1,7 @@
 #include "shared/widgets/model_3d/Mesh.h"
 
+#include "shared/widgets/model_3d/FrameWorkers.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -15,6 +17,18 @@
 #endif
 
 namespace ch {
+
+int meshPartCount(std::size_t triangles)
+{
+    // Below this a pass takes a few hundred microseconds, too little to share out.
+    constexpr std::size_t kSplitFrom = 65536;
+    return triangles >= kSplitFrom ? frameWorkerCount() : 1;
+}
+
+TriangleRange meshPart(std::size_t triangles, int part, int parts)
+{
+    return {triangles * std::size_t(part) / std::size_t(parts), triangles * std::size_t(part + 1) / std::size_t(parts)};
+}
 
 void MeshBox::addTriangles(const float* p, std::size_t triangles)
 {
@@ -146,8 +160,15 @@ std::optional<Mesh> Mesh::fromTriangles(std::vector<float> positions, int count,
 {
     if (count < 1 || positions.size() < std::size_t(count) * 9)
         return std::nullopt;
+    const int parts = meshPartCount(std::size_t(count));
+    std::vector<MeshBox> boxes(static_cast<std::size_t>(parts));
+    runFrameParts(parts, [&](int part) {
+        const TriangleRange range = meshPart(std::size_t(count), part, parts);
+        boxes[std::size_t(part)].addTriangles(positions.data() + range.first * 9, range.last - range.first);
+    });
     MeshBox box;
-    box.addTriangles(positions.data(), std::size_t(count));
+    for (const MeshBox& partBox : boxes)
+        box.add(partBox);
     return fromTriangles(std::move(positions), count, box, std::move(triColors));
 }
 
@@ -169,7 +190,13 @@ std::optional<Mesh> Mesh::fromTriangles(std::vector<float> positions, int count,
     mesh.centerZ = center[2];
 
     const std::size_t values = std::size_t(count) * 9;
-    const double radius = std::sqrt(farthestSquared(positions.data(), std::size_t(count) * 3, center));
+    const int parts = meshPartCount(std::size_t(count));
+    std::vector<double> farthest(static_cast<std::size_t>(parts), 0.0);
+    runFrameParts(parts, [&](int part) {
+        const TriangleRange range = meshPart(std::size_t(count), part, parts);
+        farthest[std::size_t(part)] = farthestSquared(positions.data() + range.first * 9, (range.last - range.first) * 3, center);
+    });
+    const double radius = std::sqrt(*std::max_element(farthest.begin(), farthest.end()));
     mesh.radius = (radius > 0 && std::isfinite(radius)) ? radius : 1.0;
     positions.resize(values);
     mesh.positions = std::move(positions);

@@ -33,10 +33,28 @@ struct MeshBox {
     // The same for every corner of `triangles` triangles of nine values each, several values at
     // a time where the processor allows.
     void addTriangles(const float* positions, std::size_t triangles);
+    // Grows this box to take in `other`.
+    void add(const MeshBox& other)
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = std::min(lo[a], other.lo[a]);
+            hi[a] = std::max(hi[a], other.hi[a]);
+        }
+    }
 
 private:
     static constexpr float kInf = std::numeric_limits<float>::infinity();
 };
+
+// Passes over every corner of a large mesh run in parts on the frame workers: how many parts a
+// mesh of `triangles` triangles takes (1 below some tens of thousands), and the triangles
+// [first, last) of one part.
+struct TriangleRange {
+    std::size_t first = 0;
+    std::size_t last = 0;
+};
+int meshPartCount(std::size_t triangles);
+TriangleRange meshPart(std::size_t triangles, int part, int parts);
 
 struct Mesh {
     std::vector<float> positions;

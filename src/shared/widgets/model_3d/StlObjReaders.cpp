@@ -1,3 +1,4 @@
+#include "shared/widgets/model_3d/FrameWorkers.h"
 #include "shared/widgets/model_3d/ModelReaders.h"
 #include "shared/widgets/model_3d/ReaderText.h"
 
@@ -41,33 +42,39 @@ std::optional<Mesh> parseStlBinary(const QByteArray& bytes, std::uint32_t count,
 {
     if (std::int64_t(count) > limits.maxTriangles)
         return std::nullopt;
-    // Filled by appending into reserved room (no zero fill first), a block of triangles at a
-    // time: the block is gathered from the file into a small buffer, its corners grow the box
-    // while they are in the cache, and it is appended in one piece.
+    // The corners are copied out of the file a block of triangles at a time, and each block grows
+    // the box while it is in the cache; a large file is copied in parts on the frame workers.
     std::vector<float> positions;
     positions.reserve(std::size_t(count) * 9);
     preferHugePages(positions.data(), positions.capacity() * sizeof(float));
-    MeshBox box;
-    constexpr std::uint32_t blockTriangles = 512;
-    float block[blockTriangles * 9];
-    const char* triangle = bytes.constData() + 84 + 12;
-    for (std::uint32_t done = 0; done < count;) {
-        const std::uint32_t n = std::min(blockTriangles, count - done);
-        for (std::uint32_t i = 0; i < n; ++i, triangle += 50) {
-            float* xyz = block + i * 9;
-            if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
-                std::memcpy(xyz, triangle, 9 * sizeof(float));
-            } else {
-                for (int v = 0; v < 9; ++v) {
-                    const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(triangle + v * 4);
-                    std::memcpy(xyz + v, &raw, sizeof(float));
+    positions.resize(std::size_t(count) * 9);
+    const int parts = meshPartCount(count);
+    std::vector<MeshBox> boxes(static_cast<std::size_t>(parts));
+    runFrameParts(parts, [&](int part) {
+        const TriangleRange range = meshPart(count, part, parts);
+        constexpr std::size_t blockTriangles = 512;
+        const char* triangle = bytes.constData() + 84 + 12 + range.first * 50;
+        float* xyz = positions.data() + range.first * 9;
+        for (std::size_t done = range.first; done < range.last;) {
+            const std::size_t n = std::min(blockTriangles, range.last - done);
+            float* const block = xyz;
+            for (std::size_t i = 0; i < n; ++i, triangle += 50, xyz += 9) {
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                    std::memcpy(xyz, triangle, 9 * sizeof(float));
+                } else {
+                    for (int v = 0; v < 9; ++v) {
+                        const std::uint32_t raw = qFromLittleEndian<std::uint32_t>(triangle + v * 4);
+                        std::memcpy(xyz + v, &raw, sizeof(float));
+                    }
                 }
             }
+            boxes[std::size_t(part)].addTriangles(block, n);
+            done += n;
         }
-        box.addTriangles(block, n);
-        positions.insert(positions.end(), block, block + std::size_t(n) * 9);
-        done += n;
-    }
+    });
+    MeshBox box;
+    for (const MeshBox& partBox : boxes)
+        box.add(partBox);
     return Mesh::fromTriangles(std::move(positions), int(count), box);
 }
 
