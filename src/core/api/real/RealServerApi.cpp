@@ -2,6 +2,7 @@
 
 #include "core/api/ApiLog.h"
 #include "core/api/ApiPath.h"
+#include "core/api/SelectedCsUrl.h"
 #include "core/api/real/AnswerReading.h"
 #include "core/api/real/RealApiClient.h"
 
@@ -498,6 +499,10 @@ QCoro::Task<QString> RealServerApi::uploadMemberAvatar(QString serverId, QByteAr
 const FutureProvider<QList<CustomEmojiRef>> usableEmojisProvider{
     "usableEmojisProvider",
     [](Ref& ref) -> QCoro::Task<QList<CustomEmojiRef>> {
+        // The list comes from the selected server. With none (home, direct messages) there is
+        // nothing to ask: the request would only be refused, and reported as a client error.
+        if (!ref.read(selectedCsUrlProvider))
+            co_return QList<CustomEmojiRef>{};
         const std::unique_ptr<ServerApi> api = ref.read(apiClientProvider)->servers();
         QList<CustomEmojiRef> emojis;
         QString failure;

@@ -979,13 +979,17 @@ private slots:
         ProviderContainer providers(
             std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
                                   overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>(api))});
+        int reported = 0;
+        setClientErrorHandler([&](const ReportedError&) { ++reported; });
         if (situation == QLatin1String("ok"))
             service->world().part<devservice::ServerData>().emojis(ids.sid).append(
                 devservice::ServerEmoji{"e1", ids.sid, "corvid", false, ids.uid, QDateTime::currentDateTimeUtc(), "ready"});
         else if (situation == QLatin1String("error"))
             script("GET", "/api/v1/me/usable-emojis", Reply::error(500, "boom", "x"));
-        else
+        if (situation == QLatin1String("none"))
             selectNone();
+        else
+            providers.read(selectedCsUrlProvider.notifier()).select(commons().csUrl);
         bool settled = false;
         Subscription keep = providers.listen(usableEmojisProvider, [&](const auto*, const auto& next) {
             settled = !next.isLoading();
@@ -996,6 +1000,11 @@ private slots:
         QCOMPARE(value.valueOrNull()->size(), expected);
         if (expected)
             QCOMPARE(value.valueOrNull()->first()->serverName(), std::optional<QString>(commons().name));
+        // With no server selected nothing is asked, so nothing is refused or reported.
+        if (situation == QLatin1String("none")) {
+            QVERIFY(service->control().journal().isEmpty());
+            QCOMPARE(reported, 0);
+        }
     }
 };
 
