@@ -36,7 +36,10 @@ public:
     // Adds or removes the user's reaction, as the server decides. `emojiId` names a custom emoji.
     virtual QCoro::Task<void> toggleReaction(QString channelId, QString messageId, QString emoji,
                                              std::optional<QString> emojiId = std::nullopt) = 0;
-    virtual QCoro::Task<void> ackChannel(QString channelId, QString messageId) = 0;
+    // Marks the channel read up to the message, on `csUrl`'s community server when given (the
+    // channel's own server, which need not be the selected one by the time the marker goes out).
+    virtual QCoro::Task<void> ackChannel(QString channelId, QString messageId,
+                                         std::optional<QString> csUrl = std::nullopt) = 0;
 };
 
 } // namespace ch

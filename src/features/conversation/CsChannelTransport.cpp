@@ -1,6 +1,7 @@
 #include "features/conversation/CsChannelTransport.h"
 
 #include "core/api/real/RealApiClient.h"
+#include "core/servers/ServerState.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationLog.h"
@@ -111,8 +112,14 @@ QCoro::Task<void> CsChannelTransport::sendAck(QString messageId)
 {
     const std::unique_ptr<MessageApi> api = ref_.read(apiClientProvider)->messages();
     const QString channelId = key_.channelId;
+    // The marker belongs on the channel's own server. Read late (a page that was being loaded
+    // when the user moved to a direct message or another server), the selected one would be
+    // none, or the wrong backend, and the channel would stay unread there.
+    std::optional<QString> csUrl;
+    if (const Server* server = ref_.read(serverProvider).find(key_.serverId))
+        csUrl = server->csUrl();
     try {
-        co_await api->ackChannel(channelId, messageId);
+        co_await api->ackChannel(channelId, messageId, csUrl);
     } catch (...) {
         logConversationFailure(tag, "sendAck", std::current_exception(), true);
     }

@@ -12,9 +12,9 @@ namespace ch {
 
 class CsGatewayClient;
 
-// The transport of a community-server channel: REST to the selected server and the events of
-// that server's gateway client, filtered to the one channel. It sends no subscription of its
-// own (the channel list subscribes the server's channels).
+// The transport of a community-server channel: REST to the selected server (the read marker to
+// the channel's own server) and the events of that server's gateway client, filtered to the one
+// channel. It sends no subscription of its own (the channel list subscribes the server's channels).
 class CsChannelTransport final : public ConversationTransport {
 public:
     CsChannelTransport(Ref& ref, CsChannelRef key);

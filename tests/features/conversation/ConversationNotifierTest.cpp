@@ -209,6 +209,43 @@ private slots:
         QVERIFY(demo->state(channel()).outgoing.isEmpty());
     }
 
+    // The user leaves the server (for home, or another server) while the channel's page is still
+    // on its way: the read marker that follows the page still goes to the channel's own server.
+    void leavingWhileThePageLoadsStillMarksItReadThere_data()
+    {
+        QTest::addColumn<bool>("toAnotherServer");
+        QTest::newRow("to home") << false;
+        QTest::newRow("to another server") << true;
+    }
+
+    void leavingWhileThePageLoadsStillMarksItReadThere()
+    {
+        QFETCH(bool, toAnotherServer);
+        const QString newest =
+            fixture->world().part<devservice::MessageData>().addMessage(channelId, rook->userId, QStringLiteral("unread")).messageId;
+        const QString pagePath = QStringLiteral("/api/v1/channels/%1/messages").arg(channelId);
+        fixture->control().injectFault(devservice::Fault{"GET", pagePath, {}, 1, 300, false, std::nullopt});
+        fixture->control().clearJournal();
+        demo->open(channel());
+        QVERIFY(QTest::qWaitFor([&] {
+            const auto journal = fixture->control().journal();
+            return std::any_of(journal.begin(), journal.end(), [&](const auto& e) { return e.path == pagePath; });
+        }, 5000));
+        if (toAnotherServer)
+            demo->container->read(selectedCsUrlProvider.notifier()).select(
+                fixture->service().csUrl(std::next(fixture->world().servers().begin())->serverId));
+        else
+            demo->container->read(serverProvider.notifier()).clearSelection();
+
+        QVERIFY(settled(*demo, channel()));
+        QTRY_COMPARE(fixture->world().part<devservice::MessageData>().lastRead(demo->userId, channelId), newest);
+        QStringList acks;
+        for (const devservice::JournalEntry& entry : fixture->control().journal())
+            if (entry.path.endsWith(QLatin1String("/ack")))
+                acks.append(entry.listener);
+        QCOMPARE(acks, QStringList{serverId});
+    }
+
     // Opening and the first load mark the list's count read only while the conversation is the
     // one on screen; opened out of sight it keeps the count, and still places the divider.
     void clearsTheCountOnlyWhileOnScreen_data()

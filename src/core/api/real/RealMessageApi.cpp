@@ -81,10 +81,13 @@ QCoro::Task<void> RealMessageApi::toggleReaction(QString channelId, QString mess
                      {}, reactionQuery(emojiId));
 }
 
-QCoro::Task<void> RealMessageApi::ackChannel(QString channelId, QString messageId)
+QCoro::Task<void> RealMessageApi::ackChannel(QString channelId, QString messageId, std::optional<QString> csUrl)
 {
     const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("message_id"), messageId}});
-    co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("ack")), body);
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
+    co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("ack")), body, {}, options);
 }
 
 } // namespace ch

@@ -17,7 +17,7 @@ public:
     QCoro::Task<void> deleteMessage(QString messageId) override;
     QCoro::Task<void> toggleReaction(QString channelId, QString messageId, QString emoji,
                                      std::optional<QString> emojiId) override;
-    QCoro::Task<void> ackChannel(QString channelId, QString messageId) override;
+    QCoro::Task<void> ackChannel(QString channelId, QString messageId, std::optional<QString> csUrl) override;
 
     // The message of an edit answer (see MessageApi::editMessage); throws a data error when the
     // answer is not an object or its "message" is neither an object nor null.
