@@ -118,6 +118,8 @@ private slots:
             QVERIFY2(!item(QString::fromLatin1(absent)), absent);
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("railToolTip")));
+        QVERIFY(!findQuickItem(item(QStringLiteral("bottomCallBar")), QStringLiteral("callBar")));
+        QVERIFY(!item(QStringLiteral("railDragPicture")));
         // Nothing on the page lays out with Qt's layouts: their plugin and library stay unloaded.
         QFile maps(QStringLiteral("/proc/self/maps"));
         QVERIFY(maps.open(QIODevice::ReadOnly));
@@ -505,6 +507,35 @@ private slots:
         QVERIFY(waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); }));
         QMetaObject::invokeMethod(call, "dismissError");
         QVERIFY(waitFor([&] { return bar->height() == 0.0 && !controls->isVisible(); }));
+    }
+
+    // The bottom call bar is made by the first page that shows it; a session started on that page
+    // shows in it and gives it the control's height.
+    void bottomCallBarIsMadeByThePageThatShowsIt()
+    {
+        QQuickItem* bottom = item(QStringLiteral("bottomCallBar"));
+        QVERIFY(bottom);
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "openMentions"));
+        QQuickItem* bar = nullptr;
+        QVERIFY(waitFor([&] { return (bar = findVisibleQuickItem(bottom, QStringLiteral("callBar"))) != nullptr; }));
+        QCOMPARE(bottom->height(), 0.0);
+        QObject* call = nullptr;
+        for (QObject* child : bar->children())
+            if (child->inherits("ch::VoiceCallModel"))
+                call = child;
+        QVERIFY(call);
+        const QString serverId = service->world().servers().front().serverId;
+        QVERIFY(QMetaObject::invokeMethod(call, "join", Q_ARG(QString, serverId), Q_ARG(QString, QStringLiteral("no-such-channel"))));
+        QQuickItem* controls = nullptr;
+        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
+        QVERIFY(waitFor([&] { return bottom->height() > 0 && qFuzzyCompare(bottom->height(), controls->height()); }));
+
+        QMetaObject::invokeMethod(call, "leave");
+        QVERIFY(waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); }));
+        QMetaObject::invokeMethod(call, "dismissError");
+        QVERIFY(waitFor([&] { return bottom->height() == 0.0; }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr && !bottom->isVisible(); }));
     }
 };
 

@@ -95,16 +95,14 @@ Rectangle {
         visible: Drag.active
         opacity: 0.85
         Drag.keys: ["rail"]
-        ServerAvatar {
-            visible: dragProxy.server !== null
-            server: dragProxy.server
-            size: 48
-            superellipse: true
-        }
-        FolderTile {
-            visible: dragProxy.server === null
-            servers: dragProxy.folderMini
-            tileColor: dragProxy.folderColor
+        Loader {
+            active: dragProxy.Drag.active
+            source: "RailDragPicture.qml"
+            onLoaded: {
+                item.server = Qt.binding(function() { return dragProxy.server })
+                item.folderMini = Qt.binding(function() { return dragProxy.folderMini })
+                item.folderColor = Qt.binding(function() { return dragProxy.folderColor })
+            }
         }
     }
 
@@ -129,6 +127,18 @@ Rectangle {
         dragProxy.x = at.x - dragProxy.Drag.hotSpot.x
         dragProxy.y = at.y - dragProxy.Drag.hotSpot.y
     }
+    // Whether `area` carries the dragged picture.
+    function carries(area) {
+        return dragProxy.Drag.active && dragProxy.owner === area
+    }
+    // The angle every tile rocks to while a drag runs, one animation for the whole rail.
+    property real wiggleAngle: 0
+    SequentialAnimation on wiggleAngle {
+        running: railModel.dragging
+        loops: Animation.Infinite
+        NumberAnimation { from: -6.3; to: 6.3; duration: 180; easing.type: Easing.InOutSine }
+        NumberAnimation { from: 6.3; to: -6.3; duration: 180; easing.type: Easing.InOutSine }
+    }
     function endDrag(area, drop) {
         if (dragProxy.owner !== area || !dragProxy.Drag.active)
             return
@@ -137,73 +147,6 @@ Rectangle {
         dragProxy.Drag.active = false
         dragProxy.owner = null
         railModel.setDragging(false)
-    }
-
-    // A long-press draggable with tap and secondary tap.
-    component Draggable: MouseArea {
-        id: area
-        property var payload
-        property var server: null
-        property var folderMini: []
-        property string folderColor
-        readonly property bool dragged: dragProxy.Drag.active && dragProxy.owner === area
-        signal tapped()
-        signal secondaryTapped(point windowPosition)
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
-        hoverEnabled: true
-        pressAndHoldInterval: 90
-        cursorShape: Qt.PointingHandCursor
-        preventStealing: dragged
-        onPressAndHold: function(mouse) {
-            if (mouse.button === Qt.LeftButton)
-                rail.beginDrag(area, mouse, payload, server, folderMini, folderColor)
-        }
-        onPositionChanged: function(mouse) { rail.moveDrag(area, mouse) }
-        onReleased: function(mouse) { rail.endDrag(area, true) }
-        onCanceled: rail.endDrag(area, false)
-        onClicked: function(mouse) {
-            if (mouse.button === Qt.RightButton)
-                area.secondaryTapped(area.mapToItem(null, mouse.x, mouse.y))
-            else if (!dragged)
-                area.tapped()
-        }
-    }
-
-    // Rocks back and forth while a drag runs.
-    component Wiggle: Item {
-        id: wiggle
-        default property alias content: inner.data
-        width: 48
-        height: 48
-        Item {
-            id: inner
-            anchors.fill: parent
-            transformOrigin: Item.Center
-            SequentialAnimation on rotation {
-                running: railModel.dragging
-                loops: Animation.Infinite
-                NumberAnimation { from: -6.3; to: 6.3; duration: 180; easing.type: Easing.InOutSine }
-                NumberAnimation { from: 6.3; to: -6.3; duration: 180; easing.type: Easing.InOutSine }
-                onRunningChanged: if (!running) inner.rotation = 0
-            }
-        }
-    }
-
-    // Made only while a drag hovers over its tile: every tile of the rail has one.
-    component DropHighlight: Loader {
-        property bool shown: false
-        active: shown
-        sourceComponent: Rectangle {
-            color: "transparent"
-            radius: 16
-            border.width: 2
-            border.color: "#7C4DFF"
-        }
-    }
-
-    component Placeholder: SquirclePlaceholder {
-        width: 48
-        height: 48
     }
 
     component HomeIcon: Item {
@@ -223,6 +166,17 @@ Rectangle {
         }
     }
 
+    // The rows' kinds are made with the first row: a first frame drawn before the servers arrive
+    // reads none of their types.
+    property QtObject rowKinds: null
+    readonly property bool hasRows: railModel.rows.count > 0
+    function makeRowKindsOnce() {
+        if (hasRows && !rowKinds)
+            rowKinds = Qt.createComponent("RailRowKinds.qml").createObject(rail, { rail: rail })
+    }
+    onHasRowsChanged: makeRowKindsOnce()
+    Component.onCompleted: makeRowKindsOnce()
+
     // --- Layout ----------------------------------------------------------------------------
     Column {
         id: top
@@ -230,14 +184,16 @@ Rectangle {
         width: parent.width
         spacing: 0
 
-        RailTile {
-            objectName: "railAdmin"
-            visible: railModel.isAdmin
-            height: visible ? 48 : 0
-            selected: rail.adminSelected
-            tip: "Admin Panel"
-            onTapped: rail.adminRequested()
-            HomeIcon { codePoint: Icons.shield; selected: rail.adminSelected }
+        // Made for an administrator only.
+        Loader {
+            active: railModel.isAdmin
+            sourceComponent: RailTile {
+                objectName: "railAdmin"
+                selected: rail.adminSelected
+                tip: "Admin Panel"
+                onTapped: rail.adminRequested()
+                HomeIcon { codePoint: Icons.shield; selected: rail.adminSelected }
+            }
         }
         Item { width: 1; height: 6 }
         RailTile {
@@ -289,11 +245,7 @@ Rectangle {
             required property bool inFolder
             required property bool lastInFolder
             width: dragRail.width
-            sourceComponent: kind === "gap" ? gapRow
-                           : kind === "server" ? serverRow
-                           : kind === "folder" ? folderRow
-                           : kind === "folderHeader" ? folderHeaderRow
-                           : kind === "memberGap" ? memberGapRow : missingRow
+            sourceComponent: rail.rowKinds ? rail.rowKinds.of(kind) : null
         }
     }
 
@@ -320,272 +272,6 @@ Rectangle {
         gradient: Gradient {
             GradientStop { position: 0.0; color: Qt.rgba(rail.color.r, rail.color.g, rail.color.b, 0) }
             GradientStop { position: 1.0; color: rail.color }
-        }
-    }
-
-    // The panel of an open folder, drawn in pieces by each of its rows.
-    // One slice of an open folder's panel. The end slices are one rounded rectangle cut by the
-    // slice, so a translucent folder colour is painted once everywhere.
-    component PanelPiece: Item {
-        property bool first: false
-        property bool last: false
-        readonly property bool rounded: first || last
-        x: 8
-        width: 56
-        height: parent.height
-        clip: rounded
-        Rectangle {
-            width: parent.width
-            height: parent.height + (parent.rounded && !(parent.first && parent.last) ? 18 : 0)
-            y: parent.last && !parent.first ? -18 : 0
-            radius: parent.rounded ? 18 : 0
-            color: parent.parent.panelColor
-        }
-    }
-
-    Component {
-        id: gapRow
-        Item {
-            id: gapItem
-            readonly property int gap: parent.gap
-            readonly property bool hoverAccepted: target.containsDrag && target.ok
-            height: hoverAccepted ? 56 : railModel.dragging ? 16 : 6
-            Behavior on height { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-            Placeholder { x: 12; y: 4; visible: gapItem.hoverAccepted }
-            DropArea {
-                id: target
-                property bool ok: false
-                anchors.fill: parent
-                keys: ["rail"]
-                onEntered: function(drag) { ok = railModel.acceptsAtGap(drag.source.payload); drag.accepted = ok }
-                onExited: ok = false
-                onDropped: function(drop) {
-                    ok = false
-                    railModel.dropAtGap(drop.source.payload, gapItem.gap)
-                    drop.accept()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: serverRow
-        Item {
-            id: slot
-            readonly property var row: parent
-            property color panelColor: row.color
-            height: 48
-            PanelPiece { visible: slot.row.inFolder }
-            RailTile {
-                id: tile
-                objectName: "railServer_" + slot.row.serverId
-                selected: slot.row.selected
-                badge: slot.row.badge
-                opacity: grab.dragged ? 0.3 : 1
-                Wiggle {
-                    ServerAvatar {
-                        server: slot.row.server
-                        size: 48
-                        superellipse: true
-                    }
-                }
-                // The connection dot, on the tile's bottom right corner.
-                Rectangle {
-                    objectName: "railDot"
-                    visible: slot.row.dotColor.length > 0
-                    x: 48 - 10
-                    y: 48 - 10
-                    width: 12
-                    height: 12
-                    radius: 6
-                    color: visible ? slot.row.dotColor : "transparent"
-                    border.width: 2
-                    border.color: "#1E222A"
-                }
-                DropHighlight {
-                    x: -2; y: -2; width: 52; height: 52
-                    shown: !slot.row.inFolder && onServer.containsDrag && onServer.ok
-                }
-            }
-            Draggable {
-                id: grab
-                x: 12
-                width: 48
-                height: 48
-                payload: ({ serverId: slot.row.serverId, fromFolderId: slot.row.fromFolderId })
-                server: slot.row.server
-                onTapped: {
-                    railModel.selectServer(slot.row.serverId)
-                    rail.serverSelected(slot.row.serverId)
-                }
-                onSecondaryTapped: function(p) { rail.showServerMenu(slot.row.serverId, p) }
-                RailToolTip {
-                    shown: parent.containsMouse && !railModel.dragging
-                    delay: 600
-                    text: "<b>" + rail.escaped(slot.row.name) + "</b>&nbsp;&nbsp;" + rail.statusTip(slot.row.statusText, slot.row.statusOk)
-                }
-            }
-            DropArea {
-                id: onServer
-                property bool ok: false
-                enabled: !slot.row.inFolder
-                x: 12; width: 48; height: 48
-                keys: ["rail"]
-                onEntered: function(d) { ok = railModel.acceptsOnServer(d.source.payload, slot.row.serverId); d.accepted = ok }
-                onExited: ok = false
-                onDropped: function(d) {
-                    ok = false
-                    railModel.dropOnServer(d.source.payload, slot.row.serverId)
-                    d.accept()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: folderRow
-        Item {
-            id: slot
-            readonly property var row: parent
-            height: 48
-            RailTile {
-                id: tile
-                objectName: "railFolder_" + slot.row.folderId
-                badge: slot.row.badge
-                opacity: grab.dragged ? 0.3 : 1
-                Wiggle {
-                    FolderTile {
-                        servers: slot.row.miniServers
-                        tileColor: slot.row.color
-                    }
-                }
-                DropHighlight {
-                    x: -2; y: -2; width: 52; height: 52
-                    shown: onFolder.containsDrag && onFolder.ok
-                }
-            }
-            Draggable {
-                id: grab
-                x: 12
-                width: 48
-                height: 48
-                payload: ({ folderId: slot.row.folderId })
-                folderMini: slot.row.miniServers
-                folderColor: slot.row.color
-                onTapped: railModel.setFolderCollapsed(slot.row.folderId, false)
-                onSecondaryTapped: rail.openFolderEdit(slot.row.folderId)
-                RailToolTip {
-                    shown: parent.containsMouse && slot.row.name.length > 0 && !railModel.dragging
-                    delay: 400
-                    text: slot.row.name
-                }
-            }
-            DropArea {
-                id: onFolder
-                property bool ok: false
-                x: 12; width: 48; height: 48
-                keys: ["rail"]
-                onEntered: function(d) { ok = railModel.dragging && railModel.acceptsOnFolder(d.source.payload); d.accepted = ok }
-                onExited: ok = false
-                onDropped: function(d) {
-                    ok = false
-                    railModel.dropOnFolder(d.source.payload, slot.row.folderId)
-                    d.accept()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: folderHeaderRow
-        Item {
-            id: slot
-            readonly property var row: parent
-            property color panelColor: row.color
-            height: 52
-            PanelPiece { first: true }
-            Item {
-                id: square
-                objectName: "railFolderHeader_" + slot.row.folderId
-                x: 14; y: 6
-                width: 44; height: 44
-                MiniGrid { anchors.centerIn: parent; servers: slot.row.miniServers }
-                Rectangle {
-                    anchors.fill: parent
-                    color: "transparent"
-                    radius: 12
-                    border.width: 2
-                    border.color: "#7C4DFF"
-                    visible: onHeader.containsDrag && onHeader.ok
-                }
-                MouseArea {
-                    id: headerArea
-                    anchors.fill: parent
-                    hoverEnabled: true
-                    acceptedButtons: Qt.LeftButton | Qt.RightButton
-                    cursorShape: Qt.PointingHandCursor
-                    onClicked: function(mouse) {
-                        if (mouse.button === Qt.RightButton)
-                            rail.openFolderEdit(slot.row.folderId)
-                        else
-                            railModel.setFolderCollapsed(slot.row.folderId, true)
-                    }
-                    RailToolTip {
-                        shown: parent.containsMouse && slot.row.name.length > 0
-                        delay: 400
-                        text: slot.row.name
-                    }
-                }
-                DropArea {
-                    id: onHeader
-                    property bool ok: false
-                    anchors.fill: parent
-                    keys: ["rail"]
-                    onEntered: function(d) { ok = railModel.acceptsOnFolder(d.source.payload); d.accepted = ok }
-                    onExited: ok = false
-                    onDropped: function(d) {
-                        ok = false
-                        railModel.dropOnFolder(d.source.payload, slot.row.folderId)
-                        d.accept()
-                    }
-                }
-            }
-        }
-    }
-
-    Component {
-        id: memberGapRow
-        Item {
-            id: gapItem
-            readonly property var row: parent
-            property color panelColor: row.color
-            readonly property bool hoverAccepted: target.containsDrag && target.ok
-            height: (hoverAccepted ? 56 : railModel.dragging ? 12 : 4) + (row.lastInFolder ? 6 : 0)
-            Behavior on height { NumberAnimation { duration: 90; easing.type: Easing.OutCubic } }
-            PanelPiece { last: gapItem.row.lastInFolder }
-            Placeholder { x: 12; y: 4; visible: gapItem.hoverAccepted }
-            DropArea {
-                id: target
-                property bool ok: false
-                x: 12; width: 48; height: parent.height
-                keys: ["rail"]
-                onEntered: function(d) { ok = railModel.acceptsOnFolder(d.source.payload); d.accepted = ok }
-                onExited: ok = false
-                onDropped: function(d) {
-                    ok = false
-                    railModel.dropAtMemberGap(d.source.payload, gapItem.row.folderId, gapItem.row.gap)
-                    d.accept()
-                }
-            }
-        }
-    }
-
-    Component {
-        id: missingRow
-        Item {
-            property color panelColor: parent.color
-            height: 48
-            PanelPiece {}
         }
     }
 
@@ -646,12 +332,14 @@ Rectangle {
                 y: 48 - height + 1
                 status: railModel.ownStatus
             }
-            BusyIndicator {
-                visible: railModel.authBusy
-                running: visible
+            Loader {
+                active: railModel.authBusy
                 anchors.centerIn: parent
-                width: 16
-                height: 16
+                sourceComponent: BusyIndicator {
+                    running: true
+                    width: 16
+                    height: 16
+                }
             }
             MouseArea {
                 enabled: railModel.signedIn

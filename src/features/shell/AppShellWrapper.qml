@@ -111,7 +111,8 @@ Item {
     }
 
     // The bottom call bar: absent beside the channel sidebar (which has its own) and on the
-    // friends page (which places its own); the call bar itself takes no room while no call runs.
+    // friends page (which places its own), and made the first time a page shows it; the call bar
+    // itself takes no room while no call runs.
     Rectangle {
         id: bottomCallBar
         objectName: "bottomCallBar"
@@ -119,13 +120,15 @@ Item {
         anchors.right: parent.right
         anchors.bottom: parent.bottom
         visible: shellModel.showBottomCallBar
-        height: visible ? callBar.height : 0
+        height: visible && callBar.item ? callBar.item.height : 0
         color: "#1E222A"
-        CallBarPlace {
+        FirstUseLoader {
             id: callBar
             width: 312
             anchors.left: parent.left
             anchors.bottom: parent.bottom
+            wanted: shellModel.showBottomCallBar
+            source: "CallBarPlace.qml"
         }
     }
 

@@ -147,14 +147,17 @@ Item {
             opacity: 0.3
         }
     }
-    Item {
-        visible: shell.showsMemberOverlay
+    // The shadow of the panel over the content, made while it is open.
+    Loader {
+        active: shell.showsMemberOverlay
         x: memberPane.x
         y: memberPane.y
         width: memberPane.width
         height: memberPane.height
         z: 2
-        ElevationShadow { blur: 24; offset: 0; strength: 0.4; boxRadius: 0 }
+        sourceComponent: Item {
+            ElevationShadow { blur: 24; offset: 0; strength: 0.4; boxRadius: 0 }
+        }
     }
 
     Rectangle {

@@ -9,6 +9,7 @@
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerRailModel.h"
 #include "features/servers/ServerSettingsState.h"
+#include "models/Server.h"
 
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
@@ -16,6 +17,7 @@
 
 #include <QFile>
 #include <QJsonDocument>
+#include <QLineF>
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkProxy>
@@ -200,15 +202,23 @@ private slots:
         QVERIFY(from && onto);
         const QPoint start = centreOf(from);
         const QPoint end = centreOf(onto);
+        // No picture to carry until a drag starts; then the dragged server's, under the pointer.
+        QVERIFY(!item(QStringLiteral("railDragPicture")));
         QTest::mousePress(view.get(), Qt::LeftButton, {}, start);
         QTest::qWait(200);  // past the 90 ms hold
         QTRY_VERIFY(rail()->dragging());
+        QQuickItem* picture = item(QStringLiteral("railDragPicture"));
+        QVERIFY(picture && picture->isVisible());
+        QCOMPARE(picture->property("server").value<Server>().serverId(), serverId(QStringLiteral("Night Owls")));
         for (int i = 1; i <= 20; ++i) {
             QTest::mouseMove(view.get(), start + (end - start) * i / 20);
             QTest::qWait(15);
         }
+        const QPointF carried = picture->mapToScene(QPointF(picture->width() / 2, picture->height() / 2));
+        QVERIFY2(QLineF(carried, QPointF(end)).length() < 2, "the picture is not under the pointer");
         QTest::mouseRelease(view.get(), Qt::LeftButton, {}, end);
         QTRY_VERIFY(!rail()->dragging());
+        QTRY_VERIFY(!item(QStringLiteral("railDragPicture")));
         QVERIFY(!rail()->shownLayout().isEmpty());
         const auto* folder = std::get_if<FolderItem>(&rail()->shownLayout().first());
         QVERIFY2(folder, "the drop made no folder");

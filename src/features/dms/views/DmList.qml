@@ -102,44 +102,51 @@ Item {
                 width: 40
                 height: 40
                 anchors.verticalCenter: parent.verticalCenter
+                // Only the picture of the row's kind is made.
                 // A group: the first two others, overlapping.
-                Item {
-                    visible: row.modelData.isGroup
+                Loader {
+                    active: row.modelData.isGroup
                     anchors.verticalCenter: parent.verticalCenter
-                    width: Math.max(22, Math.min(34, (Math.min(2, row.modelData.others.length) - 1) * 12 + 22))
-                    height: 22
-                    Repeater {
-                        model: row.modelData.isGroup ? row.modelData.others.slice(0, 2) : []
-                        delegate: UserAvatar {
-                            required property var modelData
-                            required property int index
-                            x: index * 12
-                            z: index
-                            size: 22
-                            user: modelData
+                    sourceComponent: Item {
+                        width: Math.max(22, Math.min(34, (Math.min(2, row.modelData.others.length) - 1) * 12 + 22))
+                        height: 22
+                        Repeater {
+                            model: row.modelData.others.slice(0, 2)
+                            delegate: UserAvatar {
+                                required property var modelData
+                                required property int index
+                                x: index * 12
+                                z: index
+                                size: 22
+                                user: modelData
+                            }
                         }
                     }
                 }
                 // One to one: the partner with the live presence dot, a user target.
-                UserTarget {
-                    visible: !row.modelData.isGroup && !!row.modelData.partner
+                Loader {
+                    active: !row.modelData.isGroup && !!row.modelData.partner
                     anchors.fill: parent
-                    identity: row.modelData.partner
-                    IdentityAvatar {
+                    sourceComponent: UserTarget {
                         identity: row.modelData.partner
-                        size: 40
-                        showPresence: true
-                        livePresence: true
+                        IdentityAvatar {
+                            identity: row.modelData.partner
+                            size: 40
+                            showPresence: true
+                            livePresence: true
+                        }
                     }
                 }
-                Rectangle {
-                    visible: !row.modelData.isGroup && !row.modelData.partner
+                Loader {
+                    active: !row.modelData.isGroup && !row.modelData.partner
                     anchors.centerIn: parent
-                    width: 32
-                    height: 32
-                    radius: 16
-                    color: "#7C4DFF"
-                    Label { anchors.centerIn: parent; text: "?"; color: "white" }
+                    sourceComponent: Rectangle {
+                        width: 32
+                        height: 32
+                        radius: 16
+                        color: "#7C4DFF"
+                        Label { anchors.centerIn: parent; text: "?"; color: "white" }
+                    }
                 }
             }
 
@@ -162,12 +169,15 @@ Item {
                 anchors.rightMargin: 10
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
-                Icon {
-                    visible: list.inCallIds.indexOf(row.modelData.dmChannelId) >= 0
-                    codePoint: PeopleIcons.phone
-                    size: 14
-                    color: "#7C4DFF"
-                    ToolTip.text: qsTr("In call")
+                Loader {
+                    active: list.inCallIds.indexOf(row.modelData.dmChannelId) >= 0
+                    visible: active
+                    sourceComponent: Icon {
+                        codePoint: PeopleIcons.phone
+                        size: 14
+                        color: "#7C4DFF"
+                        ToolTip.text: qsTr("In call")
+                    }
                 }
                 Rectangle {
                     objectName: "dmUnreadBadge"

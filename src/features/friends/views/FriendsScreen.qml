@@ -65,22 +65,25 @@ Item {
                         dms.deselect()
                         screen.showTab(screen.pendingView ? "all" : "pending")
                     }
-                    Rectangle {
-                        objectName: "pendingBadge"
-                        visible: friends.unreadRequestCount > 0 && !screen.pendingView
+                    // Made while there are requests not seen yet.
+                    Loader {
+                        active: friends.unreadRequestCount > 0 && !screen.pendingView
                         anchors.right: parent.right
                         anchors.top: parent.top
-                        width: Math.max(14, badgeText.implicitWidth + 6)
-                        height: 14
-                        radius: 7
-                        color: "#ED4245"
-                        Label {
-                            id: badgeText
-                            anchors.centerIn: parent
-                            text: String(friends.unreadRequestCount)
-                            color: "white"
-                            font.pixelSize: 9
-                            font.weight: Font.Bold
+                        sourceComponent: Rectangle {
+                            objectName: "pendingBadge"
+                            width: Math.max(14, badgeText.implicitWidth + 6)
+                            height: 14
+                            radius: 7
+                            color: "#ED4245"
+                            Label {
+                                id: badgeText
+                                anchors.centerIn: parent
+                                text: String(friends.unreadRequestCount)
+                                color: "white"
+                                font.pixelSize: 9
+                                font.weight: Font.Bold
+                            }
                         }
                     }
                 },
@@ -240,10 +243,10 @@ Item {
                 item.back.connect(function() { dms.deselect() })
             }
         }
-        BusyIndicator {
+        Loader {
             anchors.centerIn: parent
-            visible: right.selectedId.length > 0 && !right.selectedKnown && dms.isLoading
-            running: visible
+            active: right.selectedId.length > 0 && !right.selectedKnown && dms.isLoading
+            sourceComponent: BusyIndicator { running: true }
         }
 
         // Nothing selected (or not found): the friends.
