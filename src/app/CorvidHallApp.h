@@ -10,8 +10,9 @@
 
 #include "core/locale/LanguageController.h"
 #include "core/state/Subscription.h"
+#include "core/storage/ResilientSecureStorage.h"
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QQmlComponent;
 class QQuickWindow;
 
@@ -32,11 +33,13 @@ public:
     CorvidHallApp(ProviderContainer& container, QStringList launchArguments, QObject* parent = nullptr);
     ~CorvidHallApp() override;
 
-    // Loads the window; false when its QML could not be loaded.
+    // Starts compiling the window's types in the background (run() does it when not done yet).
+    void startLoading();
+    // Makes the window; false when its QML could not be loaded.
     bool run();
 
     QQuickWindow* window() const;
-    QQmlApplicationEngine& engine() const { return *engine_; }
+    QQmlEngine& engine() const { return *engine_; }
     LanguageController& language() { return language_; }
     Router& router() const { return *router_; }
 
@@ -46,6 +49,8 @@ signals:
 
 private:
     void awaitStoredSession();
+    // Makes the window once its component is ready; false when it cannot be made.
+    bool makeWindow();
     // Starts reading and compiling the components at `urls` on the engine's loader thread.
     std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
     // Starts loading the component at `url` and makes (and drops) one object of it once it is
@@ -59,7 +64,12 @@ private:
     QStringList launchArguments_;
     LanguageController language_;
     std::shared_ptr<Router> router_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QQmlEngine> engine_;
+    ResilientSecureStorage::SessionHint hint_ = ResilientSecureStorage::SessionHint::Unknown;
+    std::unique_ptr<QQmlComponent> enumTables_;
+    std::unique_ptr<QQmlComponent> mainComponent_;
+    // Goes before the engine.
+    std::unique_ptr<QQuickWindow> window_;
     std::vector<Subscription> keptAlive_;
 };
 
