@@ -61,8 +61,8 @@ void CorvidHallApp::startLoading()
         enumTables_ = prepareWhileIdle(QUrl(QStringLiteral("qrc:/CorvidHall/App/EnumTables.qml")));
         QTimer::singleShot(0, this, [] { loadFirstViewFonts(); });
     }
-    mainComponent_ = std::make_unique<QQmlComponent>(engine_.get(), QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")),
-                                                     QQmlComponent::Asynchronous);
+    windowAhead_ = std::make_unique<QQmlComponent>(engine_.get(), QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")),
+                                                   QQmlComponent::Asynchronous);
 }
 
 bool CorvidHallApp::run()
@@ -135,18 +135,15 @@ bool CorvidHallApp::run()
 
 bool CorvidHallApp::makeWindow()
 {
-    // The loader thread may still be compiling: this thread handles what is queued meanwhile (the
-    // preparations above among it) until the window's component is ready.
-    if (mainComponent_->isLoading()) {
-        QEventLoop loop;
-        connect(mainComponent_.get(), &QQmlComponent::statusChanged, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (!mainComponent_->isReady()) {
-        qCWarning(lcApp).noquote() << "[startup] the window cannot be made:" << mainComponent_->errorString();
+    // A component made now waits for the loader thread if it is still compiling the window's
+    // types, handling only the loader's messages: the event queue (a signed-in session's first
+    // requests, its gateways) waits until the window is there.
+    QQmlComponent component(engine_.get(), windowAhead_->url());
+    if (!component.isReady()) {
+        qCWarning(lcApp).noquote() << "[startup] the window cannot be made:" << component.errorString();
         return false;
     }
-    QObject* made = mainComponent_->createWithInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
+    QObject* made = component.createWithInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
     window_.reset(qobject_cast<QQuickWindow*>(made));
     if (!window_) {
         delete made;

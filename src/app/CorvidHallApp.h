@@ -49,7 +49,7 @@ signals:
 
 private:
     void awaitStoredSession();
-    // Makes the window once its component is ready; false when it cannot be made.
+    // Makes the window; false when it cannot be made.
     bool makeWindow();
     // Starts reading and compiling the components at `urls` on the engine's loader thread.
     std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
@@ -67,7 +67,8 @@ private:
     std::unique_ptr<QQmlEngine> engine_;
     ResilientSecureStorage::SessionHint hint_ = ResilientSecureStorage::SessionHint::Unknown;
     std::unique_ptr<QQmlComponent> enumTables_;
-    std::unique_ptr<QQmlComponent> mainComponent_;
+    // Holds the window's type while it compiles ahead.
+    std::unique_ptr<QQmlComponent> windowAhead_;
     // Goes before the engine.
     std::unique_ptr<QQuickWindow> window_;
     std::vector<Subscription> keptAlive_;

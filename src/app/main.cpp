@@ -60,9 +60,8 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         });
         ch::initNotifications();
         ch::chooseMediaEngine(*container);
-        // A termination asked for while the window's types compiled ends the start without one.
         if (!root->run())
-            return terminated ? 0 : 1;
+            return 1;
         ch::initDesktopShell(*container, root->window());
         ch::settleMemoryAfterStartup(root->window());
         // Once per process, now that the router exists.
