@@ -7,6 +7,7 @@
 #include <QQuickWindow>
 #include <QSslSocket>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 #include <memory>
@@ -31,7 +32,12 @@ CorvidHallApp::CorvidHallApp(ProviderContainer& container, QStringList launchArg
 {
 }
 
-CorvidHallApp::~CorvidHallApp() = default;
+CorvidHallApp::~CorvidHallApp()
+{
+    // A start that ends early (a second copy handing over) must not take the application object,
+    // and the font database with it, away under the worker.
+    fontsAdded_.waitForFinished();
+}
 
 void CorvidHallApp::startLoading()
 {
@@ -41,7 +47,7 @@ void CorvidHallApp::startLoading()
     // while the loader thread reads the first imports, where the controls' style needs it; the
     // icon font is added with it, before there is a window (a font added later makes every window
     // drop its font caches and lay out all of its text again).
-    QThreadPool::globalInstance()->start([] { iconFontFamily(); });
+    fontsAdded_ = QtConcurrent::run([] { iconFontFamily(); });
     // The window's types are read and compiled on the engine's loader thread, the longest stretch
     // of start-up, so it begins before anything else and the rest of start-up overlaps it. A plain
     // engine: the application engine's file selector would look for a variant of every file the
@@ -55,8 +61,8 @@ void CorvidHallApp::startLoading()
     hint_ = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
     // While a stored session is read this thread is idle; work the first view would otherwise do
     // while it is made is done then (see EnumTables.qml). Its file is tiny and goes first. Without
-    // a stored session this thread does not wait, and such work in parallel with the loader
-    // thread slows the loader more than it saves: both take the type registry's lock.
+    // a stored session this thread does not wait; done beside the loader thread, such work (type
+    // data, fonts) slows the loader more than it saves the first view.
     if (hint_ != ResilientSecureStorage::SessionHint::NoSession) {
         enumTables_ = prepareWhileIdle(QUrl(QStringLiteral("qrc:/CorvidHall/App/EnumTables.qml")));
         QTimer::singleShot(0, this, [] { loadFirstViewFonts(); });

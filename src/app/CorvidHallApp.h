@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QStringList>
@@ -66,6 +67,9 @@ private:
     std::shared_ptr<Router> router_;
     std::unique_ptr<QQmlEngine> engine_;
     ResilientSecureStorage::SessionHint hint_ = ResilientSecureStorage::SessionHint::Unknown;
+    // The font database filling on a worker (see startLoading()).
+    QFuture<void> fontsAdded_;
+    // Made once while a stored session is read (see EnumTables.qml).
     std::unique_ptr<QQmlComponent> enumTables_;
     // Holds the window's type while it compiles ahead.
     std::unique_ptr<QQmlComponent> windowAhead_;
