@@ -2,11 +2,12 @@
 
 #include <QEventLoop>
 #include <QLoggingCategory>
-#include <QQmlApplicationEngine>
+#include <QQmlEngine>
 #include <QQmlComponent>
 #include <QQuickWindow>
 #include <QSslSocket>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QTimer>
 
 #include <memory>
@@ -31,30 +32,54 @@ CorvidHallApp::CorvidHallApp(ProviderContainer& container, QStringList launchArg
 {
 }
 
-CorvidHallApp::~CorvidHallApp() = default;
-
-bool CorvidHallApp::run()
+CorvidHallApp::~CorvidHallApp()
 {
-    router_ = container_.read(routerProvider);
-    // Whether a session is stored, as the preferences remember it: the token store (the Secret
-    // Service over D-Bus) takes its time to say, and start-up need not wait for it to begin.
-    const auto hint = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
+    // A start that ends early (a second copy handing over) must not take the application object,
+    // and the font database with it, away under the worker.
+    fontsAdded_.waitForFinished();
+}
+
+void CorvidHallApp::startLoading()
+{
+    if (engine_)
+        return;
+    // The font database is filled (fontconfig reads its configuration and caches) by a worker
+    // while the loader thread reads the first imports, where the controls' style needs it; the
+    // icon font is added with it, before there is a window (a font added later makes every window
+    // drop its font caches and lay out all of its text again).
+    fontsAdded_ = QtConcurrent::run([] { iconFontFamily(); });
     // The window's types are read and compiled on the engine's loader thread, the longest stretch
-    // of start-up, so it begins first and the rest overlaps it; the window itself is made once the
-    // session is known. With a stored session the shell's first pages compile meanwhile too, and
-    // the TLS backend starts before the first request needs it; with none the sign-in page shows
-    // without waiting for the token store.
-    engine_ = std::make_unique<QQmlApplicationEngine>();
+    // of start-up, so it begins before anything else and the rest of start-up overlaps it. A plain
+    // engine: the application engine's file selector would look for a variant of every file the
+    // loader reads.
+    engine_ = std::make_unique<QQmlEngine>();
     attachEngine(engine_.get());
     engine_->addImportPath(QStringLiteral("qrc:/"));
     qCDebug(lcApp) << "[startup] engine made";
-    const QUrl mainUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml"));
+    // Whether a session is stored, as the preferences remember it: the token store (the Secret
+    // Service over D-Bus) takes its time to say, and start-up need not wait for it to begin.
+    hint_ = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
     // While a stored session is read this thread is idle; work the first view would otherwise do
-    // while it is made is done then (see EnumTables.qml). Its file is tiny and goes first.
-    std::unique_ptr<QQmlComponent> enumTables;
-    if (hint != ResilientSecureStorage::SessionHint::NoSession)
-        enumTables = prepareWhileIdle(QUrl(QStringLiteral("qrc:/CorvidHall/App/EnumTables.qml")));
-    QList<QUrl> urls{mainUrl};
+    // while it is made is done then (see EnumTables.qml). Its file is tiny and goes first. Without
+    // a stored session this thread does not wait; done beside the loader thread, such work (type
+    // data, fonts) slows the loader more than it saves the first view.
+    if (hint_ != ResilientSecureStorage::SessionHint::NoSession) {
+        enumTables_ = prepareWhileIdle(QUrl(QStringLiteral("qrc:/CorvidHall/App/EnumTables.qml")));
+        QTimer::singleShot(0, this, [] { loadFirstViewFonts(); });
+    }
+    windowAhead_ = std::make_unique<QQmlComponent>(engine_.get(), QUrl(QStringLiteral("qrc:/CorvidHall/App/Main.qml")),
+                                                   QQmlComponent::Asynchronous);
+}
+
+bool CorvidHallApp::run()
+{
+    startLoading();
+    router_ = container_.read(routerProvider);
+    // With a stored session the shell's first pages compile meanwhile too, and the TLS backend
+    // starts before the first request needs it; with none the sign-in page shows without waiting
+    // for the token store.
+    const auto hint = hint_;
+    QList<QUrl> urls;
     if (hint == ResilientSecureStorage::SessionHint::Session) {
         urls += pageUrlsAt(QStringLiteral("/"));
         startTlsBackend();
@@ -80,15 +105,9 @@ bool CorvidHallApp::run()
         keptAlive_.push_back(std::move(kept));
     language_.follow(container_);
     language_.registerEngine(engine_.get());
-    // The icon font is added before there is a window, while the token store answers: a font
-    // added later makes every window drop its font caches and lay out all of its text again at
-    // its next frame.
-    QTimer::singleShot(0, this, [] { iconFontFamily(); });
-    if (hint != ResilientSecureStorage::SessionHint::NoSession) {
-        // The wait leaves this thread idle: the first view's fonts are loaded meanwhile.
-        QTimer::singleShot(0, this, [] { loadFirstViewFonts(); });
+    if (hint != ResilientSecureStorage::SessionHint::NoSession)
         awaitStoredSession();
-    }
+    // Added by now (see startLoading()).
     iconFontFamily();
     qCDebug(lcApp) << "[startup] stored session read";
     // The first location is resolved now, so that the first page's types compile on the loader
@@ -96,12 +115,12 @@ bool CorvidHallApp::run()
     router_->start();
     const std::vector<std::unique_ptr<QQmlComponent>> pagesAhead = compileAhead(pageUrlsAt(router_->location()));
 
-    engine_->setInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
-    engine_->load(mainUrl);
-    qCDebug(lcApp) << "[startup] window made";
-    QQuickWindow* shown = window();
-    if (!shown)
+    const bool made = makeWindow();
+    enumTables_.reset();
+    if (!made)
         return false;
+    qCDebug(lcApp) << "[startup] window made";
+    QQuickWindow* shown = window_.get();
     connect(shown, &QQuickWindow::frameSwapped, this, [this, releaseStoredSessionRead] {
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first frame: ") + router_->location();
         releaseStoredSessionRead();
@@ -117,6 +136,25 @@ bool CorvidHallApp::run()
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first usable frame: ") + router_->location();
         disconnect(*usable);
     });
+    return true;
+}
+
+bool CorvidHallApp::makeWindow()
+{
+    // A component made now waits for the loader thread if it is still compiling the window's
+    // types, handling only the loader's messages: the event queue (a signed-in session's first
+    // requests, its gateways) waits until the window is there.
+    QQmlComponent component(engine_.get(), windowAhead_->url());
+    if (!component.isReady()) {
+        qCWarning(lcApp).noquote() << "[startup] the window cannot be made:" << component.errorString();
+        return false;
+    }
+    QObject* made = component.createWithInitialProperties({{QStringLiteral("router"), QVariant::fromValue(router_.get())}});
+    window_.reset(qobject_cast<QQuickWindow*>(made));
+    if (!window_) {
+        delete made;
+        return false;
+    }
     return true;
 }
 
@@ -182,9 +220,7 @@ void CorvidHallApp::awaitStoredSession()
 
 QQuickWindow* CorvidHallApp::window() const
 {
-    if (!engine_ || engine_->rootObjects().isEmpty())
-        return nullptr;
-    return qobject_cast<QQuickWindow*>(engine_->rootObjects().constFirst());
+    return window_.get();
 }
 
 } // namespace ch

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QFuture>
 #include <QLoggingCategory>
 #include <QObject>
 #include <QStringList>
@@ -10,8 +11,9 @@
 
 #include "core/locale/LanguageController.h"
 #include "core/state/Subscription.h"
+#include "core/storage/ResilientSecureStorage.h"
 
-class QQmlApplicationEngine;
+class QQmlEngine;
 class QQmlComponent;
 class QQuickWindow;
 
@@ -32,11 +34,13 @@ public:
     CorvidHallApp(ProviderContainer& container, QStringList launchArguments, QObject* parent = nullptr);
     ~CorvidHallApp() override;
 
-    // Loads the window; false when its QML could not be loaded.
+    // Starts compiling the window's types in the background (run() does it when not done yet).
+    void startLoading();
+    // Makes the window; false when its QML could not be loaded.
     bool run();
 
     QQuickWindow* window() const;
-    QQmlApplicationEngine& engine() const { return *engine_; }
+    QQmlEngine& engine() const { return *engine_; }
     LanguageController& language() { return language_; }
     Router& router() const { return *router_; }
 
@@ -46,6 +50,8 @@ signals:
 
 private:
     void awaitStoredSession();
+    // Makes the window; false when it cannot be made.
+    bool makeWindow();
     // Starts reading and compiling the components at `urls` on the engine's loader thread.
     std::vector<std::unique_ptr<QQmlComponent>> compileAhead(const QList<QUrl>& urls);
     // Starts loading the component at `url` and makes (and drops) one object of it once it is
@@ -59,7 +65,16 @@ private:
     QStringList launchArguments_;
     LanguageController language_;
     std::shared_ptr<Router> router_;
-    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QQmlEngine> engine_;
+    ResilientSecureStorage::SessionHint hint_ = ResilientSecureStorage::SessionHint::Unknown;
+    // The font database filling on a worker (see startLoading()).
+    QFuture<void> fontsAdded_;
+    // Made once while a stored session is read (see EnumTables.qml).
+    std::unique_ptr<QQmlComponent> enumTables_;
+    // Holds the window's type while it compiles ahead.
+    std::unique_ptr<QQmlComponent> windowAhead_;
+    // Goes before the engine.
+    std::unique_ptr<QQuickWindow> window_;
     std::vector<Subscription> keptAlive_;
 };
 

@@ -39,9 +39,18 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
     std::unique_ptr<ch::ProviderContainer> container;
     std::unique_ptr<ch::CorvidHallApp> root;
     try {
-        // A start for a lifecycle hook of the update framework, and a second start that handed over
-        // to the running copy, end here.
-        if (!ch::handleUpdaterStartup(arguments) || !ch::ensureSingleInstance(arguments))
+        // A start for a lifecycle hook of the update framework ends here.
+        if (!ch::handleUpdaterStartup(arguments))
+            return 0;
+        container = std::make_unique<ch::ProviderContainer>();
+        ch::ProviderContainer::setApp(container.get());
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        ch::AppTheme::applyDark();
+        root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
+        // The window's types compile in the background from here on, while the rest starts.
+        root->startLoading();
+        // A second start that handed over to the running copy ends here.
+        if (!ch::ensureSingleInstance(arguments))
             return 0;
         ch::initErrorLog();
         ch::installTerminationHandler([&terminated] {
@@ -50,14 +59,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
             QCoreApplication::exit(0);
         });
         ch::initNotifications();
-
-        container = std::make_unique<ch::ProviderContainer>();
-        ch::ProviderContainer::setApp(container.get());
         ch::chooseMediaEngine(*container);
-
-        QQuickStyle::setStyle(QStringLiteral("Material"));
-        ch::AppTheme::applyDark();
-        root = std::make_unique<ch::CorvidHallApp>(*container, arguments);
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());
