@@ -75,6 +75,29 @@ class SignedInShellTest : public QObject {
         return view && view->width() > 0 && view->height() > 0;
     }
     QObject* shellModel() { return item(QStringLiteral("appShellWrapper"))->property("model").value<QObject*>(); }
+    // The voice call model a call bar holds, or none.
+    static QObject* callModelOf(QQuickItem* bar)
+    {
+        for (QObject* child : bar->children())
+            if (child->inherits("ch::VoiceCallModel"))
+                return child;
+        return nullptr;
+    }
+    // Joins a channel that does not exist on the first server: the session starts, then ends
+    // with an error that the bar shows.
+    bool joinMissingChannel(QObject* call)
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        return QMetaObject::invokeMethod(call, "join", Q_ARG(QString, serverId), Q_ARG(QString, QStringLiteral("no-such-channel")));
+    }
+    // Leaves the session and dismisses its error; true once it is neither connecting nor connected.
+    bool endSession(QObject* call)
+    {
+        QMetaObject::invokeMethod(call, "leave");
+        const bool ended = waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); });
+        QMetaObject::invokeMethod(call, "dismissError");
+        return ended;
+    }
 
 private slots:
     void initTestCase()
@@ -488,13 +511,9 @@ private slots:
         QVERIFY(bar);
         QCOMPARE(bar->height(), 0.0);
         QVERIFY(!findQuickItem(bar, QStringLiteral("voiceControls")));
-        QObject* call = nullptr;
-        for (QObject* child : bar->children())
-            if (child->inherits("ch::VoiceCallModel"))
-                call = child;
+        QObject* call = callModelOf(bar);
         QVERIFY(call);
-        const QString serverId = service->world().servers().front().serverId;
-        QVERIFY(QMetaObject::invokeMethod(call, "join", Q_ARG(QString, serverId), Q_ARG(QString, QStringLiteral("no-such-channel"))));
+        QVERIFY(joinMissingChannel(call));
         QQuickItem* controls = nullptr;
         QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
         QVERIFY(waitFor([&] { return bar->height() > 0 && qFuzzyCompare(bar->height(), controls->height()); }));
@@ -503,9 +522,7 @@ private slots:
         QVERIFY(detail);
         QVERIFY(waitFor([&] { return !detail->property("text").toString().isEmpty(); }));
 
-        QMetaObject::invokeMethod(call, "leave");
-        QVERIFY(waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); }));
-        QMetaObject::invokeMethod(call, "dismissError");
+        QVERIFY(endSession(call));
         QVERIFY(waitFor([&] { return bar->height() == 0.0 && !controls->isVisible(); }));
     }
 
@@ -519,20 +536,14 @@ private slots:
         QQuickItem* bar = nullptr;
         QVERIFY(waitFor([&] { return (bar = findVisibleQuickItem(bottom, QStringLiteral("callBar"))) != nullptr; }));
         QCOMPARE(bottom->height(), 0.0);
-        QObject* call = nullptr;
-        for (QObject* child : bar->children())
-            if (child->inherits("ch::VoiceCallModel"))
-                call = child;
+        QObject* call = callModelOf(bar);
         QVERIFY(call);
-        const QString serverId = service->world().servers().front().serverId;
-        QVERIFY(QMetaObject::invokeMethod(call, "join", Q_ARG(QString, serverId), Q_ARG(QString, QStringLiteral("no-such-channel"))));
+        QVERIFY(joinMissingChannel(call));
         QQuickItem* controls = nullptr;
         QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
         QVERIFY(waitFor([&] { return bottom->height() > 0 && qFuzzyCompare(bottom->height(), controls->height()); }));
 
-        QMetaObject::invokeMethod(call, "leave");
-        QVERIFY(waitFor([&] { return !call->property("connecting").toBool() && !call->property("connected").toBool(); }));
-        QMetaObject::invokeMethod(call, "dismissError");
+        QVERIFY(endSession(call));
         QVERIFY(waitFor([&] { return bottom->height() == 0.0; }));
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr && !bottom->isVisible(); }));

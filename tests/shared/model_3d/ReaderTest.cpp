@@ -129,6 +129,35 @@ struct PlainPass {
     }
 };
 
+// `count` triangles of corners in [-10, 10].
+std::vector<Tri> randomTriangles(std::size_t count, uint32_t seed)
+{
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
+    std::vector<Tri> tris(count);
+    for (Tri& t : tris)
+        for (float& v : t)
+            v = coordinate(rng);
+    return tris;
+}
+
+std::vector<float> flatten(const std::vector<Tri>& tris)
+{
+    std::vector<float> flat;
+    for (const Tri& t : tris)
+        flat.insert(flat.end(), t.begin(), t.end());
+    return flat;
+}
+
+// The mesh's centre and radius are those of the plain pass.
+void comparePlainPass(const Mesh& mesh, const PlainPass& plain)
+{
+    QCOMPARE(mesh.centerX, plain.center[0]);
+    QCOMPARE(mesh.centerY, plain.center[1]);
+    QCOMPARE(mesh.centerZ, plain.center[2]);
+    QCOMPARE(mesh.radius, plain.radius);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(std::vector<float>)
@@ -162,12 +191,7 @@ private slots:
     // the box and the radius are those of a plain pass over all corners (non-finite ones left out).
     void largeBinaryStlKeepsEveryCorner()
     {
-        std::mt19937 rng(7);
-        std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
-        std::vector<Tri> tris(1100);
-        for (Tri& t : tris)
-            for (float& v : t)
-                v = coordinate(rng);
+        std::vector<Tri> tris = randomTriangles(1100, 7);
         tris[1099][8] = 50.f;    // z of corner 2 of the last triangle
         tris[511][3] = -40.f;    // x of corner 1, last triangle of the first block
         tris[512][1] = 30.f;     // y of corner 0, first triangle of the second block
@@ -176,9 +200,7 @@ private slots:
         tris[702][2] = -std::numeric_limits<float>::infinity();
         const auto mesh = parseStl(binaryStl(tris));
         QVERIFY(mesh);
-        std::vector<float> flat;
-        for (const Tri& t : tris)
-            flat.insert(flat.end(), t.begin(), t.end());
+        const std::vector<float> flat = flatten(tris);
         QCOMPARE(mesh->positions.size(), flat.size());
         QVERIFY(std::equal(flat.begin(), flat.end(), mesh->positions.begin(), [](float a, float b) {
             return std::memcmp(&a, &b, sizeof a) == 0;
@@ -188,10 +210,7 @@ private slots:
         QCOMPARE(plain.hi[2], 50.0);
         QCOMPARE(plain.lo[0], -40.0);
         QCOMPARE(plain.hi[1], 30.0);
-        QCOMPARE(mesh->centerX, plain.center[0]);
-        QCOMPARE(mesh->centerY, plain.center[1]);
-        QCOMPARE(mesh->centerZ, plain.center[2]);
-        QCOMPARE(mesh->radius, plain.radius);
+        comparePlainPass(*mesh, plain);
     }
 
     // Few triangles and counts that leave corners over after the passes that take several at a
@@ -219,10 +238,7 @@ private slots:
         const PlainPass plain(flat);
         const auto mesh = Mesh::fromTriangles(flat, triangles);
         QVERIFY(mesh);
-        QCOMPARE(mesh->centerX, plain.center[0]);
-        QCOMPARE(mesh->centerY, plain.center[1]);
-        QCOMPARE(mesh->centerZ, plain.center[2]);
-        QCOMPARE(mesh->radius, plain.radius);
+        comparePlainPass(*mesh, plain);
     }
 
     // Meshes large enough to be read and measured in parts, with extreme and non-finite corners at
@@ -240,12 +256,7 @@ private slots:
     {
         QFETCH(int, triangles);
         QFETCH(bool, fromFile);
-        std::mt19937 rng(static_cast<uint32_t>(triangles));
-        std::uniform_real_distribution<float> coordinate(-10.f, 10.f);
-        std::vector<Tri> tris(static_cast<std::size_t>(triangles));
-        for (Tri& t : tris)
-            for (float& v : t)
-                v = coordinate(rng);
+        std::vector<Tri> tris = randomTriangles(std::size_t(triangles), uint32_t(triangles));
         const int parts = std::max(2, meshPartCount(std::size_t(triangles)));
         float extreme = 20.f;
         for (int part = 0; part < parts; ++part) {
@@ -255,19 +266,14 @@ private slots:
             tris[range.first + 1][std::size_t(part % 3)] = std::numeric_limits<float>::infinity();
             tris[range.last - 2][std::size_t(part % 3 + 3)] = std::numeric_limits<float>::quiet_NaN();
         }
-        std::vector<float> flat;
-        for (const Tri& t : tris)
-            flat.insert(flat.end(), t.begin(), t.end());
+        const std::vector<float> flat = flatten(tris);
         const auto mesh = fromFile ? parseStl(binaryStl(tris)) : Mesh::fromTriangles(flat, triangles);
         QVERIFY(mesh);
         QCOMPARE(mesh->triangleCount, triangles);
         QVERIFY(std::equal(flat.begin(), flat.end(), mesh->positions.begin(), mesh->positions.end(),
                            [](float a, float b) { return std::memcmp(&a, &b, sizeof a) == 0; }));
         const PlainPass plain(flat);
-        QCOMPARE(mesh->centerX, plain.center[0]);
-        QCOMPARE(mesh->centerY, plain.center[1]);
-        QCOMPARE(mesh->centerZ, plain.center[2]);
-        QCOMPARE(mesh->radius, plain.radius);
+        comparePlainPass(*mesh, plain);
     }
 
     void decimation_data()
