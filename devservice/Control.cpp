@@ -1,6 +1,7 @@
 #include "devservice/Control.h"
 
 #include "devservice/world/GatewayData.h"
+#include "devservice/world/MessageData.h"
 #include "devservice/world/VoiceData.h"
 
 #include <QJsonArray>
@@ -97,6 +98,18 @@ void Control::removeFault(int id)
 void Control::clearFaults()
 {
     m_faults.clear();
+    setSendsFail(false);
+    setRewriteSentText(false);
+}
+
+void Control::setSendsFail(bool fail)
+{
+    m_world.part<MessageData>().setSendsFail(fail);
+}
+
+void Control::setRewriteSentText(bool rewrite)
+{
+    m_world.part<MessageData>().setRewriteSentText(rewrite);
 }
 
 std::optional<Fault> Control::takeFault(const QString& listener, const QByteArray& method, const QString& path)

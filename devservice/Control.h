@@ -64,6 +64,10 @@ public:
     int invalidateGatewaySessions(const GatewayTarget& target = GatewayTarget::all(), bool resumable = false);
     int restartGateway();
 
+    // Sends refused, or stored with their text rewritten (see MessageData); cleared with the faults.
+    void setSendsFail(bool fail);
+    void setRewriteSentText(bool rewrite);
+
     // Returns an id for `removeFault` (0 when `count` is 0 and so nothing was added).
     int injectFault(Fault fault);
     void removeFault(int id);

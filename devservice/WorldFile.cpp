@@ -6,6 +6,7 @@
 #include "devservice/world/AdminData.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/ForumData.h"
+#include "devservice/world/GatewayData.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "devservice/world/SocialData.h"
@@ -36,6 +37,7 @@ void eachKeptArea(World& world, Visit&& visit)
     visit(world.part<AdminData>());
     visit(world.part<DmData>());
     visit(world.part<ForumData>());
+    visit(world.part<GatewayData>());
     visit(world.part<MessageData>());
     visit(world.part<ServerData>());
     visit(world.part<SocialData>());

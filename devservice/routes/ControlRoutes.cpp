@@ -223,6 +223,23 @@ void registerControlRoutes(Router& router)
         context.control().clearFaults();
         return Reply::empty();
     });
+    add("PUT", "/_control/sends", [](RequestContext& context) {
+        // {"fail": bool, "rewrite_text": bool}; a key left out keeps its switch.
+        const QJsonObject body = context.jsonObject();
+        QMap<QString, QString> errors;
+        for (const char* key : {"fail", "rewrite_text"}) {
+            const QJsonValue value = body.value(QLatin1String(key));
+            if (!value.isUndefined() && !value.isBool())
+                errors.insert(QLatin1String(key), QStringLiteral("Must be true or false"));
+        }
+        if (!errors.isEmpty())
+            return Reply::validation(errors);
+        if (body.contains(QLatin1String("fail")))
+            context.control().setSendsFail(body.value(QLatin1String("fail")).toBool());
+        if (body.contains(QLatin1String("rewrite_text")))
+            context.control().setRewriteSentText(body.value(QLatin1String("rewrite_text")).toBool());
+        return Reply::empty();
+    });
     add("GET", "/_control/journal", journal);
     add("DELETE", "/_control/journal", [](RequestContext& context) {
         context.control().clearJournal();

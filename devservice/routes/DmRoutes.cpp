@@ -308,7 +308,10 @@ Reply sendDmMessage(RequestContext& ctx)
         return *refusal;
     if (auto refusal = checkReplyTarget(ctx, fields.replyToId, channel->dmChannelId))
         return *refusal;
-    StoredMessage& message = messages(ctx).addMessage(channel->dmChannelId, ctx.userId, fields.content.value_or(QString()));
+    if (messages(ctx).sendsFail())
+        return Reply::error(503, MessageData::refusedDetail(), QStringLiteral("unavailable"));
+    StoredMessage& message = messages(ctx).addMessage(channel->dmChannelId, ctx.userId,
+                                                      messages(ctx).storedText(fields.content.value_or(QString())));
     message.attachmentIds = fields.attachmentIds.value_or(QStringList());
     message.replyToId = fields.replyToId.value_or(QString());
     channel->lastMessageAt = message.createdAt;

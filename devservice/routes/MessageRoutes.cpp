@@ -102,7 +102,10 @@ Reply sendMessage(RequestContext& ctx)
     if (auto refusal = checkReplyTarget(ctx, fields.replyToId, access.channel->channelId))
         return *refusal;
 
-    StoredMessage& message = data(ctx).addMessage(access.channel->channelId, ctx.userId, fields.content.value_or(QString()));
+    if (data(ctx).sendsFail())
+        return Reply::error(503, MessageData::refusedDetail(), QStringLiteral("unavailable"));
+    StoredMessage& message = data(ctx).addMessage(access.channel->channelId, ctx.userId,
+                                                  data(ctx).storedText(fields.content.value_or(QString())));
     message.attachmentIds = fields.attachmentIds.value_or(QStringList());
     message.replyToId = fields.replyToId.value_or(QString());
     message.gamble = gamble.toBool();

@@ -188,15 +188,21 @@ void GatewayData::subscribe(GatewayConnection& connection, const QJsonObject& da
     const QJsonValue last = data.value(QLatin1String("last_message_id"));
     if (!last.isString())
         return;
+    // An id the log does not hold (older than what it keeps, or one it never logged) cannot be
+    // replayed from: the client hears so and fetches what it missed over REST.
     const auto logIt = m_channelLogs.constFind(logKey(session->listenerId, channelId));
-    if (logIt == m_channelLogs.constEnd())
+    const auto gap = [&] {
+        sendToSession(*session, QStringLiteral("MESSAGE_BACKFILL_GAP"), QJsonObject{{QStringLiteral("channel_id"), channelId}});
+    };
+    if (logIt == m_channelLogs.constEnd()) {
+        gap();
         return;
+    }
     const ChannelLog& log = *logIt;
     auto from = std::find_if(log.messages.begin(), log.messages.end(),
                              [&](const ChannelMessage& m) { return m.messageId == last.toString(); });
     if (from == log.messages.end()) {
-        if (log.trimmed)
-            sendToSession(*session, QStringLiteral("MESSAGE_BACKFILL_GAP"), QJsonObject{{QStringLiteral("channel_id"), channelId}});
+        gap();
         return;
     }
     // Copied first: sending can reach code that adds to the log.
@@ -240,18 +246,25 @@ void GatewayData::dmMessageCreate(GatewayConnection& connection, const QJsonObje
     if (!channel || !channel->hasMember(session->userId) || content.isEmpty() || content.size() > 4000)
         return;
     MessageData& messages = m_world.part<MessageData>();
+    if (messages.sendsFail())
+        return;
     const QString replyToId = textOf(data, "reply_to_id");
     if (!replyToId.isEmpty()) {
         const StoredMessage* target = messages.message(replyToId);
         if (!target || target->channelId != channel->dmChannelId)
             return;
     }
-    StoredMessage& message = messages.addMessage(channel->dmChannelId, session->userId, content);
+    StoredMessage& message = messages.addMessage(channel->dmChannelId, session->userId, messages.storedText(content));
     message.replyToId = replyToId;
     channel->lastMessageAt = message.createdAt;
     const QJsonObject json = messages.messageJson(message, session->userId);
+    // The sender's mark comes back to the sender alone, so that its client knows its own send.
+    QJsonObject own = json;
+    if (const QString nonce = textOf(data, "nonce"); !nonce.isEmpty() && nonce.size() <= 64)
+        own.insert(QStringLiteral("nonce"), nonce);
     for (const QString& member : channel->memberIds)
-        publishToUser(*m_hub, session->listenerId, member, QStringLiteral("DM_MESSAGE_CREATE"), json);
+        publishToUser(*m_hub, session->listenerId, member, QStringLiteral("DM_MESSAGE_CREATE"),
+                      member == session->userId ? own : json);
 }
 
 void GatewayData::presenceUpdate(GatewayConnection& connection, const QJsonObject& data)
@@ -406,7 +419,7 @@ int GatewayData::restart(GatewayHub& hub)
     }
     m_sessions.clear();
     m_sessionOfConnection.clear();
-    m_channelLogs.clear();
+    // The channel logs stay: they are the channels' history, which a restarted server still has.
     return hub.drop(GatewayTarget::all());
 }
 

@@ -73,7 +73,8 @@ public:
     // Sends INVALID_SESSION to the matching connections; a non-resumable one also ends their
     // sessions. Returns how many connections were told.
     int invalidateSessions(GatewayHub& hub, const GatewayTarget& target, bool resumable);
-    // Plays a restart: every connection dropped, every session and replay log forgotten.
+    // Plays a restart: every connection dropped and every session forgotten; the channels' replay
+    // logs stay, as a real server's history does.
     int restart(GatewayHub& hub);
 
     // How many frames a session keeps for RESUME and how many messages a channel keeps for a
@@ -84,6 +85,13 @@ public:
     static constexpr int deliveredCapacity = 10 * channelLogCapacity;
     // How long a session whose connection went away can still be resumed.
     static constexpr int resumeWindowSeconds = 300;
+
+    // What a restart of the standalone service keeps (see WorldFile): the channels' replay logs.
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(m_channelLogs);
+    }
 
     // The status an account acting through the control interface shows, as if its client were
     // connected: kept, shown in the member lists and announced to those who see its presence.

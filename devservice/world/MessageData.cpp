@@ -70,6 +70,13 @@ StoredMessage* MessageData::message(const QString& messageId)
     return nullptr;
 }
 
+QString MessageData::storedText(const QString& content) const
+{
+    if (!m_rewriteSentText)
+        return content;
+    return content.simplified() + QStringLiteral(" (as stored)");
+}
+
 StoredMessage& MessageData::addMessage(const QString& channelId, const QString& authorId, const QString& content)
 {
     StoredMessage m;

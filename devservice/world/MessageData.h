@@ -133,6 +133,17 @@ public:
     // By user id.
     QHash<QString, StoredAvatar>& avatars() { return m_avatars; }
 
+    // Fault switches for tests of sends, over REST and the direct-message gateway command alike:
+    // every new message refused (REST answers 503, the command is dropped), or stored with its
+    // text rewritten, as a service that normalises texts does.
+    void setSendsFail(bool fail) { m_sendsFail = fail; }
+    bool sendsFail() const { return m_sendsFail; }
+    void setRewriteSentText(bool rewrite) { m_rewriteSentText = rewrite; }
+    // The text as the service stores it.
+    QString storedText(const QString& content) const;
+    // The answer to a send while sends are refused.
+    static QString refusedDetail() { return QStringLiteral("Sending is switched off"); }
+
     // The last message the user has read in a channel; empty when none.
     QString lastRead(const QString& userId, const QString& channelId) const;
     void setLastRead(const QString& userId, const QString& channelId, const QString& messageId);
@@ -155,6 +166,8 @@ private:
     QHash<QString, StoredEmbed> m_embeds;
     QHash<QString, StoredAvatar> m_avatars;
     QHash<QString, QString> m_lastRead;  // user id + "/" + channel id -> message id
+    bool m_sendsFail = false;
+    bool m_rewriteSentText = false;
 };
 
 // An ISO-8601 text in UTC with milliseconds.

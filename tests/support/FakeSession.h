@@ -5,6 +5,7 @@
 #include "core/api/ApiError.h"
 #include "core/api/AuthSession.h"
 #include "core/api/HttpClient.h"
+#include "core/auth/RefreshFlight.h"
 
 #include <QJsonObject>
 
@@ -13,13 +14,15 @@
 namespace ch::test {
 
 // A session that refreshes on the bare client and signs out on the given client, as the
-// authentication notifier will, and counts both.
+// authentication notifier does, and counts both. Overlapping refreshes share one request, as the
+// notifier's do (two gateways told at once that their sessions are over each ask for one).
 class FakeSession final : public AuthSession {
 public:
     QString access;
     QString refresh;
     bool signedIn = true;
-    int refreshCalls = 0;
+    int refreshCalls = 0;     // refresh requests sent
+    int refreshRequests = 0;  // callers asking for one
     int logoutCalls = 0;
     int refreshesInFlight = 0;  // a test waits for these before it ends the client they use
     HttpClient* bare = nullptr;          // the refresh goes here
@@ -33,6 +36,37 @@ public:
     }
 
     QCoro::Task<QString> refreshToken() override
+    {
+        ++refreshRequests;
+        std::shared_ptr<RefreshFlight> flight = flight_;
+        if (!flight) {
+            flight = std::make_shared<RefreshFlight>();
+            flight_ = flight;
+            runRefresh(flight);
+        }
+        co_await flight->wait();
+        if (flight->error)
+            std::rethrow_exception(flight->error);
+        QString token = flight->token;  // a copy: the other waiters read it too
+        co_return token;
+    }
+
+private:
+    std::shared_ptr<RefreshFlight> flight_;
+
+    QCoro::Task<void> runRefresh(std::shared_ptr<RefreshFlight> flight)
+    {
+        try {
+            flight->token = co_await doRefresh();
+        } catch (...) {
+            flight->error = std::current_exception();
+        }
+        if (flight_ == flight)
+            flight_.reset();
+        flight->finish();
+    }
+
+    QCoro::Task<QString> doRefresh()
     {
         ++refreshCalls;
         if (refresh.isEmpty())
@@ -54,6 +88,7 @@ public:
         co_return QString(access);  // a copy: QCoro moves from what co_return names
     }
 
+public:
     QCoro::Task<void> logout() override
     {
         if (!signedIn)

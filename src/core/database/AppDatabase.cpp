@@ -4,6 +4,8 @@
 #include "core/diagnostics/StackTrace.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QHash>
 #include <QScopeGuard>
 #include <QSqlError>
@@ -52,6 +54,19 @@ void createClientErrorQueue(QSqlDatabase& db)
                                "created_at INTEGER NOT NULL, "
                                "fingerprint TEXT NOT NULL, "
                                "payload TEXT NOT NULL)"));
+}
+
+// Messages the user sent that the service has not confirmed yet, kept across a crash or restart.
+void createPendingSends(QSqlDatabase& db)
+{
+    execSql(db, QStringLiteral("CREATE TABLE IF NOT EXISTS pending_sends ("
+                               "local_id TEXT NOT NULL PRIMARY KEY, "
+                               "channel_id TEXT NOT NULL, "
+                               "created_at INTEGER NOT NULL, "
+                               "content TEXT NOT NULL, "
+                               "attachment_ids_json TEXT NOT NULL, "
+                               "gamble INTEGER NOT NULL, "
+                               "reply_to_id TEXT NULL)"));
 }
 
 int userVersion(QSqlDatabase& db)
@@ -278,6 +293,7 @@ void prepareCacheSchema(QSqlDatabase& db)
                 createMessages(db);
                 createChannelCacheStates(db);
                 createClientErrorQueue(db);
+                createPendingSends(db);
             } else {
                 qCInfo(lcCache).noquote() << "[cache] upgrading the database from schema version" << version;
                 if (version < 2)
@@ -288,6 +304,8 @@ void prepareCacheSchema(QSqlDatabase& db)
                     execSql(db, QStringLiteral("ALTER TABLE messages ADD COLUMN mentions_json TEXT NULL"));
                 if (version < 5)
                     execSql(db, QStringLiteral("ALTER TABLE messages ADD COLUMN call_meta_json TEXT NULL"));
+                if (version < 6)
+                    createPendingSends(db);
             }
             execSql(db, QStringLiteral("PRAGMA user_version = %1").arg(cacheSchemaVersion));
         });
@@ -308,7 +326,8 @@ AppDatabase::AppDatabase(std::shared_ptr<SqlConnection> connection) : connection
 
 QStringList AppDatabase::tableNames()
 {
-    return {QStringLiteral("messages"), QStringLiteral("channel_cache_states"), QStringLiteral("client_error_queue")};
+    return {QStringLiteral("messages"), QStringLiteral("channel_cache_states"), QStringLiteral("client_error_queue"),
+            QStringLiteral("pending_sends")};
 }
 
 void AppDatabase::close()
@@ -484,6 +503,59 @@ QCoro::Task<std::optional<ChannelCacheState>> AppDatabase::channelState(QString 
         if (!q.next())
             return std::nullopt;
         return ChannelCacheState(requiredText(q, channel, "channel_cache_states", "channel_id"), optionalText(q, last));
+    });
+    co_return co_await call;
+}
+
+QCoro::Task<void> AppDatabase::upsertPendingSend(PendingSend row)
+{
+    auto call = connection_->run([row = std::move(row)](QSqlDatabase& db) {
+        QJsonArray ids;
+        for (const QString& id : row.attachmentIds)
+            ids.append(id);
+        execSql(db,
+                QStringLiteral("INSERT OR REPLACE INTO pending_sends (local_id, channel_id, created_at, content, "
+                               "attachment_ids_json, gamble, reply_to_id) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                {row.localId, row.channelId, row.createdAtMs, textValue(row.content),
+                 QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact)), row.gamble ? 1 : 0,
+                 nullableValue(row.replyToId)});
+    });
+    co_await call;
+}
+
+QCoro::Task<int> AppDatabase::deletePendingSend(QString localId)
+{
+    auto call = connection_->run([localId = std::move(localId)](QSqlDatabase& db) {
+        return execSql(db, QStringLiteral("DELETE FROM pending_sends WHERE local_id = ?"), {localId}).numRowsAffected();
+    });
+    co_return co_await call;
+}
+
+QCoro::Task<QList<PendingSend>> AppDatabase::pendingSends(QString channelId)
+{
+    auto call = connection_->run([channelId = std::move(channelId)](QSqlDatabase& db) {
+        QSqlQuery q = execSql(db,
+                              QStringLiteral("SELECT local_id, channel_id, created_at, content, attachment_ids_json, "
+                                             "gamble, reply_to_id FROM pending_sends WHERE channel_id = ? "
+                                             "ORDER BY created_at ASC, local_id ASC"),
+                              {channelId});
+        const Columns c(q);
+        const int local = c["local_id"], channel = c["channel_id"], created = c["created_at"], content = c["content"],
+                  ids = c["attachment_ids_json"], gamble = c["gamble"], reply = c["reply_to_id"];
+        QList<PendingSend> rows;
+        while (q.next()) {
+            PendingSend row;
+            row.localId = requiredText(q, local, "pending_sends", "local_id");
+            row.channelId = requiredText(q, channel, "pending_sends", "channel_id");
+            row.createdAtMs = requiredInt(q, created, "pending_sends", "created_at");
+            row.content = requiredText(q, content, "pending_sends", "content");
+            for (const QJsonValue& id : QJsonDocument::fromJson(requiredText(q, ids, "pending_sends", "attachment_ids_json").toUtf8()).array())
+                row.attachmentIds.append(id.toString());
+            row.gamble = requiredInt(q, gamble, "pending_sends", "gamble") != 0;
+            row.replyToId = optionalText(q, reply);
+            rows.append(std::move(row));
+        }
+        return rows;
     });
     co_return co_await call;
 }

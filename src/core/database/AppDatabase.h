@@ -2,8 +2,9 @@
 
 // The one local SQLite database of the client, "corvidhall_cache.sqlite" in the user's documents
 // directory: recent messages per conversation (messages), the last known message id per channel
-// (channel_cache_states) and the error reports waiting to be sent (client_error_queue). Nothing
-// in it is authoritative; all of it can be fetched again or dropped.
+// (channel_cache_states), the error reports waiting to be sent (client_error_queue) and the
+// messages the user sent that the service has not confirmed yet (pending_sends). Apart from
+// those unconfirmed sends, nothing in it is authoritative; all of it can be fetched again.
 //
 // Every operation runs on the database's worker in the order issued and raises its failure
 // (DatabaseError) to the awaiting caller; AppDatabase catches nothing itself.
@@ -22,7 +23,7 @@
 
 namespace ch {
 
-inline constexpr int cacheSchemaVersion = 5;
+inline constexpr int cacheSchemaVersion = 6;
 
 // "corvidhall_cache.sqlite" in the documents directory.
 QString defaultCacheDatabasePath();
@@ -31,7 +32,7 @@ QString defaultCacheDatabasePath();
 // opened, made when missing, and brought to the current schema at the first statement.
 std::shared_ptr<SqlConnection> openConnection(const QString& filePath = QString());
 
-// The schema and the migration from versions 1 to 4, run on a freshly opened file. A file of a
+// The schema and the migration from versions 1 to 5, run on a freshly opened file. A file of a
 // newer version is refused (UnusableDatabaseFile), so that it is set aside.
 void prepareCacheSchema(QSqlDatabase& db);
 
@@ -72,6 +73,13 @@ public:
     QCoro::Task<void> setLastKnownMessageIds(QList<QPair<QString, QString>> channelAndMessageIds);
     QCoro::Task<std::optional<ChannelCacheState>> channelState(QString channelId);
 
+    // ---- pending_sends
+    // Insert, or replace the row of the same local id.
+    QCoro::Task<void> upsertPendingSend(PendingSend row);
+    QCoro::Task<int> deletePendingSend(QString localId);
+    // The channel's rows, oldest first.
+    QCoro::Task<QList<PendingSend>> pendingSends(QString channelId);
+
     // ---- client_error_queue
     // The new row's id.
     QCoro::Task<qint64> insertClientError(ClientErrorQueueCompanion row);
@@ -83,8 +91,7 @@ public:
     QCoro::Task<int> deleteClientErrors(QList<qint64> ids);
     QCoro::Task<int> deleteClientErrorsOlderThan(qint64 createdAt);
 
-    // Deletes every row of messages, channel_cache_states and client_error_queue, in that order,
-    // in one transaction. The schema (and the queue's id sequence) stays.
+    // Deletes every row of every table, in the order of tableNames, in one transaction. The schema (and the queue's id sequence) stays.
     QCoro::Task<void> clearAll();
 
     // Closes the file after the statements already issued; later ones fail.

@@ -6,10 +6,24 @@
 #include "models/Record.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
 namespace ch {
+
+// A message the user sent that the service has not confirmed (table pending_sends): what is
+// needed to send it again. createdAtMs orders the rows of a channel.
+struct PendingSend {
+    QString localId;
+    QString channelId;
+    qint64 createdAtMs = 0;
+    QString content;
+    QStringList attachmentIds;
+    bool gamble = false;
+    std::optional<QString> replyToId;
+    bool operator==(const PendingSend&) const = default;
+};
 
 // One cached message (table messages). timestamp is in milliseconds since the Unix epoch; the
 // three JSON columns hold no value when the message has none of that kind.

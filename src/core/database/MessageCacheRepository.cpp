@@ -190,6 +190,39 @@ QCoro::Task<std::optional<QString>> MessageCacheRepository::getLastKnownMessageI
     co_return std::optional<QString>(state->lastKnownMessageId());
 }
 
+QCoro::Task<void> MessageCacheRepository::savePendingSend(PendingSend row)
+{
+    const std::shared_ptr<AppDatabase> db = db_;
+    try {
+        co_await db->upsertPendingSend(std::move(row));
+    } catch (...) {
+        qCWarning(lcCache).noquote() << "[cache] keeping an unsent message failed:" << describeException(std::current_exception()).text();
+    }
+}
+
+QCoro::Task<void> MessageCacheRepository::removePendingSend(QString localId)
+{
+    const std::shared_ptr<AppDatabase> db = db_;
+    try {
+        co_await db->deletePendingSend(std::move(localId));
+    } catch (...) {
+        qCWarning(lcCache).noquote() << "[cache] removing a sent message failed:" << describeException(std::current_exception()).text();
+    }
+}
+
+QCoro::Task<QList<PendingSend>> MessageCacheRepository::pendingSends(QString channelId)
+{
+    const std::shared_ptr<AppDatabase> db = db_;
+    QList<PendingSend> rows;
+    try {
+        rows = co_await db->pendingSends(std::move(channelId));
+    } catch (...) {
+        qCWarning(lcCache).noquote() << "[cache] reading unsent messages failed:" << describeException(std::current_exception()).text();
+        rows.clear();
+    }
+    co_return rows;
+}
+
 CachedMessage MessageCacheRepository::messageToCached(const Message& message)
 {
     std::optional<QString> attachments;

@@ -48,6 +48,13 @@ public:
     // Failures reach the caller.
     QCoro::Task<std::optional<QString>> getLastKnownMessageId(QString channelId);
 
+    // The sends the service has not confirmed, per channel, oldest first: written before a send
+    // goes out and removed when the service has it, so that a crash or restart loses none. Writes
+    // and removals log their failure; the read gives an empty list on failure.
+    QCoro::Task<void> savePendingSend(PendingSend row);
+    QCoro::Task<void> removePendingSend(QString localId);
+    QCoro::Task<QList<PendingSend>> pendingSends(QString channelId);
+
     static CachedMessage messageToCached(const Message& message);
     static Message cachedToMessage(const CachedMessage& row);
 

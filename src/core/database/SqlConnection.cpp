@@ -47,6 +47,7 @@ namespace {
 std::atomic<int> connectionCounter{0};
 
 constexpr int sqliteCantOpen = 14;
+constexpr int sqliteReadOnly = 8;
 constexpr int sqliteCorrupt = 11;
 constexpr int sqliteNotADatabase = 26;
 
@@ -56,8 +57,9 @@ bool isDamaged(const DatabaseError& error)
 }
 
 // Damage inside pages reads as missing rows and lets writes report success, and a damaged
-// header can make SQLite open a writable file read-only, failing every later write: both are
-// found here, when the file is opened, so that it is set aside at once.
+// header (or a file without write permission) makes SQLite open it read-only, failing every
+// later write while reads go on showing old rows: both are found here, when the file is opened,
+// so that it is set aside at once.
 void checkUsable(QSqlDatabase& db, const QString& file)
 {
     const QStringList answers = [&] {
@@ -75,8 +77,9 @@ void checkUsable(QSqlDatabase& db, const QString& file)
     sqlite3_db_release_memory(nativeHandle(db));
     const QFileInfo info(file);
     const bool shouldBeWritable = info.isWritable() && QFileInfo(info.absolutePath()).isWritable();
-    if (shouldBeWritable && sqlite3_db_readonly(nativeHandle(db), "main") == 1)
-        throw UnusableDatabaseFile(QStringLiteral("a writable file opened read-only"));
+    if (sqlite3_db_readonly(nativeHandle(db), "main") == 1)
+        throw UnusableDatabaseFile(shouldBeWritable ? QStringLiteral("a writable file opened read-only")
+                                                    : QStringLiteral("the file cannot be written"));
 }
 
 } // namespace
@@ -321,6 +324,7 @@ struct SqlConnection::Worker {
     QSqlDatabase db;
     bool open = false;
     bool setAsideFirst = false;  // a statement found the file damaged
+    QString unavailable;  // why no cache file can be used at all: every statement fails at once
 
     void closeDatabase()
     {
@@ -376,6 +380,25 @@ struct SqlConnection::Worker {
     {
         if (open)
             return;
+        if (!unavailable.isEmpty())
+            throw DatabaseError(unavailable);
+        try {
+            openOrReplace();
+        } catch (const DatabaseError& error) {
+            // Nowhere to keep a cache (a folder that cannot be written, a file that cannot be
+            // replaced): the client runs without one rather than trying again at every statement.
+            if (error.primaryCode() == sqliteCantOpen || error.primaryCode() == sqliteReadOnly
+                || dynamic_cast<const UnusableDatabaseFile*>(&error)) {
+                unavailable = error.message();
+                qCWarning(lcCache).noquote() << "[cache] no usable database file at" << path << "(" + unavailable
+                        + "); running without a cache";
+            }
+            throw;
+        }
+    }
+
+    void openOrReplace()
+    {
         if (path.isEmpty()) {
             path = options.resolvePath ? options.resolvePath() : QString();
             if (path.isEmpty())

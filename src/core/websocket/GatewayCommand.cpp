@@ -99,6 +99,8 @@ OrderedJson DmMessageCreateCommand::toJson() const {
     d["content"] = utf8(content);
     if (replyToId)
         d["reply_to_id"] = utf8(*replyToId);
+    if (nonce)
+        d["nonce"] = utf8(*nonce);
     return envelope("DM_MESSAGE_CREATE", std::move(d));
 }
 

@@ -83,6 +83,7 @@ struct DmMessageCreateCommand {
     QString channelId;
     QString content;
     std::optional<QString> replyToId; // key left out when the message answers nothing
+    std::optional<QString> nonce{};   // the sender's mark, echoed back with the message
     OrderedJson toJson() const;
 };
 

@@ -66,9 +66,9 @@ void QorGatewayClient::sendDmTyping(const QString& channelId)
 }
 
 void QorGatewayClient::sendDmMessage(const QString& channelId, const QString& content,
-                                     const std::optional<QString>& replyToId)
+                                     const std::optional<QString>& replyToId, const std::optional<QString>& nonce)
 {
-    m_link->send(DmMessageCreateCommand{channelId, content, replyToId});
+    m_link->send(DmMessageCreateCommand{channelId, content, replyToId, nonce});
 }
 
 void QorGatewayClient::refreshAfterInvalidSession()

@@ -34,7 +34,8 @@ public:
     void dmSubscribe(const QString& channelId);
     void dmUnsubscribe(const QString& channelId);
     void sendDmTyping(const QString& channelId);
-    void sendDmMessage(const QString& channelId, const QString& content, const std::optional<QString>& replyToId);
+    void sendDmMessage(const QString& channelId, const QString& content, const std::optional<QString>& replyToId,
+                       const std::optional<QString>& nonce = std::nullopt);
 
     bool isRefreshingToken() const { return m_refreshingToken; }
 

@@ -205,16 +205,14 @@ QCoro::Task<void> ChannelNotifier::subscribeOn(std::shared_ptr<CsGatewayClient> 
                                                quint64 attachment)
 {
     const AliveToken alive = aliveToken();
-    // Subscribed at once, so that live counting never waits for the cache; a channel whose last
-    // message the cache knows is then subscribed again with it, which replays what was missed.
-    for (const QString& channelId : channelIds)
-        client->subscribe(channelId, std::nullopt);
+    // Once per channel, with the last message the cache knows, from which the server replays
+    // what was missed. A first subscription without it would let live messages in ahead of the
+    // replay, and would make the client forget the last id it remembers for its next session.
     for (const QString& channelId : channelIds) {
         const std::optional<QString> lastId = co_await lastKnownMessageId(channelId);
         if (!alive || attachment != attachment_)
             co_return;
-        if (lastId)
-            client->subscribe(channelId, lastId);
+        client->subscribe(channelId, lastId);
     }
 }
 

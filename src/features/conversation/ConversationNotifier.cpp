@@ -2,6 +2,7 @@
 
 #include "core/auth/AuthNotifier.h"
 #include "core/database/MessageCacheRepository.h"
+#include "core/services/AppLifecycle.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
@@ -42,6 +43,24 @@ DateTime now()
     return DateTime::fromQDateTime(Clock::instance().now());
 }
 
+QCoro::Task<void> pendingSave(std::shared_ptr<MessageCacheRepository> cache, PendingSend row)
+{
+    co_await cache->savePendingSend(std::move(row));
+}
+
+QCoro::Task<void> pendingRemove(std::shared_ptr<MessageCacheRepository> cache, QString localId)
+{
+    co_await cache->removePendingSend(std::move(localId));
+}
+
+// The sends this process is delivering right now: a conversation opened again meanwhile does not
+// list them as failed from the cache database.
+QSet<QString>& sendsInFlight()
+{
+    static QSet<QString> ids;
+    return ids;
+}
+
 } // namespace
 
 ConversationNotifier::ConversationNotifier(Ref& ref, ConversationRef key)
@@ -72,6 +91,9 @@ ConversationNotifier::ConversationNotifier(Ref& ref, ConversationRef key)
     else
         ref_.listen(activeCsGatewayClientProvider, onClient);
     unreadAtOpen_ = ref_.read(conversationUnreadProvider(key_));
+    // An acknowledgement held back while the reader was away goes out when they are back.
+    ref_.listen(activeConversationProvider, [this](const auto*, const auto&) { flushAck(); });
+    connect(ref_.read(appLifecycleProvider).get(), &AppLifecycle::stateChanged, this, [this] { flushAck(); });
 
     const AliveToken token = aliveToken();
     scheduleMicrotask([this, token] {
@@ -117,6 +139,7 @@ QCoro::Task<void> ConversationNotifier::load()
     const std::shared_ptr<ConversationTransport> transport = transport_;
     const std::shared_ptr<MessageCacheRepository> repo = cache();
     const QString conversationId = transport->conversationId();
+    loading_ = true;
 
     const QList<CachedMessage> rows = co_await repo->getMessages(conversationId);
     if (!token)
@@ -139,6 +162,9 @@ QCoro::Task<void> ConversationNotifier::load()
                                .clearEditing = true,
                                .clearReplying = true}));
     const int atOpen = std::exchange(unreadAtOpen_, 0);
+    co_await restoreUnsent();
+    if (!token)
+        co_return;
 
     try {
         MessagePage page = co_await transport->loadMessages(std::nullopt);
@@ -147,24 +173,26 @@ QCoro::Task<void> ConversationNotifier::load()
         co_await repo->syncFromApi(page.messages);
         if (!token)
             co_return;
-        int unread = ref_.read(conversationUnreadProvider(key_));
-        if (unread < 1)
-            unread = atOpen;
         const bool full = page.messages.size() >= ConversationTransport::pageSize;
         QList<Message> merged = reducers::mergeNewestPage(state().messages, page.messages, cachedIds_, full);
-        std::optional<QString> divider = reducers::unreadDividerId(merged, unread, myId());
-        if (!divider)
-            divider = state().firstUnreadMessageId;
-        const std::optional<QString> newest = merged.isEmpty() ? std::nullopt : std::optional(merged.last().messageId());
         ConversationState next = state().copyWith({.messages = merged, .isLoading = false});
-        next.firstUnreadMessageId = divider;
         // The page's read marker replaces the old one; without a marker both fields are cleared.
         next.partnerLastReadMessageId = page.partnerLastReadMessageId;
         next.partnerReadAt = page.partnerLastReadMessageId ? page.partnerReadAt : std::nullopt;
         setState(std::move(next));
         seedReactions(merged);
-        if (newest)
-            acknowledge(*newest);
+        if (!page.messages.isEmpty())
+            markContinuous(page.messages.last());
+        int unread = ref_.read(conversationUnreadProvider(key_));
+        if (unread < 1)
+            unread = atOpen;
+        // More unread than loaded: older pages first, so that the divider stands above the
+        // first unread message and not at the edge of what happens to be loaded.
+        if (!co_await loadUnreadHistory(unread))
+            co_return;
+        if (const std::optional<QString> divider = reducers::unreadDividerId(state().messages, unread))
+            setState(state().copyWith({.firstUnreadMessageId = *divider}));
+        acknowledgeNewest();
         clearListUnread();
     } catch (...) {
         if (!token)
@@ -172,6 +200,124 @@ QCoro::Task<void> ConversationNotifier::load()
         const QString text = errorTextFor(std::current_exception(), tr("Could not load messages — please try again"));
         setState(state().copyWith({.isLoading = false, .error = text}));
     }
+    loading_ = false;
+    if (gapPending_)
+        startGuarded(fillGaps());
+}
+
+QCoro::Task<bool> ConversationNotifier::loadUnreadHistory(int unread)
+{
+    const AliveToken token = aliveToken();
+    for (int page = 0; page < maxUnreadPages && state().messages.size() < unread && state().hasMore; ++page) {
+        const qsizetype before = state().messages.size();
+        co_await loadOlderMessages();
+        if (!token)
+            co_return false;
+        if (state().messages.size() == before)
+            break;  // the page failed, or the history ended
+    }
+    co_return true;
+}
+
+// The sends a crash or an earlier run left unconfirmed come back as failed, for a retry.
+QCoro::Task<void> ConversationNotifier::restoreUnsent()
+{
+    const AliveToken token = aliveToken();
+    const QList<PendingSend> rows = co_await cache()->pendingSends(transport_->conversationId());
+    if (!token || rows.isEmpty())
+        co_return;
+    QList<OutgoingMessage> outgoing = state().outgoing;
+    for (const PendingSend& row : rows) {
+        const bool listed = std::any_of(outgoing.begin(), outgoing.end(),
+                                        [&](const OutgoingMessage& o) { return o.localId == row.localId; });
+        if (listed || sendsInFlight().contains(row.localId))
+            continue;
+        outgoing.append(OutgoingMessage{row.localId, row.content, row.attachmentIds, row.gamble, row.replyToId,
+                                        OutgoingMessage::Status::Failed,
+                                        tr("Could not send the message — please try again")});
+    }
+    if (outgoing != state().outgoing)
+        setState(state().copyWith({.outgoing = std::move(outgoing)}));
+}
+
+void ConversationNotifier::markContinuous(const Message& message)
+{
+    if (!continuousUntil_ || reducers::comesBefore(*continuousUntil_, message))
+        continuousUntil_ = message;
+}
+
+void ConversationNotifier::requestGapFill()
+{
+    gapPending_ = true;
+    if (!loading_ && !gapRunning_)
+        startGuarded(fillGaps());
+}
+
+QCoro::Task<void> ConversationNotifier::fillGaps()
+{
+    if (gapRunning_)
+        co_return;
+    const AliveToken token = aliveToken();
+    gapRunning_ = true;
+    while (token && gapPending_ && !loading_) {
+        gapPending_ = false;
+        co_await fillGap();
+    }
+    if (token)
+        gapRunning_ = false;
+}
+
+QCoro::Task<void> ConversationNotifier::fillGap()
+{
+    const AliveToken token = aliveToken();
+    const std::shared_ptr<ConversationTransport> transport = transport_;
+    const std::shared_ptr<MessageCacheRepository> repo = cache();
+    // Back to the last message known to have come without a break (without one: the newest
+    // listed, so that cached messages shown before a failed first page are joined up too).
+    std::optional<Message> anchor = continuousUntil_;
+    if (!anchor && !state().messages.isEmpty())
+        anchor = state().messages.last();
+    QList<Message> fetched;
+    bool joined = !anchor;
+    try {
+        std::optional<QString> before;
+        for (int i = 0; i < maxGapPages; ++i) {
+            MessagePage page = co_await transport->loadMessages(before);
+            if (!token)
+                co_return;
+            if (page.messages.isEmpty()) {
+                joined = true;
+                break;
+            }
+            fetched = page.messages + fetched;
+            if (!anchor || !reducers::comesBefore(*anchor, page.messages.first())) {
+                joined = true;
+                break;
+            }
+            before = page.messages.first().messageId();
+        }
+        co_await repo->syncFromApi(fetched);
+        if (!token)
+            co_return;
+    } catch (...) {
+        // The next session or gap notice tries again.
+        if (token)
+            logConversationFailure(tag, "fillGap", std::current_exception(), false);
+        co_return;
+    }
+    QList<Message> current = state().messages;
+    if (!joined && !fetched.isEmpty()) {
+        // Too much was missed to join up: what is listed before the fetched pages would stand
+        // across a hole, so it goes, and paging older history loads it again in order.
+        const Message oldest = fetched.first();
+        current.removeIf([&](const Message& m) { return reducers::comesBefore(m, oldest); });
+    }
+    const QList<Message> merged = reducers::mergeFetched(current, fetched);
+    setState(state().copyWith({.messages = merged, .hasMore = joined ? state().hasMore : true}));
+    seedReactions(fetched);
+    if (!fetched.isEmpty())
+        markContinuous(fetched.last());
+    acknowledgeNewest();
 }
 
 QCoro::Task<void> ConversationNotifier::loadOlderMessages()
@@ -252,7 +398,7 @@ void ConversationNotifier::seedReactions(const QList<Message>& messages)
 
 void ConversationNotifier::placeDividerFor(int unread)
 {
-    if (const std::optional<QString> id = reducers::unreadDividerId(state().messages, unread, myId()))
+    if (const std::optional<QString> id = reducers::unreadDividerId(state().messages, unread))
         setState(state().copyWith({.firstUnreadMessageId = *id}));
 }
 
@@ -271,7 +417,7 @@ void ConversationNotifier::handle(const ConversationEvent& event)
 {
     const std::optional<QString> me = myId();
     std::visit(Overloaded{
-                   [&](const MessageCreated& e) { onMessageCreated(e.message); },
+                   [&](const MessageCreated& e) { onMessageCreated(e.message, e.nonce); },
                    [&](const MessageUpdated& e) {
                        setState(state().copyWith({.messages = reducers::updateMessage(state().messages, e.message)}));
                        if (e.message.isDeleted())
@@ -316,29 +462,25 @@ void ConversationNotifier::handle(const ConversationEvent& event)
                            return;
                        setState(state().copyWith({.messages = reducers::patchEmbed(state().messages, e.embed, e.messageId)}));
                    },
-                   [&](const BackfillGap&) { startGuarded(load()); },
+                   [&](const BackfillGap&) { requestGapFill(); },
                },
                event);
 }
 
-void ConversationNotifier::onMessageCreated(const Message& message)
+void ConversationNotifier::onMessageCreated(const Message& message, const std::optional<QString>& nonce)
 {
     const std::optional<QString> me = myId();
-    ConversationState next = state().copyWith({.messages = reducers::insertMessage(state().messages, message)});
-    if (me && message.authorId() == *me) {
-        // The echo of a message sent over the gateway: it is no longer on its way.
-        for (qsizetype i = 0; i < next.outgoing.size(); ++i) {
-            const OutgoingMessage& o = next.outgoing[i];
-            if (o.attachmentIds.isEmpty() && o.text.trimmed() == message.content()) {
-                next.outgoing.removeAt(i);
-                break;
-            }
-        }
-    }
-    setState(std::move(next));
+    setState(state().copyWith({.messages = reducers::insertMessage(state().messages, message)}));
+    // The echo of one of the user's sends, known by the mark it went out with (never by its
+    // text, which the service may have changed): it is no longer on its way.
+    if (nonce && me && message.authorId() == *me)
+        removeOutgoing(*nonce);
     cacheStore(message);
+    // While a gap is being closed, a live message says nothing about what came before it.
+    if (!gapPending_ && !gapRunning_ && !loading_)
+        markContinuous(message);
     if (!me || message.authorId() != *me)
-        acknowledge(message.messageId());
+        acknowledgeNewest();
 }
 
 void ConversationNotifier::startTypingTimer(const QString& userId)
@@ -353,9 +495,39 @@ void ConversationNotifier::startTypingTimer(const QString& userId)
     }));
 }
 
-void ConversationNotifier::acknowledge(const QString& messageId)
+bool ConversationNotifier::seenByReader() const
 {
-    startGuarded(ackVia(transport_, messageId));
+    return ref_.read(activeConversationProvider) == key_
+        && ref_.read(appLifecycleProvider)->state() == Qt::ApplicationActive;
+}
+
+void ConversationNotifier::acknowledgeNewest()
+{
+    ackWanted_ = true;
+    flushAck();
+}
+
+void ConversationNotifier::flushAck()
+{
+    if (!ackWanted_ || ackTimer_ || !seenByReader() || state().messages.isEmpty())
+        return;
+    const qint64 nowMs = Clock::instance().nowMs();
+    if (lastAckMs_ && nowMs - *lastAckMs_ < ackInterval.count()) {
+        // Coalesced: one acknowledgement of the newest message when the interval is over.
+        const auto wait = std::chrono::milliseconds(ackInterval.count() - (nowMs - *lastAckMs_));
+        ackTimer_ = Clock::instance().singleShot(wait, this, [this] {
+            ackTimer_.clear();
+            flushAck();
+        });
+        return;
+    }
+    ackWanted_ = false;
+    const QString newest = state().messages.last().messageId();
+    if (newest == lastAckedId_)
+        return;
+    lastAckMs_ = nowMs;
+    lastAckedId_ = newest;
+    startGuarded(ackVia(transport_, newest));
 }
 
 void ConversationNotifier::cacheStore(const Message& message)
@@ -382,6 +554,10 @@ QCoro::Task<void> ConversationNotifier::sendMessage(QString text, QStringList at
     QList<OutgoingMessage> outgoing = state().outgoing;
     outgoing.append(OutgoingMessage{localId, text, attachmentIds, gamble, replyToId, OutgoingMessage::Status::Sending, {}});
     setState(state().copyWith({.outgoing = std::move(outgoing), .clearReplying = true}));
+    // Kept in the cache database first (its statements run in the order issued), so that a
+    // crash from here on leaves the text for a retry.
+    startGuarded(pendingSave(cache(), PendingSend{localId, transport_->conversationId(), Clock::instance().nowMs(), text,
+                                                  attachmentIds, gamble, replyToId}));
     co_await deliver(localId, std::move(onRolls), true);
 }
 
@@ -402,6 +578,8 @@ QCoro::Task<void> ConversationNotifier::retrySend(QString localId)
 
 void ConversationNotifier::discardFailedSend(const QString& localId)
 {
+    if (sendsInFlight().contains(localId))
+        return;  // on its way: only a failed send can be thrown away
     removeOutgoing(localId);
 }
 
@@ -417,9 +595,17 @@ QCoro::Task<void> ConversationNotifier::deliver(QString localId, RollsCallback o
     }
     const QString failedText = tr("Could not send the message — please try again");
     const bool overGateway = allowGateway && transport->sendsOverGateway(out.attachmentIds, out.gamble);
+    sendsInFlight().insert(localId);
+    struct Landed {
+        QString id;
+        ~Landed() { sendsInFlight().remove(id); }
+    } landed{localId};
     try {
         std::optional<Message> sent = co_await transport->sendMessage(out.text, out.attachmentIds, out.gamble, out.replyToId,
-                                                                        allowGateway);
+                                                                        allowGateway, localId);
+        // Stored by the service: no longer kept for a retry, also when the conversation is gone.
+        if (sent)
+            startGuarded(pendingRemove(repo, localId));
         if (!token)
             co_return;
         if (!sent) {
@@ -476,6 +662,7 @@ void ConversationNotifier::setOutgoing(const QString& localId, const std::functi
 
 void ConversationNotifier::removeOutgoing(const QString& localId)
 {
+    startGuarded(pendingRemove(cache(), localId));
     QList<OutgoingMessage> outgoing = state().outgoing;
     if (outgoing.removeIf([&](const OutgoingMessage& o) { return o.localId == localId; }) > 0)
         setState(state().copyWith({.outgoing = std::move(outgoing)}));

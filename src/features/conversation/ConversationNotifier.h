@@ -25,13 +25,26 @@ class MessageCacheRepository;
 // the server, places the unread divider, applies live events through the reducers, pages older
 // history, and sends, edits, deletes and reacts through its transport. Messages are matched by
 // id wherever they arrive (cache, pages, answers, gateway events and their replays), so none is
-// ever listed twice.
+// ever listed twice, and they stand in the conversation's order whatever order they arrive in.
+//
+// Nothing is lost when the live stream breaks: whenever the server says it cannot replay, or the
+// gateway starts a session that was not resumed, the messages since the last one known to have
+// arrived without a break are fetched from REST, page by page back to it, and merged in; the
+// composer's targets and the pages already loaded stay. Sends wait in the cache database until
+// the service has them, so that after a crash or restart they come back as failed, for a retry.
 class ConversationNotifier final : public Notifier<ConversationState> {
     Q_OBJECT
 public:
-    // A typist stays listed this long after their last notice; longer than the senders' 2 s
-    // throttle, so that someone typing without pause does not flicker.
+    // A typist stays listed this long after their last notice. Senders give one notice per 2 s
+    // while typing on, so a shorter expiry would drop someone typing without a pause for half of
+    // every interval; this one outlasts the interval with room for the network's delays.
     static constexpr std::chrono::milliseconds typingExpiry{3000};
+    // At most one read acknowledgement per conversation in this time, for the newest message.
+    static constexpr std::chrono::milliseconds ackInterval{1000};
+    // Pages fetched at most to close one gap (the cache keeps as many messages per channel).
+    static constexpr int maxGapPages = 20;
+    // Pages of older history loaded at most so that the NEW divider stands above the first unread.
+    static constexpr int maxUnreadPages = 10;
     // A direct message sent over the gateway counts as failed when its echo has not come by then.
     static constexpr std::chrono::milliseconds echoTimeout{10000};
 
@@ -72,17 +85,30 @@ signals:
 private:
     void createTransport();
     QCoro::Task<void> load();
+    QCoro::Task<bool> loadUnreadHistory(int unread);
+    QCoro::Task<void> restoreUnsent();
+    // Closes a gap in the live stream; a gap reported while one is being closed, or while the
+    // first load runs, is closed again right after.
+    void requestGapFill();
+    QCoro::Task<void> fillGaps();
+    QCoro::Task<void> fillGap();
+    void markContinuous(const Message& message);
     QCoro::Task<void> deliver(QString localId, RollsCallback onRolls, bool allowGateway);
     void handle(const ConversationEvent& event);
-    void onMessageCreated(const Message& message);
+    void onMessageCreated(const Message& message, const std::optional<QString>& nonce);
     void seedReactions(const QList<Message>& messages);
     void startTypingTimer(const QString& userId);
     void placeDividerFor(int unread);
     void clearListUnread();
-    void acknowledge(const QString& messageId);
+    // Acknowledges the newest message once the conversation is on screen in the active window,
+    // at most once per ackInterval; one left waiting goes out when the reader returns.
+    void acknowledgeNewest();
+    void flushAck();
+    bool seenByReader() const;
     void cacheStore(const Message& message);
     void cacheRemove(const QString& messageId);
     void setOutgoing(const QString& localId, const std::function<void(OutgoingMessage&)>& change);
+    // Removes it from the state and from the cache database.
     void removeOutgoing(const QString& localId);
     void showNotice(const QString& text);
     std::optional<QString> myId() const;
@@ -95,6 +121,15 @@ private:
     QHash<QString, QPointer<ClockTimer>> typingTimers_;
     QSet<QString> cachedIds_;  // messages the last load showed from the cache
     int unreadAtOpen_ = 0;
+    // The newest message up to which the list is known to have no gap; none before a page came.
+    std::optional<Message> continuousUntil_;
+    bool loading_ = false;
+    bool gapRunning_ = false;
+    bool gapPending_ = false;
+    bool ackWanted_ = false;
+    std::optional<qint64> lastAckMs_;
+    std::optional<QString> lastAckedId_;
+    QPointer<ClockTimer> ackTimer_;
 };
 
 // One notifier per open conversation, disposed when no view watches it any more.

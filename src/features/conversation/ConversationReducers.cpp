@@ -29,14 +29,42 @@ QList<Message> mapMessage(const QList<Message>& messages, const QString& message
     return out;
 }
 
+// The instant of a creation time: cached messages carry local wall-clock times, pages and
+// events UTC ones.
+std::int64_t instantMicros(const DateTime& time)
+{
+    if (time.isUtc())
+        return time.microseconds();
+    const std::int64_t subMilli = ((time.microseconds() % 1000) + 1000) % 1000;
+    return time.toQDateTime().toMSecsSinceEpoch() * 1000 + subMilli;
+}
+
+void sortByOrder(QList<Message>& messages)
+{
+    std::stable_sort(messages.begin(), messages.end(), comesBefore);
+}
+
 } // namespace
+
+bool comesBefore(const Message& a, const Message& b)
+{
+    const std::int64_t x = instantMicros(a.createdAt());
+    const std::int64_t y = instantMicros(b.createdAt());
+    if (x != y)
+        return x < y;
+    return a.messageId() < b.messageId();
+}
 
 QList<Message> insertMessage(const QList<Message>& messages, const Message& message)
 {
     if (contains(messages, message.messageId()))
         return messages;
+    // From the newest end: a live message lands there at once.
+    qsizetype at = messages.size();
+    while (at > 0 && comesBefore(message, messages[at - 1]))
+        --at;
     QList<Message> out = messages;
-    out.append(message);
+    out.insert(at, message);
     return out;
 }
 
@@ -191,27 +219,42 @@ QList<Message> mergeNewestPage(const QList<Message>& current, const QList<Messag
         if (!used[i])
             out.append(page[i]);
     }
-    std::stable_sort(out.begin(), out.end(), [](const Message& a, const Message& b) {
-        return a.createdAt().microseconds() < b.createdAt().microseconds();
-    });
+    sortByOrder(out);
     return out;
 }
 
-std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread, const std::optional<QString>& myId)
+QList<Message> mergeFetched(const QList<Message>& current, const QList<Message>& fetched)
 {
-    if (unread < 1)
-        return std::nullopt;
-    std::optional<QString> oldestOthers;
-    int counted = 0;
-    for (qsizetype i = messages.size() - 1; i >= 0; --i) {
-        const Message& m = messages[i];
-        if (myId && m.authorId() == *myId)
-            continue;
-        oldestOthers = m.messageId();
-        if (++counted == unread)
-            break;
+    QHash<QString, qsizetype> index;
+    index.reserve(fetched.size());
+    for (qsizetype i = 0; i < fetched.size(); ++i)
+        index.insert(fetched[i].messageId(), i);
+    QList<Message> out;
+    out.reserve(current.size() + fetched.size());
+    QList<bool> used(fetched.size(), false);
+    for (const Message& m : current) {
+        if (auto it = index.constFind(m.messageId()); it != index.constEnd()) {
+            out.append(fetched[*it]);
+            used[*it] = true;
+        } else {
+            out.append(m);
+        }
     }
-    return oldestOthers;
+    for (qsizetype i = 0; i < fetched.size(); ++i) {
+        // One copy of an id that two overlapping pages both hold: the one the index kept.
+        if (!used[i] && index.value(fetched[i].messageId()) == i)
+            out.append(fetched[i]);
+    }
+    sortByOrder(out);
+    return out;
+}
+
+std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread)
+{
+    if (unread < 1 || messages.isEmpty())
+        return std::nullopt;
+    const qsizetype at = std::clamp<qsizetype>(messages.size() - unread, 0, messages.size() - 1);
+    return messages[at].messageId();
 }
 
 } // namespace ch::reducers

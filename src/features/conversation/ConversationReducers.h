@@ -15,7 +15,12 @@
 
 namespace ch::reducers {
 
-// Appends the message unless one with its id is listed (then the list itself). Not re-sorted.
+// The order of a conversation: by creation instant, then by id (the services issue ids in time
+// order, so two messages of one millisecond keep the order the service gave them).
+bool comesBefore(const Message& a, const Message& b);
+
+// Inserts the message at its place in that order, whenever it arrives (a replay of older
+// messages after newer live ones), unless one with its id is listed (then the list itself).
 QList<Message> insertMessage(const QList<Message>& messages, const Message& message);
 // Every message with the id replaced by the given one.
 QList<Message> updateMessage(const QList<Message>& messages, const Message& message);
@@ -58,10 +63,13 @@ QList<Message> patchEmbed(const QList<Message>& messages, const MessageEmbed& em
 QList<Message> mergeNewestPage(const QList<Message>& current, const QList<Message>& page, const QSet<QString>& cachedIds,
                                bool pageIsFull);
 
-// Where the NEW divider goes for `unread` unread messages: counted back from the newest, the
-// user's own messages never count as unread (the service counts only others' messages, and a
-// divider above one's own reply would be wrong). Without a count, or without any message of
-// others, there is no divider.
-std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread, const std::optional<QString>& myId);
+// Messages fetched to close a gap in the live stream, merged in: their copies replace the
+// listed ones, the others go to their place in the conversation's order; nothing listed is
+// dropped (older pages already loaded stay).
+QList<Message> mergeFetched(const QList<Message>& current, const QList<Message>& fetched);
+
+// Where the NEW divider goes for `unread` unread messages: the message at clamp(length − unread,
+// 0, length − 1), every message counted, own ones included. Without a count or messages, none.
+std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread);
 
 } // namespace ch::reducers

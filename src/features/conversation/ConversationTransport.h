@@ -37,10 +37,11 @@ public:
     // The newest page without `before`, else the page older than that message.
     virtual QCoro::Task<MessagePage> loadMessages(std::optional<QString> before) = 0;
     // The stored message, or none when it went out over the gateway and arrives as
-    // MessageCreated. The content is sent trimmed. A failure is logged and reaches the caller, so
-    // that the text is kept for a retry.
+    // MessageCreated carrying `nonce`. The content is sent trimmed. A failure is logged and
+    // reaches the caller, so that the text is kept for a retry.
     virtual QCoro::Task<std::optional<Message>> sendMessage(QString content, QStringList attachmentIds, bool gamble,
-                                                            std::optional<QString> replyToId, bool allowGateway) = 0;
+                                                            std::optional<QString> replyToId, bool allowGateway,
+                                                            QString nonce) = 0;
     // The server's copy; none when there was nothing to send (empty trimmed text, nothing to
     // remove). A failure is logged and reaches the caller.
     virtual QCoro::Task<std::optional<Message>> editMessage(QString messageId, QString content,

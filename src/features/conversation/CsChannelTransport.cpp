@@ -37,6 +37,7 @@ std::optional<ConversationEvent> CsChannelTransport::map(const GatewayEvent& eve
             [&](const AttachmentUpdateEvent& e) { return onlyIf(e.channelId == channelId, attachmentPatchedFrom(e)); },
             [&](const MessageEmbedUpdateEvent& e) { return onlyIf(e.channelId == channelId, embedPatchedFrom(e)); },
             [&](const MessageBackfillGapEvent& e) { return onlyIf(e.channelId == channelId, BackfillGap{}); },
+            [](const ReadyEvent&) -> std::optional<ConversationEvent> { return BackfillGap{}; },
             [](const auto&) -> std::optional<ConversationEvent> { return std::nullopt; },
         },
         event);
@@ -51,7 +52,8 @@ QCoro::Task<MessagePage> CsChannelTransport::loadMessages(std::optional<QString>
 }
 
 QCoro::Task<std::optional<Message>> CsChannelTransport::sendMessage(QString content, QStringList attachmentIds,
-                                                                    bool gamble, std::optional<QString> replyToId, bool)
+                                                                    bool gamble, std::optional<QString> replyToId, bool,
+                                                                    QString)
 {
     const std::unique_ptr<MessageApi> api = ref_.read(apiClientProvider)->messages();
     const QString channelId = key_.channelId;

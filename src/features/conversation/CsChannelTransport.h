@@ -24,7 +24,8 @@ public:
 
     QCoro::Task<MessagePage> loadMessages(std::optional<QString> before) override;
     QCoro::Task<std::optional<Message>> sendMessage(QString content, QStringList attachmentIds, bool gamble,
-                                                    std::optional<QString> replyToId, bool allowGateway) override;
+                                                    std::optional<QString> replyToId, bool allowGateway,
+                                                    QString nonce) override;
     QCoro::Task<std::optional<Message>> editMessage(QString messageId, QString content,
                                                     QStringList removeAttachmentIds) override;
     QCoro::Task<void> deleteMessage(QString messageId) override;

@@ -38,6 +38,7 @@ std::optional<ConversationEvent> DmTransport::map(const GatewayEvent& event, con
             },
             [&](const AttachmentUpdateEvent& e) { return onlyIf(e.channelId == dmChannelId, attachmentPatchedFrom(e)); },
             [&](const MessageEmbedUpdateEvent& e) { return onlyIf(e.channelId == dmChannelId, embedPatchedFrom(e)); },
+            [](const ReadyEvent&) -> std::optional<ConversationEvent> { return BackfillGap{}; },
             [](const auto&) -> std::optional<ConversationEvent> { return std::nullopt; },
         },
         event);
@@ -60,12 +61,13 @@ bool DmTransport::sendsOverGateway(const QStringList& attachmentIds, bool gamble
 }
 
 QCoro::Task<std::optional<Message>> DmTransport::sendMessage(QString content, QStringList attachmentIds, bool gamble,
-                                                             std::optional<QString> replyToId, bool allowGateway)
+                                                             std::optional<QString> replyToId, bool allowGateway,
+                                                             QString nonce)
 {
     const QString id = key_.dmChannelId;
     const QString text = trimmedContent(content);
     if (allowGateway && sendsOverGateway(attachmentIds, gamble)) {
-        ref_.read(qorGatewayClientProvider)->sendDmMessage(id, text, replyToId);
+        ref_.read(qorGatewayClientProvider)->sendDmMessage(id, text, replyToId, nonce);
         co_return std::nullopt;
     }
     const std::unique_ptr<DmApi> api = ref_.read(apiClientProvider)->dms();

@@ -31,7 +31,7 @@ std::optional<ConversationEvent> messageEventFrom(const GatewayDataEvent& e, boo
     if (!m || m->channelId() != channelId)
         return std::nullopt;
     if (created)
-        return MessageCreated{std::move(*m)};
+        return MessageCreated{std::move(*m), e.textOf("nonce")};
     return MessageUpdated{std::move(*m)};
 }
 

@@ -5,12 +5,17 @@
 
 #include "core/database/AppDatabase.h"
 
+#include "support/LogCapture.h"
+
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(ch::ClientErrorQueueCompanion)
 
@@ -68,8 +73,8 @@ private slots:
             QCOMPARE(valueOf(db->countMessages(QStringLiteral("c"))), 0);
         }
         RawFile raw(path);
-        QCOMPARE(raw.userVersion(), 5);
-        QCOMPARE(raw.tables(), (QStringList{"channel_cache_states", "client_error_queue", "messages"}));
+        QCOMPARE(raw.userVersion(), 6);
+        QCOMPARE(raw.tables(), (QStringList{"channel_cache_states", "client_error_queue", "messages", "pending_sends"}));
         QCOMPARE(raw.columnsOf(QStringLiteral("messages")), v5MessageColumns);
         QCOMPARE(raw.columnsOf(QStringLiteral("channel_cache_states")),
                  (QStringList{"channel_id", "last_known_message_id"}));
@@ -86,6 +91,7 @@ private slots:
         QTest::newRow("version 2") << 2 << false;
         QTest::newRow("version 3") << 3 << true;
         QTest::newRow("version 4") << 4 << true;
+        QTest::newRow("version 5") << 5 << true;
     }
     void olderFilesAreUpgradedInPlace()
     {
@@ -107,7 +113,8 @@ private slots:
                                           QStringLiteral("[]"), QStringLiteral("{}"))));
         }
         RawFile raw(path);
-        QCOMPARE(raw.userVersion(), 5);
+        QCOMPARE(raw.userVersion(), 6);
+        QVERIFY(raw.tables().contains(QStringLiteral("pending_sends")));
         // ADD COLUMN appends, so the column order shows the order of the steps.
         QCOMPARE(raw.columnsOf(QStringLiteral("messages")), v5MessageColumns);
         QVERIFY(raw.tables().contains(QStringLiteral("client_error_queue")));
@@ -150,7 +157,7 @@ private slots:
         QVERIFY(aside.open(QIODevice::ReadOnly));
         QCOMPARE(aside.readAll(), before);
         RawFile raw(path);
-        QCOMPARE(raw.userVersion(), 5);
+        QCOMPARE(raw.userVersion(), 6);
     }
 
     // Damage that SQLite only finds when it checks the file: rows that silently read as gone,
@@ -265,6 +272,44 @@ private slots:
             } catch (...) {
             }
             QVERIFY(isDatabaseError);
+        }
+    }
+
+    // A file the client may not write would be read from (showing rows that never change) while
+    // every write failed in silence. It is found when the file is opened: set aside when it can
+    // be, otherwise the client runs without a cache, saying so once. Root ignores file modes, so
+    // there the file is made immutable, which also keeps it from being moved.
+    void aFileThatCannotBeWrittenIsNotUsed()
+    {
+        {
+            auto db = open();
+            succeed(db->upsertMessage(row(QStringLiteral("stale"), QStringLiteral("c"), 1)));
+        }
+        const bool root = geteuid() == 0;
+        const auto immutable = [&](bool on) {
+            return QProcess::execute(QStringLiteral("chattr"), {on ? QStringLiteral("+i") : QStringLiteral("-i"), path}) == 0;
+        };
+        if (root)
+            QVERIFY(immutable(true));
+        else
+            QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup));
+        const auto restore = qScopeGuard([&] {
+            if (root)
+                immutable(false);
+        });
+        LogCapture log(QStringLiteral("[cache]"));
+        auto db = open();
+        if (root) {
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                QVERIFY(!runToEnd(db->latestMessages(QStringLiteral("c"), 50)).ok());
+                QVERIFY(!runToEnd(db->upsertMessage(row(QStringLiteral("new"), QStringLiteral("c"), 2))).ok());
+            }
+            QCOMPARE(log.lines.filter(QStringLiteral("running without a cache")).size(), 1);
+        } else {
+            QVERIFY(valueOf(db->latestMessages(QStringLiteral("c"), 50)).isEmpty());  // a new file
+            succeed(db->upsertMessage(row(QStringLiteral("new"), QStringLiteral("c"), 2)));
+            QCOMPARE(valueOf(db->latestMessages(QStringLiteral("c"), 50)).size(), 1);
+            QVERIFY(QFile::exists(path + QStringLiteral(".broken")));
         }
     }
 
@@ -450,6 +495,30 @@ private slots:
         QCOMPARE(valueOf(db->countClientErrors()), 1);
     }
 
+    // The sends the service has not confirmed outlive the process: they come back in the order
+    // they were written, per channel, until removed.
+    void pendingSendsOutliveTheConnection()
+    {
+        const PendingSend first{QStringLiteral("l1"), QStringLiteral("c"), 20, QStringLiteral("first"),
+                                {QStringLiteral("a1"), QStringLiteral("a2")}, true, QStringLiteral("r1")};
+        const PendingSend second{QStringLiteral("l2"), QStringLiteral("c"), 30, QString(), {}, false, std::nullopt};
+        const PendingSend elsewhere{QStringLiteral("l3"), QStringLiteral("d"), 10, QStringLiteral("x"), {}, false, std::nullopt};
+        {
+            auto db = open();
+            succeed(db->upsertPendingSend(second));
+            succeed(db->upsertPendingSend(first));
+            succeed(db->upsertPendingSend(elsewhere));
+        }
+        auto db = open();
+        PendingSend emptyText = second;
+        emptyText.content = QStringLiteral("");
+        QCOMPARE(valueOf(db->pendingSends(QStringLiteral("c"))), (QList<PendingSend>{first, emptyText}));
+        QCOMPARE(valueOf(db->deletePendingSend(QStringLiteral("l1"))), 1);
+        QCOMPARE(valueOf(db->pendingSends(QStringLiteral("c"))), QList<PendingSend>{emptyText});
+        succeed(db->clearAll());
+        QVERIFY(valueOf(db->pendingSends(QStringLiteral("d"))).isEmpty());
+    }
+
     void deletingManyQueueRowsAtOnce()
     {
         auto db = open();
@@ -478,7 +547,7 @@ private slots:
         QVERIFY(after > before);
         db.reset();
         RawFile raw(path);
-        QCOMPARE(raw.userVersion(), 5);
+        QCOMPARE(raw.userVersion(), 6);
         QCOMPARE(raw.columnsOf(QStringLiteral("messages")), v5MessageColumns);
     }
 

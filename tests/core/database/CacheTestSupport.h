@@ -98,6 +98,8 @@ inline void writeOldCacheFile(const QString& path, int version)
         messages += QStringLiteral(", attachments_json TEXT NULL");
     if (version >= 4)
         messages += QStringLiteral(", mentions_json TEXT NULL");
+    if (version >= 5)
+        messages += QStringLiteral(", call_meta_json TEXT NULL");
     raw.exec(messages + QStringLiteral(", PRIMARY KEY (id))"));
     raw.exec(QStringLiteral("CREATE TABLE channel_cache_states (channel_id TEXT NOT NULL, "
                             "last_known_message_id TEXT NULL, PRIMARY KEY (channel_id))"));

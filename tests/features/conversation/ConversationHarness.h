@@ -30,13 +30,16 @@ namespace ch::test {
 
 class Client {
 public:
-    Client(DevServiceFixture& service, const QString& handle, const QString& serverId)
+    // `cacheFile` empty: a cache database of its own; given: that one, as a restarted client has.
+    Client(DevServiceFixture& service, const QString& handle, const QString& serverId, QString cacheFile = {})
     {
         const devservice::User* user = service.world().userByHandle(handle);
         userId = user->userId;
         session = std::make_shared<FakeSession>();
         const QString global = service.globalUrl();
-        const QString cacheFile = dir.filePath(QStringLiteral("cache.sqlite"));
+        if (cacheFile.isEmpty())
+            cacheFile = dir.filePath(QStringLiteral("cache.sqlite"));
+        this->cacheFile = cacheFile;
         auto holder = session;
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
@@ -98,6 +101,12 @@ public:
         return true;
     }
 
+    // The conversation on screen in the active window (its messages are acknowledged), or none.
+    void onScreen(const std::optional<ConversationRef>& ref)
+    {
+        container->read(activeConversationProvider.notifier()).set(ref);
+    }
+
     // Opens the conversation and keeps it open while the subscription lives.
     ConversationNotifier& open(const ConversationRef& ref)
     {
@@ -109,6 +118,7 @@ public:
     const ConversationState& state(const ConversationRef& ref) { return container->read(conversationProvider(ref)); }
 
     QTemporaryDir dir;
+    QString cacheFile;
     QString userId;
     QString csUrl;
     std::shared_ptr<FakeSession> session;

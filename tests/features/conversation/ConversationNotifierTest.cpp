@@ -1,13 +1,15 @@
 // Two accounts of the local service talking through the conversation engine, each with its own
 // container, REST client, gateways and cache: sends and echoes, edits, deletes, reactions,
-// typing, read markers, paging, the cache, failures with their rollbacks, and a gateway drop in
-// the middle of a burst.
+// typing, read markers, paging, the cache, failures with their rollbacks, sends kept across a
+// restart, gaps in the live stream, and gateway drops, restarts and invalidations amid a burst.
 #include "ConversationHarness.h"
+#include "ConversationSoak.h"
 
 #include "devservice/Gateway.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/GatewayData.h"
 #include "devservice/world/MessageData.h"
+#include "core/services/AppLifecycle.h"
 #include "features/conversation/ConversationLog.h"
 
 #include <QtTest>
@@ -72,6 +74,7 @@ private slots:
     {
         ConversationNotifier& mine = demo->open(channel());
         ConversationNotifier& theirs = rook->open(channel());
+        rook->onScreen(channel());
         QVERIFY(settled(*demo, channel()));
         QVERIFY(settled(*rook, channel()));
 
@@ -210,7 +213,8 @@ private slots:
     }
 
     // The user leaves the server (for home, or another server) while the channel's page is still
-    // on its way: the read marker that follows the page still goes to the channel's own server.
+    // on its way: nothing is marked read while they are away, and the read marker that goes out
+    // when the channel is on screen again goes to the channel's own server.
     void leavingWhileThePageLoadsStillMarksItReadThere_data()
     {
         QTest::addColumn<bool>("toAnotherServer");
@@ -226,6 +230,7 @@ private slots:
         const QString pagePath = QStringLiteral("/api/v1/channels/%1/messages").arg(channelId);
         fixture->control().injectFault(devservice::Fault{"GET", pagePath, {}, 1, 300, false, std::nullopt});
         fixture->control().clearJournal();
+        demo->onScreen(channel());
         demo->open(channel());
         QVERIFY(QTest::qWaitFor([&] {
             const auto journal = fixture->control().journal();
@@ -236,8 +241,12 @@ private slots:
                 fixture->service().csUrl(std::next(fixture->world().servers().begin())->serverId));
         else
             demo->container->read(serverProvider.notifier()).clearSelection();
+        demo->onScreen(std::nullopt);
 
         QVERIFY(settled(*demo, channel()));
+        QTest::qWait(300);
+        QVERIFY(fixture->world().part<devservice::MessageData>().lastRead(demo->userId, channelId).isEmpty());
+        demo->onScreen(channel());
         QTRY_COMPARE(fixture->world().part<devservice::MessageData>().lastRead(demo->userId, channelId), newest);
         QStringList acks;
         for (const devservice::JournalEntry& entry : fixture->control().journal())
@@ -368,6 +377,201 @@ private slots:
         QVERIFY(runToEnd(demo->open(channel()).sendMessage(QStringLiteral("twice"), {}, {})).ok());
         QVERIFY(QTest::qWaitFor([&] { return rook->state(channel()).messages.size() == 2; }, 5000));
         Q_UNUSED(theirs);
+    }
+
+    // A service that rewrites what it stores (spaces, tokens) still confirms the send it was
+    // given: the echo is known by the send's own mark, the REST answer by its id.
+    void echoesAreMatchedByTheSendNotItsText_data()
+    {
+        QTest::addColumn<bool>("directMessage");
+        QTest::newRow("direct message over the gateway") << true;
+        QTest::newRow("channel over REST") << false;
+    }
+
+    void echoesAreMatchedByTheSendNotItsText()
+    {
+        QFETCH(bool, directMessage);
+        FakeClock clock;
+        const ConversationRef ref = directMessage ? dm() : channel();
+        ConversationNotifier& mine = demo->open(ref);
+        QVERIFY(settled(*demo, ref));
+        const qsizetype before = demo->state(ref).messages.size();
+        fixture->control().setRewriteSentText(true);
+        QVERIFY(runToEnd(mine.sendMessage(QStringLiteral("  spaced   out  "), {}, {})).ok());
+        QVERIFY(QTest::qWaitFor([&] { return demo->state(ref).outgoing.isEmpty(); }, 5000));
+        clock.advance(ConversationNotifier::echoTimeout);
+        QTest::qWait(100);
+        QVERIFY(demo->state(ref).outgoing.isEmpty());  // never marked failed
+        QCOMPARE(demo->state(ref).messages.size(), before + 1);
+        QCOMPARE(demo->state(ref).messages.last().content(), QStringLiteral("spaced out (as stored)"));
+    }
+
+    // A send the service refuses stays as failed, in the cache database too: after a restart of
+    // the client it is there again, failed, and a retry delivers it once.
+    void failedSendsOutliveARestart()
+    {
+        QTemporaryDir kept;
+        const QString cacheFile = kept.filePath(QStringLiteral("cache.sqlite"));
+        const auto restart = [&] {
+            demo.reset();
+            demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId, cacheFile);
+            return demo->connect(channelId, dmChannelId);
+        };
+        QVERIFY(restart());
+        fixture->control().setSendsFail(true);
+        demo->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QVERIFY(runToEnd(demo->open(channel()).sendMessage(QStringLiteral("keep me"), {}, {})).ok());
+        QCOMPARE(demo->state(channel()).outgoing.size(), 1);
+        QCOMPARE(demo->state(channel()).outgoing.first().status, OutgoingMessage::Status::Failed);
+        const QString localId = demo->state(channel()).outgoing.first().localId;
+
+        QVERIFY(restart());
+        ConversationNotifier& again = demo->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QVERIFY(QTest::qWaitFor([&] { return demo->state(channel()).outgoing.size() == 1; }, 5000));
+        const OutgoingMessage back = demo->state(channel()).outgoing.first();
+        QCOMPARE(back.localId, localId);
+        QCOMPARE(back.text, QStringLiteral("keep me"));
+        QCOMPARE(back.status, OutgoingMessage::Status::Failed);
+        QVERIFY(!back.error.isEmpty());
+
+        fixture->control().setSendsFail(false);
+        QVERIFY(runToEnd(again.retrySend(localId)).ok());
+        QVERIFY(demo->state(channel()).outgoing.isEmpty());
+        QCOMPARE(contentsOf(demo->state(channel()).messages), QStringList{"keep me"});
+
+        QVERIFY(restart());
+        demo->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QTest::qWait(200);
+        QVERIFY(demo->state(channel()).outgoing.isEmpty());
+        QCOMPARE(fixture->world().part<devservice::MessageData>().messages(channelId).size(), 1);
+    }
+
+    // The server says it cannot replay: what came meanwhile is fetched page by page, while the
+    // older pages the reader scrolled through and the composer's reply target stay.
+    void aGapIsClosedWithoutLosingTheReadersPlace()
+    {
+        auto& data = fixture->world().part<devservice::MessageData>();
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-10000);
+        for (int i = 0; i < 80; ++i)
+            data.addMessage(channelId, demo->userId, QStringLiteral("old %1").arg(i)).createdAt = start.addSecs(i);
+        ConversationNotifier& theirs = rook->open(channel());
+        QVERIFY(settled(*rook, channel()));
+        QVERIFY(runToEnd(theirs.loadOlderMessages()).ok());
+        QCOMPARE(rook->state(channel()).messages.size(), 80);
+        theirs.startReply(rook->state(channel()).messages.at(3));
+
+        // Missed by the gateway: stored without being sent to anyone.
+        for (int i = 0; i < 120; ++i)
+            data.addMessage(channelId, demo->userId, QStringLiteral("missed %1").arg(i));
+        fixture->control().pushFrame(devservice::gatewayEventFrame(QStringLiteral("MESSAGE_BACKFILL_GAP"),
+                                                                   QJsonObject{{QStringLiteral("channel_id"), channelId}},
+                                                                   std::nullopt),
+                                     devservice::GatewayTarget::user(rook->userId));
+        QStringList history;
+        for (const devservice::StoredMessage& m : data.messages(channelId))
+            history.append(m.messageId);
+        QVERIFY(QTest::qWaitFor([&] { return idsOf(rook->state(channel()).messages) == history; }, 10000));
+        QVERIFY(rook->state(channel()).replyingToMessage.has_value());
+        QCOMPARE(rook->state(channel()).replyingToMessage->content(), QStringLiteral("old 3"));
+        const auto cached = runToEnd(rook->container->read(appDatabaseProvider)->latestMessages(channelId, 1000));
+        QVERIFY(cached.ok());
+        QCOMPARE(cached.value->size(), 200);
+    }
+
+    // Read markers move only for what the reader sees: the conversation on screen in the active
+    // window. One held back goes out on return, and a burst is acknowledged a few times, not once
+    // per message, ending at the newest.
+    void acknowledgesOnlyWhatTheReaderSees()
+    {
+        auto& data = fixture->world().part<devservice::MessageData>();
+        ConversationNotifier& mine = demo->open(channel());
+        rook->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QVERIFY(settled(*rook, channel()));
+        const auto acks = [&] {
+            int n = 0;
+            for (const devservice::JournalEntry& e : fixture->control().journal())
+                n += e.userId == rook->userId && e.path.endsWith(QLatin1String("/ack")) ? 1 : 0;
+            return n;
+        };
+        const auto send = [&](int count) {
+            for (int i = 0; i < count; ++i)
+                runToEnd(mine.sendMessage(QStringLiteral("m%1").arg(i), {}, {}));
+            const QString newest = data.messages(channelId).last().messageId;
+            const bool arrived = QTest::qWaitFor([&] {
+                return !rook->state(channel()).messages.isEmpty() && rook->state(channel()).messages.last().messageId() == newest;
+            }, 5000);
+            return arrived ? newest : QString();
+        };
+        fixture->control().clearJournal();
+        send(3);  // not on screen
+        const std::shared_ptr<AppLifecycle> lifecycle = rook->container->read(appLifecycleProvider);
+        lifecycle->notify(Qt::ApplicationInactive);
+        rook->onScreen(channel());  // on screen, in a window in the background
+        QTest::qWait(300);
+        QCOMPARE(acks(), 0);
+        lifecycle->notify(Qt::ApplicationActive);
+        const QString seen = rook->state(channel()).messages.last().messageId();
+        QTRY_COMPARE(data.lastRead(rook->userId, channelId), seen);
+        QCOMPARE(acks(), 1);
+
+        const QString newest = send(20);
+        QTRY_COMPARE_WITH_TIMEOUT(data.lastRead(rook->userId, channelId), newest, 5000);
+        QTest::qWait(int(ConversationNotifier::ackInterval.count()) + 200);
+        QVERIFY2(acks() <= 4, qPrintable(QString::number(acks())));
+    }
+
+    // Senders give one typing notice per 2 s while typing on: a typist who never pauses stays
+    // listed from the first notice on (an expiry of 1 s would drop them for half of each
+    // interval), and leaves once the notices stop.
+    void aTypistWhoNeverPausesStaysListed()
+    {
+        FakeClock clock;
+        demo->open(channel());
+        ConversationNotifier& theirs = rook->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        QVERIFY(settled(*rook, channel()));
+        theirs.setTyping();
+        QVERIFY(QTest::qWaitFor([&] { return demo->state(channel()).typingUserIds == QStringList{rook->userId}; }, 5000));
+        for (int step = 0; step < 24; ++step) {
+            clock.advance(std::chrono::milliseconds(250));
+            theirs.setTyping();
+            QTest::qWait(20);
+            QVERIFY2(demo->state(channel()).typingUserIds == QStringList{rook->userId}, qPrintable(QString::number(step)));
+        }
+        clock.advance(ConversationNotifier::typingExpiry + std::chrono::milliseconds(100));
+        QVERIFY(demo->state(channel()).typingUserIds.isEmpty());
+    }
+
+    // More unread than one page: older pages are loaded until the first unread message is, and
+    // the divider stands above it, own messages counted like the others.
+    void theDividerStandsAboveTheFirstUnread()
+    {
+        auto& data = fixture->world().part<devservice::MessageData>();
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(-10000);
+        for (int i = 0; i < 150; ++i)
+            data.addMessage(channelId, i % 7 == 0 ? demo->userId : rook->userId, QStringLiteral("m%1").arg(i))
+                .createdAt = start.addSecs(i);
+        demo->container->read(unreadCountsProvider.notifier()).setChannelCount(channelId, 110);
+        demo->onScreen(channel());
+        demo->open(channel());
+        const QString firstUnread = data.messages(channelId).at(40).messageId;
+        QTRY_COMPARE_WITH_TIMEOUT(demo->state(channel()).firstUnreadMessageId, std::optional<QString>(firstUnread), 10000);
+        QVERIFY(demo->state(channel()).messages.size() >= 110);
+    }
+
+    // Gateway restarts and sessions ended for good amid a burst: the reader's conversation and
+    // cache hold the channel's whole history, once each, in order.
+    void aBurstSurvivesRestartsAndInvalidations()
+    {
+        const SoakFigures figures = runConversationSoak(*fixture, serverId, SoakOptions{200, 2, 2});
+        qInfo().noquote() << describe(figures);
+        QCOMPARE(figures.sent, 200);
+        QVERIFY2(figures.clean(), qPrintable(describe(figures)));
+        QCOMPARE(figures.state.listed, 200);
     }
 };
 

@@ -82,8 +82,55 @@ private slots:
         const QList<Message> list{msg(QStringLiteral("a"), 10), msg(QStringLiteral("b"), 20)};
         const QList<Message> same = insertMessage(list, msg(QStringLiteral("a"), 10, QStringLiteral("other copy")));
         QVERIFY(same.isSharedWith(list));
-        // Appended as it comes, older or not.
-        QCOMPARE(ids(insertMessage(list, msg(QStringLiteral("c"), 5))), (QStringList{"a", "b", "c"}));
+    }
+
+    // A message lands at its place in the conversation's order, however late it arrives: a
+    // replay of older messages after newer live ones reorders nothing. One millisecond holds
+    // several messages: their ids, which the services issue in time order, decide.
+    void insertKeepsTheConversationsOrder_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<qint64>("second");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("newest at the end") << "d" << qint64(30) << QStringList{"a", "b", "c", "d"};
+        QTest::newRow("a replayed older one") << "x" << qint64(15) << QStringList{"a", "x", "b", "c"};
+        QTest::newRow("older than all") << "o" << qint64(1) << QStringList{"o", "a", "b", "c"};
+        QTest::newRow("same time, later id") << "bb" << qint64(20) << QStringList{"a", "b", "bb", "c"};
+        QTest::newRow("same time, earlier id") << "a0" << qint64(20) << QStringList{"a", "a0", "b", "c"};
+    }
+
+    void insertKeepsTheConversationsOrder()
+    {
+        QFETCH(QString, id);
+        QFETCH(qint64, second);
+        QFETCH(QStringList, expected);
+        const QList<Message> list{msg(QStringLiteral("a"), 10), msg(QStringLiteral("b"), 20), msg(QStringLiteral("c"), 25)};
+        QCOMPARE(ids(insertMessage(list, msg(id, second))), expected);
+    }
+
+    // Cached messages carry local wall-clock times, pages UTC ones: the order compares instants.
+    void orderComparesInstantsAcrossTimeBases()
+    {
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1'700'000'000, Qt::UTC);
+        const Message cached(QStringLiteral("m1"), QStringLiteral("c1"), QStringLiteral("u1"),
+                             DateTime::fromQDateTime(at.toLocalTime()));
+        const Message later(QStringLiteral("m2"), QStringLiteral("c1"), QStringLiteral("u1"),
+                            DateTime::utc((1'700'000'000LL * 1000 + 1) * 1000));
+        QVERIFY(comesBefore(cached, later));
+        QVERIFY(!comesBefore(later, cached));
+    }
+
+    // What a gap's pages bring is merged in: page copies win, the rest goes to its place, and
+    // older pages already loaded stay.
+    void fetchedMessagesMergeIntoTheirPlace()
+    {
+        const QList<Message> current{msg(QStringLiteral("a"), 1), msg(QStringLiteral("b"), 2, QStringLiteral("old")),
+                                     msg(QStringLiteral("live"), 9)};
+        const QList<Message> fetched{msg(QStringLiteral("b"), 2, QStringLiteral("new")), msg(QStringLiteral("c"), 3),
+                                     msg(QStringLiteral("d"), 4), msg(QStringLiteral("c"), 3)};
+        const QList<Message> merged = mergeFetched(current, fetched);
+        QCOMPARE(ids(merged), (QStringList{"a", "b", "c", "d", "live"}));
+        QCOMPARE(merged[1].content(), QStringLiteral("new"));
     }
 
     void updateDeleteAndPrepend()
@@ -232,20 +279,20 @@ private slots:
         QCOMPARE(ids(mergeNewestPage(cur, pg, cached, full)), expected);
     }
 
-    // The NEW divider counts back over others' messages only: a reply of one's own between two
-    // unread messages of the partner is never where the divider stands.
+    // The NEW divider stands at clamp(length − unread, 0, length − 1), every message counted,
+    // the user's own included.
     void unreadDivider_data()
     {
         QTest::addColumn<QStringList>("authors");  // one author per message, oldest first; "me" is the user
         QTest::addColumn<int>("unread");
         QTest::addColumn<QString>("expected");  // message index, empty for no divider
 
-        QTest::newRow("own reply between unread") << QStringList{"p", "me", "p"} << 2 << "0";
-        QTest::newRow("own message newest") << QStringList{"p", "p", "me"} << 1 << "1";
-        QTest::newRow("count beyond the list") << QStringList{"me", "p", "p"} << 5 << "1";
-        QTest::newRow("only own messages") << QStringList{"me", "me"} << 1 << "";
-        QTest::newRow("nothing unread") << QStringList{"p", "p"} << 0 << "";
-        QTest::newRow("all others") << QStringList{"p", "q", "p", "q"} << 3 << "1";
+        const QStringList ten{"p", "me", "p", "p", "me", "p", "p", "me", "p", "p"};
+        QTest::newRow("3 of 10") << ten << 3 << "7";
+        QTest::newRow("20 of 10") << ten << 20 << "0";
+        QTest::newRow("0 of 10") << ten << 0 << "";
+        QTest::newRow("own message newest") << QStringList{"p", "p", "me"} << 1 << "2";
+        QTest::newRow("no messages") << QStringList{} << 2 << "";
     }
 
     void unreadDivider()
@@ -256,7 +303,7 @@ private slots:
         QList<Message> list;
         for (qsizetype i = 0; i < authors.size(); ++i)
             list.append(Message(QString::number(i), QStringLiteral("c1"), authors[i], DateTime::utc(i * 1'000'000)));
-        const std::optional<QString> id = unreadDividerId(list, unread, QStringLiteral("me"));
+        const std::optional<QString> id = unreadDividerId(list, unread);
         QCOMPARE(id.value_or(QString()), expected);
     }
 };
