@@ -50,6 +50,9 @@ ConversationNotifier::ConversationNotifier(Ref& ref, ConversationRef key)
     createTransport();
     ref_.onDispose([this] {
         events_.cancel();
+        // The newest read message still goes to the server.
+        if (std::optional<QString> held = std::exchange(heldAck_, std::nullopt))
+            startGuarded(ackVia(transport_, *held));
         for (const QPointer<ClockTimer>& timer : std::as_const(typingTimers_)) {
             if (timer)
                 timer->stop();
@@ -335,10 +338,27 @@ void ConversationNotifier::onMessageCreated(const Message& message)
             }
         }
     }
+    keepWindow(next);
     setState(std::move(next));
     cacheStore(message);
     if (!me || message.authorId() != *me)
         acknowledge(message.messageId());
+}
+
+// The oldest messages beyond the window leave memory with their reaction counts; the history
+// is there again to be paged in.
+void ConversationNotifier::keepWindow(ConversationState& next) const
+{
+    const qsizetype over = next.messages.size() - windowSize;
+    if (!followingNewest_ || over <= windowSlack)
+        return;
+    for (qsizetype i = 0; i < over; ++i) {
+        const QString& id = std::as_const(next.messages)[i].messageId();
+        next.reactions.remove(id);
+        next.myReactions.remove(id);
+    }
+    next.messages.remove(0, over);
+    next.hasMore = true;
 }
 
 void ConversationNotifier::startTypingTimer(const QString& userId)
@@ -355,7 +375,16 @@ void ConversationNotifier::startTypingTimer(const QString& userId)
 
 void ConversationNotifier::acknowledge(const QString& messageId)
 {
+    if (ackTimer_) {
+        heldAck_ = messageId;
+        return;
+    }
     startGuarded(ackVia(transport_, messageId));
+    ackTimer_ = Clock::instance().singleShot(ackInterval, this, [this] {
+        ackTimer_.clear();
+        if (std::optional<QString> held = std::exchange(heldAck_, std::nullopt))
+            acknowledge(*held);
+    });
 }
 
 void ConversationNotifier::cacheStore(const Message& message)

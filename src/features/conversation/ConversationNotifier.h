@@ -34,6 +34,14 @@ public:
     static constexpr std::chrono::milliseconds typingExpiry{3000};
     // A direct message sent over the gateway counts as failed when its echo has not come by then.
     static constexpr std::chrono::milliseconds echoTimeout{10000};
+    // While the reader follows the newest messages, arrivals keep at most windowSize messages
+    // in memory (trimmed in steps of windowSlack, so that most arrivals only append): the older
+    // ones come back as pages when the reader scrolls up to them.
+    static constexpr int windowSize = 200;
+    static constexpr int windowSlack = 50;
+    // At most one read acknowledgement per interval: the first goes at once, what comes within
+    // the interval after it goes as one, for the newest message, when the interval ends.
+    static constexpr std::chrono::milliseconds ackInterval{1000};
 
     using RollsCallback = std::function<void(const QList<EmojiRoll>&)>;
 
@@ -64,6 +72,8 @@ public:
     void cancelReply();
     void cancelEdit();
     void setTyping();
+    // Whether the reader is at the newest messages (true until a view says otherwise).
+    void setFollowingNewest(bool following) { followingNewest_ = following; }
 
 signals:
     // A failure text shown to the user in a snack bar.
@@ -75,6 +85,7 @@ private:
     QCoro::Task<void> deliver(QString localId, RollsCallback onRolls, bool allowGateway);
     void handle(const ConversationEvent& event);
     void onMessageCreated(const Message& message);
+    void keepWindow(ConversationState& next) const;
     void seedReactions(const QList<Message>& messages);
     void startTypingTimer(const QString& userId);
     void placeDividerFor(int unread);
@@ -95,6 +106,9 @@ private:
     QHash<QString, QPointer<ClockTimer>> typingTimers_;
     QSet<QString> cachedIds_;  // messages the last load showed from the cache
     int unreadAtOpen_ = 0;
+    bool followingNewest_ = true;
+    QPointer<ClockTimer> ackTimer_;
+    std::optional<QString> heldAck_;
 };
 
 // One notifier per open conversation, disposed when no view watches it any more.
