@@ -86,8 +86,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(rowAt(0).value(QStringLiteral("outgoing")).toMap().value(QStringLiteral("failed")).toBool(), 5000);
         QTRY_VERIFY(findVisibleQuickItem(newestItem(), QStringLiteral("failedSend")));
         QCOMPARE(newestItem()->opacity(), 1.0);
-        QCOMPARE(findVisibleQuickItem(newestItem(), QStringLiteral("failedSendText"))->property("text").toString(),
-                 QStringLiteral("Could not send the message — please try again"));
+        // The failure's own text (here the service's), as the engine keeps it.
+        const QString error = rowAt(0).value(QStringLiteral("outgoing")).toMap().value(QStringLiteral("error")).toString();
+        QCOMPARE(error, QStringLiteral("down"));
+        QCOMPARE(findVisibleQuickItem(newestItem(), QStringLiteral("failedSendText"))->property("text").toString(), error);
         QVERIFY(!stored(text));
 
         click(findVisibleQuickItem(newestItem(), QStringLiteral("retrySend")));
