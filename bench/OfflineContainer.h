@@ -19,7 +19,8 @@
 
 namespace chbench {
 
-inline std::unique_ptr<ch::ProviderContainer> offlineContainer(const QTemporaryDir& dir)
+// The overrides that make a container offline, for a container that needs more of its own.
+inline std::vector<ch::Override> offlineOverrides(const QTemporaryDir& dir)
 {
     using namespace ch;
     auto silent = std::make_shared<QTcpServer>();
@@ -27,14 +28,19 @@ inline std::unique_ptr<ch::ProviderContainer> offlineContainer(const QTemporaryD
         qFatal("no loopback port for the silent service");
     silent->pauseAccepting();
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort());
-    return std::make_unique<ProviderContainer>(std::vector<Override>{
+    return {
         overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
         overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
         overrideWith(apiClientProvider, [silent, url](Ref& ref) -> std::shared_ptr<ApiClient> {
             ProviderContainer* c = &ref.container();
             return std::make_shared<RealApiClient>(*c, [url] { return url; }, url);
         }),
-    });
+    };
+}
+
+inline std::unique_ptr<ch::ProviderContainer> offlineContainer(const QTemporaryDir& dir)
+{
+    return std::make_unique<ch::ProviderContainer>(offlineOverrides(dir));
 }
 
 } // namespace chbench

@@ -1,7 +1,7 @@
 // A new message arriving in an open channel while the reader is at its newest messages: the
-// message list of the chat screen offscreen over a channel of 500 loaded messages of mixed
-// content (the first 50 from the message cache, the rest from earlier live events), scrolled to
-// the bottom. Each arrival is a gateway message-create event given to the conversation's
+// message list of the chat screen offscreen over a channel of 500, and then of 10,000, messages
+// of mixed content (the first 50 from the message cache, the rest from earlier live events),
+// scrolled to the bottom; the arrival must cost the same whatever the length. Each arrival is a gateway message-create event given to the conversation's
 // transport, the way the gateway client delivers it; timed from the event to the frame in which
 // the new message's row is wholly on screen:
 //   - wall time;
@@ -14,7 +14,8 @@
 // p99; with CH_ARRIVAL_PHASES=1 the slowest arrivals are broken down into the event's own
 // handling (the conversation's apply, the row model, the list's bookkeeping), the wait for the
 // frame, polish (row creation, bindings, layout), sync and render.
-// Exits with 1 when the p99 of work or the median wall time is 16 ms or more.
+// Exits with 1 when, at either length, the p99 of work or the median wall time is 16 ms or more,
+// or the median work at 10,000 is over 1.25x that at 500.
 //   build/bench/chat/bench_chat_arrival [arrivals]
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -35,43 +36,13 @@
 #include <pthread.h>
 #include <vector>
 
-#include "ChatBenchSupport.h"
-#include "../OfflineContainer.h"
+#include "OpenChannel.h"
 #include "QmlModules.h"
-#include "core/api/real/RealApiClient.h"
-#include "core/auth/AuthNotifier.h"
-#include "core/database/AppDatabase.h"
-#include "core/database/MessageCacheRepository.h"
-#include "core/state/Microtask.h"
-#include "features/chat/ChatScreenModel.h"
-#include "features/conversation/ConversationNotifier.h"
-#include "features/conversation/CsChannelTransport.h"
 
 using namespace ch;
 using chbench::percentile;
-using chbench::offlineContainer;
 
 namespace {
-
-const QString channel = QStringLiteral("bench-channel");
-const QString server = QStringLiteral("bench-server");
-
-
-template <class Pred>
-bool waitFor(Pred pred, int timeoutMs = 30000)
-{
-    return QTest::qWaitFor(pred, timeoutMs);
-}
-
-void deliver(ConversationNotifier& notifier, const QJsonObject& message)
-{
-    MessageCreateEvent event;
-    event.data = message;
-    event.data.insert(QStringLiteral("server_id"), server);
-    if (auto mapped = CsChannelTransport::map(GatewayEvent{event}, channel))
-        notifier.transport().events().add(std::move(*mapped));
-    drainMicrotasks();
-}
 
 // The delegate of the newest row when it shows the message and lies wholly inside the list.
 bool newestRowShown(QQuickItem* listView, const QString& messageId)
@@ -138,56 +109,17 @@ struct Arrival {
 
 } // namespace
 
-int main(int argc, char** argv)
+// The arrivals into a channel of `history` messages; false when a goal is missed. `work` gets the
+// median work.
+bool arrivalsInto(int history, int arrivals, double& medianWork)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    QQuickStyle::setStyle(QStringLiteral("Material"));
-    const int arrivals = argc > 1 ? std::atoi(argv[1]) : 200;
     constexpr int cached = 50;
-    constexpr int history = 500;
-
-    QTemporaryDir dir;
-    const auto owned = offlineContainer(dir);
-    ProviderContainer& container = *owned;
-    ProviderContainer::setApp(&container);
-    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1);
-    {
-        QList<Message> page;
-        for (int i = 0; i < cached; ++i)
-            page.append(Message::fromJson(chbench::mixedMessageJson(i, start, channel)));
-        bool stored = false;
-        [](std::shared_ptr<MessageCacheRepository> cache, QList<Message> messages, bool& done) -> QCoro::Task<void> {
-            co_await cache->syncFromApi(std::move(messages));
-            done = true;
-        }(container.read(messageCacheProvider), page, stored);
-        if (!waitFor([&] { return stored; }))
-            qFatal("the cache was not written");
-    }
-
-    QQuickView view;
-    view.engine()->addImportPath(QStringLiteral("qrc:/"));
-    view.resize(1000, 900);
-    auto* chat = new ChatScreenModel;
-    chat->setServerId(server);
-    chat->setChannelId(channel);
-    QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
-    auto* list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(chat)}}));
-    if (!list)
-        qFatal("%s", qPrintable(component.errorString()));
-    list->setParentItem(view.contentItem());
-    list->setSize(QSizeF(1000, 900));
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        qFatal("no window");
-    auto* listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
-    const ConversationRef key = CsChannelRef{channel, server};
-    ConversationNotifier& notifier = container.read(conversationProvider(key).notifier());
-    if (!waitFor([&] { return !chat->isLoading() && chat->messages()->rowCount() > 0; }))
-        qFatal("the cached messages did not show");
+    const QDateTime start = QDateTime::currentDateTimeUtc().addDays(-1).addSecs(-qint64(history) * 40);
+    chbench::OpenChannel open(cached, start, QSize(1000, 900));
+    QQuickView& view = open.view;
+    QQuickItem* listView = open.listView;
     for (int i = cached; i < history; ++i)
-        deliver(notifier, chbench::mixedMessageJson(i, start, channel));
+        open.deliver(chbench::mixedMessageJson(i, start, open.channel));
     chbench::frame(&view);
     QMetaObject::invokeMethod(listView, "positionViewAtBeginning");
     chbench::frame(&view);
@@ -248,7 +180,7 @@ int main(int argc, char** argv)
             ++awayFromNewest;
         const int i = history + r;
         wanted = QStringLiteral("m%1").arg(i);
-        const QJsonObject message = chbench::mixedMessageJson(i, start, channel);
+        const QJsonObject message = chbench::mixedMessageJson(i, start, open.channel);
         QEventLoop wait;
         waiting = &wait;
         watch.shownSwapped = 0;
@@ -258,7 +190,7 @@ int main(int argc, char** argv)
         const double render0 = renderThread ? clockMs(renderClock) : 0.0;
         const double process0 = chbench::cpuMs();
         const qint64 t0 = clock.nsecsElapsed();
-        deliver(notifier, message);
+        open.deliver(message);
         const qint64 t1 = clock.nsecsElapsed();
         // The list asks for its frame by itself; sleep until the frame that shows the row is drawn.
         QTimer::singleShot(2000, &wait, &QEventLoop::quit);
@@ -293,11 +225,11 @@ int main(int argc, char** argv)
                               process = column(&Arrival::process);
     const auto laterFrames = std::count_if(done.cbegin(), done.cend(), [](const Arrival& a) { return a.frames > 1; });
     std::printf("pointer %s\n", pointerAway ? "away from the window" : "over the list");
-    std::printf("arrivals %d (list of %d to %d messages), %d never shown, %d with the list away from its newest end, "
+    std::printf("\narrivals %d (list of %d to %d messages), %d never shown, %d with the list away from its newest end, "
                 "%d shown only after more than one frame\n",
                 arrivals, history, history + arrivals, missed, awayFromNewest, int(laterFrames));
     if (wall.empty())
-        return 1;
+        return false;
     std::printf("event to the frame showing the row, wall       min %8.3f  median %8.3f  p99 %8.3f ms\n",
                 percentile(wall, 0), percentile(wall, 0.5), percentile(wall, 0.99));
     std::printf("event to the frame showing the row, work       min %8.3f  median %8.3f  p99 %8.3f ms  (%s)\n",
@@ -324,8 +256,21 @@ int main(int argc, char** argv)
     }
     const bool met = missed == 0 && percentile(wall, 0.5) < 16.0 && percentile(work, 0.99) < 16.0;
     std::printf("goal: the row on screen within 16 ms %s\n", met ? "met" : "MISSED");
-    delete list;
-    delete chat;
-    ProviderContainer::setApp(nullptr);
-    return met ? 0 : 1;
+    medianWork = percentile(work, 0.5);
+    return met;
+}
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    const int arrivals = argc > 1 ? std::atoi(argv[1]) : 200;
+    double shortWork = 0, longWork = 0;
+    const bool shortMet = arrivalsInto(500, arrivals, shortWork);
+    const bool longMet = arrivalsInto(10000, arrivals, longWork);
+    const bool flat = longWork <= 1.25 * shortWork;
+    std::printf("\nmedian work at 10,000 messages %.3f ms, at 500 %.3f ms: ratio %.2f (goal <= 1.25) %s\n", longWork,
+                shortWork, shortWork > 0 ? longWork / shortWork : 0.0, flat ? "met" : "MISSED");
+    return shortMet && longMet && flat ? 0 : 1;
 }

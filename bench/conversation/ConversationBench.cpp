@@ -1,13 +1,16 @@
 // The conversation engine's hot paths, each as min and median of several runs:
 //  - opening a channel whose cache holds 10,000 messages: creation to the first 50 cached
 //    messages in the state (the network page is left unanswered);
-//  - one gateway message event through the transport's mapping into the state;
+//  - one gateway message event through the transport's mapping into the state, over 10,000
+//    arrivals into one open channel: the first and the last thousand side by side, as the
+//    cost must not grow with the list;
 //  - parsing 10,000 message texts with the wire-format reader, in MB/s, beside a plain UTF-8
 //    decode of the same bytes;
 //  - uploading a file through the whole pipeline on loopback against a bare PUT of the same
 //    bytes to a fresh slot.
 //
 //   bench_conversation [runs]
+// Exits with 1 when a goal it prints is missed.
 
 #include "../OfflineContainer.h"
 #include "core/api/SelectedCsUrl.h"
@@ -98,7 +101,7 @@ Message makeMessage(int i, const QString& channel)
 
 // ---- open with 10,000 cached messages
 
-void openFromCache(int runs)
+bool openFromCache(int runs)
 {
     QTemporaryDir dir;
     const QString channel = QStringLiteral("bench-channel");
@@ -125,13 +128,18 @@ void openFromCache(int runs)
         }
     }
     const Figures f = figures(times);
-    std::printf("open with 10,000 cached: first 50 in the state   min %.2f ms   median %.2f ms   (goal < 5 ms)\n", f.min, f.median);
+    const bool met = f.median < 5;
+    std::printf("open with 10,000 cached: first 50 in the state   min %.2f ms   median %.2f ms   (goal < 5 ms) %s\n", f.min,
+                f.median, met ? "met" : "MISSED");
+    return met;
 }
 
 // ---- one gateway event into the state
 
-void gatewayEvent(int runs)
+bool gatewayEvent()
 {
+    constexpr int arrivals = 10000;
+    constexpr int span = 1000;
     QTemporaryDir dir;
     const QString channel = QStringLiteral("bench-channel");
     const auto owned = offlineContainer(dir);
@@ -141,7 +149,8 @@ void gatewayEvent(int runs)
     ConversationNotifier& notifier = container.read(conversationProvider(ref).notifier());
     waitFor([&] { return container.read(conversationProvider(ref)).isLoading; });
     std::vector<double> times;
-    for (int r = 0; r < runs * 100; ++r) {
+    int lost = 0;
+    for (int r = 0; r < arrivals; ++r) {
         MessageCreateEvent event;
         event.data = QJsonObject{
             {QStringLiteral("message_id"), QStringLiteral("live-%1").arg(r)},
@@ -157,12 +166,21 @@ void gatewayEvent(int runs)
             notifier.transport().events().add(std::move(*mapped));
         drainMicrotasks();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
-        if (container.read(conversationProvider(ref)).messages.size() != qsizetype(r + 1))
-            std::printf("event %d was not applied\n", r);
+        const QList<Message>& messages = container.read(conversationProvider(ref)).messages;
+        if (messages.isEmpty() || messages.last().messageId() != QStringLiteral("live-%1").arg(r))
+            ++lost;
     }
-    const Figures f = figures(times);
-    std::printf("gateway MESSAGE_CREATE to the state             min %.3f ms  median %.3f ms  (goal < 0.2 ms; list grows to %d)\n",
-                f.min, f.median, runs * 100);
+    const Figures first = figures({times.begin(), times.begin() + span});
+    const Figures last = figures({times.end() - span, times.end()});
+    const qsizetype held = container.read(conversationProvider(ref)).messages.size();
+    // The last thousand may cost a little more than the first (the window fills), not grow on.
+    const bool met = lost == 0 && last.median < 0.2 && last.median <= 1.5 * std::max(first.median, 0.02);
+    std::printf("gateway MESSAGE_CREATE to the state, arrivals 1-%d       min %.3f ms  median %.3f ms\n", span, first.min,
+                first.median);
+    std::printf("gateway MESSAGE_CREATE to the state, arrivals %d-%d  min %.3f ms  median %.3f ms  (goal < 0.2 ms and "
+                "<= 1.5x the first; %d arrivals, %lld held in memory, %d not applied) %s\n",
+                arrivals - span + 1, arrivals, last.min, last.median, arrivals, qlonglong(held), lost, met ? "met" : "MISSED");
+    return met;
 }
 
 // ---- parsing message texts
@@ -224,13 +242,13 @@ QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& out)
     }
 }
 
-void uploads(int runs)
+bool uploads(int runs)
 {
     devservice::DevService service;
     service.world().seedDemo();
     if (!service.start(0)) {
         std::printf("upload: the local service did not start\n");
-        return;
+        return false;
     }
     const devservice::User* demo = service.world().userByEmail(QStringLiteral("demo@corvidhall.test"));
     const devservice::CommunityServer& commons = service.world().servers().front();
@@ -263,7 +281,7 @@ void uploads(int runs)
         if (notifier.items().isEmpty() || (notifier.items().first().status() != PendingStatus::scanning
                                            && notifier.items().first().status() != PendingStatus::available)) {
             std::printf("upload: the pipeline did not store the file\n");
-            return;
+            return false;
         }
 
         std::optional<InitUploadResult> slot;
@@ -273,7 +291,7 @@ void uploads(int runs)
         waitFor([&] { return slotRun.isReady(); });
         if (!slot) {
             std::printf("upload: no slot for the bare PUT\n");
-            return;
+            return false;
         }
         QFile f(path);
         f.open(QIODevice::ReadOnly);
@@ -290,9 +308,11 @@ void uploads(int runs)
     const double mb = double(size) / 1e6;
     const Figures p = figures(pipeline);
     const Figures b = figures(bare);
-    std::printf("upload 24 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9)\n",
-                mb / p.min, mb / p.median, mb / b.min, mb / b.median, b.median / p.median);
+    const bool met = b.median / p.median >= 0.9;
+    std::printf("upload 24 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9) %s\n",
+                mb / p.min, mb / p.median, mb / b.min, mb / b.median, b.median / p.median, met ? "met" : "MISSED");
     service.stop();
+    return met;
 }
 
 } // namespace
@@ -301,9 +321,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
-    openFromCache(runs);
-    gatewayEvent(runs);
+    bool met = openFromCache(runs);
+    met = gatewayEvent() && met;
     parsing(runs);
-    uploads(std::min(runs, 5));
-    return 0;
+    met = uploads(std::min(runs, 5)) && met;
+    return met ? 0 : 1;
 }

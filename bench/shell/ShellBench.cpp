@@ -1,10 +1,16 @@
-// The signed-in shell offscreen, over a container of its own with a demo server of 40 channels:
-//   - channel to channel: from the location change to the new page's first frame;
+// The signed-in shell offscreen, over a container of its own with a demo server of 40 channels,
+// the first eight of them with a history of 5,000 messages (what the message cache keeps of it,
+// the newest 1,000, is there; the service never answers, so the cache is what shows):
+//   - channel to channel among those eight: from the location change to the settled frame, the
+//     first that shows the new channel's newest message;
 //   - a divider drag: per drag step, how often the wrapper's values and the panes that did not
 //     change are touched (both must stay 0), and the time per step.
-// Prints the minimum and the median of each.
+// Prints the minimum and the median of each, and the load average. Exits with 1 when the median
+// channel switch takes more than 33 ms (two frames), or a drag step touches what it must not.
 //   build/bench/shell/bench_shell [rounds]
+#include <QCoroTask>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -18,7 +24,9 @@
 #include <cstdio>
 #include <vector>
 
+#include "../OfflineContainer.h"
 #include "QmlModules.h"
+#include "core/database/MessageCacheRepository.h"
 #include "core/router/Navigation.h"
 #include "core/router/Router.h"
 #include "core/servers/ServerState.h"
@@ -50,6 +58,49 @@ bool waitFrame(QQuickWindow* window, int timeoutMs = 2000)
     return frame.wait(timeoutMs);
 }
 
+constexpr int historyChannels = 8;
+constexpr int historySize = 5000;
+
+// The channel's history as the service would have sent it: authors changing every few messages,
+// a minute apart, the newest now.
+QList<Message> history(const QString& channelId)
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QList<Message> out;
+    out.reserve(historySize);
+    for (int i = 0; i < historySize; ++i) {
+        Message m(QStringLiteral("%1-m%2").arg(channelId).arg(i), channelId, QStringLiteral("u%1").arg(i / 3 % 5),
+                  DateTime::fromQDateTime(now.addSecs(qint64(i - historySize) * 60)));
+        out.append(m.copyWith({.content = QStringLiteral("Message %1 of %2 with a few words, **some bold**, :wave: and a link "
+                                                         "https://example.org/%1")
+                                              .arg(i)
+                                              .arg(channelId)}));
+    }
+    return out;
+}
+
+// The page's list shows the newest message of the channel: the switch has settled.
+bool showsNewest(QQuickItem* root, const QString& channelId)
+{
+    for (QQuickItem* screen : root->findChildren<QQuickItem*>(QStringLiteral("chatScreen"))) {
+        if (!screen->isVisible() || screen->property("channelId").toString() != channelId)
+            continue;
+        auto* list = screen->findChild<QQuickItem*>(QStringLiteral("messageList"));
+        if (!list || !list->isVisible() || list->property("count").toInt() == 0)
+            return false;
+        QQuickItem* row = nullptr;
+        QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, row), Q_ARG(int, 0));
+        return row && row->property("key").toString() == QStringLiteral("%1-m%2").arg(channelId).arg(historySize - 1);
+    }
+    return false;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2) : QString();
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -60,10 +111,22 @@ int main(int argc, char* argv[])
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 30;
 
     QTemporaryDir dir;
-    ProviderContainer container({overrideWithValue(preferenceStoreProvider,
-                                                   std::make_shared<PreferenceStore>(dir.filePath("p.ini"))),
-                                 overrideWith(serverProvider, [](Ref& ref) { return std::make_unique<ServerNotifier>(ref, false); })});
+    std::vector<Override> overrides = chbench::offlineOverrides(dir);
+    overrides.push_back(overrideWithValue(preferenceStoreProvider, std::make_shared<PreferenceStore>(dir.filePath("p.ini"))));
+    overrides.push_back(overrideWith(serverProvider, [](Ref& ref) { return std::make_unique<ServerNotifier>(ref, false); }));
+    ProviderContainer container(overrides);
     ProviderContainer::setApp(&container);
+    for (int i = 0; i < historyChannels; ++i) {
+        bool stored = false;
+        [](std::shared_ptr<MessageCacheRepository> cache, QList<Message> messages, bool& done) -> QCoro::Task<void> {
+            co_await cache->syncFromApi(std::move(messages));
+            done = true;
+        }(container.read(messageCacheProvider), history(QStringLiteral("c%1").arg(i)), stored);
+        if (!QTest::qWaitFor([&] { return stored; }, 60000)) {
+            std::fprintf(stderr, "the cache was not written\n");
+            return 1;
+        }
+    }
     container.read(serverProvider.notifier())
         .setServers({Server().copyWith({.serverId = "s1", .name = "Bench", .csUrl = "http://127.0.0.1:1"})});
     ChannelNotifier& channels = container.read(channelProvider.notifier());
@@ -87,6 +150,8 @@ int main(int argc, char* argv[])
     view.show();
     router.go(QStringLiteral("/servers/s1/channels/c0"));
     drainMicrotasks();
+    if (!QTest::qWaitFor([&] { return showsNewest(view.rootObject(), QStringLiteral("c0")); }, 5000))
+        std::fprintf(stderr, "the first channel did not show its newest message\n");
     waitFrame(&view);
 
     auto* model = view.rootObject()->findChild<ShellWrapperModel*>();
@@ -95,17 +160,37 @@ int main(int argc, char* argv[])
         return 1;
     }
 
+    const QString loadBefore = loadAverage();
     std::vector<double> navigation;
+    std::vector<double> firstFrame;
     for (int r = 0; r < rounds; ++r) {
+        const QString channelId = QStringLiteral("c%1").arg((r + 1) % historyChannels);
+        QTest::qWait(50);
         QElapsedTimer t;
         t.start();
-        router.go(QStringLiteral("/servers/s1/channels/c%1").arg(1 + r % 39));
+        router.go(QStringLiteral("/servers/s1/channels/") + channelId);
         drainMicrotasks();
-        if (!waitFrame(&view))
+        double first = 0;
+        bool settled = false;
+        for (int f = 0; f < 120 && !settled; ++f) {
+            if (!waitFrame(&view))
+                return 1;
+            if (f == 0)
+                first = t.nsecsElapsed() / 1e6;
+            settled = showsNewest(view.rootObject(), channelId);
+        }
+        if (!settled) {
+            std::fprintf(stderr, "channel %s never showed its newest message\n", qPrintable(channelId));
             return 1;
+        }
         navigation.push_back(t.nsecsElapsed() / 1e6);
+        firstFrame.push_back(first);
     }
-    report("channel to channel, to the first frame", navigation, "ms");
+    report("channel to channel, to the first frame", firstFrame, "ms");
+    report("channel to channel, to the settled frame", navigation, "ms");
+    const bool switchMet = median(navigation) <= 33.0;
+    std::printf("channel switch to the settled frame: median %.1f ms (goal <= 33 ms) %s; load average %s before, %s after\n",
+                median(navigation), switchMet ? "met" : "MISSED", qPrintable(loadBefore), qPrintable(loadAverage()));
 
     auto* divider = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("sidebarDivider"));
     auto* rail = view.rootObject()->findChild<QQuickItem*>(QStringLiteral("railPane"));
@@ -132,5 +217,7 @@ int main(int argc, char* argv[])
                 steps.size(), qlonglong(values.count()), qlonglong(lists.count()), qlonglong(railWidth.count()),
                 qlonglong(memberWidth.count()));
     ProviderContainer::setApp(nullptr);
-    return 0;
+    const bool dragMet = values.count() == 0 && lists.count() == 0 && railWidth.count() == 0 && memberWidth.count() == 0;
+    std::printf("drag touches nothing else %s\n", dragMet ? "met" : "MISSED");
+    return switchMet && dragMet ? 0 : 1;
 }

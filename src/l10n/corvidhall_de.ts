@@ -2021,6 +2021,18 @@
 <context>
     <name>MessageItem</name>
     <message>
+        <source>Not sent</source>
+        <translation>Nicht gesendet</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
         <source>React</source>
         <translation>Reagieren</translation>
     </message>

@@ -236,7 +236,7 @@ bool ChatScreenModel::isLoadingOlder() const
 
 bool ChatScreenModel::isEmpty() const
 {
-    return attached() && !list_.state().isLoading && list_.state().messages.isEmpty();
+    return attached() && !list_.state().isLoading && list_.state().messages.isEmpty() && list_.state().outgoing.isEmpty();
 }
 
 QString ChatScreenModel::error() const
@@ -282,10 +282,28 @@ void ChatScreenModel::loadOlder()
         n->loadOlderMessages();
 }
 
+void ChatScreenModel::retrySend(const QString& localId)
+{
+    if (ConversationNotifier* n = notifier())
+        n->retrySend(localId);
+}
+
+void ChatScreenModel::discardSend(const QString& localId)
+{
+    if (ConversationNotifier* n = notifier())
+        n->discardFailedSend(localId);
+}
+
 void ChatScreenModel::reachedNewest()
 {
     if (list_.dividerShown() && !dividerTimer_.isActive())
         dividerTimer_.start();
+}
+
+void ChatScreenModel::setAtNewest(bool atNewest)
+{
+    if (ConversationNotifier* n = notifier())
+        n->setFollowingNewest(atNewest);
 }
 
 QString ChatScreenModel::emojiIdOf(const QString& emoji) const

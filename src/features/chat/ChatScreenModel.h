@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE void remove(const QString& messageId);
     Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
     Q_INVOKABLE void loadOlder();
+    // A failed outgoing message (its row's localId): sent again, or given up.
+    Q_INVOKABLE void retrySend(const QString& localId);
+    Q_INVOKABLE void discardSend(const QString& localId);
     // User id -> User of people the screen knows (the members of a direct message): their rows
     // show their avatars, and their names (the display name, else the handle).
     Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
@@ -81,6 +84,8 @@ public:
     Q_INVOKABLE void toggleOriginal(const QString& messageId);
     // The reader is at the newest messages: the NEW divider goes 10 s later.
     Q_INVOKABLE void reachedNewest();
+    // Whether the list shows its newest end: only then do arrivals let the oldest messages go.
+    Q_INVOKABLE void setAtNewest(bool atNewest);
     // The custom emoji id of a picked emoji (group 2 of a custom-emoji token), else "".
     Q_INVOKABLE QString emojiIdOf(const QString& emoji) const;
 

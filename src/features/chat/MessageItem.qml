@@ -12,7 +12,8 @@ import CorvidHall.Servers
 // reply, the forwarded banner, the content with translation footer, edited mark and attachments,
 // the reaction pills, and the hover bar and context menu with the actions the message offers.
 // Every action goes to the chat screen's model. What a message rarely has, and the hover bar, are
-// made only when the message has them or the pointer is on it.
+// made only when the message has them or the pointer is on it. A message of the user's still on
+// its way (row.outgoing) is dimmed; once failed it says so and offers to send it again or drop it.
 Rectangle {
     id: self
     property var row
@@ -24,7 +25,8 @@ Rectangle {
     property Component userRefDelegate: null
     signal jumpToReply(string messageId)
 
-    readonly property bool actionsAvailable: !row.isDeleted
+    readonly property var outgoing: row.outgoing || null
+    readonly property bool actionsAvailable: !row.isDeleted && outgoing === null
     readonly property bool hovered: hover.hovered && hoverArmed && actionsAvailable
     readonly property var offers: row.offers || ({})
     readonly property var translation: row.translation || null
@@ -39,6 +41,7 @@ Rectangle {
     property bool hoverArmed: true
 
     objectName: "messageItem"
+    opacity: outgoing !== null && !outgoing.failed ? 0.5 : 1
     height: body.y + body.height + (lastInGroup ? 10 : 1)
     color: flashing ? "#2A2440"
          : row.mentionsMe ? "#241F33" : hovered ? Qt.rgba(Theme.surface.r, Theme.surface.g, Theme.surface.b, 0.5) : "transparent"
@@ -359,6 +362,36 @@ Rectangle {
             isDm: self.chat.isDm
             userRefDelegate: self.userRefDelegate
         }
+        // A failed send: what went wrong, and the two ways on.
+        Loader {
+            active: self.outgoing !== null && self.outgoing.failed === true
+            visible: active
+            width: parent.width
+            sourceComponent: Row {
+                objectName: "failedSend"
+                topPadding: 4
+                spacing: 10
+                Icon { codePoint: Icons.alertCircle; size: 13; color: "#ED4245"; anchors.verticalCenter: parent.verticalCenter }
+                Text {
+                    objectName: "failedSendText"
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: self.outgoing.error.length > 0 ? self.outgoing.error : qsTr("Not sent")
+                    textFormat: Text.PlainText
+                    font.pixelSize: 12
+                    color: "#ED4245"
+                }
+                SendAction {
+                    objectName: "retrySend"
+                    text: qsTr("Retry")
+                    onActivated: self.chat.retrySend(self.outgoing.localId)
+                }
+                SendAction {
+                    objectName: "discardSend"
+                    text: qsTr("Discard")
+                    onActivated: self.chat.discardSend(self.outgoing.localId)
+                }
+            }
+        }
         // What goes with the text, made only for messages that have any of it: the deleted mark,
         // the translation footer, the edited mark, attachments, reaction pills, and the read mark
         // at the text's bottom right.
@@ -562,6 +595,18 @@ Rectangle {
                 }
             }
         }
+    }
+
+    // A link-like action of a failed send.
+    component SendAction: Text {
+        signal activated()
+        anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
+        font.pixelSize: 12
+        font.weight: Font.DemiBold
+        color: "#7C4DFF"
+        HoverHandler { cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: parent.activated() }
     }
 
     // One button of the hover bar: its icon; the bar's handlers take the pointer for it.

@@ -111,6 +111,7 @@ Item {
             if (atYEnd)
                 root.chat.reachedNewest()
         }
+        onAtYEndChanged: root.chat.setAtNewest(atYEnd)
 
         header: Item { width: view.width; height: 8 }
         footer: Item {
@@ -126,7 +127,7 @@ Item {
             required property string key
             required property var row
             required property bool endsGroup
-            sourceComponent: kind === "message" ? (row.isCall === true ? callRecord : messageRow)
+            sourceComponent: kind === "message" || kind === "outgoing" ? (row.isCall === true ? callRecord : messageRow)
                            : kind === "new" ? newDivider : dateSeparator
             ListView.onPooled: if (item && item.resetState) item.resetState()
             ListView.onReused: if (item && item.resetState) item.resetState()

@@ -83,7 +83,7 @@ MessageListModel::MessageListModel(QObject* parent) : QAbstractListModel(parent)
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : int(rows_.size());
+    return parent.isValid() ? 0 : int(outgoing_.size() + rows_.size());
 }
 
 QHash<int, QByteArray> MessageListModel::roleNames() const
@@ -93,9 +93,24 @@ QHash<int, QByteArray> MessageListModel::roleNames() const
 
 QVariant MessageListModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= rows_.size())
+    if (!index.isValid() || index.row() >= rowCount())
         return {};
-    const MessageRow& row = rows_[index.row()];
+    if (index.row() < outgoing_.size()) {
+        const OutgoingMessage& o = outgoing_[outgoing_.size() - 1 - index.row()];
+        switch (role) {
+        case KindRole:
+            return QStringLiteral("outgoing");
+        case KeyRole:
+            return QStringLiteral("out:") + o.localId;
+        case RowRole:
+            return outgoingValues(o);
+        case EndsGroupRole:
+            return true;
+        default:
+            return {};
+        }
+    }
+    const MessageRow& row = rows_[index.row() - outgoing_.size()];
     switch (role) {
     case KindRole:
         return row.kind == MessageRow::Kind::Message ? QStringLiteral("message")
@@ -116,7 +131,7 @@ int MessageListModel::rowOf(const QString& messageId) const
 {
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_[i].kind == MessageRow::Kind::Message && rows_[i].key == messageId)
-            return i;
+            return i + int(outgoing_.size());
     return -1;
 }
 
@@ -124,7 +139,7 @@ int MessageListModel::dividerRow() const
 {
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_[i].kind == MessageRow::Kind::NewDivider)
-            return i;
+            return i + int(outgoing_.size());
     return -1;
 }
 
@@ -132,6 +147,7 @@ void MessageListModel::setState(const ConversationState& state)
 {
     const ConversationState old = state_;
     state_ = state;
+    applyOutgoing(state.outgoing);
     if (onlyAppended(old)) {
         appendRows(old.messages.size());
         return;
@@ -165,8 +181,8 @@ void MessageListModel::setContext(const MessageRowContext& context)
     context_ = context;
     if (zone)
         rebuild(std::nullopt);
-    else if (!rows_.isEmpty())
-        emit dataChanged(index(0), index(int(rows_.size()) - 1), {RowRole});
+    else if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {RowRole});
 }
 
 void MessageListModel::setDividerShown(bool shown)
@@ -198,7 +214,53 @@ void MessageListModel::changedMessages(const QSet<QString>& ids)
         return;
     for (int i = 0; i < rows_.size(); ++i)
         if (rows_[i].kind == MessageRow::Kind::Message && ids.contains(rows_[i].key))
-            emit dataChanged(index(i), index(i), {RowRole});
+            emit dataChanged(rowIndex(i), rowIndex(i), {RowRole});
+}
+
+// The outgoing rows follow the conversation's list: entries that left it go, new ones come in
+// below the others, and a changed status is shown in place. The engine only appends entries and
+// removes them, so the rows keep their order; should that ever differ, they are laid anew.
+void MessageListModel::applyOutgoing(const QList<OutgoingMessage>& next)
+{
+    if (next == outgoing_)
+        return;
+    const auto has = [](const QList<OutgoingMessage>& list, const QString& localId) {
+        return std::any_of(list.cbegin(), list.cend(), [&](const OutgoingMessage& o) { return o.localId == localId; });
+    };
+    for (qsizetype i = outgoing_.size() - 1; i >= 0; --i) {
+        if (has(next, outgoing_[i].localId))
+            continue;
+        const int row = int(outgoing_.size() - 1 - i);
+        beginRemoveRows({}, row, row);
+        outgoing_.removeAt(i);
+        endRemoveRows();
+    }
+    QStringList kept;
+    for (const OutgoingMessage& o : next)
+        if (has(outgoing_, o.localId))
+            kept.append(o.localId);
+    bool ordered = kept.size() == outgoing_.size();
+    for (qsizetype i = 0; ordered && i < kept.size(); ++i)
+        ordered = kept[i] == outgoing_[i].localId;
+    if (!ordered && !outgoing_.isEmpty()) {
+        beginRemoveRows({}, 0, int(outgoing_.size()) - 1);
+        outgoing_.clear();
+        endRemoveRows();
+    }
+    for (qsizetype i = 0; i < next.size(); ++i) {
+        if (i < outgoing_.size() && outgoing_[i].localId == next[i].localId) {
+            if (!(outgoing_[i] == next[i])) {
+                outgoing_[i] = next[i];
+                const int row = int(outgoing_.size() - 1 - i);
+                emit dataChanged(index(row), index(row), {RowRole});
+            }
+            continue;
+        }
+        const int row = int(outgoing_.size() - i);
+        beginInsertRows({}, row, row);
+        outgoing_.insert(i, next[i]);
+        endInsertRows();
+    }
 }
 
 // Messages came at the newest end and nothing else the rows show changed: the common arrival,
@@ -222,7 +284,8 @@ void MessageListModel::appendRows(qsizetype from)
     const QList<MessageRow> added =
         buildMessageRows(state_.messages, state_.firstUnreadMessageId, dividerShown_, dayZone_, from);
     const int count = int(added.size());
-    beginInsertRows({}, 0, count - 1);
+    const int below = int(outgoing_.size());
+    beginInsertRows({}, below, below + count - 1);
     rows_.insert(0, count, MessageRow{});
     std::copy(added.cbegin(), added.cend(), rows_.begin());
     endInsertRows();
@@ -235,7 +298,7 @@ void MessageListModel::appendRows(qsizetype from)
     const bool ends = !oldest->continuesGroup;
     if (previous.endsGroup != ends) {
         previous.endsGroup = ends;
-        emit dataChanged(index(count), index(count), {EndsGroupRole});
+        emit dataChanged(rowIndex(count), rowIndex(count), {EndsGroupRole});
     }
 
     // Read through a const list: the state shares it with the conversation's, and a write
@@ -295,22 +358,47 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
                               : std::nullopt;
     const int oldCount = int(rows_.size());
     const int newCount = int(next.size());
-    int prefix = 0;
-    while (prefix < oldCount && prefix < newCount && rows_[prefix].key == next[prefix].key)
-        ++prefix;
-    int suffix = 0;
-    while (suffix < oldCount - prefix && suffix < newCount - prefix
-           && rows_[oldCount - 1 - suffix].key == next[newCount - 1 - suffix].key)
-        ++suffix;
-    if (oldCount - prefix - suffix > 0) {
-        beginRemoveRows({}, prefix, oldCount - suffix - 1);
-        rows_.remove(prefix, oldCount - prefix - suffix);
+    // The rows between a common newest and a common oldest run are replaced; when the window
+    // moved on (rows came at the newest end and the oldest left), the run in the middle stays.
+    int removeAt = 0, removeCount = 0, insertAt = 0, insertCount = 0;
+    const auto slid = [&] {
+        if (oldCount == 0)
+            return false;
+        int from = 0;
+        while (from < newCount && next[from].key != rows_[0].key)
+            ++from;
+        int run = 0;
+        while (from + run < newCount && run < oldCount && next[from + run].key == rows_[run].key)
+            ++run;
+        if (from == newCount || from + run != newCount || run == oldCount)
+            return false;
+        removeAt = run;
+        removeCount = oldCount - run;
+        insertCount = from;
+        return true;
+    };
+    if (!slid()) {
+        int prefix = 0;
+        while (prefix < oldCount && prefix < newCount && rows_[prefix].key == next[prefix].key)
+            ++prefix;
+        int suffix = 0;
+        while (suffix < oldCount - prefix && suffix < newCount - prefix
+               && rows_[oldCount - 1 - suffix].key == next[newCount - 1 - suffix].key)
+            ++suffix;
+        removeAt = insertAt = prefix;
+        removeCount = oldCount - prefix - suffix;
+        insertCount = newCount - prefix - suffix;
+    }
+    const int below = int(outgoing_.size());
+    if (removeCount > 0) {
+        beginRemoveRows({}, below + removeAt, below + removeAt + removeCount - 1);
+        rows_.remove(removeAt, removeCount);
         endRemoveRows();
     }
-    if (newCount - prefix - suffix > 0) {
-        beginInsertRows({}, prefix, newCount - suffix - 1);
-        rows_.insert(prefix, newCount - prefix - suffix, MessageRow{});
-        for (int i = prefix; i < newCount - suffix; ++i)
+    if (insertCount > 0) {
+        beginInsertRows({}, below + insertAt, below + insertAt + insertCount - 1);
+        rows_.insert(insertAt, insertCount, MessageRow{});
+        for (int i = insertAt; i < insertAt + insertCount; ++i)
             rows_[i] = next[i];
         endInsertRows();
     }
@@ -330,17 +418,49 @@ void MessageListModel::rebuild(const std::optional<Changes>& changed)
     for (int i = 0; i < newCount; ++i) {
         const bool flags = rows_[i].kind != next[i].kind || rows_[i].key != next[i].key
             || rows_[i].continuesGroup != next[i].continuesGroup || rows_[i].endsGroup != next[i].endsGroup;
-        const bool kept = i < prefix || i >= newCount - suffix;
+        const bool kept = i < insertAt || i >= insertAt + insertCount;
         const bool endsOnly = flags && rows_[i].kind == next[i].kind && rows_[i].key == next[i].key
             && rows_[i].continuesGroup == next[i].continuesGroup;
         rows_[i] = next[i];
         if (kept && shows(rows_[i]))
-            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
+            emit dataChanged(rowIndex(i), rowIndex(i), {RowRole, KindRole, EndsGroupRole});
         else if (endsOnly)
-            emit dataChanged(index(i), index(i), {EndsGroupRole});
+            emit dataChanged(rowIndex(i), rowIndex(i), {EndsGroupRole});
         else if (flags)
-            emit dataChanged(index(i), index(i), {RowRole, KindRole, EndsGroupRole});
+            emit dataChanged(rowIndex(i), rowIndex(i), {RowRole, KindRole, EndsGroupRole});
     }
+}
+
+// An outgoing message shows as the user's own, without a time or actions of its own: it has no
+// id on the server yet. "outgoing" tells the row whether it is still on its way or failed.
+QVariantMap MessageListModel::outgoingValues(const OutgoingMessage& o) const
+{
+    const MessageRowContext& c = context_;
+    const QString me = c.currentUserId.value_or(QString());
+    QString shownName = c.memberNames.value(me);
+    if (shownName.isEmpty())
+        shownName = QStringLiteral("You");
+    QVariantMap v{{QStringLiteral("messageId"), QString()},
+                  {QStringLiteral("authorId"), me},
+                  {QStringLiteral("isOwn"), true},
+                  {QStringLiteral("authorName"), shownName},
+                  {QStringLiteral("initial"), QString(shownName.front()).toUpper()},
+                  {QStringLiteral("timeText"), QString()},
+                  {QStringLiteral("isGrouped"), false},
+                  {QStringLiteral("isLastInGroup"), true},
+                  {QStringLiteral("content"), o.text},
+                  {QStringLiteral("isDeleted"), false},
+                  {QStringLiteral("isCall"), false},
+                  {QStringLiteral("mentionsMe"), false},
+                  {QStringLiteral("offers"), QVariantMap{}},
+                  {QStringLiteral("outgoing"),
+                   QVariantMap{{QStringLiteral("localId"), o.localId},
+                               {QStringLiteral("failed"), o.status == OutgoingMessage::Status::Failed},
+                               {QStringLiteral("error"), o.error},
+                               {QStringLiteral("attachments"), int(o.attachmentIds.size())}}}};
+    if (const auto user = c.memberUsers.constFind(me); user != c.memberUsers.constEnd())
+        v.insert(QStringLiteral("author"), QVariant::fromValue(*user));
+    return v;
 }
 
 QVariantMap MessageListModel::rowValues(const MessageRow& row) const

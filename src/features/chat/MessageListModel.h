@@ -43,6 +43,7 @@ struct RowTranslation {
 };
 
 // The rows of one conversation for the list view, newest first (the view grows from the bottom):
+// the user's own messages still on their way or failed (below everything the server has), then
 // date separators, the NEW divider and messages. A state change becomes row inserts, removals
 // and data changes, never a reset, so rows keep their place and their delegates.
 class MessageListModel : public QAbstractListModel {
@@ -68,7 +69,10 @@ public:
     const RowTranslation* translation(const QString& messageId) const;
 
     const ConversationState& state() const { return state_; }
+    // The message rows (those below the outgoing ones), newest first.
     const QList<MessageRow>& rows() const { return rows_; }
+    // The outgoing messages as the rows show them, oldest first (the newest is row 0).
+    const QList<OutgoingMessage>& outgoing() const { return outgoing_; }
     // The row of a message, or -1.
     Q_INVOKABLE int rowOf(const QString& messageId) const;
     Q_INVOKABLE int dividerRow() const;
@@ -86,10 +90,15 @@ private:
     void appendRows(qsizetype from);
     void rebuild(const std::optional<Changes>& changed);
     void changedMessages(const QSet<QString>& ids);
+    void applyOutgoing(const QList<OutgoingMessage>& next);
+    // The model index of message row i (the outgoing rows come first).
+    QModelIndex rowIndex(int i) const { return index(i + int(outgoing_.size())); }
+    QVariantMap outgoingValues(const OutgoingMessage& o) const;
 
     ConversationState state_;
     MessageRowContext context_;
     QList<MessageRow> rows_;
+    QList<OutgoingMessage> outgoing_;
     bool dividerShown_ = false;
     std::optional<QString> readMark_;
     // The zone of the last full build, which the rows of arriving messages follow: finding the

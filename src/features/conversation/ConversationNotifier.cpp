@@ -470,7 +470,9 @@ void ConversationNotifier::handle(const ConversationEvent& event)
 void ConversationNotifier::onMessageCreated(const Message& message, const std::optional<QString>& nonce)
 {
     const std::optional<QString> me = myId();
-    setState(state().copyWith({.messages = reducers::insertMessage(state().messages, message)}));
+    ConversationState next = state().copyWith({.messages = reducers::insertMessage(state().messages, message)});
+    keepWindow(next);
+    setState(std::move(next));
     // The echo of one of the user's sends, known by the mark it went out with (never by its
     // text, which the service may have changed): it is no longer on its way.
     if (nonce && me && message.authorId() == *me)
@@ -481,6 +483,22 @@ void ConversationNotifier::onMessageCreated(const Message& message, const std::o
         markContinuous(message);
     if (!me || message.authorId() != *me)
         acknowledgeNewest();
+}
+
+// The oldest messages beyond the window leave memory with their reaction counts; the history
+// is there again to be paged in.
+void ConversationNotifier::keepWindow(ConversationState& next) const
+{
+    const qsizetype over = next.messages.size() - windowSize;
+    if (!followingNewest_ || over <= windowSlack)
+        return;
+    for (qsizetype i = 0; i < over; ++i) {
+        const QString& id = std::as_const(next.messages)[i].messageId();
+        next.reactions.remove(id);
+        next.myReactions.remove(id);
+    }
+    next.messages.remove(0, over);
+    next.hasMore = true;
 }
 
 void ConversationNotifier::startTypingTimer(const QString& userId)

@@ -47,6 +47,11 @@ public:
     static constexpr int maxUnreadPages = 10;
     // A direct message sent over the gateway counts as failed when its echo has not come by then.
     static constexpr std::chrono::milliseconds echoTimeout{10000};
+    // While the reader follows the newest messages, arrivals keep at most windowSize messages
+    // in memory (trimmed in steps of windowSlack, so that most arrivals only append): the older
+    // ones come back as pages when the reader scrolls up to them.
+    static constexpr int windowSize = 200;
+    static constexpr int windowSlack = 50;
 
     using RollsCallback = std::function<void(const QList<EmojiRoll>&)>;
 
@@ -77,6 +82,8 @@ public:
     void cancelReply();
     void cancelEdit();
     void setTyping();
+    // Whether the reader is at the newest messages (true until a view says otherwise).
+    void setFollowingNewest(bool following) { followingNewest_ = following; }
 
 signals:
     // A failure text shown to the user in a snack bar.
@@ -96,6 +103,7 @@ private:
     QCoro::Task<void> deliver(QString localId, RollsCallback onRolls, bool allowGateway);
     void handle(const ConversationEvent& event);
     void onMessageCreated(const Message& message, const std::optional<QString>& nonce);
+    void keepWindow(ConversationState& next) const;
     void seedReactions(const QList<Message>& messages);
     void startTypingTimer(const QString& userId);
     void placeDividerFor(int unread);
@@ -130,6 +138,7 @@ private:
     std::optional<qint64> lastAckMs_;
     std::optional<QString> lastAckedId_;
     QPointer<ClockTimer> ackTimer_;
+    bool followingNewest_ = true;
 };
 
 // One notifier per open conversation, disposed when no view watches it any more.
