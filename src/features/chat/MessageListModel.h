@@ -66,6 +66,8 @@ public:
     bool dividerShown() const { return dividerShown_; }
     void setTranslation(const QString& messageId, std::optional<RowTranslation> translation);
     const RowTranslation* translation(const QString& messageId) const;
+    // Forgets every translation (the list is about to show another conversation).
+    void clearTranslations() { translations_.clear(); }
 
     const ConversationState& state() const { return state_; }
     const QList<MessageRow>& rows() const { return rows_; }
