@@ -1874,10 +1874,6 @@
         <translation>Sprachnachricht konnte nicht verarbeitet werden</translation>
     </message>
     <message>
-        <source>Couldn't process this attachment</source>
-        <translation>Anhang konnte nicht verarbeitet werden</translation>
-    </message>
-    <message>
         <source>Preview</source>
         <translation>Vorschau</translation>
     </message>
