@@ -70,11 +70,13 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
 
     // The notification service asks which conversation is on screen (the chat screens set it
     // only while they are visible in a shown window), so that it pops no snack bar over it.
-    container.read(notificationHooksProvider.notifier()).set(NotificationHooks{[c]() -> std::optional<QString> {
+    NotificationHooks hooks = container.read(notificationHooksProvider);
+    hooks.onScreenChannelId = [c]() -> std::optional<QString> {
         if (const std::optional<ConversationRef>& active = c->read(activeConversationProvider))
             return conversationIdOf(*active);
         return std::nullopt;
-    }});
+    };
+    container.read(notificationHooksProvider.notifier()).set(std::move(hooks));
 
     std::vector<Subscription> kept;
     kept.push_back(keep(container, errorReportSenderProvider));

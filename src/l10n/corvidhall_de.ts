@@ -1028,7 +1028,7 @@
     <name>ch::ConversationNotifier</name>
     <message>
         <source>Could not load messages — please try again</source>
-        <translation>Nachrichten konnten nicht geladen werden — bitte versuche es erneut</translation>
+        <translation>Could not load messages — please try again</translation>
     </message>
     <message>
         <source>Could not send the message — please try again</source>
@@ -1036,11 +1036,11 @@
     </message>
     <message>
         <source>Could not save the edit — please try again</source>
-        <translation>Die Änderung konnte nicht gespeichert werden — bitte versuche es erneut</translation>
+        <translation>Could not save the edit — please try again</translation>
     </message>
     <message>
         <source>Could not delete the message — please try again</source>
-        <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+        <translation>Could not delete the message — please try again</translation>
     </message>
 </context>
 <context>
