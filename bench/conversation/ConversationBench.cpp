@@ -20,7 +20,7 @@
 #include "core/database/MessageCacheRepository.h"
 #include "core/state/Microtask.h"
 #include "devservice/DevService.h"
-#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/chat/AttachmentUploadPipeline.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/CsChannelTransport.h"
 #include "shared/widgets/message_text/MessageText.h"
@@ -272,7 +272,7 @@ bool uploads(int runs)
     std::vector<double> pipeline;
     std::vector<double> bare;
     for (int r = 0; r < runs; ++r) {
-        AttachmentUploadNotifier notifier(attachments, false, channelId, std::nullopt);
+        AttachmentUploadPipeline notifier(attachments, false, channelId, std::nullopt);
         QElapsedTimer t;
         t.start();
         finish(notifier.addFiles({path}));

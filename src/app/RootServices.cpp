@@ -4,6 +4,7 @@
 #include "core/auth/UserSession.h"
 #include "core/database/AppDatabase.h"
 #include "core/notifications/BackgroundService.h"
+#include "core/notifications/NotificationHooks.h"
 #include "core/notifications/NotificationService.h"
 #include "core/notifications/SoundService.h"
 #include "core/services/BatteryReports.h"
@@ -66,6 +67,16 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
                 entry.second->disconnect();
         }
     });
+
+    // The notification service asks which conversation is on screen (the chat screens set it
+    // only while they are visible in a shown window), so that it pops no snack bar over it.
+    NotificationHooks hooks = container.read(notificationHooksProvider);
+    hooks.onScreenChannelId = [c]() -> std::optional<QString> {
+        if (const std::optional<ConversationRef>& active = c->read(activeConversationProvider))
+            return conversationIdOf(*active);
+        return std::nullopt;
+    };
+    container.read(notificationHooksProvider.notifier()).set(std::move(hooks));
 
     std::vector<Subscription> kept;
     kept.push_back(keep(container, errorReportSenderProvider));

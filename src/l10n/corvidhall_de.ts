@@ -943,66 +943,70 @@
     </message>
 </context>
 <context>
-    <name>ch::AttachmentUploadNotifier</name>
+    <name>ch::AttachmentUploadPipeline</name>
     <message>
         <source>Connection failed — check your network</source>
-        <translation>Verbindung fehlgeschlagen — prüfe dein Netzwerk</translation>
+        <translation>Connection failed — check your network</translation>
     </message>
     <message>
         <source>Upload failed</source>
-        <translation>Hochladen fehlgeschlagen</translation>
+        <translation>Upload failed</translation>
     </message>
     <message>
         <source>Upload rejected by server</source>
-        <translation>Hochladen vom Server abgelehnt</translation>
+        <translation>Upload rejected by server</translation>
     </message>
     <message>
         <source>No permission to upload here</source>
-        <translation>Keine Berechtigung, hier hochzuladen</translation>
+        <translation>No permission to upload here</translation>
     </message>
     <message>
         <source>Upload endpoint not found</source>
-        <translation>Upload-Adresse nicht gefunden</translation>
+        <translation>Upload endpoint not found</translation>
     </message>
     <message>
         <source>File too large for this server</source>
-        <translation>Datei zu groß für diesen Server</translation>
+        <translation>File too large for this server</translation>
     </message>
     <message>
         <source>Too many uploads — try again shortly</source>
-        <translation>Zu viele Uploads — versuche es gleich noch einmal</translation>
+        <translation>Too many uploads — try again shortly</translation>
     </message>
     <message>
         <source>Server unavailable — try again later</source>
-        <translation>Server nicht erreichbar — versuche es später erneut</translation>
+        <translation>Server unavailable — try again later</translation>
     </message>
     <message>
         <source>Server error (%1)</source>
-        <translation>Serverfehler (%1)</translation>
+        <translation>Server error (%1)</translation>
     </message>
     <message>
         <source>File too large (%1 MB — max %2 MB)</source>
-        <translation>Datei zu groß (%1 MB — max. %2 MB)</translation>
+        <translation>File too large (%1 MB — max %2 MB)</translation>
     </message>
     <message>
         <source>Maximum 10 attachments per message</source>
-        <translation>Höchstens 10 Anhänge pro Nachricht</translation>
+        <translation>Maximum 10 attachments per message</translation>
     </message>
     <message>
         <source>Only 1 more attachment can be added (max 10)</source>
-        <translation>Nur noch 1 Anhang kann hinzugefügt werden (max. 10)</translation>
+        <translation>Only 1 more attachment can be added (max 10)</translation>
     </message>
     <message>
         <source>Only %1 more attachments can be added (max 10)</source>
-        <translation>Nur noch %1 Anhänge können hinzugefügt werden (max. 10)</translation>
+        <translation>Only %1 more attachments can be added (max 10)</translation>
     </message>
     <message>
         <source>Scan is taking longer than expected — try refreshing</source>
-        <translation>Die Prüfung dauert länger als erwartet — versuche es mit Aktualisieren</translation>
+        <translation>Scan is taking longer than expected — try refreshing</translation>
     </message>
     <message>
         <source>Access denied or attachment not found</source>
-        <translation>Zugriff verweigert oder Anhang nicht gefunden</translation>
+        <translation>Access denied or attachment not found</translation>
+    </message>
+    <message>
+        <source>Could not read: %1</source>
+        <translation>Nicht lesbar: %1</translation>
     </message>
 </context>
 <context>
@@ -1024,7 +1028,7 @@
     <name>ch::ConversationNotifier</name>
     <message>
         <source>Could not load messages — please try again</source>
-        <translation>Nachrichten konnten nicht geladen werden — bitte versuche es erneut</translation>
+        <translation>Could not load messages — please try again</translation>
     </message>
     <message>
         <source>Could not send the message — please try again</source>
@@ -1032,11 +1036,11 @@
     </message>
     <message>
         <source>Could not save the edit — please try again</source>
-        <translation>Die Änderung konnte nicht gespeichert werden — bitte versuche es erneut</translation>
+        <translation>Could not save the edit — please try again</translation>
     </message>
     <message>
         <source>Could not delete the message — please try again</source>
-        <translation>Die Nachricht konnte nicht gelöscht werden — bitte versuche es erneut</translation>
+        <translation>Could not delete the message — please try again</translation>
     </message>
 </context>
 <context>
@@ -1868,10 +1872,6 @@
     <message>
         <source>Couldn't process this voice message</source>
         <translation>Sprachnachricht konnte nicht verarbeitet werden</translation>
-    </message>
-    <message>
-        <source>Couldn't process this attachment</source>
-        <translation>Anhang konnte nicht verarbeitet werden</translation>
     </message>
     <message>
         <source>Preview</source>

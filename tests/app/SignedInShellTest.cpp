@@ -9,6 +9,7 @@
 #include "QmlModules.h"
 #include "app/CorvidHallApp.h"
 #include "core/router/Router.h"
+#include "core/notifications/NotificationHooks.h"
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
 #include "devservice/world/DmData.h"
@@ -454,11 +455,15 @@ private slots:
         // Counted only once subscribed: before that a message raises nothing, seen or not.
         QVERIFY(waitFor([&] { return client->c().read(channelProvider).channelServerMap.contains(channelId); }));
 
+        // The notification service is told the same, so that it pops no snack bar over it.
+        const auto hookChannel = [&] { return client->c().read(notificationHooksProvider).onScreenChannelId(); };
+        QCOMPARE(hookChannel(), std::optional<QString>(channelId));
         push(QStringLiteral("seen-1"));
         QCOMPARE(unread(), 0);
 
         screen->setVisible(false);
         QVERIFY(waitFor([&] { return activeChannel().isEmpty(); }));
+        QCOMPARE(hookChannel(), std::nullopt);
         push(QStringLiteral("away-1"));
         QVERIFY(waitFor([&] { return unread() == 1; }));
 

@@ -31,6 +31,9 @@ public:
     // the total is known.
     virtual QCoro::Task<void> putPresigned(QString uploadUrl, QByteArray bytes, QString contentType,
                                            std::function<void(double)> onProgress = {}) = 0;
+    // The same with the bytes streamed from a file, never held whole in memory.
+    virtual QCoro::Task<void> putPresignedFile(QString uploadUrl, QString filePath, QString contentType,
+                                               std::function<void(double)> onProgress = {}) = 0;
     // The attachment's status after the upload ("processing", "ready", …).
     virtual QCoro::Task<QString> confirmUpload(QString attachmentId) = 0;
     virtual QCoro::Task<QString> confirmDmUpload(QString attachmentId) = 0;

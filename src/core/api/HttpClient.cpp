@@ -5,6 +5,7 @@
 #include "core/utils/BuildInfo.h"
 
 #include <QCoroNetworkReply>
+#include <QFile>
 #include <QHttpMultiPart>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -237,8 +238,8 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
     qrequest.setHeader(QNetworkRequest::UserAgentHeader, userAgent);
     for (const auto& [name, value] : request.headers)
         qrequest.setRawHeader(name, value);
-    if (request.body.kind == HttpBody::Kind::Bytes && !request.body.contentType.isEmpty()
-        && !request.hasHeader("Content-Type")) {
+    if ((request.body.kind == HttpBody::Kind::Bytes || request.body.kind == HttpBody::Kind::File)
+        && !request.body.contentType.isEmpty() && !request.hasHeader("Content-Type")) {
         qrequest.setHeader(QNetworkRequest::ContentTypeHeader, request.body.contentType);
     }
 
@@ -258,6 +259,15 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
         }
         reply = network_->sendCustomRequest(qrequest, request.method, multipart);
         multipart->setParent(reply);
+    } else if (request.body.kind == HttpBody::Kind::File) {
+        // Read in pieces as the network takes them, so a large file is never held whole.
+        auto file = std::make_unique<QFile>(request.body.filePath);
+        if (!file->open(QIODevice::ReadOnly)) {
+            throw TransportFailure(request, std::nullopt, QStringLiteral("The file cannot be read"),
+                                   FailureKind::Unknown, captureStackTrace());
+        }
+        reply = network_->sendCustomRequest(qrequest, request.method, file.get());
+        file.release()->setParent(reply);
     } else if (request.body.bytes.isEmpty() && request.method == "GET") {
         reply = network_->get(qrequest);  // the plain path: Qt queues and reuses these best
     } else if (request.body.bytes.isEmpty() && request.method == "DELETE") {

@@ -62,6 +62,15 @@ HttpBody HttpBody::rawJson(QByteArray json)
     return bytesOf(std::move(json), QByteArrayLiteral("application/json"));
 }
 
+HttpBody HttpBody::fileAt(QString filePath, QByteArray contentType)
+{
+    HttpBody body;
+    body.kind = Kind::File;
+    body.filePath = std::move(filePath);
+    body.contentType = std::move(contentType);
+    return body;
+}
+
 HttpBody HttpBody::bytesOf(QByteArray bytes, QByteArray contentType)
 {
     HttpBody body;

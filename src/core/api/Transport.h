@@ -39,11 +39,12 @@ struct MultipartField {
 };
 
 struct HttpBody {
-    enum class Kind { None, Bytes, Multipart };
+    enum class Kind { None, Bytes, Multipart, File };
     Kind kind = Kind::None;
     QByteArray bytes;
     QByteArray contentType;
     QList<MultipartField> parts;
+    QString filePath;  // Kind::File: streamed from disk as it is sent
 
     static HttpBody none() { return {}; }
     // Compact JSON of an object, array or scalar.
@@ -52,6 +53,7 @@ struct HttpBody {
     static HttpBody rawJson(QByteArray json);
     static HttpBody bytesOf(QByteArray bytes, QByteArray contentType);
     static HttpBody multipart(QList<MultipartField> parts);
+    static HttpBody fileAt(QString filePath, QByteArray contentType);
     bool isEmpty() const { return kind == Kind::None; }
 };
 

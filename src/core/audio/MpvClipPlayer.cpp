@@ -156,6 +156,7 @@ QCoro::Task<void> MpvClipPlayer::ensureHandle()
     };
     for (const auto& [name, value] : options)
         mpv->setOptionString(handle, name, value);
+    mpv->verifyTls(handle);
     if (mpv->initialize(handle) < 0) {
         mpv->terminateDestroy(handle);
         throw ClipPlayerError(QStringLiteral("the media engine could not start a player"));

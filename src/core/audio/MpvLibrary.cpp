@@ -1,5 +1,7 @@
 #include "core/audio/MpvLibrary.h"
 
+#include <QFileInfo>
+
 #include "core/audio/AudioLog.h"
 
 #include "core/utils/LibrarySymbol.h"
@@ -97,6 +99,24 @@ QFuture<const MpvLibrary*> MpvLibrary::loadInBackground()
 bool MpvLibrary::requested()
 {
     return g_requested;
+}
+
+QString MpvLibrary::systemCaFile()
+{
+    for (const char* path : {"/etc/ssl/certs/ca-certificates.crt", "/etc/pki/tls/certs/ca-bundle.crt",
+                             "/etc/ssl/ca-bundle.pem", "/etc/ssl/cert.pem"}) {
+        const QString file = QString::fromLatin1(path);
+        if (QFileInfo(file).isReadable())
+            return file;
+    }
+    return {};
+}
+
+void MpvLibrary::verifyTls(mpv_handle* handle) const
+{
+    setOptionString(handle, "tls-verify", "yes");
+    if (const QString file = systemCaFile(); !file.isEmpty())
+        setOptionString(handle, "tls-ca-file", file.toLocal8Bit().constData());
 }
 
 } // namespace ch

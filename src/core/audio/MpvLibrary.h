@@ -43,6 +43,12 @@ struct MpvLibrary {
     static QFuture<const MpvLibrary*> loadInBackground();
     // Whether anything has asked for the library yet.
     static bool requested();
+
+    // Sets, before initialisation, what every player needs to fetch media safely: https only
+    // with a certificate the system's authorities vouch for (libmpv checks none by default).
+    void verifyTls(mpv_handle* handle) const;
+    // The system's bundle of certificate authorities; empty when none of the usual places has one.
+    static QString systemCaFile();
 };
 
 } // namespace ch

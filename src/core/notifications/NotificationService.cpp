@@ -43,8 +43,9 @@ bool passesFilter(const AppNotificationEvent& event, const NotificationSettings&
             [&](const FriendAcceptedNotification&) { return settings.categoryFriends(); },
             [&](const MentionNotification& e) { return settings.categoryMentions() && !mutes.isChannelMuted(e.channelId); },
             [&](const NewMessageNotification& e) {
-                // Server-channel messages only count as unread; they notify through mentions.
-                return e.isDm && settings.categoryDms() && !mutes.isChannelMuted(e.channelId);
+                // A server-channel message arrives only when neither its channel nor its server
+                // is muted (the channel notifier asks); no category switch covers it.
+                return (!e.isDm || settings.categoryDms()) && !mutes.isChannelMuted(e.channelId);
             },
             [&](const CallStartedNotification& e) { return settings.categoryDms() && !mutes.isChannelMuted(e.channelId); },
             [](const auto&) { return false; },

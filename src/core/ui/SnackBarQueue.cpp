@@ -2,6 +2,8 @@
 
 #include "core/theme/AppTheme.h"
 
+#include <algorithm>
+
 namespace ch {
 
 SnackBarOptions SnackBarOptions::success(std::chrono::milliseconds duration)
@@ -37,6 +39,10 @@ SnackBarQueue::SnackBarQueue(QObject* parent)
 
 void SnackBarQueue::enqueue(const QString& text, SnackBarOptions options)
 {
+    // One failure reported twice (or the same notice again before the first left) shows once.
+    const auto same = [&](const Entry& e) { return e.text == text && e.options.color == options.color; };
+    if ((m_phase == Phase::Showing && same(m_current)) || std::any_of(m_queue.cbegin(), m_queue.cend(), same))
+        return;
     m_queue.push_back({text, std::move(options)});
     emit waitingChanged();
     if (m_phase == Phase::Hidden)

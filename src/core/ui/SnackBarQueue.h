@@ -25,8 +25,9 @@ struct SnackBarOptions {
     static SnackBarOptions error(std::chrono::milliseconds duration = {});
 };
 
-// The root messenger: shows one snack bar at a time, the others wait in order. The root view's
-// host draws `current*` and forwards taps to tap().
+// The root messenger: shows one snack bar at a time, the others wait in order; a bar whose text
+// and colour equal the one showing or one waiting is dropped. The root view's host draws
+// `current*` and forwards taps to tap().
 class SnackBarQueue : public QObject {
     Q_OBJECT
     QML_ELEMENT

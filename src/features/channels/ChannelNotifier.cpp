@@ -7,9 +7,10 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
 #include "core/database/MessageCacheRepository.h"
+#include "core/notifications/AppEventBus.h"
+#include "core/notifications/MutePreferences.h"
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
-#include "core/storage/PreferenceStore.h"
 #include "models/Message.h"
 
 #include <QJsonObject>
@@ -48,16 +49,6 @@ ChannelState withLists(const ChannelState& s, QList<Channel> channels, QList<Cha
 
 namespace detail {
 
-ChannelMuteTest buildChannelMuteTest(Ref& ref)
-{
-    std::shared_ptr<PreferenceStore> preferences = ref.watch(preferenceStoreProvider);
-    return [preferences](const QString& channelId, const std::optional<QString>& serverId) {
-        if (preferences->getStringList(mutedChannelIdsKey).value_or(QStringList()).contains(channelId))
-            return true;
-        return serverId && preferences->getStringList(mutedServerIdsKey).value_or(QStringList()).contains(*serverId);
-    };
-}
-
 std::unique_ptr<ChannelNotifier> buildChannelNotifier(Ref& ref)
 {
     ref.read(userSessionRegistryProvider)
@@ -70,8 +61,7 @@ std::unique_ptr<ChannelNotifier> buildChannelNotifier(Ref& ref)
 } // namespace detail
 
 ChannelNotifier::ChannelNotifier(Ref& ref)
-    : Notifier(ChannelState{}), ref_(ref), clock_(Clock::instance()),
-      newMessages_(std::make_unique<EventStream<ChannelMessageNotice>>())
+    : Notifier(ChannelState{}), ref_(ref), clock_(Clock::instance())
 {
     ref.listen(csGatewayClientsProvider, [this](const CsGatewayClientsPtr*, const CsGatewayClientsPtr& next) { attach(next); });
     ref.listen(serverProvider, [this](const ServerState* previous, const ServerState& next) {
@@ -218,6 +208,13 @@ QCoro::Task<void> ChannelNotifier::subscribeOn(std::shared_ptr<CsGatewayClient> 
 
 QCoro::Task<void> ChannelNotifier::subscribeChannel(QString channelId)
 {
+    // Without its server in the map the channel's messages could never be counted.
+    if (const std::optional<QString> serverId = ref_.read(serverProvider).selectedServerId;
+        serverId && state().channelServerMap.value(channelId) != *serverId) {
+        QHash<QString, QString> servers = state().channelServerMap;
+        servers.insert(channelId, *serverId);
+        writeCounts(state().unreadCounts, std::move(servers));
+    }
     if (!subscribedChannelIds_.contains(channelId)) {
         subscribedChannelIds_.insert(channelId);
         subscribedAtMs_.insert(channelId, clock_.nowMs());
@@ -414,9 +411,7 @@ void ChannelNotifier::onMessage(const QString& csUrl, const QJsonObject& raw)
     const std::optional<QString> serverId = state().channelServerMap.contains(channelId)
                                                 ? std::optional<QString>(state().channelServerMap.value(channelId))
                                                 : std::nullopt;
-    if (ref_.read(channelMuteTestProvider)(channelId, serverId))
-        return;
-    newMessages_->add({channelId, std::nullopt, message->content(), false});
+    announce(channelId, serverId, message->content());
 }
 
 void ChannelNotifier::onForumPost(const QString& csUrl, const QJsonObject& raw)
@@ -444,9 +439,14 @@ void ChannelNotifier::onForumPost(const QString& csUrl, const QJsonObject& raw)
         serverId = server.toString();
     else if (state().channelServerMap.contains(channelId))
         serverId = state().channelServerMap.value(channelId);
-    if (ref_.read(channelMuteTestProvider)(channelId, serverId))
+    announce(channelId, serverId, raw.value(QLatin1String("title")).toString());
+}
+
+void ChannelNotifier::announce(const QString& channelId, const std::optional<QString>& serverId, const QString& body)
+{
+    if (ref_.read(mutePreferencesProvider).isMuted(channelId, serverId))
         return;
-    newMessages_->add({channelId, std::nullopt, raw.value(QLatin1String("title")).toString(), false});
+    AppEventBus::instance().add(NewMessageNotification{channelId, std::nullopt, body, false});
 }
 
 void ChannelNotifier::writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers)

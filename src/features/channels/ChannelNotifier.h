@@ -24,31 +24,14 @@
 
 namespace ch {
 
-// A new message or forum post in a channel that is not muted: what the notification service
-// shows. Server channels carry no title.
-struct ChannelMessageNotice {
-    QString channelId;
-    std::optional<QString> title;
-    QString body;
-    bool isDm = false;
-    bool operator==(const ChannelMessageNotice&) const = default;
-};
-
-// Whether a channel (or its server, when known) is muted; the default reads the mute lists the
-// notification settings keep in the preferences ("muted_channel_ids", "muted_server_ids").
-using ChannelMuteTest = std::function<bool(const QString& channelId, const std::optional<QString>& serverId)>;
-namespace detail {
-ChannelMuteTest buildChannelMuteTest(Ref& ref);
-}
-inline const Provider<ChannelMuteTest> channelMuteTestProvider{"channelMuteTestProvider", &detail::buildChannelMuteTest};
-
 // The channels of the server in the sidebar, the selected channel, and the unread counts of the
 // channels of every server, kept live from the events of every community-server gateway.
 //
 // Counting: a message (or forum post) raises its channel's count when the channel is subscribed,
 // it was created no earlier than 1 s before the subscription, someone else wrote it, its channel
 // is not on screen, and the gateway that delivered it serves the channel's server. It is then
-// announced on newMessages() unless the channel or its server is muted.
+// announced on the app event bus as a NewMessageNotification unless the channel or its server is
+// muted (the user's mute lists).
 //
 // Local edits (add, update, remove, rename, reorder) change the state without requests: the
 // views have already made them on the server.
@@ -63,7 +46,8 @@ public:
     // answer for a server that a later call replaced is dropped.
     QCoro::Task<void> loadChannels(QString serverId);
     const ChannelState& selectChannel(const QString& channelId);
-    // Subscribes one channel (a voice channel before a join) on the selected server's gateway.
+    // Subscribes one channel (a voice channel before a join) on the selected server's gateway;
+    // the channel is recorded as the selected server's, so that its messages are counted.
     QCoro::Task<void> subscribeChannel(QString channelId);
     void clearUnread(const QString& channelId);
 
@@ -81,9 +65,6 @@ public:
     // Forgets every subscription and count and writes the initial state.
     void clear();
 
-    // New messages and forum posts that passed the counting and mute rules.
-    EventStream<ChannelMessageNotice>& newMessages() { return *newMessages_; }
-
 private:
     void attach(const CsGatewayClientsPtr& clients);
     void onEvent(const QString& csUrl, const GatewayEvent& event);
@@ -92,6 +73,8 @@ private:
     bool servesServer(const QString& csUrl, const QString& serverId) const;
     bool deliveredByOwnServer(const QString& csUrl, const QString& channelId) const;
     void raise(const QString& channelId);
+    // The notice of a counted message or post, unless the channel or its server is muted.
+    void announce(const QString& channelId, const std::optional<QString>& serverId, const QString& body);
     void writeCounts(QHash<QString, int> counts, QHash<QString, QString> channelServers);
     void reloadShown(const QString& serverId);
     void dropServers(const QSet<QString>& serverIds);
@@ -110,7 +93,6 @@ private:
 
     Ref& ref_;
     Clock& clock_;
-    std::unique_ptr<EventStream<ChannelMessageNotice>> newMessages_;
     std::vector<Subscription> eventSubscriptions_;
     CsGatewayClientsPtr clients_;
     quint64 attachment_ = 0;  // counts attachments: a seeding of an older one is dropped

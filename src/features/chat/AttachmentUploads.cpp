@@ -10,10 +10,10 @@ AttachmentUploadStateNotifier::AttachmentUploadStateNotifier(Ref& ref, const Upl
 {
     const std::shared_ptr<AttachmentApi> api = ref.watch(attachmentApiProvider);
     const qint64 limit = ref.watch(currentUserProvider.select([](const std::optional<User>& user) {
-        return user ? user->maxUploadBytes() : AttachmentUploadNotifier::dmDefaultLimit;
+        return user ? user->maxUploadBytes() : AttachmentUploadPipeline::dmDefaultLimit;
     }));
-    core_ = std::make_unique<AttachmentUploadNotifier>(api, target.isDm, target.channelId, limit);
-    core_->onChanged = [this](const QList<PendingAttachment>& items) { setState(items); };
+    core_ = std::make_unique<AttachmentUploadPipeline>(api, target.isDm, target.channelId, limit);
+    connect(core_.get(), &AttachmentUploadPipeline::itemsChanged, this, [this] { setState(core_->items()); });
 }
 
 } // namespace ch

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderContainer.h"
-#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/chat/AttachmentUploadPipeline.h"
 
 #include <QHashFunctions>
 
@@ -27,10 +27,10 @@ class AttachmentUploadStateNotifier final : public Notifier<QList<PendingAttachm
 public:
     AttachmentUploadStateNotifier(Ref& ref, const UploadTarget& target);
 
-    AttachmentUploadNotifier& core() { return *core_; }
+    AttachmentUploadPipeline& core() { return *core_; }
 
 private:
-    std::unique_ptr<AttachmentUploadNotifier> core_;
+    std::unique_ptr<AttachmentUploadPipeline> core_;
 };
 
 // Kept while nothing watches it: uploads go on while the user looks at another conversation.

@@ -10,12 +10,14 @@
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
+#include "core/ui/ViewRoutines.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/chat/AttachmentUploads.h"
 #include "features/chat/PendingThumbnails.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/servers/ServerPermissions.h"
+#include "features/servers/ServerSettingsState.h"
 #include "features/users/MentionCandidates.h"
 
 #include <QQmlEngine>
@@ -116,12 +118,13 @@ void ChatComposerModel::attachConversation(const ConversationRef& key)
         subscriptions_.push_back(c.listen(channelProvider, onContext));
         subscriptions_.push_back(c.listen(serverProvider, onContext));
         subscriptions_.push_back(c.listen(mentionSelfAllowanceProvider(serverId()), onContext));
-        loadServerData(serverId());
+        // Mentions offer the server's members and roles as they are now, joiners included.
+        subscriptions_.push_back(c.listen(serverSettingsProvider(serverId()), onContext));
+        loadServerEmoji(serverId());
     }
-    uploads()->core().onGlobalError = [this, alive = alive_.token()](const QString& text) {
-        if (alive)
-            emit noticeShown(text);
-    };
+    noticeConnection_ = connect(&uploads()->core(), &AttachmentUploadPipeline::listNotice, this, [](const QString& text) {
+        ViewRoutines::instance()->showAppSnackBar(text, SnackBarOptions::error());
+    });
     refreshEmoji();
     emit conversationChanged();
     emit pendingChanged();
@@ -130,12 +133,9 @@ void ChatComposerModel::attachConversation(const ConversationRef& key)
 
 void ChatComposerModel::detachConversation()
 {
-    if (attached() && ProviderContainer::hasApp())
-        uploads()->core().onGlobalError = nullptr;
+    disconnect(noticeConnection_);
     subscriptions_.clear();
     serverEmoji_.clear();
-    roles_.clear();
-    members_.clear();
 }
 
 ConversationNotifier* ChatComposerModel::conversation() const
@@ -158,29 +158,15 @@ const Channel* ChatComposerModel::channel() const
     return nullptr;
 }
 
-QCoro::Task<void> ChatComposerModel::loadServerData(QString serverId)
+QCoro::Task<void> ChatComposerModel::loadServerEmoji(QString serverId)
 {
     const AliveToken alive = alive_.token();
     const std::unique_ptr<ServerApi> api = container().read(apiClientProvider)->servers();
     QList<CustomEmojiRef> emoji;
-    QList<Role> roles;
-    QList<Member> members;
-    // Each list is worth having alone: a failed one leaves the composer without it.
     try {
         emoji = co_await api->listEmojis(serverId);
     } catch (...) {
-    }
-    if (!alive || serverId != this->serverId())
-        co_return;
-    try {
-        roles = co_await api->getRoles(serverId);
-    } catch (...) {
-    }
-    if (!alive || serverId != this->serverId())
-        co_return;
-    try {
-        members = co_await api->getMembers(serverId);
-    } catch (...) {
+        co_return;  // the composer then offers the usable emoji of other servers only
     }
     if (!alive || serverId != this->serverId() || isDm())
         co_return;
@@ -188,10 +174,7 @@ QCoro::Task<void> ChatComposerModel::loadServerData(QString serverId)
     for (const CustomEmojiRef& e : emoji)
         if (e->isReady())
             serverEmoji_.append(*e);
-    roles_ = roles;
-    members_ = members;
     refreshEmoji();
-    emit contextChanged();
 }
 
 void ChatComposerModel::refreshEmoji()
@@ -233,10 +216,11 @@ QVariantList ChatComposerModel::pendingAttachments() const
     if (!attached())
         return {};
     QVariantList out;
-    for (const PendingAttachment& p : container().read(attachmentUploadProvider(UploadTarget{channelId(), isDm()}))) {
+    const AttachmentUploadPipeline& pipeline = uploads()->core();
+    for (const PendingAttachment& p : pipeline.items()) {
         QString thumbnail;
-        if (p.localBytes() && p.status() == PendingStatus::available)
-            thumbnail = PendingThumbnails::urlFor(p.localId(), *p.localBytes());
+        if (const std::optional<QString> path = pipeline.imagePath(p.localId()); path && p.status() == PendingStatus::available)
+            thumbnail = PendingThumbnails::urlFor(p.localId(), *path);
         out.append(QVariantMap{{QStringLiteral("localId"), p.localId()},
                                {QStringLiteral("fileName"), p.filename()},
                                {QStringLiteral("contentType"), p.contentType()},
@@ -327,7 +311,8 @@ QVariantList ChatComposerModel::mentionCandidates(const QString& query) const
         std::optional<QStringList> allowed;
         if (const MentionSelfAllowance* a = allowance.valueOrNull())
             allowed = a->mentionableRoleIds();
-        found = serverMentionCandidates(serverId(), roles_, members_, me, allowed, false, query);
+        const ServerSettingsState& server = container().read(serverSettingsProvider(serverId()));
+        found = serverMentionCandidates(serverId(), server.roles, server.members, me, allowed, false, query);
     }
     QVariantList out;
     for (const MentionCandidate& c : found) {
@@ -345,15 +330,19 @@ void ChatComposerModel::send(const QString& text, const QStringList& attachmentI
     ConversationNotifier* n = conversation();
     if (!n)
         return;
-    // The rolls arrive after the server answered; the screen may be gone by then.
-    auto onRolls = [self = QPointer<ChatComposerModel>(this)](const QList<EmojiRoll>& rolls) {
-        if (self && !rolls.isEmpty())
-            emit self->raritiesRolled(RarityReveal::toVariant(rolls));
-    };
-    n->sendMessage(text, attachmentIds, std::move(onRolls), gamble);
+    n->sendMessage(text, attachmentIds, rollsCallback(), gamble);
     // Only what went with the message leaves the tray; uploads still running stay for the next.
     if (!attachmentIds.isEmpty())
         uploads()->core().removeSent(attachmentIds);
+}
+
+std::function<void(const QList<EmojiRoll>&)> ChatComposerModel::rollsCallback()
+{
+    // The rolls arrive after the server answered; the screen may be gone by then.
+    return [self = QPointer<ChatComposerModel>(this)](const QList<EmojiRoll>& rolls) {
+        if (self && !rolls.isEmpty())
+            emit self->raritiesRolled(RarityReveal::toVariant(rolls));
+    };
 }
 
 void ChatComposerModel::saveEdit(const QString& text, const QVariant& removeAttachmentIds)

@@ -7,6 +7,7 @@
 #include "models/Channel.h"
 #include "models/CustomEmoji.h"
 #include "models/DmChannel.h"
+#include "models/Message.h"
 #include "models/Server.h"
 
 #include <QCoroTask>
@@ -16,6 +17,7 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -81,6 +83,9 @@ public:
     Q_INVOKABLE void removePending(const QString& localId);
     Q_INVOKABLE void clearPending();
     Q_INVOKABLE QStringList attachmentIdsForSend() const;
+    // Hears the rolled emoji of a send made for this composer (the voice bar's too) and raises
+    // raritiesRolled while the composer lives.
+    std::function<void(const QList<EmojiRoll>&)> rollsCallback();
 
     // The unsent text of the conversation, kept while the user is elsewhere.
     Q_INVOKABLE void saveDraft(QTextDocument* document);
@@ -94,23 +99,20 @@ signals:
     void pendingChanged();
     void contextChanged();
     void emojiChanged();
-    // A list-level message of the uploads ("Maximum 10 attachments per message", …).
-    void noticeShown(const QString& text);
 
 private:
     void attachConversation(const ConversationRef& key) override;
     void detachConversation() override;
     void refreshEmoji();
-    QCoro::Task<void> loadServerData(QString serverId);
+    QCoro::Task<void> loadServerEmoji(QString serverId);
     ConversationNotifier* conversation() const;
     AttachmentUploadStateNotifier* uploads() const;
     const Channel* channel() const;
 
     std::vector<Subscription> subscriptions_;
+    QMetaObject::Connection noticeConnection_;
     QList<CustomEmoji> serverEmoji_;
     QList<CustomEmoji> allEmoji_;
-    QList<Role> roles_;
-    QList<Member> members_;
     AliveFlag alive_;
 };
 

@@ -42,7 +42,6 @@ Item {
         // A page kept behind another tab, or in a hidden or minimised window, is not read.
         shown: screen.visible && screen.Window.window !== null
                && screen.Window.visibility !== Window.Hidden && screen.Window.visibility !== Window.Minimized
-        onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
     }
 
     // The spin reveal of the best of `rolls`, over the whole window; nothing for no rolls.
@@ -177,6 +176,7 @@ Item {
                     serverId: screen.isDm ? "" : screen.serverId
                     channelId: screen.channelId
                     isDm: screen.isDm
+                    composer: composerModel
                 }
             }
             tray: Component {
@@ -200,7 +200,6 @@ Item {
                 serverId: screen.isDm ? "" : screen.serverId
                 channelId: screen.channelId
                 isDm: screen.isDm
-                onNoticeShown: text => Ui.showAppSnackBar(text, undefined, "error")
                 onRaritiesRolled: rolls => screen.showRaritySpinReveal(rolls)
             }
             Component.onCompleted: {

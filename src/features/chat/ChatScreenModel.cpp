@@ -8,12 +8,15 @@
 #include "core/locale/LanguageCode.h"
 #include "core/locale/LocaleNotifier.h"
 #include "core/locale/TimezoneNotifier.h"
+#include "core/services/LinkPreviews.h"
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
+#include "core/ui/ViewRoutines.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
 #include "features/mentions/SelfHeldRolesNotifier.h"
 #include "features/servers/ServerPermissions.h"
+#include "features/servers/ServerSettingsState.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
 #include <QCoreApplication>
@@ -58,14 +61,19 @@ void ChatScreenModel::attachConversation(const ConversationRef& key)
     subscriptions_.push_back(c.listen(conversationProvider(key), [this](const auto*, const auto&) { onState(); }));
     subscriptions_.push_back(c.listen(timezoneProvider, [this](const auto*, const auto&) { refreshContext(); }));
     subscriptions_.push_back(c.listen(currentUserProvider, [this](const auto*, const auto&) { refreshContext(); }));
+    subscriptions_.push_back(c.listen(linkPreviewsEnabledProvider, [this](const auto*, const auto&) { emit linkPreviewsChanged(); }));
     if (!isDm()) {
         subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId()),
                                           [this](const auto*, const auto&) { refreshContext(); }));
         subscriptions_.push_back(c.listen(selfHeldRolesInServerProvider(serverId()),
                                           [this](const auto*, const auto&) { refreshContext(); }));
-        loadMembers(serverId());
+        // The members follow the server live: one who joins later is named at once.
+        subscriptions_.push_back(c.listen(serverSettingsProvider(serverId()),
+                                          [this](const auto*, const ServerSettingsState& next) { takeMembers(next.members); }));
+        takeMembers(c.read(serverSettingsProvider(serverId())).members);
     }
-    noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::noticeShown);
+    // The screen is the one place the conversation's failures are shown.
+    noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::showFailure);
     if (shown_)
         c.read(activeConversationProvider.notifier()).set(key);
     const ConversationState& state = c.read(conversationProvider(key));
@@ -73,6 +81,7 @@ void ChatScreenModel::attachConversation(const ConversationRef& key)
     list_.setDividerShown(state.firstUnreadMessageId.has_value());
     refreshContext();
     onState();
+    emit linkPreviewsChanged();
     emit keyChanged();
 }
 
@@ -84,7 +93,13 @@ void ChatScreenModel::detachConversation()
     memberNames_.clear();
     memberUsers_.clear();
     unmarkOnScreen();
+    list_.clearTranslations();
     list_.setState(ConversationState{});
+}
+
+void ChatScreenModel::showFailure(const QString& text)
+{
+    ViewRoutines::instance()->showAppSnackBar(text, SnackBarOptions::error());
 }
 
 void ChatScreenModel::setShown(bool shown)
@@ -191,17 +206,10 @@ void ChatScreenModel::refreshContext()
         emit contextChanged();
 }
 
-QCoro::Task<void> ChatScreenModel::loadMembers(QString serverId)
+void ChatScreenModel::takeMembers(const QList<Member>& members)
 {
-    const AliveToken alive = alive_.token();
-    QList<Member> members;
-    try {
-        members = co_await container().read(apiClientProvider)->servers()->getMembers(serverId);
-    } catch (...) {
-        co_return;  // the rows then show the names the messages carry
-    }
-    if (!alive || serverId != this->serverId() || isDm())
-        co_return;
+    memberNames_.clear();
+    memberUsers_.clear();
     for (const Member& m : members) {
         const QString name = m.effectiveName();
         memberNames_.insert(m.userId(), name);
@@ -222,6 +230,11 @@ QCoro::Task<void> ChatScreenModel::loadMembers(QString serverId)
     }
     refreshContext();
     emit stateChanged();
+}
+
+bool ChatScreenModel::linkPreviewsEnabled() const
+{
+    return !attached() || container().read(linkPreviewsEnabledProvider);
 }
 
 bool ChatScreenModel::isLoading() const
@@ -346,6 +359,7 @@ void ChatScreenModel::toggleOriginal(const QString& messageId)
 QCoro::Task<void> ChatScreenModel::runTranslation(QString messageId, bool dm)
 {
     const AliveToken alive = alive_.token();
+    const std::optional<ConversationRef> asked = attached();
     const QString target = translationTarget(container().read(localeProvider));
     RowTranslation outcome;
     try {
@@ -357,8 +371,8 @@ QCoro::Task<void> ChatScreenModel::runTranslation(QString messageId, bool dm)
     } catch (...) {
         outcome.status = RowTranslation::Status::Failed;
     }
-    if (!alive)
-        co_return;
+    if (!alive || attached() != asked)
+        co_return;  // the screen shows another conversation now
     list_.setTranslation(messageId, outcome);
 }
 

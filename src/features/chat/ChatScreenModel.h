@@ -5,6 +5,7 @@
 #include "features/chat/ConversationBoundModel.h"
 #include "features/chat/MessageListModel.h"
 #include "features/conversation/ConversationRef.h"
+#include "models/Server.h"
 #include "shared/widgets/message_views/MessageHtml.h"
 
 #include <QCoroTask>
@@ -41,6 +42,8 @@ class ChatScreenModel : public ConversationBoundModel {
     // Who is known by which name, as the message texts take it (see MessageViews.render).
     Q_PROPERTY(ch::MemberNames memberNames READ memberNames NOTIFY contextChanged)
     Q_PROPERTY(QStringList selfHeldRoleIds READ selfHeldRoleIds NOTIFY contextChanged)
+    // The user's link-preview switch: off, messages show no link cards.
+    Q_PROPERTY(bool linkPreviewsEnabled READ linkPreviewsEnabled NOTIFY linkPreviewsChanged)
     // Whether the reader can see the screen now (visible in a window that is neither hidden nor
     // minimised): only then is its conversation the one on screen.
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
@@ -65,6 +68,7 @@ public:
     QString csBaseUrl() const { return context_.csBaseUrl; }
     QString currentUserId() const { return context_.currentUserId.value_or(QString()); }
     MemberNames memberNames() const { return {context_.memberNames}; }
+    bool linkPreviewsEnabled() const;
     QStringList selfHeldRoleIds() const { return QStringList(context_.selfHeldRoleIds.cbegin(), context_.selfHeldRoleIds.cend()); }
 
     Q_INVOKABLE void reply(const QString& messageId);
@@ -97,8 +101,7 @@ signals:
     void stateChanged();
     void contextChanged();
     void shownChanged();
-    // A failure text of the conversation, for a snack bar.
-    void noticeShown(const QString& text);
+    void linkPreviewsChanged();
     // The list should show the divider's row (a new first unread message arrived).
     void dividerPlaced();
 
@@ -106,10 +109,12 @@ private:
     void attachConversation(const ConversationRef& key) override;
     void detachConversation() override;
     void onState();
+    void showFailure(const QString& text);
     void refreshContext();
     void markOnScreen();
     void unmarkOnScreen();
-    QCoro::Task<void> loadMembers(QString serverId);
+    // The server's members as the rows name them (the names the messages carry otherwise).
+    void takeMembers(const QList<Member>& members);
     QCoro::Task<void> runTranslation(QString messageId, bool dm);
     ConversationNotifier* notifier() const;
 

@@ -358,7 +358,7 @@ Rectangle {
             serverId: self.chat.serverId
             memberNames: self.chat.memberNames
             embeds: self.showingTranslation ? [] : (self.row.embeds || [])
-            linkPreviewsEnabled: !self.showingTranslation
+            linkPreviewsEnabled: self.chat.linkPreviewsEnabled && !self.showingTranslation
             isDm: self.chat.isDm
             userRefDelegate: self.userRefDelegate
         }

@@ -67,6 +67,8 @@ public:
     bool dividerShown() const { return dividerShown_; }
     void setTranslation(const QString& messageId, std::optional<RowTranslation> translation);
     const RowTranslation* translation(const QString& messageId) const;
+    // Forgets every translation (the list is about to show another conversation).
+    void clearTranslations() { translations_.clear(); }
 
     const ConversationState& state() const { return state_; }
     // The message rows (those below the outgoing ones), newest first.

@@ -75,7 +75,7 @@ Item {
 
                     FileTypeIcon {
                         visible: modelData.status === "picking" || chip.failed
-                                 || (modelData.status === "available" && modelData.thumbnail.length === 0)
+                                 || (modelData.status === "available" && !thumbnail.visible)
                         size: 36
                         mimeType: modelData.contentType
                         filename: modelData.fileName
@@ -120,15 +120,19 @@ Item {
                         Material.accent: "#7C4DFF"
                     }
                     Image {
+                        id: thumbnail
                         objectName: "pendingThumbnail"
                         anchors.fill: parent
+                        asynchronous: true
+                        // A picked file that is no image (whatever its name says) keeps its icon.
                         visible: modelData.status === "available" && modelData.thumbnail.length > 0
-                        source: visible ? modelData.thumbnail : ""
+                                 && status !== Image.Error
+                        source: modelData.status === "available" ? modelData.thumbnail : ""
                         fillMode: Image.PreserveAspectCrop
                         layer.enabled: visible
                     }
                     Rectangle {
-                        visible: modelData.status === "available" && modelData.thumbnail.length === 0 || chip.failed
+                        visible: modelData.status === "available" && !thumbnail.visible || chip.failed
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.margins: -3

@@ -1,23 +1,28 @@
 #pragma once
 
-#include <QByteArray>
-#include <QQuickImageProvider>
+#include <QQuickAsyncImageProvider>
 #include <QString>
 
 class QQmlEngine;
 
 namespace ch {
 
-// Previews of the images waiting in the pending tray, decoded once at 128 × 128 (cropped to
-// fill) from the bytes the upload keeps, served to QML as "image://pendingthumbs/<local id>".
-class PendingThumbnails final : public QQuickImageProvider {
+// Previews of the images waiting in the pending tray, served to QML as
+// "image://pendingthumbs/<local id>": each is decoded from the picked file at 128 × 128 (cropped
+// to fill) on a worker thread, and the newest previews are kept in a cache of bounded size.
+class PendingThumbnails final : public QQuickAsyncImageProvider {
 public:
-    PendingThumbnails();
-    QImage requestImage(const QString& id, QSize* size, const QSize& requestedSize) override;
+    static constexpr int side = 128;
+    // Previews kept decoded (64 kB each).
+    static constexpr int cachedPreviews = 64;
 
-    // The address of the entry's preview ("" when the bytes are no image).
-    static QString urlFor(const QString& localId, const QByteArray& bytes);
+    QQuickImageResponse* requestImageResponse(const QString& id, const QSize& requestedSize) override;
+
+    // The address of the entry's preview, drawn from the file at `path`.
+    static QString urlFor(const QString& localId, const QString& path);
     static void installOn(QQmlEngine* engine);
+    // The preview decoded from the file (null when it is no image); runs on the calling thread.
+    static QImage decode(const QString& path);
 };
 
 } // namespace ch

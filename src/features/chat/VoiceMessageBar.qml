@@ -19,6 +19,8 @@ Item {
     property string channelId
     property bool isDm: false
     property int maxMs: 60000
+    // The composer model the bar stands in for (its rolls reveal the recording's emoji).
+    property ChatComposerModel composer: null
 
     signal finished(bool sent)
 
@@ -34,6 +36,7 @@ Item {
         channelId: bar.channelId
         isDm: bar.isDm
         maxMs: bar.maxMs
+        composer: bar.composer
         onFinished: function(sent) { bar.finished(sent) }
     }
 

@@ -25,22 +25,19 @@ void report(std::exception_ptr error, const QString& stage, QVariantMap context 
     reportClientError(error, QString(), where, context, true);
 }
 
-// Uploads the recording as the conversation's next attachment and sends every sendable pending
-// attachment with it. Runs on after the bar is gone; only the sent entries leave the tray, so an
-// upload still running stays for the next message.
+// Uploads the recording as the conversation's next attachment and sends it alone: what the
+// composer holds goes with the composer's own message. Runs on after the bar is gone.
 QCoro::Task<void> uploadAndSend(ProviderContainer* container, UploadTarget target, ConversationRef conversation,
-                                VoiceRecording recording)
+                                VoiceRecording recording, ConversationNotifier::RollsCallback onRolls)
 {
-    AttachmentUploadNotifier& uploads = container->read(attachmentUploadProvider(target).notifier()).core();
-    QPointer<AttachmentUploadNotifier> alive(&uploads);
-    co_await uploads.addVoiceRecording(std::move(recording));
-    if (!alive)
+    AttachmentUploadPipeline& uploads = container->read(attachmentUploadProvider(target).notifier()).core();
+    QPointer<AttachmentUploadPipeline> alive(&uploads);
+    const std::optional<QString> id = co_await uploads.addVoiceRecording(std::move(recording));
+    if (!alive || !id)
         co_return;
-    const QStringList ids = uploads.attachmentIdsForSend();
-    if (ids.isEmpty())
-        co_return;
+    const QStringList ids{*id};
     ConversationNotifier& notifier = container->read(conversationProvider(conversation).notifier());
-    co_await notifier.sendMessage(QString(), ids, {}, false);
+    co_await notifier.sendMessage(QString(), ids, std::move(onRolls), false);
     if (alive)
         uploads.removeSent(ids);
 }
@@ -313,7 +310,8 @@ void VoiceMessageBarModel::send()
     const UploadTarget target{channelId_, isDm_};
     const ConversationRef conversation = isDm_ ? ConversationRef(DmRef{channelId_})
                                                : ConversationRef(CsChannelRef{channelId_, serverId_});
-    startGuarded(uploadAndSend(c, target, conversation, std::move(recording)));
+    startGuarded(uploadAndSend(c, target, conversation, std::move(recording),
+                               composer_ ? composer_->rollsCallback() : ConversationNotifier::RollsCallback()));
 }
 
 void VoiceMessageBarModel::close(bool sent)

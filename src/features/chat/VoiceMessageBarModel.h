@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/media/VoiceRecorder.h"
+#include "features/chat/ChatComposerModel.h"
 #include "core/state/AliveToken.h"
 #include "core/state/Subscription.h"
 
 #include <QElapsedTimer>
 #include <QObject>
+#include <QPointer>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 
@@ -33,6 +35,8 @@ class VoiceMessageBarModel : public QObject {
     Q_PROPERTY(bool isDm MEMBER isDm_ NOTIFY keyChanged)
     // The longest recording (the user's limit, 60 s when absent).
     Q_PROPERTY(int maxMs MEMBER maxMs_ NOTIFY keyChanged)
+    // The composer the bar stands in for: the recording's rolled emoji are revealed as its own.
+    Q_PROPERTY(ch::ChatComposerModel* composer MEMBER composer_ NOTIFY keyChanged)
     // "asking" (the microphone), "starting", "recording", "stopping" or "preview".
     Q_PROPERTY(QString phase READ phase NOTIFY changed)
     // 0.3 while silent up to 1 at full level: the size of the level dot.
@@ -100,6 +104,7 @@ private:
     QString channelId_;
     bool isDm_ = false;
     int maxMs_ = 60000;
+    QPointer<ChatComposerModel> composer_;
 
     RecorderFactory factory_;
     ProviderContainer* container_ = nullptr;

@@ -5,7 +5,6 @@
 #include "core/services/AppLifecycle.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/ui/ErrorText.h"
-#include "core/ui/ViewRoutines.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationLog.h"
@@ -792,8 +791,7 @@ void ConversationNotifier::setTyping()
 
 void ConversationNotifier::showNotice(const QString& text)
 {
-    emit noticeShown(text);
-    ViewRoutines::instance()->showAppSnackBar(text, SnackBarOptions::error());
+    emit noticeShown(text);  // the chat screen shows it
 }
 
 } // namespace ch

@@ -8,7 +8,7 @@ std::optional<QString> extractInviteCode(const QString& text, const std::optiona
 {
     static const QRegularExpression invitePath(QStringLiteral("/invite/([A-Za-z0-9]+)"));
     // A web link runs from its scheme to the match without a blank in between.
-    static const QRegularExpression webLinkBefore(QStringLiteral("https?://\\S+$"));
+    static const QRegularExpression webLinkBefore(QStringLiteral("https?://\\S+\\z"));
     auto matches = invitePath.globalMatch(text);
     while (matches.hasNext()) {
         const QRegularExpressionMatch match = matches.next();

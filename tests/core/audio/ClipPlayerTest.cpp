@@ -13,6 +13,10 @@
 #include <QJsonObject>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QProcess>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -244,6 +248,50 @@ private slots:
             QVERIFY(QTest::qWaitFor([&] { return duration.count() > 0; }, 1000));
             QVERIFY2(std::abs(duration.count() - durationMs) < 150, qPrintable(QString::number(duration.count())));
         }
+        QVERIFY(runToEnd(player->dispose()).ok());
+    }
+
+    // An https server on this machine whose certificate no authority signed: the player does
+    // not take its answer. The handshake starts, and no request ever reaches the server.
+    void aSelfSignedServerIsRefused()
+    {
+        if (!MpvLibrary::get().usable())
+            QSKIP("libmpv is not usable here");
+        if (!QSslSocket::supportsSsl())
+            QSKIP("no TLS backend for the test server");
+        QTemporaryDir dir;
+        const QString key = dir.filePath(QStringLiteral("key.pem")), cert = dir.filePath(QStringLiteral("cert.pem"));
+        QProcess openssl;
+        openssl.start(QStringLiteral("openssl"), {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1", "-subj",
+                                                  "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                  "-keyout", key, "-out", cert});
+        if (!openssl.waitForFinished(30000) || openssl.exitCode() != 0)
+            QSKIP("openssl cannot make a certificate here");
+        QFile keyFile(key), certFile(cert);
+        QVERIFY(keyFile.open(QIODevice::ReadOnly) && certFile.open(QIODevice::ReadOnly));
+        QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+        tls.setLocalCertificate(QSslCertificate(certFile.readAll()));
+        tls.setPrivateKey(QSslKey(keyFile.readAll(), QSsl::Rsa));
+        QSslServer server;
+        server.setSslConfiguration(tls);
+        int handshakes = 0, requests = 0;
+        connect(&server, &QSslServer::startedEncryptionHandshake, this, [&] { ++handshakes; });
+        connect(&server, &QSslServer::pendingConnectionAvailable, this, [&] {
+            while (QTcpSocket* socket = server.nextPendingConnection())
+                connect(socket, &QTcpSocket::readyRead, socket, [&, socket] {
+                    ++requests;
+                    const QByteArray body = assetBytes(QStringLiteral("assets/sounds/ping.wav"));
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: audio/wav\r\nContent-Length: "
+                                  + QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                });
+        });
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        auto player = createPlatformMediaPlayer();
+        const auto opened =
+            runToEnd(player->setUrl(QStringLiteral("https://127.0.0.1:%1/clip.wav").arg(server.serverPort())));
+        QVERIFY2(opened.errorAs<ClipPlayerError>(), "an unverified server's media is not played");
+        QVERIFY(handshakes >= 1);
+        QCOMPARE(requests, 0);
         QVERIFY(runToEnd(player->dispose()).ok());
     }
 

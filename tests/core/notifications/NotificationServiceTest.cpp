@@ -167,8 +167,14 @@ private slots:
         QTest::newRow("dm of another channel on screen") << dm("hi") << true << "onscreen:d2" << "" << "Kra: hi" << true;
         QTest::newRow("dm with the sound off") << dm("hi") << true << "nosound" << "" << "Kra: hi" << false;
         QTest::newRow("dm in a muted channel") << dm("hi") << false << "mute:d1" << "" << "" << false;
-        QTest::newRow("server-channel message") << AppNotificationEvent(NewMessageNotification{"c1", std::nullopt, "hi", false})
-                                                << false << "" << "" << "" << false;
+        const auto server = [](QString body) { return AppNotificationEvent(NewMessageNotification{"c1", std::nullopt, body, false}); };
+        QTest::newRow("server-channel message, background") << server("hi") << false << "" << "Message|hi|ch:c1" << "" << true;
+        QTest::newRow("server-channel message, foreground") << server("hi") << true << "" << "" << "Message: hi" << true;
+        QTest::newRow("server-channel message on screen: only the sound")
+            << server("hi") << true << "onscreen:c1" << "" << "" << true;
+        QTest::newRow("server-channel message in a muted channel") << server("hi") << false << "mute:c1" << "" << "" << false;
+        QTest::newRow("server-channel message with dms switched off")
+            << server("hi") << false << "nodms" << "Message|hi|ch:c1" << "" << true;
         QTest::newRow("mention, background")
             << AppNotificationEvent(MentionNotification{"c1", "Kra", "@demo look"}) << false << ""
             << "Kra|@demo look|ch:c1" << "" << true;

@@ -321,6 +321,27 @@ private slots:
         QTRY_COMPARE(queue->phase(), SnackBarQueue::Phase::Hidden);
     }
 
+    // The same failure told twice while it shows, or while it waits, shows once; told again after
+    // it left, it shows again.
+    void aRepeatedSnackBarShowsOnce()
+    {
+        QVERIFY(showWindow(1280, 800));
+        SnackBarQueue* queue = m_ui->snackBars();
+        m_ui->showAppSnackBar(QStringLiteral("Could not edit"), ch::SnackBarOptions::error(std::chrono::milliseconds(200)));
+        m_ui->showAppSnackBar(QStringLiteral("Could not edit"), ch::SnackBarOptions::error(std::chrono::milliseconds(200)));
+        m_ui->showAppSnackBar(QStringLiteral("Other"), ch::SnackBarOptions::error(std::chrono::milliseconds(200)));
+        m_ui->showAppSnackBar(QStringLiteral("Other"), ch::SnackBarOptions::error(std::chrono::milliseconds(200)));
+        QCOMPARE(queue->text(), QStringLiteral("Could not edit"));
+        QCOMPARE(queue->waiting(), 1);
+        // Another colour is another notice.
+        m_ui->showAppSnackBar(QStringLiteral("Other"), ch::SnackBarOptions::success(std::chrono::milliseconds(200)));
+        QCOMPARE(queue->waiting(), 2);
+        QTRY_COMPARE(queue->text(), QStringLiteral("Other"));
+        m_ui->showAppSnackBar(QStringLiteral("Could not edit"), ch::SnackBarOptions::error(std::chrono::milliseconds(200)));
+        QCOMPARE(queue->waiting(), 2);
+        queue->clear();
+    }
+
     // A snack bar shown from an open dialog (a miss of the invite dialog) stands whole at the
     // window's bottom, above the dialog and its dim.
     void snackBarOverADialog()

@@ -8,6 +8,8 @@
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/auth/UserSession.h"
+#include "core/notifications/AppEventBus.h"
+#include "core/notifications/MutePreferences.h"
 #include "core/servers/ServerState.h"
 
 #include <QJsonDocument>
@@ -30,7 +32,7 @@ class ChannelStateTest : public QObject {
     std::unique_ptr<SignedInClients> signedIn;
     DevServiceFixture* service = nullptr;
     ClientHarness* client = nullptr;
-    QList<ChannelMessageNotice> notices;
+    QList<NewMessageNotification> notices;  // from the app event bus
     QNetworkAccessManager nam;
 
     ProviderContainer& c() { return client->c(); }
@@ -93,7 +95,10 @@ private slots:
         QVERIFY(client);
         signedIn->keep(*client, serverGatewayBridgeProvider);
         notices.clear();
-        signedIn->keep(channelNotifier().newMessages().listen([this](const ChannelMessageNotice& n) { notices << n; }));
+        signedIn->keep(AppEventBus::instance().stream().listen([this](const AppNotificationEvent& event) {
+            if (const auto* message = std::get_if<NewMessageNotification>(&event))
+                notices << *message;
+        }));
         QVERIFY(SignedInClients::serversLoaded(*client, 5));
         // Seeded from every address that answers, and subscribed there.
         QTRY_COMPARE_WITH_TIMEOUT(unread("Corvid Commons", "announcements"), 3, waitMs);
@@ -141,7 +146,7 @@ private slots:
         c().read(activeConversationProvider.notifier())
             .set(ConversationRef{CsChannelRef{service->channelOf("Night Owls", "moonwatch"), service->serverNamed("Night Owls").serverId}});
         QCOMPARE(post("magpie", "Night Owls", "moonwatch", "seen"), 201);
-        client->preferences->setStringList(mutedChannelIdsKey, {service->channelOf("Night Owls", "general")});
+        c().read(mutePreferencesProvider.notifier()).toggleChannel(service->channelOf("Night Owls", "general"));
         QCOMPARE(post("magpie", "Night Owls", "general", "quiet"), 201);
         QTRY_COMPARE_WITH_TIMEOUT(unread("Night Owls", "general"), 3, waitMs);
         QCOMPARE(unread("Night Owls", "moonwatch"), 2);
@@ -192,6 +197,22 @@ private slots:
         pushMessage(listener, marker, QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
         QTRY_COMPARE_WITH_TIMEOUT(channels().unreadOf(marker), markerBefore + 1, waitMs);
         QCOMPARE(channels().unreadOf(channelId) - before, expected);
+    }
+
+    void aSingleSubscriptionKnowsItsServer()
+    {
+        // A channel subscribed on its own (a voice channel before a join) that neither the load
+        // nor the seed listed: its messages count and notify all the same.
+        loadServer("Rookery Workshop");
+        const QString serverId = service->serverNamed("Rookery Workshop").serverId;
+        const QString backroom = service->world().addChannel(serverId, QStringLiteral("backroom"), QStringLiteral("text")).channelId;
+        QVERIFY(!channels().channelServerMap.contains(backroom));
+        QVERIFY(!finish(channelNotifier().subscribeChannel(backroom)));
+        QCOMPARE(channels().channelServerMap.value(backroom), serverId);
+        QTest::qWait(300);  // the SUBSCRIBE reaches the service
+        QCOMPARE(post("magpie", "Rookery Workshop", "backroom", "in the back"), 201);
+        QTRY_COMPARE_WITH_TIMEOUT(channels().unreadOf(backroom), 1, waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!notices.isEmpty() && notices.last().channelId == backroom, waitMs);
     }
 
     void unknownChannelKindsAreLeftOut()

@@ -1,7 +1,7 @@
 // The upload pipeline of pending attachments against the local service: the count and size
 // rules, the three upload steps with progress, the scan wait in virtual time, failures with
 // their texts and a retry, and entries taken back while they upload.
-#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/chat/AttachmentUploadPipeline.h"
 
 #include "support/DevServiceFixture.h"
 #include "support/SignedInApi.h"
@@ -10,6 +10,7 @@
 #include "core/state/Clock.h"
 #include "devservice/Control.h"
 #include "devservice/world/DmData.h"
+#include "devservice/world/MessageData.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -36,14 +37,14 @@ class AttachmentUploadTest : public QObject {
         return path;
     }
 
-    std::unique_ptr<AttachmentUploadNotifier> pipeline(std::optional<qint64> limit = std::nullopt, bool isDm = false)
+    std::unique_ptr<AttachmentUploadPipeline> pipeline(std::optional<qint64> limit = std::nullopt, bool isDm = false)
     {
         std::shared_ptr<AttachmentApi> api(signedIn->api->attachments());
-        return std::make_unique<AttachmentUploadNotifier>(api, isDm, isDm ? dmChannelId : channelId, limit);
+        return std::make_unique<AttachmentUploadPipeline>(api, isDm, isDm ? dmChannelId : channelId, limit);
     }
     QString dmChannelId;
 
-    static PendingStatus statusOf(const AttachmentUploadNotifier& p, int i) { return p.items().at(i).status(); }
+    static PendingStatus statusOf(const AttachmentUploadPipeline& p, int i) { return p.items().at(i).status(); }
 
 private slots:
     void initTestCase()
@@ -80,7 +81,7 @@ private slots:
         // Files over the limit are rejected without an upload, and still count.
         auto p = pipeline(4);
         QStringList errors;
-        p->onGlobalError = [&](const QString& text) { errors.append(text); };
+        connect(p.get(), &AttachmentUploadPipeline::listNotice, this, [&](const QString& text) { errors.append(text); });
         QStringList first;
         for (int i = 0; i < present; ++i)
             first.append(file(8));
@@ -96,8 +97,8 @@ private slots:
     void sizeLimitAndTypes()
     {
         auto p = pipeline(std::nullopt, true);
-        QCOMPARE(p->effectiveLimit(), AttachmentUploadNotifier::dmDefaultLimit);
-        QCOMPARE(pipeline()->effectiveLimit(), AttachmentUploadNotifier::channelDefaultLimit);
+        QCOMPARE(p->effectiveLimit(), AttachmentUploadPipeline::dmDefaultLimit);
+        QCOMPARE(pipeline()->effectiveLimit(), AttachmentUploadPipeline::channelDefaultLimit);
         auto small = pipeline(26'214'400);
         QVERIFY(runToEnd(small->addFiles({file(26'214'401, QStringLiteral(".JPG"))})).ok());
         const PendingAttachment& big = small->items().first();
@@ -105,10 +106,10 @@ private slots:
         QCOMPARE(big.errorMessage(), std::optional<QString>(QStringLiteral("File too large (25.0 MB — max 25 MB)")));
         QCOMPARE(big.contentType(), QStringLiteral("image/jpeg"));
         QVERIFY(!big.filename().contains(QLatin1Char('/')));  // never the folders of the path
-        QCOMPARE(AttachmentUploadNotifier::mimeFromName(QStringLiteral("a.tar.gz")), QStringLiteral("application/octet-stream"));
-        QCOMPARE(AttachmentUploadNotifier::mimeFromName(QStringLiteral("README")), QStringLiteral("application/octet-stream"));
-        QCOMPARE(AttachmentUploadNotifier::mimeFromName(QStringLiteral("end.")), QStringLiteral("application/octet-stream"));
-        QCOMPARE(AttachmentUploadNotifier::mimeFromName(QStringLiteral("C:\\x\\voice.M4A")), QStringLiteral("audio/mp4"));
+        QCOMPARE(AttachmentUploadPipeline::mimeFromName(QStringLiteral("a.tar.gz")), QStringLiteral("application/octet-stream"));
+        QCOMPARE(AttachmentUploadPipeline::mimeFromName(QStringLiteral("README")), QStringLiteral("application/octet-stream"));
+        QCOMPARE(AttachmentUploadPipeline::mimeFromName(QStringLiteral("end.")), QStringLiteral("application/octet-stream"));
+        QCOMPARE(AttachmentUploadPipeline::mimeFromName(QStringLiteral("C:\\x\\voice.M4A")), QStringLiteral("audio/mp4"));
     }
 
     void uploadsWithProgressAndWaitsForTheScan()
@@ -116,13 +117,17 @@ private slots:
         FakeClock clock;
         auto p = pipeline();
         QList<double> progress;
-        p->onChanged = [&](const QList<PendingAttachment>& items) {
+        connect(p.get(), &AttachmentUploadPipeline::itemsChanged, this, [&] {
+            const QList<PendingAttachment>& items = p->items();
             if (!items.isEmpty() && (progress.isEmpty() || progress.last() != items.first().uploadProgress()))
                 progress.append(items.first().uploadProgress());
-        };
-        QVERIFY(runToEnd(p->addFiles({file(300'000)})).ok());
+        });
+        const QString path = file(300'000);
+        QVERIFY(runToEnd(p->addFiles({path})).ok());
         QCOMPARE(statusOf(*p, 0), PendingStatus::uploading);
-        QVERIFY(p->items().first().localBytes().has_value());  // an image keeps its bytes for the tray
+        // The file is streamed, never held: an image's preview is drawn from the file itself.
+        QVERIFY(!p->items().first().localBytes());
+        QCOMPARE(p->imagePath(p->items().first().localId()), std::optional<QString>(path));
         QVERIFY(QTest::qWaitFor([&] { return statusOf(*p, 0) == PendingStatus::scanning; }, 10000));
         QCOMPARE(p->items().first().uploadProgress(), 1.0);
         QVERIFY(progress.size() >= 2);
@@ -130,7 +135,7 @@ private slots:
         // Scanning entries go with the message already.
         QCOMPARE(p->attachmentIdsForSend(), QStringList{*p->items().first().attachmentId()});
         QTest::qWait(200);  // the confirmation
-        clock.advance(AttachmentUploadNotifier::scanInterval);
+        clock.advance(AttachmentUploadPipeline::scanInterval);
         QVERIFY(QTest::qWaitFor([&] { return statusOf(*p, 0) == PendingStatus::available; }, 10000));
         QCOMPARE(p->attachmentIdsForSend().size(), 1);
     }
@@ -189,7 +194,7 @@ private slots:
         QVERIFY(runToEnd(p->addFiles({file(100)})).ok());
         QVERIFY(QTest::qWaitFor([&] { return statusOf(*p, 0) == PendingStatus::scanning; }, 10000));
         QTest::qWait(200);
-        clock.advance(AttachmentUploadNotifier::scanInterval);
+        clock.advance(AttachmentUploadPipeline::scanInterval);
         QVERIFY(QTest::qWaitFor([&] { return statusOf(*p, 0) == PendingStatus::rejected; }, 10000));
         QCOMPARE(p->items().first().errorMessage(), std::optional<QString>(QStringLiteral("Access denied or attachment not found")));
         QVERIFY(p->attachmentIdsForSend().isEmpty());
@@ -209,19 +214,67 @@ private slots:
             QVERIFY2(!e.path.endsWith(QLatin1String("/confirm")), qPrintable(e.path));
     }
 
-    void voiceRecordingWaitsForItsId()
+    void voiceRecordingWaitsForItsIdAndKeepsItForItself()
     {
         auto p = pipeline(std::nullopt, true);
+        QVERIFY(runToEnd(p->addFiles({file(100, QStringLiteral(".pdf"))})).ok());
+        QVERIFY(QTest::qWaitFor([&] { return p->attachmentIdsForSend().size() == 1; }, 10000));
+        const QStringList composerIds = p->attachmentIdsForSend();
         VoiceRecording recording{QByteArray(4000, 'v'), QStringLiteral("audio/mp4"), 2500};
-        QVERIFY(runToEnd(p->addVoiceRecording(recording)).ok());
-        const PendingAttachment& entry = p->items().first();
+        const auto voice = runToEnd(p->addVoiceRecording(recording));
+        QVERIFY(voice.ok() && voice.value->has_value());
+        const PendingAttachment& entry = p->items().last();
         QCOMPARE(entry.filename(), QStringLiteral("voice-message"));
-        QVERIFY(entry.attachmentId().has_value());
+        QCOMPARE(entry.attachmentId(), *voice.value);
         QVERIFY(entry.status() == PendingStatus::scanning || entry.status() == PendingStatus::available);
+        // While the recording's own message is on its way, a send from the composer takes only
+        // what the composer holds.
+        QCOMPARE(p->attachmentIdsForSend(), composerIds);
+        p->removeSent({**voice.value});
+        QCOMPARE(p->attachmentIdsForSend(), composerIds);
+        QCOMPARE(p->items().size(), 1);
 
         auto tiny = pipeline(10, true);
-        QVERIFY(runToEnd(tiny->addVoiceRecording(recording)).ok());
+        const auto refused = runToEnd(tiny->addVoiceRecording(recording));
+        QVERIFY(refused.ok() && !refused.value->has_value());
         QCOMPARE(tiny->items().first().status(), PendingStatus::rejected);
+    }
+
+    // A folder or a file gone since the pick leaves the readable ones attached, and the list
+    // says which could not be read.
+    void unreadableFilesAreNamedAndTheRestAttached()
+    {
+        auto p = pipeline();
+        QStringList notices;
+        connect(p.get(), &AttachmentUploadPipeline::listNotice, this, [&](const QString& text) { notices.append(text); });
+        const QString gone = dir.filePath(QStringLiteral("gone.png"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("folder.png")));
+        const QString good = file(100, QStringLiteral(".txt"));
+        QVERIFY(runToEnd(p->addFiles({dir.filePath(QStringLiteral("folder.png")), good, gone})).ok());
+        QCOMPARE(p->items().size(), 1);
+        QCOMPARE(p->items().first().filename(), QFileInfo(good).fileName());
+        QCOMPARE(notices, QStringList{QStringLiteral("Could not read: folder.png, gone.png")});
+        QVERIFY(QTest::qWaitFor([&] { return p->attachmentIdsForSend().size() == 1; }, 10000));
+    }
+
+    // What the storage keeps is the file's bytes, streamed from disk.
+    void theStoredBytesAreTheFiles()
+    {
+        const QString path = dir.filePath(QStringLiteral("pattern.bin"));
+        QByteArray bytes;
+        for (int i = 0; i < 3 * 1024 * 1024; ++i)
+            bytes.append(char(i * 31 % 251));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+        auto p = pipeline();
+        QVERIFY(runToEnd(p->addFiles({path})).ok());
+        QVERIFY(QTest::qWaitFor([&] { return p->attachmentIdsForSend().size() == 1; }, 20000));
+        const devservice::StoredAttachment* stored =
+            fixture->world().part<devservice::MessageData>().attachment(p->attachmentIdsForSend().first());
+        QVERIFY(stored);
+        QCOMPARE(stored->bytes, bytes);
     }
 };
 

@@ -347,6 +347,30 @@ private slots:
         QCOMPARE(demo->state(ref).replyingToMessage->messageId(), own->messageId);
     }
 
+    // A translation that answers after the screen moved to another channel lands nowhere; asked
+    // again in its own channel, it shows.
+    void aLateTranslationStaysWithItsConversation()
+    {
+        const devservice::StoredMessage* own = find(QStringLiteral("Photos from"));
+        QVERIFY(own);
+        const QString messageId = own->messageId;
+        fixture->control().injectFault(
+            devservice::Fault{"POST", QStringLiteral("/api/v1/messages/*/translate"), {}, 1, 800, false, std::nullopt});
+        model()->translate(messageId);
+        QVERIFY(model()->messages()->translation(messageId));
+        const QString everyKind = channelId;
+        const QString general = fixture->channelOf(QStringLiteral("Corvid Commons"), QStringLiteral("general"));
+        screen->setProperty("channelId", general);
+        QTRY_VERIFY(model()->key() && conversationIdOf(*model()->key()) == general && !model()->isLoading());
+        QTest::qWait(1500);
+        QVERIFY(!model()->messages()->translation(messageId));
+        screen->setProperty("channelId", everyKind);
+        QTRY_VERIFY(!model()->isLoading() && model()->messages()->rowCount() > 10);
+        model()->translate(messageId);
+        QTRY_VERIFY(model()->messages()->translation(messageId)
+                    && model()->messages()->translation(messageId)->status == RowTranslation::Status::Held);
+        fixture->control().clearFaults();
+    }
 };
 
 QTEST_MAIN(ChatScreenTest)

@@ -1,5 +1,7 @@
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -9,6 +11,7 @@
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatComposerModel.h"
+#include "features/chat/ChatScreenModel.h"
 #include "features/chat/EmojiTextEditingController.h"
 #include "support/ChatScreenFixture.h"
 
@@ -297,6 +300,33 @@ private slots:
         QTRY_VERIFY(newest() && newest()->content == QLatin1String("files"));
         QCOMPARE(newest()->attachmentIds.size(), 2);
         QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("pendingTray")));
+    }
+
+    // Someone who joins the server while the chat is open is named in its rows and can be
+    // mentioned at once, without opening the chat again.
+    void aMemberWhoJoinsLaterIsNamedAndMentionable()
+    {
+        const QString newcomer = fixture->world()
+                                     .addUser(QStringLiteral("shrike@corvidhall.test"), QStringLiteral("pw-123456"),
+                                              QStringLiteral("shrike"), QStringLiteral("Shrike"))
+                                     .userId;
+        auto* chat = screen->property("model").value<ChatScreenModel*>();
+        QVERIFY(chat);
+        QVERIFY(!chat->memberNames().names.contains(newcomer));
+        QVERIFY(composerModel()->mentionCandidates(QStringLiteral("shrike")).isEmpty());
+
+        QNetworkAccessManager nam;
+        QNetworkRequest request(DevServiceFixture::url(fixture->globalUrl(), "/api/v1/servers/by-id/" + serverId + "/join"));
+        request.setRawHeader("Authorization", "Bearer " + fixture->signIn(newcomer).accessToken.toUtf8());
+        request.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        std::unique_ptr<QNetworkReply> reply(nam.post(request, QByteArray("{}")));
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+
+        QTRY_COMPARE_WITH_TIMEOUT(chat->memberNames().names.value(newcomer), QStringLiteral("Shrike"), 10000);
+        const QVariantList found = composerModel()->mentionCandidates(QStringLiteral("shrike"));
+        QCOMPARE(found.size(), 1);
+        QCOMPARE(found.first().toMap().value(QStringLiteral("id")).toString(), newcomer);
     }
 };
 

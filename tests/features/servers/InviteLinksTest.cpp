@@ -62,6 +62,7 @@ private slots:
         QTest::newRow("capital scheme is no web link") << "HTTPS://evil.example/invite/Up4" << none << some("Up4");
         QTest::newRow("nothing between scheme and path") << "https:///invite/E5" << none << some("E5");
         QTest::newRow("blank breaks the web link") << "https://x.example /invite/B6" << none << some("B6");
+        QTest::newRow("line break breaks the web link") << "https://x.test\n/invite/ABC" << none << some("ABC");
         QTest::newRow("empty text") << "" << none << none;
         QTest::newRow("no invite path") << "hello world" << none << none;
     }

@@ -54,6 +54,9 @@ private slots:
         QTest::newRow("rarity 0 kept") << "<:x:" + uuid + ":0>" << "T(<:x:" + uuid + ":0>)";
         QTest::newRow("rarity 5 is text") << "<:x:" + uuid + ":5>" << "P(<:x:" + uuid + ":5>)";
         QTest::newRow("id not a uuid") << "<:x:abc>" << "P(<:x:abc>)";
+        // Letters that fold to ASCII under Unicode case rules are no ASCII.
+        QTest::newRow("Kelvin sign in a name is text") << "<:\u212Aelvin:" + uuid + ">" << "P(<:\u212Aelvin:" + uuid + ">)";
+        QTest::newRow("long s in a name is text") << QStringLiteral("<:\u017F:") + uuid + ">" << QStringLiteral("P(<:\u017F:") + uuid + ">)";
         QTest::newRow("unicode rarity") << "go <e:🔥:3>!" << "P(go ) U(🔥:3) P(!)";
         QTest::newRow("rarity token around a custom one")
             << "<e:<:x:" + uuid + ">:2>" << "U(<:x:" + uuid + ">:2)";
@@ -108,6 +111,7 @@ private slots:
         QTest::newRow("keyboard is outside the runs") << ":keyboard:" << false;
         QTest::newRow("text") << "hi 🔥" << false;
         QTest::newRow("a token the renderer shows as text") << "<:x:abc>" << false;
+        QTest::newRow("Kelvin sign in a token's name") << QStringLiteral("<:\u212Aelvin:") + uuid + ">" << false;
         QTest::newRow("family with joiners") << QStringLiteral("\U0001F468\u200D\U0001F469\u200D\U0001F467") << true;
         QTest::newRow("flag") << QStringLiteral("\U0001F1E9\U0001F1EA") << true;
         QTest::newRow("keycap") << QStringLiteral("1\uFE0F\u20E3") << true;
@@ -202,6 +206,8 @@ private slots:
         QTest::newRow("lone surrogates") << QString(QChar(0xD83D)) + QStringLiteral("x") + QString(QChar(0xDE00));
         QTest::newRow("placeholder") << QStringLiteral("a\uFFFCb");
         QTest::newRow("mention id that does not exist") << "@00000000-0000-0000-0000-000000000000!";
+        QTest::newRow("a %1 inside a rarity token") << "<e:%1:2>";
+        QTest::newRow("a %1 beside a custom emoji") << "<e:%1%2:1> <:Cat:" + upperUuid + ":3>";
     }
 
     void roundTrip()

@@ -366,8 +366,10 @@ private slots:
         QVERIFY(audioBars(QStringLiteral("a1")) != audioBars(QStringLiteral("a2")));
         QCOMPARE(audioBars(QStringLiteral("a1")).size(), 48);
         QCOMPARE(WaveformBars::playedVoiceBars(32, 0.5), 16);
-        QCOMPARE(WaveformBars::playedAudioBars(48, 0.25), 12);
-        QCOMPARE(WaveformBars::playedAudioBars(48, 0.0), 0);
+        // Bars 0 to 12 at a quarter; the first already at the start; never more than there are.
+        QCOMPARE(WaveformBars::playedAudioBars(48, 0.25), 13);
+        QCOMPARE(WaveformBars::playedAudioBars(48, 0.0), 1);
+        QCOMPARE(WaveformBars::playedAudioBars(48, 1.0), 48);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/state/Clock.h"
 
 #include <QCoroSignal>
+#include <QFileInfo>
 #include <QHash>
 #include <QJsonObject>
 #include <QObject>
@@ -146,13 +147,30 @@ QCoro::Task<InitUploadResult> RealAttachmentApi::initDmUpload(QString dmChannelI
 QCoro::Task<void> RealAttachmentApi::putPresigned(QString uploadUrl, QByteArray bytes, QString contentType,
                                                   std::function<void(double)> onProgress)
 {
+    const qint64 size = bytes.size();
+    HttpBody body = HttpBody::bytesOf(std::move(bytes), contentType.toUtf8());
+    auto putting = put(std::move(uploadUrl), std::move(body), size, std::move(contentType), std::move(onProgress));
+    co_await std::move(putting);
+}
+
+QCoro::Task<void> RealAttachmentApi::putPresignedFile(QString uploadUrl, QString filePath, QString contentType,
+                                                      std::function<void(double)> onProgress)
+{
+    const qint64 size = QFileInfo(filePath).size();
+    HttpBody body = HttpBody::fileAt(std::move(filePath), contentType.toUtf8());
+    auto putting = put(std::move(uploadUrl), std::move(body), size, std::move(contentType), std::move(onProgress));
+    co_await std::move(putting);
+}
+
+QCoro::Task<void> RealAttachmentApi::put(QString uploadUrl, HttpBody body, qint64 size, QString contentType,
+                                         std::function<void(double)> onProgress)
+{
     // A client of its own: no base URL, no bearer, no interceptors. It keeps the usual connect,
     // send and receive limits (each an idle limit, so large files are not cut off), so that a
     // stalled storage server cannot hold the upload for ever.
     HttpClient client{HttpOptions{}};
     RequestOptions options;
-    options.headers = {{"Content-Type", contentType.toUtf8()},
-                       {"Content-Length", QByteArray::number(bytes.size())}};
+    options.headers = {{"Content-Type", contentType.toUtf8()}, {"Content-Length", QByteArray::number(size)}};
     // Only 2xx means the bytes were stored: redirects are not followed, so a 3xx left them unsent.
     options.acceptStatus = [](int status) { return status >= 200 && status < 300; };
     if (onProgress) {
@@ -161,7 +179,7 @@ QCoro::Task<void> RealAttachmentApi::putPresigned(QString uploadUrl, QByteArray 
                 onProgress(double(sent) / double(total));
         };
     }
-    HttpRequest request = client.prepare("PUT", uploadUrl, HttpBody::bytesOf(bytes, contentType.toUtf8()), {}, options);
+    HttpRequest request = client.prepare("PUT", uploadUrl, std::move(body), {}, options);
     if (!isWebAddress(QUrl(uploadUrl))) {
         throw TransportFailure(std::move(request), std::nullopt, QStringLiteral("Upload address is not a web address"),
                                FailureKind::Cancelled);

@@ -22,6 +22,8 @@ public:
                                                QString kind) override;
     QCoro::Task<void> putPresigned(QString uploadUrl, QByteArray bytes, QString contentType,
                                    std::function<void(double)> onProgress) override;
+    QCoro::Task<void> putPresignedFile(QString uploadUrl, QString filePath, QString contentType,
+                                       std::function<void(double)> onProgress = {}) override;
     QCoro::Task<QString> confirmUpload(QString attachmentId) override;
     QCoro::Task<QString> confirmDmUpload(QString attachmentId) override;
     QCoro::Task<QString> downloadUrl(QString attachmentId) override;
@@ -40,6 +42,8 @@ private:
                                               QString contentType, qint64 sizeBytes,
                                               std::optional<qint64> clientDurationMs, QString kind);
     static QCoro::Task<QString> confirm(std::shared_ptr<HttpClient> client, QString attachmentId);
+    static QCoro::Task<void> put(QString uploadUrl, HttpBody body, qint64 size, QString contentType,
+                                 std::function<void(double)> onProgress);
     static QCoro::Task<QString> cachedUrl(QString key, std::shared_ptr<HttpClient> client, QString attachmentId);
 
     std::shared_ptr<HttpClient> cs_;

@@ -177,6 +177,8 @@ Item {
                         size: 14
                         color: "#7C4DFF"
                         ToolTip.text: qsTr("In call")
+                        ToolTip.visible: inCallHover.hovered
+                        HoverHandler { id: inCallHover }
                     }
                 }
                 Rectangle {

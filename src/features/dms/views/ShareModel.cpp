@@ -7,7 +7,7 @@
 #include "core/servers/ServerState.h"
 #include "core/state/ProviderContainer.h"
 #include "features/channels/ChannelNotifier.h"
-#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/chat/AttachmentUploadPipeline.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/users/UserIdentity.h"
@@ -167,7 +167,7 @@ void ShareModel::send(const QVariantMap& destination, const QString& caption, co
             QStringList failed;
             if (!files.isEmpty()) {
                 const std::optional<User>& user = c->read(currentUserProvider);
-                auto uploads = std::make_unique<AttachmentUploadNotifier>(
+                auto uploads = std::make_unique<AttachmentUploadPipeline>(
                     c->read(attachmentApiProvider), kind != QLatin1String("channel"), targetId,
                     user ? std::optional<qint64>(user->maxUploadBytes()) : std::nullopt);
                 co_await uploads->addFiles(files);

@@ -7,7 +7,9 @@ namespace ch {
 
 namespace {
 
-const QString uuid = QStringLiteral("[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}");
+// Either case, spelled out: under Unicode case folding a case-insensitive [a-z] would also let
+// in the Kelvin sign (U+212A) and the long s (U+017F).
+const QString uuid = QStringLiteral("[0-9a-fA-F]{8}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{4}-[0-9a-fA-F]{12}");
 
 // One code point of the emoji-run pattern's ranges; \x{…} works on code points in PCRE2's
 // UTF mode, which QRegularExpression always uses.
@@ -29,8 +31,8 @@ QString emojiRunPattern()
 
 const QRegularExpression& kCustomEmojiRe()
 {
-    static const QRegularExpression re(QStringLiteral("<:([a-z0-9_]+):(%1)(?::([0-4]))?>").arg(uuid),
-                                       QRegularExpression::CaseInsensitiveOption);
+    // Names of ASCII letters (either case), digits and "_" only.
+    static const QRegularExpression re(QStringLiteral("<:([A-Za-z0-9_]+):(%1)(?::([0-4]))?>").arg(uuid));
     return re;
 }
 
@@ -55,9 +57,11 @@ const QRegularExpression& emojiRunRe()
 
 QString CustomEmojiToken::toString() const
 {
-    if (!rarity)
-        return QStringLiteral("<:%1:%2>").arg(name, id);
-    return QStringLiteral("<:%1:%2:%3>").arg(name, id).arg(*rarity);
+    // Put together piece by piece: a "%1" in a name must stay as written.
+    QString out = QStringLiteral("<:") + name + QLatin1Char(':') + id;
+    if (rarity)
+        out += QLatin1Char(':') + QString::number(*rarity);
+    return out + QLatin1Char('>');
 }
 
 QList<EmojiSegment> splitCustomEmojiSegments(const QString& text)

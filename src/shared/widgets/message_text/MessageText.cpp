@@ -317,7 +317,8 @@ void writeNode(const TextNode& n, QString& out)
         out += n.emoji.toString();
         break;
     case Kind::UnicodeRarity:
-        out += QStringLiteral("<e:%1:%2>").arg(n.text).arg(n.rarity);
+        // Put together piece by piece: a "%1" in the emoji text must stay as written.
+        out += QStringLiteral("<e:") + n.text + QLatin1Char(':') + QString::number(n.rarity) + QLatin1Char('>');
         break;
     case Kind::Mention:
         switch (n.mention) {

@@ -134,7 +134,7 @@ Item {
     }
     Component {
         id: failedChip
-        StatusChip { objectName: "attachmentFailed"; tone: "#ED4245"; label: root.attachment.kind === "voice" ? qsTr("Couldn't process this voice message") : qsTr("Couldn't process this attachment"); glyph: Icons.alertCircle }
+        StatusChip { objectName: "attachmentFailed"; tone: "#ED4245"; label: qsTr("Couldn't process this voice message"); glyph: Icons.alertCircle }
     }
 
     Component {
@@ -245,6 +245,17 @@ Item {
         radius: 8
         color: Theme.surface
         border.color: Theme.border
+        function download() {
+            downloadOpener.enabled = true
+            urlSource.resolve()
+        }
+        // A file chip downloads on a tap anywhere on it (the 3D card only from its button); none
+        // is taken while a download is asked for.
+        TapHandler {
+            enabled: row.badge && !urlSource.busy
+            onTapped: row.download()
+        }
+        HoverHandler { enabled: row.badge; cursorShape: Qt.PointingHandCursor }
         Row {
             anchors.verticalCenter: parent.verticalCenter
             x: 12
@@ -296,10 +307,8 @@ Item {
                 Icon { anchors.centerIn: parent; codePoint: Icons.download; size: 16 }
                 HoverHandler { id: downloadHover; cursorShape: Qt.PointingHandCursor }
                 TapHandler {
-                    onTapped: {
-                        downloadOpener.enabled = true
-                        urlSource.resolve()
-                    }
+                    enabled: !row.badge
+                    onTapped: row.download()
                 }
                 ToolTip.visible: downloadHover.hovered
                 ToolTip.text: qsTr("Download")
@@ -315,6 +324,6 @@ Item {
         enabled: false
         target: urlSource
         function onResolved(url) { downloadOpener.enabled = false; MessageViews.openLink(url) }
-        function onFailedToResolve() { downloadOpener.enabled = false }
+        function onFailedToResolve(error) { downloadOpener.enabled = false }
     }
 }

@@ -37,14 +37,17 @@ QCoro::Task<void> AttachmentUrl::run()
     const AliveToken alive = alive_.token();
     const QString id = attachmentId_;
     QString url;
+    QString error;
     try {
         std::shared_ptr<AttachmentApi> api = ProviderContainer::app().read(attachmentApiProvider);
         // One awaited task per branch: GCC 12 gets a co_await in each arm of ?: wrong and
         // sends a channel attachment's lookup to the global service.
         auto lookup = isDm_ ? api->dmDownloadUrl(id) : api->downloadUrl(id);
         url = co_await std::move(lookup);
+    } catch (const std::exception& e) {
+        error = QString::fromUtf8(e.what());
     } catch (...) {
-        url.clear();
+        error = QStringLiteral("unknown error");
     }
     if (!alive)
         co_return;
@@ -56,7 +59,7 @@ QCoro::Task<void> AttachmentUrl::run()
     } else {
         failed_ = true;
         emit stateChanged();
-        emit failedToResolve();
+        emit failedToResolve(error);
     }
 }
 

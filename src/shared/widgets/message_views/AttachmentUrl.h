@@ -38,7 +38,8 @@ signals:
     void attachmentIdChanged();
     void stateChanged();
     void resolved(const QString& url);
-    void failedToResolve();
+    // `error`: why the lookup failed; empty when it answered without a usable address.
+    void failedToResolve(const QString& error);
 
 private:
     QCoro::Task<void> run();

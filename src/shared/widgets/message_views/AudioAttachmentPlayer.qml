@@ -33,7 +33,7 @@ Rectangle {
             playback.open(url)
             root.peaks = MessageViews.audioBars(url)
         }
-        function onFailedToResolve() { playback.open("") }
+        function onFailedToResolve(error) { playback.failLookup(error) }
     }
     Component.onCompleted: address.resolve()
 

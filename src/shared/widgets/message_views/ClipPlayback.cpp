@@ -49,6 +49,16 @@ void ClipPlayback::open(const QString& url, double rate, bool playWhenReady)
     run(url, rate, playWhenReady);
 }
 
+void ClipPlayback::failLookup(const QString& error)
+{
+    if (player_ || loading_ || failed_)
+        return;
+    if (error.isEmpty())
+        fail(QStringLiteral("empty_source"), QStringLiteral("resolveUrl returned empty string"));
+    else
+        fail(QStringLiteral("exception"), error);
+}
+
 QCoro::Task<void> ClipPlayback::run(QString url, double rate, bool playWhenReady)
 {
     const AliveToken alive = alive_.token();

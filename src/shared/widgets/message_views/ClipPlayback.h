@@ -40,6 +40,9 @@ public:
 
     // Opens the address paused (once); an empty address is a failure ("empty_source").
     Q_INVOKABLE void open(const QString& url, double rate = 1.0, bool playWhenReady = false);
+    // The address could not be looked up: reported as an exception (with the lookup's error) or,
+    // when the lookup gave no address, as an empty source; the playback has failed either way.
+    Q_INVOKABLE void failLookup(const QString& error);
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void seek(qint64 ms);

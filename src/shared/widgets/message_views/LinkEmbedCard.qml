@@ -26,6 +26,38 @@ Rectangle {
         y: 4
         x: 4
         width: parent.width - 4
+        // The stored image: a placeholder while its address and bytes come, nothing when there
+        // is none or it fails.
+        Loader {
+            width: parent.width
+            active: (root.embed.imageKey || "").length > 0
+            visible: active
+            sourceComponent: Item {
+                objectName: "embedImage"
+                width: parent ? parent.width : 0
+                readonly property bool loading: source.pending || picture.status === Image.Loading
+                height: loading ? 200 : picture.status === Image.Ready ? 260 : 0
+                EmbedImageSource {
+                    id: source
+                    embedId: root.embed.embedId || ""
+                    isDm: root.isDm
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    visible: parent.loading
+                    color: Theme.appBar
+                }
+                Image {
+                    id: picture
+                    anchors.fill: parent
+                    source: source.url
+                    visible: status === Image.Ready
+                    fillMode: Image.PreserveAspectCrop
+                    asynchronous: true
+                    sourceSize.width: 960
+                }
+            }
+        }
         Item {
             width: parent.width
             height: 8

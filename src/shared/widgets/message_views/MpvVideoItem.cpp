@@ -158,6 +158,7 @@ void MpvVideoItem::open(const MpvLibrary& mpv)
              {"stream-lavf-o", "protocol_whitelist=[http,https,tcp,tls]"},
              {"demuxer-lavf-o", "protocol_whitelist=[http,https,tcp,tls]"}})
         mpv.setOptionString(h, name, value);
+    mpv.verifyTls(h);
     if (mpv.initialize(h) < 0) {
         handle_.reset();
         return fail();

@@ -40,7 +40,7 @@ Rectangle {
     Connections {
         target: root.address
         function onResolved(url) { playback.open(url, root.speeds[root.speedIndex], root.playWhenReady) }
-        function onFailedToResolve() { playback.open("", 1.0, false) }
+        function onFailedToResolve(error) { playback.failLookup(error) }
     }
 
     function ensurePlayer() {

@@ -49,8 +49,8 @@ int WaveformBars::playedVoiceBars(int n, double progress)
 
 int WaveformBars::playedAudioBars(int n, double progress)
 {
-    // A bar lights up once playback has reached it; at the start none is lit.
-    return int(std::floor(n * progress));
+    // Every bar up to and including the one playback is in: at the start the first is lit.
+    return std::min(n, int(std::floor(n * progress)) + 1);
 }
 
 void WaveformBars::paint(QPainter* p)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/AttachmentApi.h"
+#include "core/state/AliveToken.h"
 #include "core/media/VoiceRecorder.h"
 #include "models/MessageAttachment.h"
 
@@ -24,7 +25,9 @@ namespace ch {
 // slot, the direct upload with progress, the confirmation and the wait for the malware scan. The
 // server ids of the finished entries go with the next message. Entries upload side by side;
 // every update finds its entry by local id, so interleaved updates do not lose each other.
-class AttachmentUploadNotifier final : public QObject {
+// Picked files are looked at on a worker thread and streamed from disk: their bytes are never
+// held in memory.
+class AttachmentUploadPipeline final : public QObject {
     Q_OBJECT
 public:
     static constexpr int maxEntries = 10;
@@ -35,28 +38,29 @@ public:
     static constexpr std::chrono::milliseconds voiceWait{30'000};
     static constexpr std::chrono::milliseconds voiceCheck{150};
 
-    AttachmentUploadNotifier(std::shared_ptr<AttachmentApi> api, bool isDm, QString conversationId,
+    AttachmentUploadPipeline(std::shared_ptr<AttachmentApi> api, bool isDm, QString conversationId,
                              std::optional<qint64> sizeLimit = std::nullopt, QObject* parent = nullptr);
-    ~AttachmentUploadNotifier() override;
+    ~AttachmentUploadPipeline() override;
 
     const QList<PendingAttachment>& items() const { return items_; }
     qint64 effectiveLimit() const;
 
-    // Messages about the list as a whole ("Maximum 10 attachments per message", …).
-    std::function<void(const QString&)> onGlobalError;
-    // Hears every new list.
-    std::function<void(const QList<PendingAttachment>&)> onChanged;
-
-    // Adds the files (paths on disk) that still fit, each checked against the limit before it
-    // is read, and starts their uploads; returns once every accepted file has been read.
+    // Adds the files (paths on disk) that still fit and starts their uploads; a file that cannot
+    // be read (a folder, one that vanished) is left out and named in listNotice(). Returns once
+    // every accepted file has its entry.
     QCoro::Task<void> addFiles(QStringList paths);
     // Adds the recording and waits (at most 30 s) until it has a server id and is scanning or
-    // available, or failed, or was removed.
-    QCoro::Task<void> addVoiceRecording(VoiceRecording recording);
+    // available, or failed, or was removed. The entry belongs to the recording's own message:
+    // its id is returned once it can be sent, and attachmentIdsForSend() never offers it (when
+    // no id comes in time, the entry is left to the next message like any other).
+    QCoro::Task<std::optional<QString>> addVoiceRecording(VoiceRecording recording);
     // Uploads a failed entry again (not one refused for its size).
     void retry(const QString& localId);
-    // The server ids of the entries that are scanning or available, in list order.
+    // The server ids of the entries that are scanning or available, in list order, except those
+    // held for their own message.
     QStringList attachmentIdsForSend() const;
+    // The picked file behind an image entry, from which its preview is drawn; none otherwise.
+    std::optional<QString> imagePath(const QString& localId) const;
     // Drops the entry; its upload stops at its next step and is never confirmed.
     void removeItem(const QString& localId);
     // Drops the entries that went with a message; the others stay.
@@ -69,10 +73,12 @@ public:
 
 signals:
     void itemsChanged();
+    // A message about the list as a whole ("Maximum 10 attachments per message", …).
+    void listNotice(const QString& text);
 
 private:
     struct Source {
-        QString path;          // a picked file, read again for a retry
+        QString path;          // a picked file, streamed for every upload and retry
         QByteArray bytes;      // a recording
         QString kind = QStringLiteral("file");
         std::optional<qint64> durationMs;
@@ -93,7 +99,8 @@ private:
     std::optional<qint64> sizeLimit_;
     QList<PendingAttachment> items_;
     QHash<QString, Source> sources_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    QSet<QString> ownSends_;  // local ids of entries that go with their own message
+    AliveFlag alive_;
 };
 
 } // namespace ch

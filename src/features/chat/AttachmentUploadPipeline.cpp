@@ -1,14 +1,16 @@
-#include "features/chat/AttachmentUploadNotifier.h"
+#include "features/chat/AttachmentUploadPipeline.h"
 
 #include "core/api/Transport.h"
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/GuardedTask.h"
 #include "core/state/Clock.h"
 
+#include <QCoroFuture>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonObject>
 #include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <coroutine>
 
@@ -41,6 +43,24 @@ QString fileNameOf(const QString& path)
     return cut < 0 ? path : path.mid(cut + 1);
 }
 
+struct PickedFile {
+    QString path;
+    qint64 size = 0;
+    bool readable = false;
+};
+
+// On a worker thread: a folder, a vanished file or one without read access is not readable.
+QList<PickedFile> inspect(const QStringList& paths)
+{
+    QList<PickedFile> out;
+    for (const QString& path : paths) {
+        const QFileInfo info(path);
+        QFile file(path);
+        out.append({path, info.size(), info.isFile() && file.open(QIODevice::ReadOnly)});
+    }
+    return out;
+}
+
 int statusOf(std::exception_ptr error)
 {
     try {
@@ -54,24 +74,24 @@ int statusOf(std::exception_ptr error)
 
 } // namespace
 
-AttachmentUploadNotifier::AttachmentUploadNotifier(std::shared_ptr<AttachmentApi> api, bool isDm, QString conversationId,
+AttachmentUploadPipeline::AttachmentUploadPipeline(std::shared_ptr<AttachmentApi> api, bool isDm, QString conversationId,
                                                    std::optional<qint64> sizeLimit, QObject* parent)
     : QObject(parent), api_(std::move(api)), isDm_(isDm), conversationId_(std::move(conversationId)),
       sizeLimit_(sizeLimit)
 {
 }
 
-AttachmentUploadNotifier::~AttachmentUploadNotifier()
+AttachmentUploadPipeline::~AttachmentUploadPipeline()
 {
-    *alive_ = false;
+    alive_.kill();
 }
 
-qint64 AttachmentUploadNotifier::effectiveLimit() const
+qint64 AttachmentUploadPipeline::effectiveLimit() const
 {
     return sizeLimit_.value_or(isDm_ ? dmDefaultLimit : channelDefaultLimit);
 }
 
-QString AttachmentUploadNotifier::mimeFromName(const QString& name)
+QString AttachmentUploadPipeline::mimeFromName(const QString& name)
 {
     static const QHash<QString, QString> table{
         {QStringLiteral("jpg"), QStringLiteral("image/jpeg")},  {QStringLiteral("jpeg"), QStringLiteral("image/jpeg")},
@@ -90,7 +110,8 @@ QString AttachmentUploadNotifier::mimeFromName(const QString& name)
     return table.value(name.mid(dot + 1).toLower(), QStringLiteral("application/octet-stream"));
 }
 
-QString AttachmentUploadNotifier::friendlyError(std::exception_ptr error)
+// The pipeline's texts read the same in every language (the German entries repeat them).
+QString AttachmentUploadPipeline::friendlyError(std::exception_ptr error)
 {
     try {
         std::rethrow_exception(error);
@@ -133,63 +154,58 @@ QString AttachmentUploadNotifier::friendlyError(std::exception_ptr error)
     }
 }
 
-QString AttachmentUploadNotifier::tooLargeText(qint64 size) const
+QString AttachmentUploadPipeline::tooLargeText(qint64 size) const
 {
     const double mb = double(size) / 1048576.0;
     const qint64 max = qRound64(double(effectiveLimit()) / 1048576.0);
     return tr("File too large (%1 MB — max %2 MB)").arg(QString::number(mb, 'f', 1)).arg(max);
 }
 
-QCoro::Task<void> AttachmentUploadNotifier::addFiles(QStringList paths)
+QCoro::Task<void> AttachmentUploadPipeline::addFiles(QStringList paths)
 {
     const qsizetype room = maxEntries - items_.size();
     if (room <= 0) {
-        if (onGlobalError)
-            onGlobalError(tr("Maximum 10 attachments per message"));
+        emit listNotice(tr("Maximum 10 attachments per message"));
         co_return;
     }
     if (paths.size() > room) {
-        if (onGlobalError) {
-            onGlobalError(room == 1 ? tr("Only 1 more attachment can be added (max 10)")
-                                    : tr("Only %1 more attachments can be added (max 10)").arg(room));
-        }
+        emit listNotice(room == 1 ? tr("Only 1 more attachment can be added (max 10)")
+                                  : tr("Only %1 more attachments can be added (max 10)").arg(room));
         paths = paths.mid(0, room);
     }
-    for (const QString& path : std::as_const(paths)) {
+    const AliveToken alive = alive_.token();
+    const QList<PickedFile> picked = co_await QtConcurrent::run(inspect, paths);
+    if (!alive)
+        co_return;
+    QStringList unreadable;
+    for (const PickedFile& file : picked) {
+        const QString name = fileNameOf(file.path);
+        if (!file.readable) {
+            unreadable.append(name);
+            continue;
+        }
+        if (items_.size() >= maxEntries)
+            break;  // filled up by another pick while this one was looked at
         const QString localId = newLocalId();
-        const QString name = fileNameOf(path);
         const QString type = mimeFromName(name);
-        // The size comes from the file system first: an oversized file is never read.
-        const qint64 size = QFileInfo(path).size();
-        if (size > effectiveLimit()) {
-            PendingAttachment rejected(localId, name, type, size);
-            append(rejected.copyWith({.status = PendingStatus::rejected, .errorMessage = tooLargeText(size)}));
+        if (file.size > effectiveLimit()) {
+            PendingAttachment rejected(localId, name, type, file.size);
+            append(rejected.copyWith({.status = PendingStatus::rejected, .errorMessage = tooLargeText(file.size)}));
             continue;
         }
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error(qPrintable(QStringLiteral("Cannot read %1").arg(name)));
-        const QByteArray bytes = file.readAll();
-        if (bytes.size() > effectiveLimit()) {
-            PendingAttachment rejected(localId, name, type, bytes.size());
-            append(rejected.copyWith({.status = PendingStatus::rejected, .errorMessage = tooLargeText(bytes.size())}));
-            continue;
-        }
-        std::optional<QByteArray> preview;
-        if (type.startsWith(QLatin1String("image/")))
-            preview = bytes;
-        sources_.insert(localId, Source{path, {}, QStringLiteral("file"), std::nullopt});
-        append(PendingAttachment(localId, name, type, bytes.size(), preview));
+        sources_.insert(localId, Source{file.path, {}, QStringLiteral("file"), std::nullopt});
+        append(PendingAttachment(localId, name, type, file.size));
         startGuarded(upload(localId));
     }
+    if (!unreadable.isEmpty())
+        emit listNotice(tr("Could not read: %1").arg(unreadable.join(QStringLiteral(", "))));
 }
 
-QCoro::Task<void> AttachmentUploadNotifier::addVoiceRecording(VoiceRecording recording)
+QCoro::Task<std::optional<QString>> AttachmentUploadPipeline::addVoiceRecording(VoiceRecording recording)
 {
     if (items_.size() >= maxEntries) {
-        if (onGlobalError)
-            onGlobalError(tr("Maximum 10 attachments per message"));
-        co_return;
+        emit listNotice(tr("Maximum 10 attachments per message"));
+        co_return std::nullopt;
     }
     const QString localId = newLocalId();
     const qint64 size = recording.bytes.size();
@@ -198,29 +214,32 @@ QCoro::Task<void> AttachmentUploadNotifier::addVoiceRecording(VoiceRecording rec
     if (size > effectiveLimit()) {
         PendingAttachment rejected(localId, name, type, size);
         append(rejected.copyWith({.status = PendingStatus::rejected, .errorMessage = tooLargeText(size)}));
-        co_return;
+        co_return std::nullopt;
     }
     sources_.insert(localId, Source{{}, recording.bytes, QStringLiteral("voice"), recording.durationMs});
+    ownSends_.insert(localId);
     append(PendingAttachment(localId, name, type, size));
     startGuarded(upload(localId));
 
-    const std::shared_ptr<bool> alive = alive_;
+    const AliveToken alive = alive_.token();
     const qint64 until = Clock::instance().nowMs() + voiceWait.count();
     while (true) {
         const PendingAttachment* item = find(localId);
-        if (!item || item->isFailed()
-            || (item->attachmentId()
-                && (item->status() == PendingStatus::scanning || item->status() == PendingStatus::available)))
-            co_return;
+        if (!item || item->isFailed())
+            break;
+        if (item->isSendable())
+            co_return item->attachmentId();
         if (Clock::instance().nowMs() >= until)
-            co_return;
+            break;
         co_await ClockDelay{voiceCheck, this};
-        if (!*alive)
-            co_return;
+        if (!alive)
+            co_return std::nullopt;
     }
+    ownSends_.remove(localId);
+    co_return std::nullopt;
 }
 
-void AttachmentUploadNotifier::retry(const QString& id)
+void AttachmentUploadPipeline::retry(const QString& id)
 {
     // A copy: the caller's id may be the item's own, which the update below replaces.
     const QString localId = id;
@@ -236,9 +255,9 @@ void AttachmentUploadNotifier::retry(const QString& id)
     startGuarded(upload(localId));
 }
 
-QCoro::Task<void> AttachmentUploadNotifier::upload(QString localId)
+QCoro::Task<void> AttachmentUploadPipeline::upload(QString localId)
 {
-    const std::shared_ptr<bool> alive = alive_;
+    const AliveToken alive = alive_.token();
     const std::shared_ptr<AttachmentApi> api = api_;
     const PendingAttachment* item = find(localId);
     if (!item)
@@ -251,30 +270,26 @@ QCoro::Task<void> AttachmentUploadNotifier::upload(QString localId)
     const QString conversationId = conversationId_;
     QString stage = QStringLiteral("init");
     try {
-        QByteArray bytes = source.bytes;
-        if (source.bytes.isEmpty() && !source.path.isEmpty()) {
-            QFile file(source.path);
-            if (!file.open(QIODevice::ReadOnly))
-                throw std::runtime_error("the file cannot be read");
-            bytes = file.readAll();
-        }
         InitUploadResult slot;
         if (isDm)
             slot = co_await api->initDmUpload(conversationId, name, type, size, source.durationMs, source.kind);
         else
             slot = co_await api->initUpload(conversationId, name, type, size, source.durationMs, source.kind);
-        if (!*alive || !find(localId))
+        if (!alive || !find(localId))
             co_return;
         update(localId, [&](const PendingAttachment& a) { return a.copyWith({.attachmentId = slot.attachmentId}); });
 
         stage = QStringLiteral("put");
-        const QPointer<AttachmentUploadNotifier> self(this);
+        const QPointer<AttachmentUploadPipeline> self(this);
         const auto onProgress = [self, localId](double fraction) {
             if (self && self->find(localId))
                 self->update(localId, [&](const PendingAttachment& a) { return a.copyWith({.uploadProgress = fraction}); });
         };
-        co_await api->putPresigned(slot.uploadUrl, bytes, type, onProgress);
-        if (!*alive || !find(localId))
+        if (source.path.isEmpty())
+            co_await api->putPresigned(slot.uploadUrl, source.bytes, type, onProgress);
+        else
+            co_await api->putPresignedFile(slot.uploadUrl, source.path, type, onProgress);
+        if (!alive || !find(localId))
             co_return;  // taken back: not confirmed, so the server never keeps it
         update(localId, [](const PendingAttachment& a) {
             return a.copyWith({.status = PendingStatus::scanning, .uploadProgress = 1.0});
@@ -285,7 +300,7 @@ QCoro::Task<void> AttachmentUploadNotifier::upload(QString localId)
             co_await api->confirmDmUpload(slot.attachmentId);
         else
             co_await api->confirmUpload(slot.attachmentId);
-        if (!*alive || !find(localId))
+        if (!alive || !find(localId))
             co_return;
         pollVerdict(localId, slot.attachmentId, Clock::instance().nowMs() + scanWait.count());
     } catch (...) {
@@ -297,7 +312,7 @@ QCoro::Task<void> AttachmentUploadNotifier::upload(QString localId)
                            {QStringLiteral("kind"), source.kind},
                            {QStringLiteral("isDm"), isDm}},
                           true);
-        if (!*alive || !find(localId))
+        if (!alive || !find(localId))
             co_return;
         const QString text = friendlyError(error);
         update(localId, [&](const PendingAttachment& a) {
@@ -306,7 +321,7 @@ QCoro::Task<void> AttachmentUploadNotifier::upload(QString localId)
     }
 }
 
-void AttachmentUploadNotifier::pollVerdict(const QString& localId, QString attachmentId, qint64 deadlineMs)
+void AttachmentUploadPipeline::pollVerdict(const QString& localId, QString attachmentId, qint64 deadlineMs)
 {
     if (Clock::instance().nowMs() >= deadlineMs) {
         update(localId, [](const PendingAttachment& a) {
@@ -319,12 +334,12 @@ void AttachmentUploadNotifier::pollVerdict(const QString& localId, QString attac
     });
 }
 
-QCoro::Task<void> AttachmentUploadNotifier::checkVerdict(QString localId, QString attachmentId, qint64 deadlineMs)
+QCoro::Task<void> AttachmentUploadPipeline::checkVerdict(QString localId, QString attachmentId, qint64 deadlineMs)
 {
     const PendingAttachment* item = find(localId);
     if (!item || item->status() != PendingStatus::scanning)
         co_return;
-    const std::shared_ptr<bool> alive = alive_;
+    const AliveToken alive = alive_.token();
     const std::shared_ptr<AttachmentApi> api = api_;
     try {
         QString url;
@@ -332,7 +347,7 @@ QCoro::Task<void> AttachmentUploadNotifier::checkVerdict(QString localId, QStrin
             url = co_await api->dmDownloadUrl(attachmentId);
         else
             url = co_await api->downloadUrl(attachmentId);
-        if (!*alive)
+        if (!alive)
             co_return;
         if (!url.isEmpty()) {
             update(localId, [](const PendingAttachment& a) { return a.copyWith({.status = PendingStatus::available}); });
@@ -341,7 +356,7 @@ QCoro::Task<void> AttachmentUploadNotifier::checkVerdict(QString localId, QStrin
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
         const int status = statusOf(error);
-        if (!*alive)
+        if (!alive)
             co_return;
         if (status == 403 || status == 404) {
             reportClientError(error, QString(), QStringLiteral("attachment_upload"),
@@ -360,44 +375,57 @@ QCoro::Task<void> AttachmentUploadNotifier::checkVerdict(QString localId, QStrin
         pollVerdict(localId, attachmentId, deadlineMs);
 }
 
-QStringList AttachmentUploadNotifier::attachmentIdsForSend() const
+QStringList AttachmentUploadPipeline::attachmentIdsForSend() const
 {
     QStringList ids;
     for (const PendingAttachment& a : items_) {
-        if (a.isSendable())
+        if (a.isSendable() && !ownSends_.contains(a.localId()))
             ids.append(*a.attachmentId());
     }
     return ids;
 }
 
-void AttachmentUploadNotifier::removeItem(const QString& localId)
+std::optional<QString> AttachmentUploadPipeline::imagePath(const QString& localId) const
+{
+    const PendingAttachment* item = find(localId);
+    const auto source = sources_.constFind(localId);
+    if (!item || source == sources_.cend() || source->path.isEmpty() || !item->contentType().startsWith(QLatin1String("image/")))
+        return std::nullopt;
+    return source->path;
+}
+
+void AttachmentUploadPipeline::removeItem(const QString& localId)
 {
     QList<PendingAttachment> next = items_;
     if (next.removeIf([&](const PendingAttachment& a) { return a.localId() == localId; }) == 0)
         return;
     sources_.remove(localId);
+    ownSends_.remove(localId);
     publish(std::move(next));
 }
 
-void AttachmentUploadNotifier::removeSent(const QStringList& attachmentIds)
+void AttachmentUploadPipeline::removeSent(const QStringList& attachmentIds)
 {
     QList<PendingAttachment> next = items_;
     const auto sent = [&](const PendingAttachment& a) { return a.attachmentId() && attachmentIds.contains(*a.attachmentId()); };
     for (const PendingAttachment& a : items_) {
-        if (sent(a))
+        if (sent(a)) {
             sources_.remove(a.localId());
+            ownSends_.remove(a.localId());
+        }
     }
     if (next.removeIf(sent) > 0)
         publish(std::move(next));
 }
 
-void AttachmentUploadNotifier::clearAll()
+void AttachmentUploadPipeline::clearAll()
 {
     sources_.clear();
+    ownSends_.clear();
     publish({});
 }
 
-const PendingAttachment* AttachmentUploadNotifier::find(const QString& localId) const
+const PendingAttachment* AttachmentUploadPipeline::find(const QString& localId) const
 {
     for (const PendingAttachment& a : items_) {
         if (a.localId() == localId)
@@ -406,7 +434,7 @@ const PendingAttachment* AttachmentUploadNotifier::find(const QString& localId) 
     return nullptr;
 }
 
-void AttachmentUploadNotifier::update(const QString& localId,
+void AttachmentUploadPipeline::update(const QString& localId,
                                       const std::function<PendingAttachment(const PendingAttachment&)>& change)
 {
     QList<PendingAttachment> next = items_;
@@ -419,18 +447,16 @@ void AttachmentUploadNotifier::update(const QString& localId,
     }
 }
 
-void AttachmentUploadNotifier::append(PendingAttachment item)
+void AttachmentUploadPipeline::append(PendingAttachment item)
 {
     QList<PendingAttachment> next = items_;
     next.append(std::move(item));
     publish(std::move(next));
 }
 
-void AttachmentUploadNotifier::publish(QList<PendingAttachment> next)
+void AttachmentUploadPipeline::publish(QList<PendingAttachment> next)
 {
     items_ = std::move(next);
-    if (onChanged)
-        onChanged(items_);
     emit itemsChanged();
 }
 
