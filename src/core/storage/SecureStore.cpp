@@ -4,9 +4,11 @@
 #include "core/utils/ModuleFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <atomic>
@@ -161,6 +163,13 @@ private:
 };
 
 } // namespace
+
+QString KeychainSecureStore::profileService(const QString& dataDirectory)
+{
+    const QString profile = dataDirectory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                    : dataDirectory;
+    return QStringLiteral("CorvidHall ") + QDir::cleanPath(profile);
+}
 
 KeychainSecureStore::KeychainSecureStore(QString service, QString modulePath)
     : service_(std::move(service)),
