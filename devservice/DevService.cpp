@@ -256,6 +256,10 @@ void DevService::handle(const ListenerInfo& listener, const QHttpServerRequest& 
         write(socket, answer(pending), pending.closeAfter);
         return;
     }
+    if (fault->streamChunkBytes > 0) {
+        stream(socket, *fault);
+        return;
+    }
     // The socket is the timer's context: a connection that goes away in the meantime gets nothing.
     QTimer::singleShot(fault->delayMs, socket, [this, pending, fault = *fault, socket] {
         if (fault.drop)
@@ -265,6 +269,20 @@ void DevService::handle(const ListenerInfo& listener, const QHttpServerRequest& 
         else
             write(socket, answer(pending), pending.closeAfter);
     });
+}
+
+void DevService::stream(QTcpSocket* socket, const Fault& fault)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const QByteArray data(fault.streamChunkBytes, ' ');
+    const QByteArray chunk = QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, chunk] {
+        // Never more than a little ahead of the client: the service's memory stays small.
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    });
+    timer->start(fault.streamIntervalMs);
 }
 
 Reply DevService::answer(const Pending& pending)

@@ -59,6 +59,7 @@ private:
     void process(const Pending& pending, QTcpSocket* socket, bool afterFault);
     Reply answer(const Pending& pending);
     static void write(QTcpSocket* socket, const Reply& reply, bool closeAfter);
+    static void stream(QTcpSocket* socket, const Fault& fault);
     std::unique_ptr<Listener> open(ListenerInfo info, quint16 port);
 
     World m_world;

@@ -172,7 +172,7 @@ QString KeychainSecureStore::profileService(const QString& dataDirectory)
 }
 
 KeychainSecureStore::KeychainSecureStore(QString service, QString modulePath)
-    : service_(std::move(service)),
+    : service_(service.isEmpty() ? profileService() : std::move(service)),
       modulePath_(modulePath.isEmpty() ? moduleFile(QStringLiteral("libcorvidhall_keychain.so"), CH_KEYCHAIN_MODULE_BUILD_DIR)
                                        : std::move(modulePath))
 {

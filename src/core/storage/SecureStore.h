@@ -31,7 +31,8 @@ public:
 // one); when it cannot be opened every operation fails as an unreachable store would.
 class KeychainSecureStore final : public SecureStore {
 public:
-    explicit KeychainSecureStore(QString service = profileService(), QString modulePath = {});
+    // `service` empty: this process's profile (profileService()).
+    explicit KeychainSecureStore(QString service = {}, QString modulePath = {});
 
     // The group of a client profile's entries: "CorvidHall" and the profile's data directory
     // (empty: this process's). Two copies of the client with different data directories (another

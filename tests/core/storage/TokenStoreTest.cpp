@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoroTimer>
@@ -345,6 +346,44 @@ private slots:
         run(std::move(write));
         QCOMPARE(run(secure->read(accessKey)), std::optional<QString>(QStringLiteral("second")));
         QCOMPARE(run(secure->read(refreshKey)), std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    // A token keeps the user it was issued to; one of an older version (a bare value in the
+    // store, or an old plain entry) has no owner. The observer and the hint see the token alone.
+    void tokensKeepTheirUser_data() { addBackends(); }
+    void tokensKeepTheirUser()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        const ResilientSecureStorage store(secure, prefs);
+        QHash<QString, QString> seen;
+        ResilientSecureStorage::setValueObserver([&](const QString& key, const QString& value) { seen[key] = value; });
+        run(store.write(accessKey, QStringLiteral("owned-token"), QStringLiteral("user-1")));
+        QCOMPARE(run(store.read(accessKey)), std::optional<StoredToken>(StoredToken{QStringLiteral("owned-token"), QStringLiteral("user-1")}));
+        QCOMPARE(seen.value(accessKey), QStringLiteral("owned-token"));
+        run(secure->write(refreshKey, QStringLiteral("bare-token")));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<StoredToken>(StoredToken{QStringLiteral("bare-token"), QString()}));
+        ResilientSecureStorage::setValueObserver({});
+        QVERIFY(fileHoldsNone({"owned-token", "bare-token"}));
+    }
+
+    // Each profile (data directory) groups its own entries; the default store is this process's.
+    void profilesHaveTheirOwnGroup()
+    {
+        const QString first = KeychainSecureStore::profileService(dir.filePath(QStringLiteral("first")));
+        QVERIFY(first != KeychainSecureStore::profileService(dir.filePath(QStringLiteral("second"))));
+        QCOMPARE(KeychainSecureStore::profileService(dir.filePath(QStringLiteral("first/"))), first);
+        QCOMPARE(KeychainSecureStore::profileService(),
+                 KeychainSecureStore::profileService(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        if (!setUpBackend(QStringLiteral("keychain")))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        KeychainSecureStore mine(first);
+        KeychainSecureStore other(KeychainSecureStore::profileService(dir.filePath(QStringLiteral("second"))));
+        run(mine.write(accessKey, QStringLiteral("first-profile-token")));
+        QCOMPARE(run(other.read(accessKey)), std::optional<QString>());
+        QCOMPARE(run(mine.read(accessKey)), std::optional<QString>(QStringLiteral("first-profile-token")));
+        run(mine.remove(accessKey));
     }
 
     void observerSeesValues()
