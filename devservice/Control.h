@@ -27,6 +27,11 @@ struct Fault {
     int delayMs = 0;
     bool drop = false;
     std::optional<Reply> reply;
+    // Answers 200 with a chunked JSON body that never ends on its own: `streamChunkBytes` every
+    // `streamIntervalMs` (0: as fast as the client takes them), until the client goes. A huge
+    // answer, or with a long interval a trickle.
+    qint64 streamChunkBytes = 0;
+    int streamIntervalMs = 0;
 };
 
 // One received request as the journal keeps it. The Authorization header is never kept: only

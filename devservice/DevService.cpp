@@ -142,8 +142,8 @@ void DevService::stop()
     m_gateway.drop(GatewayTarget::all());
     m_community.clear();
     m_global.reset();
-    for (CommunityServer& server : m_world.servers())
-        server.csUrl.clear();
+    // The addresses stay in the world: the next start listens on them again (see
+    // startCommunityServer), as a real community server keeps its address across restarts.
 }
 
 QString DevService::globalUrl() const
@@ -167,9 +167,17 @@ QString DevService::startCommunityServer(const QString& serverId)
     }
     if (const auto it = m_community.find(serverId); it != m_community.end())
         return it->second->info().baseUrl;
-    std::unique_ptr<Listener> listener = open(ListenerInfo{Backend::Community, serverId, {}}, 0);
+    // The port of the last run first (kept with the world), any free one when it is taken: then
+    // the global service lists the new address, and clients take it from there.
+    const int kept = QUrl(server->csUrl).port(0);
+    std::unique_ptr<Listener> listener;
+    if (kept > 0)
+        listener = open(ListenerInfo{Backend::Community, serverId, {}}, quint16(kept));
+    if (!listener)
+        listener = open(ListenerInfo{Backend::Community, serverId, {}}, 0);
     if (!listener)
         return {};
+    m_error.clear();
     server->csUrl = listener->info().baseUrl;
     m_community.emplace(serverId, std::move(listener));
     return server->csUrl;
@@ -248,6 +256,10 @@ void DevService::handle(const ListenerInfo& listener, const QHttpServerRequest& 
         write(socket, answer(pending), pending.closeAfter);
         return;
     }
+    if (fault->streamChunkBytes > 0) {
+        stream(socket, *fault);
+        return;
+    }
     // The socket is the timer's context: a connection that goes away in the meantime gets nothing.
     QTimer::singleShot(fault->delayMs, socket, [this, pending, fault = *fault, socket] {
         if (fault.drop)
@@ -257,6 +269,20 @@ void DevService::handle(const ListenerInfo& listener, const QHttpServerRequest& 
         else
             write(socket, answer(pending), pending.closeAfter);
     });
+}
+
+void DevService::stream(QTcpSocket* socket, const Fault& fault)
+{
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nTransfer-Encoding: chunked\r\n\r\n");
+    const QByteArray data(fault.streamChunkBytes, ' ');
+    const QByteArray chunk = QByteArray::number(data.size(), 16) + "\r\n" + data + "\r\n";
+    auto* timer = new QTimer(socket);
+    QObject::connect(timer, &QTimer::timeout, socket, [socket, chunk] {
+        // Never more than a little ahead of the client: the service's memory stays small.
+        if (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < 4 * chunk.size())
+            socket->write(chunk);
+    });
+    timer->start(fault.streamIntervalMs);
 }
 
 Reply DevService::answer(const Pending& pending)

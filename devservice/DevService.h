@@ -29,8 +29,9 @@ public:
     explicit DevService(QObject* parent = nullptr);
     ~DevService() override;
 
-    // Starts the global listener on 127.0.0.1:`globalPort` (0: any free port) and a listener on a
-    // free port for every community server of the world. False (see errorString) when one fails.
+    // Starts the global listener on 127.0.0.1:`globalPort` (0: any free port) and a listener for
+    // every community server of the world: on the port of its address from the last run when the
+    // world kept one and it is free, else on any free port. False (see errorString) when one fails.
     bool start(quint16 globalPort = 0);
     void stop();
     bool isRunning() const { return m_global != nullptr; }
@@ -58,6 +59,7 @@ private:
     void process(const Pending& pending, QTcpSocket* socket, bool afterFault);
     Reply answer(const Pending& pending);
     static void write(QTcpSocket* socket, const Reply& reply, bool closeAfter);
+    static void stream(QTcpSocket* socket, const Fault& fault);
     std::unique_ptr<Listener> open(ListenerInfo info, quint16 port);
 
     World m_world;

@@ -4,6 +4,7 @@
 #include "devservice/WorldCodec.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/ChatShowcase.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/ForumData.h"
 #include "devservice/world/GatewayData.h"
@@ -35,6 +36,7 @@ void eachKeptArea(World& world, Visit&& visit)
     visit(world);
     visit(world.part<AccountData>());
     visit(world.part<AdminData>());
+    visit(world.part<ChatShowcaseData>());
     visit(world.part<DmData>());
     visit(world.part<ForumData>());
     visit(world.part<GatewayData>());

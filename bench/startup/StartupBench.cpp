@@ -5,7 +5,8 @@
 // 1.3x the floor's time and 1.5x its memory, signed out and signed in; exits non-zero when one is
 // missed. The largest resident mappings of the last start of each kind are printed as well.
 //
-// The signed-in runs need the Secret Service (run inside the private session bus of scripts/test)
+// The signed-in runs need the Secret Service (run it as scripts/with-test-keyring bench_startup, so
+// that a keyring of its own in a temporary folder takes the tokens)
 // and start the local service; their session is stored before each signed-in run and removed
 // before each signed-out one, outside the measured time.
 //   build/bench/startup/bench_startup [rounds [--log]]
@@ -262,8 +263,10 @@ int main(int argc, char* argv[])
         env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
         env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
     }
-    const auto keychain = std::make_shared<ch::KeychainSecureStore>();
-    const bool keychainUp = await(ch::KeychainSecureStore::probe(QStringLiteral("CorvidHall")));
+    // The client's profile is the data folder below this run's home.
+    const QString profile = ch::KeychainSecureStore::profileService(home.path() + QStringLiteral("/data/CorvidHall"));
+    const auto keychain = std::make_shared<ch::KeychainSecureStore>(profile);
+    const bool keychainUp = await(ch::KeychainSecureStore::probe(profile));
     const auto tokens = keychainUp ? service.signIn() : std::nullopt;
     if (!keychainUp)
         std::printf("no Secret Service on this session bus: the signed-in runs cannot be made\n");

@@ -8,10 +8,17 @@ namespace ch::devservice {
 
 class World;
 
-// The images of the demo world's custom emoji, by emoji id.
+// The images of the demo world's custom emoji, by emoji id; kept with the world, as the emoji
+// that show them are.
 struct ChatShowcaseData {
     explicit ChatShowcaseData(World&) {}
     QHash<QString, QByteArray> emojiImages;
+
+    template <class Visit>
+    decltype(auto) persisted(Visit&& visit)
+    {
+        return visit(emojiImages);
+    }
 };
 
 // A text channel "every-kind" in Corvid Commons whose messages use every kind the client draws:

@@ -732,6 +732,14 @@
 <context>
     <name>ch::AuthNotifier</name>
     <message>
+        <source>You were signed out because another account signed in with this profile.</source>
+        <translation>Du wurdest abgemeldet, weil sich mit diesem Profil ein anderes Konto angemeldet hat.</translation>
+    </message>
+    <message>
+        <source>Signed out on this device, but the service could not be reached: the session may stay active there until it expires.</source>
+        <translation>Auf diesem Gerät abgemeldet, aber der Dienst war nicht erreichbar: Die Sitzung kann dort aktiv bleiben, bis sie abläuft.</translation>
+    </message>
+    <message>
         <source>Login failed — please try again</source>
         <translation>Anmeldung fehlgeschlagen — bitte versuche es erneut</translation>
     </message>

@@ -51,6 +51,9 @@ public:
     virtual QCoro::Task<User> getCurrentUser() = 0;
     // POST /api/v1/auth/logout.
     virtual QCoro::Task<void> logout() = 0;
+    // POST /api/v1/auth/logout with this access token instead of the session's (on the bare
+    // client: a sign-out that had to take a fresh token first).
+    virtual QCoro::Task<void> logoutWithToken(QString accessToken) = 0;
     // PATCH /api/v1/me/profile {"display_name"}.
     virtual QCoro::Task<User> updateProfile(QString displayName) = 0;
     // POST /api/v1/auth/change-password.

@@ -2,11 +2,11 @@
 
 #include "core/api/ApiError.h"
 #include "core/api/ApiLog.h"
+#include "core/api/CredentialRule.h"
 #include "core/api/HttpClient.h"
 #include "core/diagnostics/ClientErrorReport.h"
 #include "core/diagnostics/Scrub.h"
 
-#include <QHostAddress>
 
 namespace ch {
 namespace {
@@ -71,25 +71,11 @@ bool AuthInterceptor::isAuthBypassPath(const QString& path)
     return bypass.contains(probe.pathPart());
 }
 
-bool AuthInterceptor::mayCarryBearer(const QUrl& url)
-{
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https"))
-        return true;
-    if (scheme != QLatin1String("http"))
-        return false;
-    const QString host = url.host();
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
-
 QCoro::Task<RequestStep> AuthInterceptor::onRequest(HttpRequest request)
 {
     const std::shared_ptr<AuthSession> session = session_();
     const QString token = session ? session->accessToken() : QString();
-    if (!token.isEmpty() && mayCarryBearer(QUrl(request.path.startsWith(QLatin1String("http")) ? request.path : request.baseUrl)))
+    if (!token.isEmpty() && mayCarryCredentials(QUrl(request.path.startsWith(QLatin1String("http")) ? request.path : request.baseUrl)))
         request.setHeader("Authorization", "Bearer " + token.toUtf8());
     else if (request.header("Authorization").startsWith("Bearer "))
         request.removeHeader("Authorization");

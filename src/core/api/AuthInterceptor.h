@@ -31,8 +31,6 @@ public:
     QCoro::Task<FailureStep> onError(TransportFailure failure) override;
 
     static bool isAuthBypassPath(const QString& path);
-    // Whether the bearer token may go to this address: https, or http to a loopback host.
-    static bool mayCarryBearer(const QUrl& url);
 
 private:
     QCoro::Task<FailureStep> handle401(TransportFailure failure, std::shared_ptr<AuthSession> session);

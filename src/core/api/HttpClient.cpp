@@ -33,7 +33,16 @@ struct Watch {
     Milliseconds limit{0};
     QElapsedTimer sinceActivity;
     std::optional<Phase> timedOut;
+    bool tooLarge = false;
+    bool overTime = false;
 };
+
+QString sizeText(qint64 bytes)
+{
+    if (bytes >= 1024 * 1024 && bytes % (1024 * 1024) == 0)
+        return QStringLiteral("%1 MiB").arg(bytes / (1024 * 1024));
+    return QStringLiteral("%1 bytes").arg(bytes);
+}
 
 FailureKind timeoutKind(Phase phase)
 {
@@ -137,6 +146,9 @@ HttpRequest HttpClient::prepare(QByteArray method, QString path, HttpBody body, 
         request.extra.insert(it.key(), it.value());
     request.sendTimeout = options.sendTimeout;
     request.receiveTimeout = options.receiveTimeout;
+    request.answerKind = options.answerKind;
+    request.maxAnswerBytes = options.maxAnswerBytes;
+    request.totalTimeout = options.totalTimeout;
     request.acceptStatus = options.acceptStatus;
     request.onSendProgress = options.onSendProgress;
     return request;
@@ -297,7 +309,33 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
         watch->timedOut = watch->phase;
         reply->abort();
     });
-    const auto startPhase = [watch, timer](Phase phase, Milliseconds limit) {
+    // The answer's own limits: its size, and its total time from the moment the request is out.
+    const AnswerLimit answerLimit = request.answerLimit();
+    auto* totalTimer = new QTimer(reply);
+    totalTimer->setSingleShot(true);
+    connect(totalTimer, &QTimer::timeout, reply, [watch, reply] {
+        watch->overTime = true;
+        reply->abort();
+    });
+    const auto tooLarge = [watch, reply] {
+        if (watch->tooLarge)
+            return;
+        watch->tooLarge = true;
+        reply->abort();
+    };
+    connect(reply, &QNetworkReply::metaDataChanged, reply, [reply, answerLimit, tooLarge] {
+        bool known = false;
+        const qint64 length = reply->rawHeader("Content-Length").toLongLong(&known);
+        if (known && answerLimit.maxBytes > 0 && length > answerLimit.maxBytes)
+            tooLarge();
+    });
+    connect(reply, &QNetworkReply::downloadProgress, reply, [answerLimit, tooLarge](qint64 received, qint64) {
+        if (answerLimit.maxBytes > 0 && received > answerLimit.maxBytes)
+            tooLarge();
+    });
+    const auto startPhase = [watch, timer, totalTimer, total = answerLimit.total](Phase phase, Milliseconds limit) {
+        if (phase == Phase::Receive && total.count() > 0 && !totalTimer->isActive())
+            totalTimer->start(total);
         watch->phase = phase;
         watch->limit = limit;
         watch->sinceActivity.start();
@@ -340,7 +378,20 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
 
     co_await reply;
     timer->stop();
+    totalTimer->stop();
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
+
+    if (watch->tooLarge) {
+        throw TransportFailure(request, std::nullopt,
+                               QStringLiteral("The answer is larger than the %1 allowed for it").arg(sizeText(answerLimit.maxBytes)),
+                               FailureKind::AnswerTooLarge, captureStackTrace());
+    }
+    if (watch->overTime) {
+        throw TransportFailure(request, std::nullopt,
+                               QStringLiteral("The answer took longer than the %1 s allowed for it")
+                                   .arg(answerLimit.total.count() / 1000.0),
+                               FailureKind::TotalTimeout, captureStackTrace());
+    }
 
     if (watch->timedOut) {
         throw TransportFailure(request, std::nullopt, timeoutMessage(*watch->timedOut,

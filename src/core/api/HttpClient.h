@@ -30,6 +30,9 @@ struct RequestOptions {
     QVariantMap extra;
     std::optional<Milliseconds> sendTimeout;
     std::optional<Milliseconds> receiveTimeout;
+    AnswerKind answerKind = AnswerKind::Json;
+    std::optional<qint64> maxAnswerBytes;
+    std::optional<Milliseconds> totalTimeout;
     StatusFilter acceptStatus;
     ProgressCallback onSendProgress;
 
@@ -37,7 +40,9 @@ struct RequestOptions {
 };
 
 // An HTTP client on QNetworkAccessManager with an interceptor chain. Requests run concurrently;
-// each operation either gives the answer or throws TransportFailure. Runs on the thread that
+// each operation either gives the answer or throws TransportFailure. Every answer is held to the
+// limits of its kind (HttpRequest::answerLimit): past its size or its total time the transfer
+// stops and the request fails with AnswerTooLarge or TotalTimeout. Runs on the thread that
 // owns it (the UI thread).
 class HttpClient : public QObject {
     Q_OBJECT

@@ -145,6 +145,28 @@ QString HttpRequest::urlForLog() const
 
 QByteArray HttpResponse::header(const QByteArray& name) const { return headerIn(headers, name); }
 
+AnswerLimit defaultAnswerLimit(AnswerKind kind)
+{
+    using namespace std::chrono_literals;
+    constexpr qint64 mib = 1024 * 1024;
+    switch (kind) {
+    case AnswerKind::Json: return {16 * mib, 180s};
+    case AnswerKind::Image: return {32 * mib, 120s};
+    case AnswerKind::File: break;
+    }
+    return {512 * mib, 30min};
+}
+
+AnswerLimit HttpRequest::answerLimit() const
+{
+    AnswerLimit limit = defaultAnswerLimit(answerKind);
+    if (maxAnswerBytes)
+        limit.maxBytes = *maxAnswerBytes;
+    if (totalTimeout)
+        limit.total = *totalTimeout;
+    return limit;
+}
+
 QString failureKindName(FailureKind kind)
 {
     switch (kind) {
@@ -152,6 +174,8 @@ QString failureKindName(FailureKind kind)
     case FailureKind::SendTimeout: return QStringLiteral("sendTimeout");
     case FailureKind::ReceiveTimeout: return QStringLiteral("receiveTimeout");
     case FailureKind::BadResponse: return QStringLiteral("badResponse");
+    case FailureKind::AnswerTooLarge: return QStringLiteral("answerTooLarge");
+    case FailureKind::TotalTimeout: return QStringLiteral("totalTimeout");
     case FailureKind::Cancelled: return QStringLiteral("cancelled");
     case FailureKind::ConnectionError: return QStringLiteral("connectionError");
     case FailureKind::Unknown: break;

@@ -58,6 +58,17 @@ struct HttpBody {
 };
 
 using Milliseconds = std::chrono::milliseconds;
+
+// What an answer holds, for the limits it is held to: its size and the total time it may take
+// once the request is out (so that neither a huge body nor a trickle can hold on to the client).
+enum class AnswerKind { Json, Image, File };
+struct AnswerLimit {
+    qint64 maxBytes = 0;
+    Milliseconds total{0};
+};
+// JSON pages 16 MiB in 3 min, images 32 MiB in 2 min, files 512 MiB in 30 min.
+AnswerLimit defaultAnswerLimit(AnswerKind kind);
+
 using ProgressCallback = std::function<void(qint64 sent, qint64 total)>;
 using StatusFilter = std::function<bool(int status)>;
 
@@ -73,8 +84,14 @@ struct HttpRequest {
     std::optional<Milliseconds> connectTimeout;
     std::optional<Milliseconds> sendTimeout;
     std::optional<Milliseconds> receiveTimeout;
+    AnswerKind answerKind = AnswerKind::Json;
+    std::optional<qint64> maxAnswerBytes;       // none: the kind's limit
+    std::optional<Milliseconds> totalTimeout;   // none: the kind's limit
     StatusFilter acceptStatus;  // empty: 200 to 299
     ProgressCallback onSendProgress;
+
+    // The limits this request's answer is held to.
+    AnswerLimit answerLimit() const;
 
     // Case-insensitive; setHeader replaces any earlier value.
     QByteArray header(const QByteArray& name) const;
@@ -111,6 +128,8 @@ enum class FailureKind {
     SendTimeout,
     ReceiveTimeout,
     BadResponse,   // an answer with a status the request does not accept, or an unreadable answer
+    AnswerTooLarge,  // the answer went past the size allowed for its kind
+    TotalTimeout,    // the answer took longer in total than allowed for its kind
     Cancelled,     // never sent, or aborted on purpose
     ConnectionError,
     Unknown,

@@ -62,6 +62,13 @@ public:
     StaleSessionError() : std::runtime_error("The session changed while the token was refreshed") {}
 };
 
+// The token store handed out a token of another account: someone signed in with this profile
+// beside this session (a second copy of the client on the same data directory).
+class ForeignTokenError : public std::runtime_error {
+public:
+    ForeignTokenError() : std::runtime_error("The stored token belongs to another account") {}
+};
+
 // The notifier was disposed while the operation ran.
 class NotifierGone : public std::runtime_error {
 public:
@@ -82,6 +89,37 @@ private:
     AuthNotifier& notifier() const { return container_->read(authNotifierProvider.notifier()); }
     ProviderContainer* container_;
 };
+
+bool isForeignToken(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ForeignTokenError&) {
+        return true;
+    } catch (...) {
+    }
+    return false;
+}
+
+// A status of 401 from the service, raw or converted.
+bool isUnauthorized(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const TransportFailure& failure) {
+        return failure.status() == 401;
+    } catch (const ApiError& apiError) {
+        return apiError.as<ApiUnauthorized>() != nullptr
+            || (apiError.as<ApiHttpError>() && apiError.as<ApiHttpError>()->statusCode == 401);
+    } catch (...) {
+    }
+    return false;
+}
+
+QString foreignSessionNotice()
+{
+    return AuthNotifier::tr("You were signed out because another account signed in with this profile.");
+}
 
 const bool sessionInstalled = [] {
     setAuthSessionFactory([](Ref& ref) -> std::shared_ptr<AuthSession> {
@@ -151,19 +189,26 @@ void AuthNotifier::publishToken()
 
 // ---- token store ------------------------------------------------------------------------------
 
-QCoro::Task<std::optional<QString>> AuthNotifier::readToken(QString key)
+QString AuthNotifier::sessionOwner() const
 {
-    const AliveToken alive = aliveToken();
-    std::optional<QString> stored = co_await ref_.read(tokenStoreProvider)->read(key);
-    // A keychain read can end after this notifier is gone; its callers check the same token.
-    if (!alive || (stored && !stored->isEmpty()))
-        co_return stored;
-    if (memoryTokens_.contains(key))
-        co_return std::optional<QString>(memoryTokens_.value(key));
-    co_return std::optional<QString>();
+    if (const User* user = authenticatedUser(state()))
+        return user->userId();
+    return startupOwner_;
 }
 
-QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entries)
+QCoro::Task<std::optional<StoredToken>> AuthNotifier::readToken(QString key)
+{
+    const AliveToken alive = aliveToken();
+    std::optional<StoredToken> stored = co_await ref_.read(tokenStoreProvider)->read(key);
+    // A keychain read can end after this notifier is gone; its callers check the same token.
+    if (!alive || (stored && !stored->value.isEmpty()))
+        co_return stored;
+    if (memoryTokens_.contains(key))
+        co_return std::optional<StoredToken>(memoryTokens_.value(key));
+    co_return std::optional<StoredToken>();
+}
+
+QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entries, QString userId)
 {
     const AliveToken alive = aliveToken();
     const std::shared_ptr<ResilientSecureStorage> store = ref_.read(tokenStoreProvider);
@@ -173,7 +218,7 @@ QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entri
     bool failed = false;
     for (const auto& [key, value] : entries) {
         try {
-            co_await store->write(key, value);
+            co_await store->write(key, value, userId);
         } catch (const std::exception& e) {
             qCWarning(lcAuth).noquote() << "[AUTH] token store refused a write (" << e.what()
                                         << "); keeping the session for this run only";
@@ -196,7 +241,7 @@ QCoro::Task<void> AuthNotifier::writeTokens(QList<QPair<QString, QString>> entri
         co_await store->remove(key);
         if (!alive)
             co_return;
-        memoryTokens_.insert(key, value);
+        memoryTokens_.insert(key, StoredToken{value, userId});
     }
 }
 
@@ -225,7 +270,7 @@ QCoro::Task<void> AuthNotifier::init()
         entries.append({accessKey, *legacyAccess});
         if (legacyRefresh && !legacyRefresh->isEmpty())
             entries.append({refreshKey, *legacyRefresh});
-        co_await writeTokens(entries);
+        co_await writeTokens(entries, QString());
         if (!alive)
             co_return;
     }
@@ -236,10 +281,11 @@ QCoro::Task<void> AuthNotifier::init()
     }
 
     // 2. and 3.
-    const std::optional<QString> token = co_await readToken(accessKey);
+    const std::optional<StoredToken> stored = co_await readToken(accessKey);
     if (!alive)
         co_return;
-    const bool present = token && !token->isEmpty();
+    const bool present = stored && !stored->value.isEmpty();
+    const std::optional<QString> token = present ? std::optional<QString>(stored->value) : std::nullopt;
     log(QStringLiteral("[AUTH] init() native - accessToken=") + (present ? QStringLiteral("present") : QStringLiteral("null/empty")));
     if (present && ref_.read(authNoSessionExpectedProvider))
         ref_.read(authNoSessionExpectedProvider.notifier()).set(false);
@@ -251,6 +297,7 @@ QCoro::Task<void> AuthNotifier::init()
     }
 
     // 4.
+    startupOwner_ = stored->userId;
     setBootstrapToken(*token);
     const quint64 generation = sessionGeneration_;
 
@@ -293,7 +340,10 @@ QCoro::Task<void> AuthNotifier::init()
             if (!alive)
                 co_return;
             if (refreshError) {
-                if (isRejection(refreshError)) {
+                if (isForeignToken(refreshError)) {
+                    log(QStringLiteral("[AUTH] init() native - the stored refresh token belongs to another account"));
+                    outcome = AuthError{foreignSessionNotice()};
+                } else if (isRejection(refreshError)) {
                     log(QStringLiteral("[AUTH] init() native - refresh rejected (") + describe(refreshError)
                         + QStringLiteral("), clearing tokens"));
                     co_await deleteTokens();
@@ -303,7 +353,8 @@ QCoro::Task<void> AuthNotifier::init()
                     log(QStringLiteral("[AUTH] init() native - refresh failed transiently (") + describe(refreshError)
                         + QStringLiteral("); keeping tokens"));
                 }
-                outcome = AuthUnauthenticated{};
+                if (!outcome)
+                    outcome = AuthUnauthenticated{};
             }
         }
     } catch (...) {
@@ -313,6 +364,7 @@ QCoro::Task<void> AuthNotifier::init()
         co_return;
 
     // 8. Whatever happened, the start-up token is done with.
+    startupOwner_.clear();
     setBootstrapToken(std::nullopt);
     startupFinished_ = true;
     // A sign-in or sign-out made while start-up ran has the last word.
@@ -356,17 +408,22 @@ QCoro::Task<QString> AuthNotifier::doRefresh()
     const AliveToken alive = aliveToken();
     const quint64 generation = sessionGeneration_;
 
-    const std::optional<QString> stored = co_await readToken(refreshKey);
+    const QString owner = sessionOwner();
+    const std::optional<StoredToken> stored = co_await readToken(refreshKey);
     if (!alive)
         throw NotifierGone();
-    if (!stored || stored->isEmpty())
+    if (!stored || stored->value.isEmpty())
         throw NoRefreshToken();
 
     std::exception_ptr error;
     QString access;
     try {
+        // Never refresh this session with another account's token: that would turn it into the
+        // other account's session behind the user's back.
+        if (!owner.isEmpty() && !stored->userId.isEmpty() && stored->userId != owner)
+            throw ForeignTokenError();
         std::unique_ptr<AuthApi> auth = api();
-        const RefreshResult result = co_await auth->refreshToken(*stored);
+        const RefreshResult result = co_await auth->refreshToken(stored->value);
         if (!alive)
             throw NotifierGone();
         // A sign-out or another sign-in happened meanwhile: these tokens belong to a session that
@@ -377,7 +434,7 @@ QCoro::Task<QString> AuthNotifier::doRefresh()
         QList<QPair<QString, QString>> tokens;
         tokens.append({refreshKey, result.refreshToken});
         tokens.append({accessKey, result.accessToken});
-        co_await writeTokens(std::move(tokens));
+        co_await writeTokens(std::move(tokens), owner.isEmpty() ? stored->userId : owner);
         if (!alive)
             throw NotifierGone();
         if (generation != sessionGeneration_)
@@ -391,8 +448,12 @@ QCoro::Task<QString> AuthNotifier::doRefresh()
         error = std::current_exception();
     }
     if (error) {
-        if (alive && isRejection(error))
+        if (alive && isForeignToken(error)) {
+            qCWarning(lcAuth).noquote() << "[AUTH] the token store holds another account's session; signing out";
+            co_await signOut(foreignSessionNotice(), false);
+        } else if (alive && isRejection(error)) {
             co_await logout();
+        }
         std::rethrow_exception(error);
     }
     co_return access;
@@ -401,6 +462,11 @@ QCoro::Task<QString> AuthNotifier::doRefresh()
 // ---- sign-out ---------------------------------------------------------------------------------
 
 QCoro::Task<void> AuthNotifier::logout()
+{
+    return signOut(std::nullopt, true);
+}
+
+QCoro::Task<void> AuthNotifier::signOut(std::optional<QString> notice, bool storeIsOurs)
 {
     const AliveToken alive = aliveToken();
     log(QStringLiteral("[AUTH] logout() requested currentState=") + authStateName() + QStringLiteral(" isWeb=false"));
@@ -412,31 +478,94 @@ QCoro::Task<void> AuthNotifier::logout()
     loggingOut_ = true;
     ++sessionGeneration_;
 
-    try {
-        std::unique_ptr<AuthApi> auth = api();
-        co_await auth->logout();
-        if (alive)
-            log(QStringLiteral("[AUTH] logout() - server response OK"));
-    } catch (...) {
-        if (alive)
-            log(QStringLiteral("[AUTH] logout() - server logout call failed (ignoring): ") + describe(std::current_exception()));
-    }
+    const bool ended = co_await endServiceSession();
     if (!alive)
         co_return;
+    if (!ended && !notice)
+        notice = tr("Signed out on this device, but the service could not be reached: the session may stay "
+                    "active there until it expires.");
 
     try {
         ref_.read(userSessionRegistryProvider)->disconnectGateways();
     } catch (...) {
     }
-    co_await deleteTokens();
-    if (!alive)
-        co_return;
+    if (storeIsOurs) {
+        co_await deleteTokens();
+        if (!alive)
+            co_return;
+    } else {
+        memoryTokens_.clear();
+    }
     co_await clearUserSession(ref_.container());
     if (!alive)
         co_return;
     loggingOut_ = false;
     setBootstrapToken(std::nullopt);
-    setAuthState(AuthUnauthenticated{});
+    if (notice)
+        setAuthState(AuthError{*notice});
+    else
+        setAuthState(AuthUnauthenticated{});
+}
+
+QCoro::Task<bool> AuthNotifier::endServiceSession()
+{
+    const AliveToken alive = aliveToken();
+    std::exception_ptr error;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        co_await auth->logout();
+        if (alive)
+            log(QStringLiteral("[AUTH] logout() - server response OK"));
+        co_return true;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (!alive)
+        co_return false;
+    log(QStringLiteral("[AUTH] logout() - server logout call failed: ") + describe(error));
+    if (!isUnauthorized(error))
+        co_return false;
+
+    // The access token ran out: the session is still alive on the service through its refresh
+    // token. Take a fresh access token with it and end the session with that.
+    const std::optional<StoredToken> stored = co_await readToken(refreshKey);
+    if (!alive)
+        co_return false;
+    const User* user = authenticatedUser(state());
+    const QString owner = user ? user->userId() : QString();
+    if (!stored || stored->value.isEmpty() || (!stored->userId.isEmpty() && stored->userId != owner)) {
+        // Nothing of this session is left that could keep it alive.
+        co_return true;
+    }
+    QString fresh;
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        const RefreshResult result = co_await auth->refreshToken(stored->value);
+        fresh = result.accessToken;
+    } catch (...) {
+        error = std::current_exception();
+        fresh.clear();
+    }
+    if (!alive)
+        co_return false;
+    if (fresh.isEmpty()) {
+        // A refused refresh means the service has ended the session already.
+        const bool over = isRejection(error);
+        log(QStringLiteral("[AUTH] logout() - refresh for the sign-out failed: ") + describe(error));
+        co_return over;
+    }
+    try {
+        std::unique_ptr<AuthApi> auth = api();
+        co_await auth->logoutWithToken(fresh);
+        if (alive)
+            log(QStringLiteral("[AUTH] logout() - server response OK after a refresh"));
+        co_return true;
+    } catch (...) {
+        if (alive)
+            log(QStringLiteral("[AUTH] logout() - server logout call failed after a refresh: ")
+                + describe(std::current_exception()));
+    }
+    co_return false;
 }
 
 // ---- sign-in ----------------------------------------------------------------------------------
@@ -472,7 +601,7 @@ QCoro::Task<void> AuthNotifier::login(QString login, QString password)
             QList<QPair<QString, QString>> tokens;
             tokens.append({accessKey, result->accessToken});
             tokens.append({refreshKey, result->refreshToken});
-            co_await writeTokens(std::move(tokens));
+            co_await writeTokens(std::move(tokens), result->user.userId());
             if (!alive || generation != sessionGeneration_)
                 co_return;
             co_await guardUserSwitch(result->user.userId());
@@ -624,8 +753,8 @@ QCoro::Task<void> AuthNotifier::revalidateSession()
     if (!isAuthenticated(state()))
         co_return;
     try {
-        const std::optional<QString> stored = co_await readToken(refreshKey);
-        if (!alive || !stored || stored->isEmpty() || !isAuthenticated(state()))
+        const std::optional<StoredToken> stored = co_await readToken(refreshKey);
+        if (!alive || !stored || stored->value.isEmpty() || !isAuthenticated(state()))
             co_return;
         co_await refreshToken();
     } catch (...) {

@@ -5,6 +5,7 @@
 #include "core/api/Interceptor.h"
 #include "core/auth/AuthState.h"
 #include "core/state/Providers.h"
+#include "core/storage/ResilientSecureStorage.h"
 #include "models/ConversationRecords.h"
 
 #include <QCoroTask>
@@ -111,9 +112,17 @@ private:
     QCoro::Task<QString> doRefresh();
     QCoro::Task<void> runRefresh(std::shared_ptr<struct RefreshFlight> flight);
     QCoro::Task<void> guardUserSwitch(QString userId);
-    QCoro::Task<std::optional<QString>> readToken(QString key);
-    QCoro::Task<void> writeTokens(QList<QPair<QString, QString>> entries);
+    QCoro::Task<std::optional<StoredToken>> readToken(QString key);
+    QCoro::Task<void> writeTokens(QList<QPair<QString, QString>> entries, QString userId);
     QCoro::Task<void> deleteTokens();
+    // Signs out; `notice` (a user text) is shown on the sign-in page afterwards. With `storeIsOurs`
+    // false the token store holds another account's session, which is left alone.
+    QCoro::Task<void> signOut(std::optional<QString> notice, bool storeIsOurs);
+    // Ends the session on the service; false when that could not be done (it may stay alive there).
+    QCoro::Task<bool> endServiceSession();
+    // The user whose tokens this session may use: the signed-in one, or while start-up runs the
+    // owner of the stored access token ("" when unknown).
+    QString sessionOwner() const;
     AuthState loginFailureState(const std::exception_ptr& error, const QString& login);
     bool applyReturnedUser(quint64 generation, User user);
     void setBootstrapToken(std::optional<QString> token);
@@ -128,8 +137,9 @@ private:
     // Counts sign-ins and sign-outs: a refresh or profile answer from an older session is dropped.
     quint64 sessionGeneration_ = 0;
     std::optional<QString> bootstrapToken_;
+    QString startupOwner_;
     // Tokens the secure store refused: kept for this run only, never written anywhere else.
-    QHash<QString, QString> memoryTokens_;
+    QHash<QString, StoredToken> memoryTokens_;
     SerialTurns tokenStoreTurns_;  // token writes and deletes, one unit at a time
     std::shared_ptr<struct RefreshFlight> refreshInFlight_;
     std::function<void(const QString& userId)> avatarCacheInvalidator_;

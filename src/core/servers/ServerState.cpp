@@ -153,6 +153,19 @@ void ServerNotifier::applyServerUpdate(const ServerUpdateEvent& event)
     }
 }
 
+void ServerNotifier::applyAddress(const QString& serverId, const QString& csUrl)
+{
+    const Server* server = state().find(serverId);
+    if (!server || csUrl.isEmpty() || server->csUrl() == csUrl)
+        return;
+    QList<Server> next = state().servers;
+    for (Server& entry : next)
+        if (entry.serverId() == serverId)
+            entry = entry.copyWith({.csUrl = csUrl});
+    updateState([&](const ServerState& s) { return ServerState{std::move(next), s.selectedServerId, s.isLoading}; });
+    pointUrlAtSelection();
+}
+
 void ServerNotifier::applyServerDelete(const ServerDeleteEvent& event)
 {
     removeServer(event.serverId);

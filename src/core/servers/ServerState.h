@@ -48,6 +48,11 @@ public:
     void clearSelection();
     // Merges the event's fields into the listed server; an unknown server is ignored.
     void applyServerUpdate(const ServerUpdateEvent& event);
+    // The global service lists the server at a new address (its backend moved or restarted on
+    // another port): the server takes it, and so does the community-server URL when it is the
+    // selected one. The gateways follow the list. Only the global service's word counts here: a
+    // community server cannot move itself.
+    void applyAddress(const QString& serverId, const QString& csUrl);
     // Drops the server; when it was selected, the selection and the URL are cleared.
     void applyServerDelete(const ServerDeleteEvent& event);
     // Leaves the server on its community server (a 404 there counts as done) and on the global

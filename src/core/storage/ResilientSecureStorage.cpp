@@ -1,5 +1,7 @@
 #include "core/storage/ResilientSecureStorage.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLoggingCategory>
 
 #include <mutex>
@@ -36,7 +38,28 @@ bool keepSessionHint(PreferenceStore& preferences, const QString& key, bool stor
     return true;
 }
 
+// In the secure store a token with a known owner is {"user_id": …, "token": …}; a bare value is
+// a token of an older version (or of the plain preference entries), owner unknown.
+QString encode(const QString& value, const QString& userId)
+{
+    if (userId.isEmpty())
+        return value;
+    const QJsonObject entry{{QStringLiteral("user_id"), userId}, {QStringLiteral("token"), value}};
+    return QString::fromUtf8(QJsonDocument(entry).toJson(QJsonDocument::Compact));
+}
+
 } // namespace
+
+StoredToken ResilientSecureStorage::decodeEntry(const QString& stored)
+{
+    if (stored.startsWith(QLatin1Char('{'))) {
+        const QJsonObject entry = QJsonDocument::fromJson(stored.toUtf8()).object();
+        const QJsonValue token = entry.value(QStringLiteral("token"));
+        if (token.isString())
+            return StoredToken{token.toString(), entry.value(QStringLiteral("user_id")).toString()};
+    }
+    return StoredToken{stored, {}};
+}
 
 ResilientSecureStorage::SessionHint ResilientSecureStorage::sessionHint(const PreferenceStore& preferences)
 {
@@ -60,7 +83,7 @@ ResilientSecureStorage::ResilientSecureStorage(std::shared_ptr<SecureStore> secu
 
 // Each operation holds its own references to the two stores: a read of the keychain can take
 // seconds over D-Bus, and the storage that started it may be gone when the answer comes.
-QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) const
+QCoro::Task<std::optional<StoredToken>> ResilientSecureStorage::read(QString key) const
 {
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
@@ -73,9 +96,10 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
         qCWarning(lcTokenStore).noquote() << "[tokens] secure store read failed for" << key << ":" << e.what();
     }
     if (value) {
-        keepSessionHint(*preferences, key, !value->isEmpty());
-        notify(key, *value);
-        co_return value;
+        StoredToken token = decodeEntry(*value);
+        keepSessionHint(*preferences, key, !token.value.isEmpty());
+        notify(key, token.value);
+        co_return std::optional<StoredToken>(std::move(token));
     }
     const QString old = oldEntryKey(key);
     const std::optional<QString> plain = preferences->getString(old);
@@ -83,7 +107,7 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
     if (plain || answered)
         keepSessionHint(*preferences, key, plain && !plain->isEmpty());
     if (!plain)
-        co_return std::nullopt;
+        co_return std::optional<StoredToken>();
     notify(key, *plain);
     // A token in the preference file is readable by anything that reads the file: move it into
     // the secure store now rather than at the next refresh, and keep it where it is only when the
@@ -94,10 +118,10 @@ QCoro::Task<std::optional<QString>> ResilientSecureStorage::read(QString key) co
         qCDebug(lcTokenStore).noquote() << "[tokens] moved the old entry of" << key << "into the secure store";
     } catch (const std::exception&) {
     }
-    co_return plain;
+    co_return std::optional<StoredToken>(StoredToken{*plain, {}});
 }
 
-QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) const
+QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value, QString userId) const
 {
     const std::shared_ptr<SecureStore> secure = secure_;
     const std::shared_ptr<PreferenceStore> preferences = preferences_;
@@ -107,7 +131,7 @@ QCoro::Task<void> ResilientSecureStorage::write(QString key, QString value) cons
     if (!value.isEmpty() && keepSessionHint(*preferences, key, true))
         preferences->sync();
     try {
-        co_await secure->write(key, value);
+        co_await secure->write(key, encode(value, userId));
     } catch (const SecureStorageError&) {
         throw;
     } catch (const std::exception& e) {

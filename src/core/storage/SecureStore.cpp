@@ -4,9 +4,11 @@
 #include "core/utils/ModuleFile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QHash>
 #include <QLibrary>
 #include <QLoggingCategory>
+#include <QStandardPaths>
 #include <QThread>
 
 #include <atomic>
@@ -162,8 +164,15 @@ private:
 
 } // namespace
 
+QString KeychainSecureStore::profileService(const QString& dataDirectory)
+{
+    const QString profile = dataDirectory.isEmpty() ? QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
+                                                    : dataDirectory;
+    return QStringLiteral("CorvidHall ") + QDir::cleanPath(profile);
+}
+
 KeychainSecureStore::KeychainSecureStore(QString service, QString modulePath)
-    : service_(std::move(service)),
+    : service_(service.isEmpty() ? profileService() : std::move(service)),
       modulePath_(modulePath.isEmpty() ? moduleFile(QStringLiteral("libcorvidhall_keychain.so"), CH_KEYCHAIN_MODULE_BUILD_DIR)
                                        : std::move(modulePath))
 {

@@ -31,7 +31,13 @@ public:
 // one); when it cannot be opened every operation fails as an unreachable store would.
 class KeychainSecureStore final : public SecureStore {
 public:
-    explicit KeychainSecureStore(QString service = QStringLiteral("CorvidHall"), QString modulePath = {});
+    // `service` empty: this process's profile (profileService()).
+    explicit KeychainSecureStore(QString service = {}, QString modulePath = {});
+
+    // The group of a client profile's entries: "CorvidHall" and the profile's data directory
+    // (empty: this process's). Two copies of the client with different data directories (another
+    // HOME, say) on one desktop session share the Secret Service but never each other's tokens.
+    static QString profileService(const QString& dataDirectory = {});
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<void> write(QString key, QString value) override;
     QCoro::Task<void> remove(QString key) override;

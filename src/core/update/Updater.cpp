@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHostAddress>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -91,12 +92,26 @@ void updaterLog(const QString& message, bool isError)
     file.flush();
 }
 
+QByteArray updatePublicKeyFor(const QByteArray& builtIn, const QUrl& feed, const QString& localKeyHex)
+{
+    if (!builtIn.isEmpty())
+        return builtIn;
+    const QHostAddress host(feed.host());
+    const bool onThisMachine = feed.scheme() == QLatin1String("http")
+        && (feed.host() == QLatin1String("localhost") || (!host.isNull() && host.isLoopback()));
+    if (!onThisMachine)
+        return {};
+    const QByteArray key = QByteArray::fromHex(localKeyHex.toLatin1());
+    return key.size() == 32 ? key : QByteArray();
+}
+
 bool handleUpdaterStartup(const QStringList& arguments)
 {
     if (!desktopUpdaterActive())
         return true;
-    return handleUpdaterStartup(arguments,
-                                std::make_unique<platform::FeedUpdateFramework>(platform::FeedUpdateFramework::installedClient()));
+    platform::FeedUpdateFramework::Options options = platform::FeedUpdateFramework::installedClient();
+    options.publicKey = updatePublicKeyFor(options.publicKey, updateFeedUrl(), qEnvironmentVariable("CORVIDHALL_UPDATE_LOCAL_KEY"));
+    return handleUpdaterStartup(arguments, std::make_unique<platform::FeedUpdateFramework>(std::move(options)));
 }
 
 bool handleUpdaterStartup(const QStringList& arguments, std::unique_ptr<platform::UpdateFramework> framework)

@@ -22,6 +22,12 @@ bool desktopUpdaterActive();
 // The feed: CORVIDHALL_UPDATE_FEED when set, else the release host with "/corvidhall-updates/win/live".
 QUrl updateFeedUrl();
 
+// The key that releases must be signed with: the one built in (CH_UPDATE_PUBLIC_KEY). A build
+// without one takes `localKeyHex` (CORVIDHALL_UPDATE_LOCAL_KEY, the local service's development
+// key that scripts/run passes) only while the feed is on this machine; otherwise it has none and
+// accepts no update.
+QByteArray updatePublicKeyFor(const QByteArray& builtIn, const QUrl& feed, const QString& localKeyHex);
+
 // The framework's start-up hook, before the single-instance check. False when the framework
 // started the process only for a lifecycle hook: it has been logged, and the process is to end
 // with exit code 0.

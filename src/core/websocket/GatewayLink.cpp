@@ -1,5 +1,6 @@
 #include "core/websocket/GatewayLink.h"
 
+#include "core/api/CredentialRule.h"
 #include "core/websocket/GatewayAddress.h"
 
 #include <QTimer>
@@ -81,6 +82,14 @@ void GatewayLink::open()
     if (!address.isValid() || address.host().isEmpty()) {
         qCDebug(m_category).noquote() << m_tag << "cannot open the gateway address";
         scheduleReconnect();
+        return;
+    }
+    // The first command carries the token: an unencrypted gateway is opened only on this machine,
+    // the rule the REST client keeps for its bearer. Trying again would not change the address.
+    if (!mayCarryCredentials(address)) {
+        qCWarning(m_category).noquote() << m_tag << "refusing an unencrypted gateway to another host:"
+                                        << address.scheme() + QStringLiteral("://") + address.host();
+        setState(GatewayConnectionState::disconnected);
         return;
     }
     auto* socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);

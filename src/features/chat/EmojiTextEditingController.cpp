@@ -1,5 +1,7 @@
 #include "features/chat/EmojiTextEditingController.h"
 
+#include "core/api/MediaFetch.h"
+
 #include "shared/widgets/message_text/EmojiTokens.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -7,7 +9,6 @@
 #include <QGuiApplication>
 #include <QFontInfo>
 #include <QFontMetricsF>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -510,17 +511,13 @@ QString EmojiTextEditingController::toSendText() const
 
 void EmojiTextEditingController::fetchImage(const QString& url)
 {
-    if (!url.startsWith(QLatin1String("http")) || imageCache().contains(url))
+    if (!MediaFetch::isFetchableUrl(QUrl(url)) || imageCache().contains(url))
         return;
     imageCache().insert(url, QImage());
-    if (!network_)
-        network_ = new QNetworkAccessManager(this);
-    QNetworkReply* reply = network_->get(QNetworkRequest(QUrl(url)));
-    connect(reply, &QNetworkReply::finished, this, [this, reply, url] {
-        reply->deleteLater();
+    MediaFetch::fetchThen(QUrl(url), AnswerKind::Image, this, [this, url](const MediaFetch::Result& result) {
         QImage image;
-        if (reply->error() == QNetworkReply::NoError)
-            image.loadFromData(reply->readAll());
+        if (result.ok())
+            image.loadFromData(result.bytes);
         if (image.isNull()) {
             imageCache().remove(url);  // tried again with the next insertion
             return;

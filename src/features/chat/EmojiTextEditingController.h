@@ -4,7 +4,6 @@
 
 #include <QHash>
 #include <QList>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QQuickTextDocument>
@@ -127,7 +126,6 @@ private:
     QList<CustomEmoji> emoji_;
     QHash<QString, CustomEmoji> nameMap_;
     QHash<QString, MentionRef> mentions_;
-    QNetworkAccessManager* network_ = nullptr;
     QMetaObject::Connection contentsConnection_;
     std::optional<QTextDocumentFragment> stashed_;
 };

@@ -54,10 +54,21 @@ ServerGatewayBridge buildServerGatewayBridge(Ref& ref)
         }));
     }
     if (qor) {
-        // The global service holds the registry: it may remove any server of the list.
-        ref.own(qor->events().listen([container](const GatewayEvent& event) {
-            if (const auto* removal = std::get_if<ServerDeleteEvent>(&event))
-                container->read(serverProvider.notifier()).applyServerDelete(*removal);
+        // The global service holds the registry: it may remove any server of the list, and says
+        // where each one is. A READY after the first one follows a lost connection, perhaps a
+        // restart of the service with servers at new addresses: the list is read again, and the
+        // gateways reconnect to what it names.
+        auto readies = std::make_shared<int>(0);
+        ref.own(qor->events().listen([container, readies](const GatewayEvent& event) {
+            ServerNotifier& servers = container->read(serverProvider.notifier());
+            if (const auto* removal = std::get_if<ServerDeleteEvent>(&event)) {
+                servers.applyServerDelete(*removal);
+            } else if (const auto* update = std::get_if<ServerUpdateEvent>(&event)) {
+                if (const QJsonValue url = update->data.value(QLatin1String("cs_url")); url.isString())
+                    servers.applyAddress(update->serverId, url.toString());
+            } else if (std::holds_alternative<ReadyEvent>(event) && ++*readies > 1) {
+                servers.loadServers();
+            }
         }));
     }
     return {};

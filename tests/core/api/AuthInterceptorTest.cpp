@@ -5,6 +5,7 @@
 #include "ApiTestSupport.h"
 
 #include "core/api/AuthInterceptor.h"
+#include "core/api/CredentialRule.h"
 #include "core/api/HttpClientFactory.h"
 
 #include "core/diagnostics/StackTrace.h"
@@ -90,13 +91,18 @@ private slots:
         QTest::newRow("http loopback v6") << "http://[::1]:5000/api" << true;
         QTest::newRow("http elsewhere") << "http://cs.example.com/api" << false;
         QTest::newRow("other scheme") << "ftp://127.0.0.1/x" << false;
+        // The gateways follow the same rule.
+        QTest::newRow("wss") << "wss://cs.example.com/api/v1/gateway" << true;
+        QTest::newRow("ws loopback") << "ws://127.0.0.1:5000/api/v1/gateway" << true;
+        QTest::newRow("ws elsewhere") << "ws://cs.example.com/api/v1/gateway" << false;
+        QTest::newRow("ws lookalike host") << "ws://127.0.0.1.example.com/api/v1/gateway" << false;
     }
 
     void mayCarryBearer()
     {
         QFETCH(QString, url);
         QFETCH(bool, allowed);
-        QCOMPARE(AuthInterceptor::mayCarryBearer(QUrl(url)), allowed);
+        QCOMPARE(mayCarryCredentials(QUrl(url)), allowed);
     }
 
     void expiredTokenRefreshesAndRetriesOnce()

@@ -257,6 +257,63 @@ private slots:
         QVERIFY2(error->message().contains(messagePart), qPrintable(error->message()));
     }
 
+    // Every answer is held to the size and total time of its kind: a huge chunked answer and a
+    // trickle, each of which would hold the client for good, end with a clear error.
+    void answerLimits_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<qint64>("chunkBytes");
+        QTest::addColumn<int>("intervalMs");
+        QTest::addColumn<qint64>("maxBytes");    // 0: the kind's own
+        QTest::addColumn<int>("totalMs");        // 0: the kind's own
+        QTest::addColumn<int>("failure");
+        QTest::addColumn<QString>("messagePart");
+        QTest::newRow("endless JSON page") << int(AnswerKind::Json) << qint64(64 * 1024) << 0 << qint64(0) << 0
+                                           << int(FailureKind::AnswerTooLarge) << "16 MiB";
+        QTest::newRow("endless image, lower cap") << int(AnswerKind::Image) << qint64(64 * 1024) << 0
+                                                  << qint64(1024 * 1024) << 0 << int(FailureKind::AnswerTooLarge)
+                                                  << "1 MiB";
+        // Each part comes well inside the receive time-out: only the total time stops it.
+        QTest::newRow("trickle") << int(AnswerKind::Json) << qint64(8) << 40 << qint64(0) << 600
+                                 << int(FailureKind::TotalTimeout) << "0.6 s";
+        QTest::newRow("announced length over the cap") << int(AnswerKind::File) << qint64(0) << 0
+                                                       << qint64(1024 * 1024) << 0 << int(FailureKind::AnswerTooLarge)
+                                                       << "1 MiB";
+    }
+
+    void answerLimits()
+    {
+        QFETCH(int, kind);
+        QFETCH(qint64, chunkBytes);
+        QFETCH(int, intervalMs);
+        QFETCH(qint64, maxBytes);
+        QFETCH(int, totalMs);
+        QFETCH(int, failure);
+        QFETCH(QString, messagePart);
+        Fault fault{"GET", "/api/v1/test/echo", {}, 1, 0, false, std::nullopt};
+        fault.streamChunkBytes = chunkBytes;
+        fault.streamIntervalMs = intervalMs;
+        if (chunkBytes == 0)
+            fault.reply = Reply::bytes(QByteArray(2 * 1024 * 1024, 'x'), "application/octet-stream");
+        service->control().injectFault(fault);
+        RequestOptions options;
+        options.answerKind = AnswerKind(kind);
+        if (intervalMs > 0)
+            options.receiveTimeout = Milliseconds(400);  // well above the trickle's pace
+        if (maxBytes > 0)
+            options.maxAnswerBytes = maxBytes;
+        if (totalMs > 0)
+            options.totalTimeout = Milliseconds(totalMs);
+        auto client = plainClient();
+        const auto outcome = runToEnd(client->get(QStringLiteral("/api/v1/test/echo"), {}, options), 20000);
+        const auto error = outcome.errorAs<TransportFailure>();
+        QVERIFY2(error, qPrintable(outcome.errorText()));
+        QCOMPARE(int(error->kind), failure);
+        QVERIFY2(error->message.contains(messagePart), qPrintable(error->message));
+        // Through the guarded client it is an error with that text for the user's line.
+        QCOMPARE(ApiError::fromTransportException(*error).message(), error->message);
+    }
+
     // A client that goes while its request waits for the answer (its own network manager goes
     // with it): the request ends as cancelled instead of waiting for good.
     void clientDestroyedInFlight()

@@ -635,42 +635,115 @@ private slots:
 
     void logout_data()
     {
-        QTest::addColumn<bool>("serverFails");
-        QTest::newRow("server answers") << false;
-        QTest::newRow("server fails") << true;
+        QTest::addColumn<QString>("service");
+        QTest::addColumn<int>("logoutCalls");
+        QTest::addColumn<bool>("sessionEnded");
+        QTest::newRow("server answers") << "answers" << 1 << true;
+        // The bearer has run out: a fresh one is taken with the refresh token and the session
+        // still ends on the service.
+        QTest::newRow("access token expired") << "expired" << 2 << true;
+        QTest::newRow("server fails") << "fails" << 1 << false;
     }
 
     void logout()
     {
-        QFETCH(bool, serverFails);
+        QFETCH(QString, service);
+        QFETCH(int, logoutCalls);
+        QFETCH(bool, sessionEnded);
         signInDemo();
         const QString refresh = h->stored(refreshKey);
         int disconnects = 0;
         h->registry().addGatewayDisconnector([&] { ++disconnects; });
         h->preferences->setStringList(mutedChannelIdsKey, {QStringLiteral("c1")});
-        if (serverFails)
+        if (service == QLatin1String("fails"))
             fault("POST", QStringLiteral("/api/v1/auth/logout"), Reply::error(500, QStringLiteral("boom"), QStringLiteral("internal")));
-        service->control().clearJournal();
+        if (service == QLatin1String("expired"))
+            this->service->control().expireAccessTokens();
+        this->service->control().clearJournal();
 
         QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(true));
         QVERIFY(!finish(h->notifier().logout()));
-        QCOMPARE(h->stateName(), QStringLiteral("AuthUnauthenticated"));
+        // Signed out either way; when the service could not be told, the sign-in page says so.
+        if (sessionEnded) {
+            QCOMPARE(h->stateName(), QStringLiteral("AuthUnauthenticated"));
+        } else {
+            QCOMPARE(h->stateName(), QStringLiteral("AuthError"));
+            QVERIFY(std::get<AuthError>(h->state()).message.contains(QStringLiteral("could not be reached")));
+        }
         QCOMPARE(h->preferences->getBool(ResilientSecureStorage::sessionHintKey), std::optional<bool>(false));
-        QCOMPARE(requests(QStringLiteral("/api/v1/auth/logout"), "POST"), 1);
-        QVERIFY(service->control().journal().first().bearer);
+        QCOMPARE(requests(QStringLiteral("/api/v1/auth/logout"), "POST"), logoutCalls);
+        QCOMPARE(requests(QStringLiteral("/api/v1/auth/refresh"), "POST"), service == QLatin1String("expired") ? 1 : 0);
+        QVERIFY(this->service->control().journal().first().bearer);
         QCOMPARE(disconnects, 1);
         QVERIFY(!h->hasStored(accessKey));
         QVERIFY(!h->hasStored(refreshKey));
         QVERIFY(!h->preferences->contains(mutedChannelIdsKey));
         QCOMPARE(h->token(), QString());
         QCOMPARE(h->container->read(currentUserIdProvider), std::optional<QString>());
-        // The service ended the session: its refresh token is refused from now on.
-        QCOMPARE(service->world().checkRefreshToken(refresh).status == devservice::TokenStatus::Valid, serverFails);
+        // When the service ended the session, its refresh token is refused from now on.
+        QCOMPARE(this->service->world().checkRefreshToken(refresh).status == devservice::TokenStatus::Valid, !sessionEnded);
 
         // Signed out, a second sign-out does nothing.
         QVERIFY(!finish(h->notifier().logout()));
-        QCOMPARE(requests(QStringLiteral("/api/v1/auth/logout"), "POST"), 1);
+        QCOMPARE(requests(QStringLiteral("/api/v1/auth/logout"), "POST"), logoutCalls);
         QCOMPARE(disconnects, 1);
+    }
+
+    // Two copies of the client on one keyring. With a profile each, each keeps its own account
+    // through refreshes. On one profile, the copy that signs in as another account wins the
+    // store, and the first one signs out with a notice instead of going on as that account.
+    void profilesOnOneKeyring_data()
+    {
+        QTest::addColumn<bool>("sameProfile");
+        QTest::newRow("two profiles") << false;
+        QTest::newRow("one profile") << true;
+    }
+
+    void profilesOnOneKeyring()
+    {
+        QFETCH(bool, sameProfile);
+        QTemporaryDir profiles;
+        const QString first = KeychainSecureStore::profileService(profiles.filePath(QStringLiteral("first")));
+        const QString second = sameProfile ? first : KeychainSecureStore::profileService(profiles.filePath(QStringLiteral("second")));
+        if (!runToEnd(KeychainSecureStore::probe(first)).value.value_or(false))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        const auto storeOf = [](const QString& profile) {
+            return overrideWithValue(secureStoreProvider,
+                                     std::shared_ptr<SecureStore>(std::make_shared<KeychainSecureStore>(profile)));
+        };
+        AuthHarness demo(*service, {storeOf(first)});
+        QVERIFY(demo.settle());
+        QVERIFY(!finish(demo.notifier().login(demoEmail, demoPassword)));
+        QCOMPARE(demo.stateName(), QStringLiteral("AuthAuthenticated"));
+        const QString demoId = service->demoUser()->userId;
+
+        AuthHarness chough(*service, {storeOf(second)});
+        QVERIFY(chough.settle());
+        QVERIFY(!finish(chough.notifier().login(QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password"))));
+        QCOMPARE(chough.stateName(), QStringLiteral("AuthAuthenticated"));
+        const QString choughId = *chough.container->read(currentUserIdProvider);
+        QVERIFY(choughId != demoId);
+
+        const auto refreshed = runToEnd(demo.notifier().refreshToken());
+        if (sameProfile) {
+            QVERIFY(refreshed.error);
+            QCOMPARE(demo.stateName(), QStringLiteral("AuthError"));
+            QVERIFY(std::get<AuthError>(demo.state()).message.contains(QStringLiteral("another account")));
+            QCOMPARE(demo.token(), QString());
+        } else {
+            QVERIFY2(refreshed.ok(), qPrintable(describeException(refreshed.error).text()));
+            QCOMPARE(demo.container->read(currentUserIdProvider), std::optional<QString>(demoId));
+            // Requests of the first copy still act as its own account.
+            std::unique_ptr<AuthApi> api = demo.container->read(apiClientProvider)->auth();
+            const auto me = runToEnd(api->getCurrentUser());
+            QVERIFY(me.ok());
+            QCOMPARE(me.value->userId(), demoId);
+        }
+        // The other copy's session is untouched either way.
+        QVERIFY(runToEnd(chough.notifier().refreshToken()).ok());
+        QCOMPARE(chough.container->read(currentUserIdProvider), std::optional<QString>(choughId));
+        QVERIFY(!finish(chough.notifier().logout()));
+        QVERIFY(!finish(demo.notifier().logout()));
     }
 
     // A refresh still on the wire when the user signs out must not bring the session back.

@@ -53,7 +53,11 @@ public:
     QString stateName() { return authStateName(state()); }
     QString token() { return container->read(authTokenProvider); }
     std::optional<QString> bootstrapToken() { return container->read(authBootstrapTokenProvider); }
-    QString stored(const QString& key) const { return secure->entries().value(key); }
+    QString stored(const QString& key) const { return storedToken(key).value; }
+    StoredToken storedToken(const QString& key) const
+    {
+        return ResilientSecureStorage::decodeEntry(secure->entries().value(key));
+    }
     bool hasStored(const QString& key) const { return secure->entries().contains(key); }
     UserSessionRegistry& registry() { return *container->read(userSessionRegistryProvider); }
 

@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QCoroTimer>
@@ -61,6 +62,11 @@ private:
         co_await timer;
     }
 };
+
+std::optional<QString> valueOf(const std::optional<StoredToken>& token)
+{
+    return token ? std::optional<QString>(token->value) : std::nullopt;
+}
 
 const QString accessKey = ResilientSecureStorage::accessTokenKey;
 const QString refreshKey = ResilientSecureStorage::refreshTokenKey;
@@ -146,8 +152,8 @@ private slots:
         prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("old-access-token"));
         prefs->setString(ResilientSecureStorage::oldEntryKey(refreshKey), QStringLiteral("old-refresh-token"));
         const ResilientSecureStorage store(secure, prefs);
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("old-access-token")));
-        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>(QStringLiteral("old-refresh-token")));
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>(QStringLiteral("old-access-token")));
+        QCOMPARE(valueOf(run(store.read(refreshKey))), std::optional<QString>(QStringLiteral("old-refresh-token")));
         // Read once, moved into the secure store: the plain entries are gone.
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(refreshKey)));
@@ -155,8 +161,8 @@ private slots:
         // The first refresh writes both (refreshKey token first).
         run(store.write(refreshKey, QStringLiteral("new-refresh-token")));
         run(store.write(accessKey, QStringLiteral("new-access-token")));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("new-access-token")));
-        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>(QStringLiteral("new-refresh-token")));
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>(QStringLiteral("new-access-token")));
+        QCOMPARE(valueOf(run(store.read(refreshKey))), std::optional<QString>(QStringLiteral("new-refresh-token")));
         QVERIFY(fileHoldsNone({"old-access-token", "old-refresh-token", "new-access-token", "new-refresh-token"}));
     }
 
@@ -169,7 +175,7 @@ private slots:
         prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("stale-value"));
         const ResilientSecureStorage store(secure, prefs);
         run(store.write(accessKey, QStringLiteral("fresh-value")));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("fresh-value")));
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>(QStringLiteral("fresh-value")));
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
     }
 
@@ -180,16 +186,16 @@ private slots:
         if (!setUpBackend(backend))
             QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
         const ResilientSecureStorage store(secure, prefs);
-        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(refreshKey))), std::optional<QString>());
         // A key that exists only as an old entry.
         prefs->setString(ResilientSecureStorage::oldEntryKey(refreshKey), QStringLiteral("only-old"));
         run(store.remove(refreshKey));
         QVERIFY(!prefs->contains(ResilientSecureStorage::oldEntryKey(refreshKey)));
-        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(refreshKey))), std::optional<QString>());
         // And one in the secure store.
         run(store.write(accessKey, QStringLiteral("secure-value")));
         run(store.remove(accessKey));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>());
     }
 
     // Without a reachable store (none answers, or the keychain module cannot be opened): read
@@ -215,9 +221,9 @@ private slots:
         }
         const ResilientSecureStorage store(unreachable, prefs);
         prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("kept-old-token"));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("kept-old-token")));
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>(QStringLiteral("kept-old-token")));
         QVERIFY(prefs->contains(ResilientSecureStorage::oldEntryKey(accessKey)));
-        QCOMPARE(run(store.read(refreshKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(refreshKey))), std::optional<QString>());
         QVERIFY_THROWS_EXCEPTION(SecureStorageError, run(store.write(refreshKey, QStringLiteral("refused-token"))));
         QVERIFY(fileHoldsNone({"refused-token"}));
         run(store.remove(accessKey));
@@ -232,10 +238,10 @@ private slots:
         prefs->setString(ResilientSecureStorage::oldEntryKey(accessKey), QStringLiteral("old-token"));
         auto waiting = std::make_shared<WaitingSecureStore>();
         auto storage = std::make_unique<ResilientSecureStorage>(waiting, prefs);
-        QCoro::Task<std::optional<QString>> read = storage->read(accessKey);
+        QCoro::Task<std::optional<StoredToken>> read = storage->read(accessKey);
         QCoro::Task<void> write = storage->write(refreshKey, QStringLiteral("new-refresh"));
         storage.reset();
-        QCOMPARE(run(std::move(read)), std::optional<QString>(QStringLiteral("old-token")));
+        QCOMPARE(valueOf(run(std::move(read))), std::optional<QString>(QStringLiteral("old-token")));
         run(std::move(write));
         QCOMPARE(run(waiting->inner.read(accessKey)), std::optional<QString>(QStringLiteral("old-token")));
         QCOMPARE(run(waiting->inner.read(refreshKey)), std::optional<QString>(QStringLiteral("new-refresh")));
@@ -262,10 +268,10 @@ private slots:
         QCOMPARE(hint(), Hint::NoSession);
         // Stale both ways: the secure store changed behind the hint's back.
         run(secure->write(accessKey, QStringLiteral("restored-token")));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>(QStringLiteral("restored-token")));
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>(QStringLiteral("restored-token")));
         QCOMPARE(hint(), Hint::Session);
         run(secure->remove(accessKey));
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>());
         QCOMPARE(hint(), Hint::NoSession);
         QVERIFY(fileHoldsNone({"hinted-token", "restored-token", "refresh-only"}));
     }
@@ -278,7 +284,7 @@ private slots:
         auto memory = std::make_shared<InMemorySecureStore>();
         memory->setAvailable(false);
         const ResilientSecureStorage store(memory, prefs);
-        QCOMPARE(run(store.read(accessKey)), std::optional<QString>());
+        QCOMPARE(valueOf(run(store.read(accessKey))), std::optional<QString>());
         QCOMPARE(ResilientSecureStorage::sessionHint(*prefs), ResilientSecureStorage::SessionHint::Session);
     }
 
@@ -340,6 +346,44 @@ private slots:
         run(std::move(write));
         QCOMPARE(run(secure->read(accessKey)), std::optional<QString>(QStringLiteral("second")));
         QCOMPARE(run(secure->read(refreshKey)), std::optional<QString>(QStringLiteral("kept")));
+    }
+
+    // A token keeps the user it was issued to; one of an older version (a bare value in the
+    // store, or an old plain entry) has no owner. The observer and the hint see the token alone.
+    void tokensKeepTheirUser_data() { addBackends(); }
+    void tokensKeepTheirUser()
+    {
+        QFETCH(QString, backend);
+        if (!setUpBackend(backend))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        const ResilientSecureStorage store(secure, prefs);
+        QHash<QString, QString> seen;
+        ResilientSecureStorage::setValueObserver([&](const QString& key, const QString& value) { seen[key] = value; });
+        run(store.write(accessKey, QStringLiteral("owned-token"), QStringLiteral("user-1")));
+        QCOMPARE(run(store.read(accessKey)), std::optional<StoredToken>(StoredToken{QStringLiteral("owned-token"), QStringLiteral("user-1")}));
+        QCOMPARE(seen.value(accessKey), QStringLiteral("owned-token"));
+        run(secure->write(refreshKey, QStringLiteral("bare-token")));
+        QCOMPARE(run(store.read(refreshKey)), std::optional<StoredToken>(StoredToken{QStringLiteral("bare-token"), QString()}));
+        ResilientSecureStorage::setValueObserver({});
+        QVERIFY(fileHoldsNone({"owned-token", "bare-token"}));
+    }
+
+    // Each profile (data directory) groups its own entries; the default store is this process's.
+    void profilesHaveTheirOwnGroup()
+    {
+        const QString first = KeychainSecureStore::profileService(dir.filePath(QStringLiteral("first")));
+        QVERIFY(first != KeychainSecureStore::profileService(dir.filePath(QStringLiteral("second"))));
+        QCOMPARE(KeychainSecureStore::profileService(dir.filePath(QStringLiteral("first/"))), first);
+        QCOMPARE(KeychainSecureStore::profileService(),
+                 KeychainSecureStore::profileService(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
+        if (!setUpBackend(QStringLiteral("keychain")))
+            QSKIP("no Secret Service on this machine (scripts/test starts one where it can)");
+        KeychainSecureStore mine(first);
+        KeychainSecureStore other(KeychainSecureStore::profileService(dir.filePath(QStringLiteral("second"))));
+        run(mine.write(accessKey, QStringLiteral("first-profile-token")));
+        QCOMPARE(run(other.read(accessKey)), std::optional<QString>());
+        QCOMPARE(run(mine.read(accessKey)), std::optional<QString>(QStringLiteral("first-profile-token")));
+        run(mine.remove(accessKey));
     }
 
     void observerSeesValues()

@@ -180,6 +180,38 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, framework.initialize(QUrl(QStringLiteral("http://updates.example/feed"))));
     }
 
+    // Which key a release must be signed with: the built-in one; without it, the development key
+    // only for a feed on this machine; otherwise none, and no update is accepted.
+    void signingKeyChoice_data()
+    {
+        const QByteArray dev = UpdateData::devPublicKey();
+        const QString devHex = QString::fromLatin1(dev.toHex());
+        const QByteArray release(32, '\x07');
+        QTest::addColumn<QByteArray>("builtIn");
+        QTest::addColumn<QString>("feed");
+        QTest::addColumn<QString>("localKey");
+        QTest::addColumn<QByteArray>("expected");
+        const QString local = QStringLiteral("http://127.0.0.1:48080/corvidhall-updates/win/live");
+        const QString published = QStringLiteral("https://updates.corvidhall.app/corvidhall-updates/win/live");
+        QTest::newRow("built in, public feed") << release << published << devHex << release;
+        QTest::newRow("built in, local feed") << release << local << devHex << release;
+        QTest::newRow("none, public feed") << QByteArray() << published << devHex << QByteArray();
+        QTest::newRow("none, local feed") << QByteArray() << local << devHex << dev;
+        QTest::newRow("none, localhost feed") << QByteArray() << QStringLiteral("http://localhost:1/f") << devHex << dev;
+        QTest::newRow("none, plain remote feed") << QByteArray() << QStringLiteral("http://10.0.0.5/f") << devHex << QByteArray();
+        QTest::newRow("none, local feed, no key") << QByteArray() << local << QString() << QByteArray();
+        QTest::newRow("none, local feed, short key") << QByteArray() << local << QStringLiteral("abcd") << QByteArray();
+    }
+
+    void signingKeyChoice()
+    {
+        QFETCH(QByteArray, builtIn);
+        QFETCH(QString, feed);
+        QFETCH(QString, localKey);
+        QFETCH(QByteArray, expected);
+        QCOMPARE(updatePublicKeyFor(builtIn, QUrl(feed), localKey), expected);
+    }
+
     void startUpLineAndTheScheduledChecks()
     {
         FakeClock clock;

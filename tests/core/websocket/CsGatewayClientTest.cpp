@@ -517,6 +517,19 @@ private slots:
         QCOMPARE(clock->timeToNextTimer() <= 30000ms, true);
     }
 
+    // The token goes out in the first command: an unencrypted gateway on another host is never
+    // opened (and not tried again), as REST keeps its bearer from plain http there.
+    void plainGatewayToAnotherHostIsRefused()
+    {
+        token = QStringLiteral("secret-token");
+        CsGatewayClient client(QStringLiteral("ws://cs.example.com/api/v1/gateway"), [this] { return token; }, {}, clock.get());
+        client.connect();
+        QTest::qWait(50);
+        QCOMPARE(client.state(), GatewayConnectionState::disconnected);
+        QCOMPARE(client.reconnectAttempts(), 0);
+        QCOMPARE(clock->activeTimerCount(), 0);
+    }
+
     void disposedClientStaysSilent()
     {
         auto client = makeClient();

@@ -199,7 +199,7 @@ private slots:
         QTest::newRow("404") << "m.stl" << "/missing" << "[model3d] fallback (m.stl): fetch returned empty/null";
         QTest::newRow("empty body") << "m.stl" << "/empty" << "[model3d] fallback (m.stl): fetch returned empty/null";
         QTest::newRow("declared over the cap")
-            << "m.stl" << "/declared-too-big" << "[model3d] fallback (m.stl): fetch returned empty/null";
+            << "m.stl" << "/declared-too-big" << "[model3d] fallback (m.stl): model download exceeded the size cap";
         QTest::newRow("streams over the cap")
             << "m.stl" << "/streams-too-much" << "[model3d] fallback (m.stl): model download exceeded the size cap";
         QTest::newRow("six redirects") << "m.stl" << "/hop/5" << "[model3d] fallback (m.stl): fetch returned empty/null";

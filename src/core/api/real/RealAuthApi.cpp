@@ -1,6 +1,7 @@
 #include "core/api/real/RealAuthApi.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/CredentialRule.h"
 #include "core/api/real/AnswerReading.h"
 
 namespace ch {
@@ -55,6 +56,16 @@ QCoro::Task<void> RealAuthApi::logout()
 {
     GuardedHttpClient client = guarded();
     co_await client.post(QStringLiteral("/api/v1/auth/logout"));
+}
+
+QCoro::Task<void> RealAuthApi::logoutWithToken(QString accessToken)
+{
+    if (!mayCarryCredentials(QUrl(bareGlobal_->options().baseUrl)))
+        throw ApiError(ApiNetworkError{QStringLiteral("The token may not be sent over an unencrypted connection")});
+    RequestOptions options;
+    options.headers.append({"Authorization", "Bearer " + accessToken.toUtf8()});
+    GuardedHttpClient client(bareGlobal_);
+    co_await client.post(QStringLiteral("/api/v1/auth/logout"), {}, {}, std::move(options));
 }
 
 QCoro::Task<User> RealAuthApi::updateProfile(QString displayName)

@@ -18,6 +18,7 @@ public:
     QCoro::Task<RefreshResult> refreshToken(QString refreshToken) override;
     QCoro::Task<User> getCurrentUser() override;
     QCoro::Task<void> logout() override;
+    QCoro::Task<void> logoutWithToken(QString accessToken) override;
     QCoro::Task<User> updateProfile(QString displayName) override;
     QCoro::Task<void> changePassword(QString currentPassword, QString newPassword, QString newPasswordConfirm) override;
     QCoro::Task<PrivacyResult> updatePrivacy(std::optional<QString> dmPrivacy,

@@ -1,14 +1,12 @@
 #include "shared/widgets/message_views/RarityImageProvider.h"
 
+#include "core/api/MediaFetch.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 #include "shared/widgets/message_views/MessageHtml.h"
 
 #include <QFont>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QPainter>
 #include <QPainterPath>
-#include <QThread>
 #include <QThreadPool>
 #include <QUrl>
 
@@ -150,24 +148,10 @@ QQuickImageResponse* RarityImageProvider::requestImageResponse(const QString& id
         response->finish({});
         return response;
     }
-    // One network manager per thread that asks (the image reader's thread has its own loop); it
-    // goes with that thread, deleted there as the thread finishes.
-    static thread_local QNetworkAccessManager* nam = nullptr;
-    if (!nam) {
-        nam = new QNetworkAccessManager;
-        QObject::connect(QThread::currentThread(), &QThread::finished, [] { delete std::exchange(nam, nullptr); });
-    }
-    QNetworkRequest request{QUrl(payload)};
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setTransferTimeout(15000);
-    QNetworkReply* reply = nam->get(request);
-    QObject::connect(reply, &QNetworkReply::finished, response, [reply, response, tier] {
-        reply->deleteLater();
+    MediaFetch::fetchThen(QUrl(payload), AnswerKind::Image, response, [response, tier](const MediaFetch::Result& result) {
         QImage image;
-        if (reply->error() == QNetworkReply::NoError) {
-            const QByteArray bytes = reply->read(4 * 1024 * 1024);
-            image.loadFromData(bytes);
-        }
+        if (result.ok())
+            image.loadFromData(result.bytes);
         if (tier == 0)
             response->finishPlain(image);
         else

@@ -1,12 +1,10 @@
 #include "shared/widgets/model_3d/Model3dViewer.h"
 
+#include "core/api/MediaFetch.h"
 #include "core/diagnostics/GuardedTask.h"
 
 #include <QDesktopServices>
 #include <QFutureWatcher>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <exception>
@@ -58,84 +56,30 @@ QString stripUrlSecrets(const QString& text, const QUrl& url)
 
 ModelFetch::ModelFetch(const QUrl& url, qint64 cap, std::chrono::milliseconds stallTimeout, std::function<void(Result)> done,
                        QObject* parent)
-    : QObject(parent), url_(url), cap_(cap), done_(std::move(done)), nam_(new QNetworkAccessManager(this))
+    : QObject(parent), done_(std::move(done))
 {
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
+    MediaFetch::Options options;
+    options.maxBytes = cap;
     // A server that stops sending ends the download instead of holding it open for ever.
-    request.setTransferTimeout(int(stallTimeout.count()));
-    reply_ = nam_->get(request);
-    connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
-        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && status.toInt() >= 300 && status.toInt() < 400)
-            return; // a redirect being followed
-        if (status.isValid() && status.toInt() != 200)
-            return fail(kEmptyFetch);
-        const QVariant length = reply_->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > cap_)
-            fail(kEmptyFetch);
-    });
-    connect(reply_, &QNetworkReply::readyRead, this, [this] {
-        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (!ownFailure_.isEmpty() || (status.isValid() && status.toInt() != 200)) {
-            reply_->skip(reply_->bytesAvailable()); // nothing of it is kept
-            return;
-        }
-        body_.append(reply_->readAll());
-        if (body_.size() > cap_)
-            fail(kOverCap);
-    });
-    connect(reply_, &QNetworkReply::finished, this, &ModelFetch::onFinished);
-}
-
-ModelFetch::~ModelFetch()
-{
-    finished_ = true;
-    if (reply_) {
-        reply_->disconnect(this);
-        reply_->abort();
-    }
-}
-
-void ModelFetch::fail(const QString& text)
-{
-    if (!ownFailure_.isEmpty() || finished_)
-        return;
-    ownFailure_ = text;
-    // Aborted from the event loop, not from inside the reply's own signal.
-    QMetaObject::invokeMethod(reply_, &QNetworkReply::abort, Qt::QueuedConnection);
-}
-
-void ModelFetch::onFinished()
-{
-    if (finished_)
-        return;
-    finished_ = true;
-    Result result;
-    const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!ownFailure_.isEmpty()) {
-        result.failure = ownFailure_;
-    } else if (reply_->error() != QNetworkReply::NoError) {
-        // Only the transfer time-out cancels a reply that we did not abort ourselves.
-        if (reply_->error() == QNetworkReply::OperationCanceledError)
+    options.stallTimeout = stallTimeout;
+    MediaFetch::fetchThen(url, AnswerKind::File, this, [this, url](const MediaFetch::Result& fetched) {
+        Result result;
+        if (fetched.ok() && fetched.status == 200)
+            result.bytes = fetched.bytes;
+        else if (fetched.kind == FailureKind::ReceiveTimeout)
             result.failure = QStringLiteral("model download timed out");
-        else if (status.isValid())
+        else if (fetched.kind == FailureKind::AnswerTooLarge)
+            result.failure = kOverCap;
+        else if (fetched.ok() || fetched.status > 0 || fetched.kind == FailureKind::Cancelled)
             result.failure = kEmptyFetch;
         else
-            result.failure = stripUrlSecrets(reply_->errorString(), url_);
-    } else {
-        body_.append(reply_->readAll());
-        if (status.toInt() != 200 || body_.isEmpty() || body_.size() > cap_)
-            result.failure = kEmptyFetch;
-        else
-            result.bytes = std::move(body_);
-    }
-    reply_->deleteLater();
-    reply_ = nullptr;
-    auto done = std::move(done_);
-    done(std::move(result)); // may delete this
+            result.failure = stripUrlSecrets(fetched.failure, url);
+        auto finish = std::move(done_);
+        finish(std::move(result)); // may delete this
+    }, options);
 }
+
+ModelFetch::~ModelFetch() = default;
 
 // ---- Model3dViewer ----
 

@@ -16,8 +16,6 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
 
 namespace ch {
 
@@ -36,9 +34,8 @@ std::optional<Mesh> parseModel(const QByteArray& bytes, const QString& ext, cons
 // signed download address never reaches a log line.
 QString stripUrlSecrets(const QString& text, const QUrl& url);
 
-// One capped download with its own plain network client (no bearer token, no interceptors).
-// `done` gets the body, or none with the failure's text. Deleting the object aborts the transfer
-// and drops the result.
+// One capped download through the client's one fetch path (no bearer token, no interceptors).
+// `done` gets the body, or none with the failure's text. Deleting the object drops the result.
 class ModelFetch : public QObject {
     Q_OBJECT
 public:
@@ -51,17 +48,7 @@ public:
     ~ModelFetch() override;
 
 private:
-    void fail(const QString& text);
-    void onFinished();
-
-    QUrl url_;
-    qint64 cap_;
     std::function<void(Result)> done_;
-    QNetworkAccessManager* nam_;
-    QNetworkReply* reply_ = nullptr;
-    QByteArray body_;
-    QString ownFailure_;
-    bool finished_ = false;
 };
 
 // The loader behind the viewer frame: the name and size test, the download, the parse on a
