@@ -1,8 +1,9 @@
 #pragma once
 
-// The parts the record benchmarks share: the two bare parses of a page of records, the floor under
-// reading records from it, reading the records through QJsonDocument, and the goal: records from
-// bytes at least twice as fast as a bare QJsonDocument parse, each side freeing what it made.
+// The parts the record benchmarks share: the two bare parses of a page of records, reading the
+// records through QJsonDocument, and the goal: records from bytes in at most twice the time of a
+// bare simdjson parse of the same bytes (the parser the records are read with), each side freeing
+// what it made.
 
 #include <QByteArray>
 #include <QJsonArray>
@@ -45,16 +46,24 @@ void recordsFromQJsonDocument(benchmark::State& state, const QByteArray& page) {
     state.SetBytesProcessed(state.iterations() * page.size());
 }
 
-// Side by side: a bare QJsonDocument parse of the page against the records read from its bytes,
-// both freed inside the timed part. Returns the exit code (1 when the goal is missed).
+// Side by side: a bare simdjson parse of the page (the floor), a bare QJsonDocument parse (for
+// scale) and the records read from its bytes, each freed inside the timed part. Returns the exit
+// code (1 when the goal is missed).
 template <class R>
 int recordsGoal(const char* what, const QByteArray& page, int rounds = 21) {
     SideBySide sides(std::string(what) + ": a page of " + std::to_string(page.size() / 1000) + " kB");
-    const Side& floor = sides.add("QJsonDocument::fromJson (floor)", [&page] { (void)QJsonDocument::fromJson(page); });
+    // One parser kept across rounds, as the record reader keeps one per thread.
+    simdjson::dom::parser parser;
+    const Side& floor = sides.add("bare simdjson parse (floor)", [&] {
+        simdjson::dom::element doc;
+        benchmark::DoNotOptimize(parser.parse(page.constData(), size_t(page.size())).get(doc));
+    });
+    const Side& qt = sides.add("bare QJsonDocument::fromJson", [&page] { (void)QJsonDocument::fromJson(page); });
     const Side& records = sides.add("records from bytes (simdjson)", [&page] { (void)ch::parseRecordList<R>(page); });
     sides.run(rounds);
+    std::printf("  records / QJsonDocument parse: %.2f\n", records.median() / qt.median());
     Goals goals;
-    goals.atLeast(std::string(what) + ": floor / records (speed-up)", floor.median() / records.median(), 2.0);
+    goals.atMost(std::string(what) + ": records / bare simdjson parse", records.median() / floor.median(), 2.0);
     return goals.exitCode();
 }
 

@@ -1,24 +1,28 @@
 #pragma once
 
 // The local service on a thread of its own, for benchmarks whose figures must hold the client's
-// work only: everything that touches the service runs on its thread, the caller waiting.
+// work only: everything that touches the service runs on its thread, the caller waiting. The
+// service is a DevService, or anything that holds one (the tests' fixture).
 
 #include "devservice/DevService.h"
 
 #include <QObject>
 #include <QThread>
 
+#include <functional>
 #include <memory>
 
 namespace chbench {
 
+template <class Service = ch::devservice::DevService>
 class ServiceThread {
 public:
-    ServiceThread()
+    // `make` builds the service on its thread, so that its sockets and timers live there.
+    explicit ServiceThread(std::function<std::unique_ptr<Service>()> make = [] { return std::make_unique<Service>(); })
     {
         thread_.start();
         context_.moveToThread(&thread_);
-        run([this] { service_ = std::make_unique<ch::devservice::DevService>(); });
+        run([&] { service_ = make(); });
     }
     ~ServiceThread()
     {
@@ -45,7 +49,7 @@ private:
 
     QThread thread_;
     QObject context_;
-    std::unique_ptr<ch::devservice::DevService> service_;
+    std::unique_ptr<Service> service_;
 };
 
 } // namespace chbench

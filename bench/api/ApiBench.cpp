@@ -30,7 +30,7 @@ class StaticSession final : public AuthSession {
 public:
     QString token;
     int refreshes = 0;
-    chbench::ServiceThread* service = nullptr;
+    chbench::ServiceThread<>* service = nullptr;
     QString userId;
     QString accessToken() const override { return token; }
     QString authStateName() const override { return QStringLiteral("AuthAuthenticated"); }

@@ -1,11 +1,18 @@
 // 100 community servers at their own addresses with 50 channels each (5,000 channels), 10 of
-// every server's channels unread. Measures, min and median over the rounds:
+// every server's channels unread, the local service on a thread of its own. Measures, min and
+// median over the rounds:
 // - seeding: from a fresh set of gateway clients to every server's counts in the state, against
-//   one round trip of the unread request (goal: within 1.5 times);
+//   one round trip of the unread request (goal: within 1.5 times). Every unread answer is held
+//   back by a fixed delay, so that the figure measures how well the 100 requests overlap rather
+//   than how fast one thread of the local service answers 100 loopback requests;
 // - loading one server's channels and subscribing them;
 // - memory of ChannelState per channel;
 // - the work from one MESSAGE_CREATE on a client's stream to the raised count (goal < 1 ms).
+// The goals compare medians; exits non-zero when one is missed.
+//   build/bench/channels/bench_channel_state [rounds [delay ms]]
 
+#include "../ServiceThread.h"
+#include "../SideBySide.h"
 #include "support/ClientHarness.h"
 
 #include "features/channels/ChannelNotifier.h"
@@ -35,11 +42,10 @@ constexpr int unreadPerServer = 10;
 struct Figures {
     std::vector<double> values;
     void add(double v) { values.push_back(v); }
+    double median() const { return chbench::medianOf(values); }
     void print(const char* what, const char* unit) const
     {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%-44s min %10.3f  median %10.3f %s\n", what, sorted.front(), sorted[sorted.size() / 2], unit);
+        std::printf("%-44s min %10.3f  median %10.3f %s\n", what, chbench::minOf(values), median(), unit);
     }
 };
 
@@ -69,22 +75,34 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 5;
 
-    DevServiceFixture service(DevServiceFixture::Seed::Empty);
-    devservice::World& world = service.world();
-    devservice::User& user = world.addUser("bench@corvidhall.test", "bench-password", "bench", "Bench");
-    devservice::ServerData& data = world.part<devservice::ServerData>();
-    for (int s = 0; s < serverCount; ++s) {
-        devservice::CommunityServer& server = world.addCommunityServer(QStringLiteral("Server %1").arg(s), QStringLiteral("s%1").arg(s), user.userId);
-        for (int c = 0; c < channelsPerServer; ++c) {
-            devservice::Channel& channel = world.addChannel(server.serverId, QStringLiteral("channel-%1").arg(c), "text");
-            if (c < unreadPerServer)
-                data.setUnread(user.userId, channel.channelId, 1 + c);
-        }
-        if (service.service().startCommunityServer(server.serverId).isEmpty())
-            qFatal("a listener did not start");
-    }
+    const int delayMs = argc > 2 ? std::max(1, QString::fromLocal8Bit(argv[2]).toInt()) : 100;
 
-    ClientHarness client(service);
+    chbench::ServiceThread<DevServiceFixture> service([] { return std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Empty); });
+    QString globalUrl;
+    service.with([&](DevServiceFixture& fixture) {
+        devservice::World& world = fixture.world();
+        devservice::User& user = world.addUser("bench@corvidhall.test", "bench-password", "bench", "Bench");
+        devservice::ServerData& data = world.part<devservice::ServerData>();
+        for (int s = 0; s < serverCount; ++s) {
+            devservice::CommunityServer& server = world.addCommunityServer(QStringLiteral("Server %1").arg(s), QStringLiteral("s%1").arg(s), user.userId);
+            for (int c = 0; c < channelsPerServer; ++c) {
+                devservice::Channel& channel = world.addChannel(server.serverId, QStringLiteral("channel-%1").arg(c), "text");
+                if (c < unreadPerServer)
+                    data.setUnread(user.userId, channel.channelId, 1 + c);
+            }
+            if (fixture.service().startCommunityServer(server.serverId).isEmpty())
+                qFatal("a listener did not start");
+        }
+        devservice::Fault hold;
+        hold.method = "GET";
+        hold.path = QStringLiteral("/api/v1/channels/unread");
+        hold.count = -1;
+        hold.delayMs = delayMs;
+        fixture.control().injectFault(hold);
+        globalUrl = fixture.globalUrl();
+    });
+
+    ClientHarness client(globalUrl);
     if (!client.signIn("bench@corvidhall.test", "bench-password"))
         qFatal("sign-in failed");
     ProviderContainer& c = client.c();
@@ -166,12 +184,15 @@ int main(int argc, char* argv[])
         perChannel = (heapInUse() - before) / size_t(std::max<qsizetype>(1, state.channels.size()));
     }
 
-    std::printf("%d servers, %d channels, %d rounds (a shared machine: read the minimum)\n", serverCount,
-                serverCount * channelsPerServer, rounds);
+    std::printf("%d servers, %d channels, %d rounds, unread answers held %d ms, load %s\n", serverCount,
+                serverCount * channelsPerServer, rounds, delayMs, chbench::loadAverages().c_str());
     roundTrip.print("one unread round trip", "ms");
     seeding.print("seeding 100 addresses", "ms");
     load.print("load and subscribe one server", "ms");
     event.print("gateway event to unread count", "us/event");
     std::printf("%-44s %10zu bytes (channel record, count and server entries)\n", "ChannelState per channel", perChannel);
-    return 0;
+    chbench::Goals goals;
+    goals.atMost("seeding 100 addresses / one round trip", seeding.median() / roundTrip.median(), 1.5);
+    goals.atMost("gateway event to unread count (ms)", event.median() / 1e3, 1.0);
+    return goals.exitCode();
 }

@@ -5,22 +5,18 @@
 //    arrivals into one open channel: the first and the last thousand side by side, as the
 //    cost must not grow with the list;
 //  - parsing 10,000 message texts with the wire-format reader, in MB/s, beside a plain UTF-8
-//    decode of the same bytes;
-//  - uploading a file through the whole pipeline on loopback against a bare PUT of the same
-//    bytes to a fresh slot.
+//    decode of the same bytes.
+// Uploads are measured in bench/upload.
 //
 //   bench_conversation [runs]
 // Exits with 1 when a goal it prints is missed.
 
 #include "../OfflineContainer.h"
-#include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/database/AppDatabase.h"
 #include "core/database/MessageCacheRepository.h"
 #include "core/state/Microtask.h"
-#include "devservice/DevService.h"
-#include "features/chat/AttachmentUploadPipeline.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/CsChannelTransport.h"
 #include "shared/widgets/message_text/MessageText.h"
@@ -28,7 +24,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -78,15 +73,6 @@ void finish(QCoro::Task<T> task)
     }(std::move(task), done);
     waitFor([&] { return done; });
 }
-
-class TokenSession final : public AuthSession {
-public:
-    QString token;
-    QString accessToken() const override { return token; }
-    QString authStateName() const override { return QStringLiteral("AuthAuthenticated"); }
-    QCoro::Task<QString> refreshToken() override { co_return token; }
-    QCoro::Task<void> logout() override { co_return; }
-};
 
 Message makeMessage(int i, const QString& channel)
 {
@@ -222,99 +208,6 @@ void parsing(int runs)
                 mb, mb / p.min, mb / p.median, mb / s.min, mb / s.median);
 }
 
-// ---- upload throughput
-
-// Awaits `task` into `out` (left empty when it throws). A named coroutine: lambda coroutines with
-// by-value parameters are miscompiled by GCC 12.
-QCoro::Task<bool> succeeded(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
-
-template <class T>
-QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& out)
-{
-    try {
-        out = co_await std::move(task);
-    } catch (const std::exception& e) {
-        std::printf("upload: %s\n", e.what());
-    }
-}
-
-bool uploads(int runs)
-{
-    devservice::DevService service;
-    service.world().seedDemo();
-    if (!service.start(0)) {
-        std::printf("upload: the local service did not start\n");
-        return false;
-    }
-    const devservice::User* demo = service.world().userByEmail(QStringLiteral("demo@corvidhall.test"));
-    const devservice::CommunityServer& commons = service.world().servers().front();
-    auto session = std::make_shared<TokenSession>();
-    session->token = service.control().issueTokens(demo->userId).accessToken;
-    ProviderContainer container(std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
-    ProviderContainer* held = &container;
-    auto api = std::make_shared<RealApiClient>(*held, [held] { return activeCsBaseUrl(*held); }, service.globalUrl());
-    container.read(selectedCsUrlProvider.notifier()).select(service.csUrl(commons.serverId));
-    std::shared_ptr<AttachmentApi> attachments(api->attachments());
-
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("payload.bin"));
-    const qint64 size = 24 * 1024 * 1024;  // within the service's 25 MiB limit
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray(size, 'u'));
-    }
-    const QString channelId = commons.channels.front().channelId;
-    std::vector<double> pipeline;
-    std::vector<double> bare;
-    for (int r = 0; r < runs; ++r) {
-        AttachmentUploadPipeline notifier(attachments, false, channelId, std::nullopt);
-        QElapsedTimer t;
-        t.start();
-        finish(notifier.addFiles({path}));
-        waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
-        pipeline.push_back(double(t.nsecsElapsed()) / 1e9);
-        if (notifier.items().isEmpty() || (notifier.items().first().status() != PendingStatus::scanning
-                                           && notifier.items().first().status() != PendingStatus::available)) {
-            std::printf("upload: the pipeline did not store the file\n");
-            return false;
-        }
-
-        std::optional<InitUploadResult> slot;
-        QCoro::Task<void> slotRun =
-            storeResult(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size),
-                        slot);
-        waitFor([&] { return slotRun.isReady(); });
-        if (!slot) {
-            std::printf("upload: no slot for the bare PUT\n");
-            return false;
-        }
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        t.restart();
-        std::optional<bool> put;
-        QCoro::Task<void> runPut =
-            storeResult(succeeded(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream"))), put);
-        waitFor([&] { return runPut.isReady(); });
-        bare.push_back(double(t.nsecsElapsed()) / 1e9);
-        if (!put)
-            std::printf("bare PUT to %s did not store the bytes\n", qPrintable(slot->uploadUrl));
-    }
-    const double mb = double(size) / 1e6;
-    const Figures p = figures(pipeline);
-    const Figures b = figures(bare);
-    const bool met = b.median / p.median >= 0.9;
-    std::printf("upload 24 MiB on loopback: pipeline (read, slot, PUT) best %.0f MB/s median %.0f MB/s; bare PUT best %.0f MB/s median %.0f MB/s; median ratio %.2f (goal >= 0.9) %s\n",
-                mb / p.min, mb / p.median, mb / b.min, mb / b.median, b.median / p.median, met ? "met" : "MISSED");
-    service.stop();
-    return met;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -324,6 +217,5 @@ int main(int argc, char** argv)
     bool met = openFromCache(runs);
     met = gatewayEvent() && met;
     parsing(runs);
-    met = uploads(std::min(runs, 5)) && met;
     return met ? 0 : 1;
 }

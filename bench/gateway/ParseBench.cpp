@@ -1,9 +1,12 @@
 // Gateway frame reading: frames per second through parseGatewayFrame for a realistic mix (message
 // creates with attachments and mentions, typing, presence) against bare QJsonDocument parsing of
-// the same frames. Median of the rounds. Built with the project, never run by the tests:
+// the same frames (goal: at least half its rate), median of the rounds; exits non-zero on a miss
+// or an unreadable frame. Built with the project, never run by the tests:
 //   build/bench/gateway/bench_gateway_parse [rounds]
 
 #include "core/websocket/GatewayEvent.h"
+
+#include "../SideBySide.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -121,6 +124,9 @@ int main(int argc, char** argv)
     std::printf("parseGatewayFrame (UTF-8 bytes): %10.0f frames/s\n", p);
     std::printf("parseGatewayFrame (text frame):  %10.0f frames/s\n", pt);
     std::printf("bare QJsonDocument:              %10.0f frames/s\n", b);
-    std::printf("parser / bare: %.2f (goal: at least 0.50)\n", p / b);
-    return failures == 0 ? 0 : 1;
+    std::printf("load %s\n", chbench::loadAverages().c_str());
+    chbench::Goals goals;
+    goals.atLeast("parser / bare QJsonDocument (frames/s)", p / b, 0.5);
+    goals.atMost("unreadable frames", failures, 0);
+    return goals.exitCode();
 }

@@ -5,7 +5,10 @@
 // MicFrame: one 10 ms frame (48 kHz mono) through the engine's audio processing (echo
 // cancellation, gain control, noise suppression) and into its audio source: the work the
 // capture path adds per frame (goal < 0.5 ms, 5 % of real time). EngineLoad reports, as
-// counters, the load and start-up time and the resident memory the engine adds.
+// counters, the load and start-up time and the resident memory the engine adds. Exits non-zero
+// when the mean processed frame misses its goal.
+#include "../SideBySide.h"
+
 #include "features/voice/settings/VoiceActivityGate.h"
 #include "platform/media_engine/EngineObjects.h"
 #include "platform/media_engine/FfiLibrary.h"
@@ -14,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <string>
@@ -33,6 +37,8 @@ long residentKb()
 
 long g_rssBeforeLoadKb = 0;
 long g_rssAfterLoadKb = 0;
+// The mean milliseconds of one processed frame, from the last MicFrame run with processing.
+double g_processedFrameMs = -1;
 
 void EngineLoad(benchmark::State& state)
 {
@@ -66,6 +72,7 @@ void MicFrame(benchmark::State& state)
     const auto clean = speechLike(480 * 100);
     std::vector<int16_t> frame(480);
     size_t at = 0;
+    const auto started = std::chrono::steady_clock::now();
     for (auto _ : state) {
         std::copy_n(clean.begin() + qsizetype(at), 480, frame.begin());
         at = (at + 480) % clean.size();
@@ -75,6 +82,9 @@ void MicFrame(benchmark::State& state)
         // Let the engine's answers reach the queue as the UI loop would.
         QCoreApplication::processEvents();
     }
+    if (processing && state.iterations() > 0)
+        g_processedFrameMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count()
+                             / double(state.iterations());
     state.counters["frame_share_of_realtime"] =
         benchmark::Counter(double(state.iterations()) * 0.01, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
@@ -104,5 +114,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     ch::FfiClient::instance().dispose();
-    return 0;
+    std::printf("load %s\n", chbench::loadAverages().c_str());
+    chbench::Goals goals;
+    // A filter that left the processed frame out measures nothing to hold against the goal.
+    if (g_processedFrameMs >= 0)
+        goals.atMost("one processed 10 ms frame, mean (ms)", g_processedFrameMs, 0.5);
+    return goals.exitCode();
 }

@@ -1,6 +1,6 @@
 // Bytes to finished records: reading a page of users from simdjson, against a bare QJsonDocument
-// parse and a bare simdjson parse of the same bytes. Exits non-zero when the records are not read
-// at least twice as fast as the bare QJsonDocument parse.
+// parse and a bare simdjson parse of the same bytes. Exits non-zero when reading the records takes
+// more than twice the bare simdjson parse.
 #include "models/Server.h"
 #include "models/User.h"
 

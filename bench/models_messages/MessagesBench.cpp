@@ -1,8 +1,7 @@
 // Bytes to finished message records: a page of 10,000 messages with attachments, reactions,
 // mentions, embeds, replies and emoji rolls read from simdjson, against a bare QJsonDocument parse
 // and a bare simdjson parse of the same bytes; the memory of a message; comparing two equal lists.
-// Exits non-zero when the records are not read at least twice as fast as the bare QJsonDocument
-// parse.
+// Exits non-zero when reading the records takes more than twice the bare simdjson parse.
 #include "models/Message.h"
 
 #include "../RecordPageBench.h"

@@ -1,7 +1,10 @@
 // bench_notifications: the time from an event put on the app event bus to the notification
 // service's decision (the operating-system notification handed to the platform, here recorded),
 // and from playMessageSound to the player started, for the first sound of the process (which
-// loads the media engine) and warm (the pool of players full). Prints min and median.
+// loads the media engine) and warm (the pool of players full). Prints min and median; the goals
+// compare medians, and the benchmark exits non-zero when one is missed or an event was not shown.
+#include "../SideBySide.h"
+
 #include "core/notifications/AppEventBus.h"
 #include "core/notifications/MutePreferences.h"
 #include "core/notifications/NotificationService.h"
@@ -113,5 +116,10 @@ int main(int argc, char* argv[])
     std::printf("%-36s %7.3f ms %7.3f ms  < 1 ms\n", "event to decision", d.min, d.median);
     std::printf("%-36s %7.1f ms %9s\n", "first message sound (engine loads)", first, "");
     std::printf("%-36s %7.1f ms %7.1f ms  < 20 ms\n", "warm message sound", w.min, w.median);
-    return 0;
+    std::printf("load %s\n", chbench::loadAverages().c_str());
+    chbench::Goals goals;
+    goals.atMost("event to decision (ms)", d.median, 1.0);
+    goals.atMost("warm message sound (ms)", w.median, 20.0);
+    goals.atMost("events not shown", rounds - platform->shown, 0);
+    return goals.exitCode();
 }

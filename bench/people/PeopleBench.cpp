@@ -4,8 +4,11 @@
 // - a presence update fanned out to 5,000 visible people, each with its own live status watcher
 //   (PresenceWatch, as every avatar's dot uses): from the update to every watcher having been
 //   told (goal: < 5 ms).
+// The goals compare medians; exits non-zero when one is missed.
 //
 //   build/bench/people/bench_people [rounds]
+
+#include "../SideBySide.h"
 
 #include "features/dms/DmListNotifier.h"
 #include "features/presence/PresenceNotifier.h"
@@ -35,11 +38,10 @@ constexpr int visiblePeople = 5000;
 struct Figures {
     std::vector<double> values;
     void add(double v) { values.push_back(v); }
+    double median() const { return chbench::medianOf(values); }
     void print(const char* what, const char* unit) const
     {
-        std::vector<double> sorted = values;
-        std::sort(sorted.begin(), sorted.end());
-        std::printf("%-52s min %9.3f  median %9.3f %s\n", what, sorted.front(), sorted[sorted.size() / 2], unit);
+        std::printf("%-52s min %9.3f  median %9.3f %s\n", what, chbench::minOf(values), median(), unit);
     }
 };
 
@@ -145,9 +147,12 @@ int main(int argc, char** argv)
         ProviderContainer::setApp(nullptr);
     }
 
-    std::printf("people stores, %d rounds\n", rounds);
+    std::printf("people stores, %d rounds, load %s\n", rounds, chbench::loadAverages().c_str());
     build.print("DM list: build from 1,000 channels", "ms");
     reorder.print("DM list: reorder on a new message (goal < 2 ms)", "ms");
     fanout.print("presence: one update to 5,000 watchers (goal < 5 ms)", "ms");
-    return 0;
+    chbench::Goals goals;
+    goals.atMost("DM list: reorder on a new message (ms)", reorder.median(), 2.0);
+    goals.atMost("presence: one update to 5,000 watchers (ms)", fanout.median(), 5.0);
+    return goals.exitCode();
 }

@@ -1,9 +1,13 @@
 // Start-up against its floor, side by side in one run: from process start to the first frame of
 // the first page a person can use (the sign-in page when signed out, the shell when signed in),
 // and the resident memory at 2 s, for the client and for the floor (a Material window of the
-// same controls as the sign-in page, loaded through the QML engine). Offscreen. Goal: at most
-// 1.3x the floor's time and 1.5x its memory, signed out and signed in; exits non-zero when one is
-// missed. The largest resident mappings of the last start of each kind are printed as well.
+// same controls as the sign-in page, loaded through the QML engine). Offscreen. Three kinds of
+// start: signed out with the profile of earlier starts (which remembers that no session is
+// stored), signed out with a fresh profile (a first start: nothing remembered), and signed in.
+// Goals: signed out, either way, at most 1.3x the floor's time and 1.5x its memory; signed in at
+// most 1.5x its time and 1.6x its memory (the floor draws six controls, the shell ~300 objects).
+// Exits non-zero when one is missed. The largest resident mappings of the last start of each kind
+// are printed as well.
 //
 // The signed-in runs need the Secret Service (run it as scripts/with-test-keyring bench_startup, so
 // that a keyring of its own in a temporary folder takes the tokens)
@@ -258,11 +262,15 @@ int main(int argc, char* argv[])
     // "--log": every log line of the client with its time since the process started, and the last
     // start of each kind printed, to see what a first frame waits for.
     const bool log = argc > 2 && QByteArray(argv[2]) == "--log";
-    QProcessEnvironment env = environment(home.path(), service.url());
-    if (log) {
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
-        env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
-    }
+    const auto environmentAt = [&](const QString& at) {
+        QProcessEnvironment env = environment(at, service.url());
+        if (log) {
+            env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("corvidhall.*=true"));
+            env.insert(QStringLiteral("QT_MESSAGE_PATTERN"), QStringLiteral("%{time process} %{category}: %{message}"));
+        }
+        return env;
+    };
+    const QProcessEnvironment env = environmentAt(home.path());
     // The client's profile is the data folder below this run's home.
     const QString profile = ch::KeychainSecureStore::profileService(home.path() + QStringLiteral("/data/CorvidHall"));
     const auto keychain = std::make_shared<ch::KeychainSecureStore>(profile);
@@ -300,10 +308,10 @@ int main(int argc, char* argv[])
 
     const QString client = qEnvironmentVariableIsSet("CH_STARTUP_CLIENT") ? qEnvironmentVariable("CH_STARTUP_CLIENT")
                                                                            : QStringLiteral(CORVIDHALL_EXE);
-    std::vector<double> floorMs, floorRss, outMs, outRss, inMs, inRss;
-    std::vector<Split> floorSplit, outSplit, inSplit;
-    QByteArray lastOut, lastIn;
-    Sample lastOutSample, lastInSample;
+    std::vector<double> floorMs, floorRss, outMs, outRss, freshMs, freshRss, inMs, inRss;
+    std::vector<Split> floorSplit, outSplit, freshSplit, inSplit;
+    QByteArray lastOut, lastFresh, lastIn;
+    Sample lastOutSample, lastFreshSample, lastInSample;
     const auto keep = [](const Sample& s, std::vector<double>& ms, std::vector<double>& rss, std::vector<Split>& split) {
         ms.push_back(s.firstUsableMs);
         rss.push_back(s.rssMiB);
@@ -315,9 +323,14 @@ int main(int argc, char* argv[])
         signOut();
         const Sample out = measure(client, env, &lastOut);
         lastOutSample = out;
+        // A profile of its own for each first start, outside the measured time.
+        QTemporaryDir freshHome;
+        const Sample fresh = measure(client, environmentAt(freshHome.path()), &lastFresh);
+        lastFreshSample = fresh;
         if (round >= 0) {
             keep(floor, floorMs, floorRss, floorSplit);
             keep(out, outMs, outRss, outSplit);
+            keep(fresh, freshMs, freshRss, freshSplit);
         }
         if (tokens && signInStored()) {
             Sample in = measure(client, env, &lastIn);
@@ -347,25 +360,30 @@ int main(int argc, char* argv[])
     };
     row("floor", floorMs, floorRss, floorSplit);
     row("client, signed out", outMs, outRss, outSplit);
+    row("client, signed out, first", freshMs, freshRss, freshSplit);
     if (tokens)
         row("client, signed in", inMs, inRss, inSplit);
     if (log)
-        std::printf("the last signed-out start:\n%s\nthe last signed-in start:\n%s\n", lastOut.constData(), lastIn.constData());
+        std::printf("the last signed-out start:\n%s\nthe last first start:\n%s\nthe last signed-in start:\n%s\n", lastOut.constData(),
+                    lastFresh.constData(), lastIn.constData());
     printMappings("signed out", lastOutSample);
+    printMappings("signed out, first start", lastFreshSample);
     if (tokens)
         printMappings("signed in", lastInSample);
-    const auto check = [&](const char* what, const std::vector<double>& ms, const std::vector<double>& rss, const QByteArray& log) {
+    const auto check = [&](const char* what, const std::vector<double>& ms, const std::vector<double>& rss, const QByteArray& log,
+                           double timeLimit, double memoryLimit) {
         if (chbench::minOf(ms) < 0) {
             std::printf("  %s: a start did not reach its page; the last run said:\n%s\n", what, log.constData());
-            goals.atMost(std::string(what) + ": time / floor", 1e9, 1.3);
+            goals.atMost(std::string(what) + ": time / floor", 1e9, timeLimit);
             return;
         }
-        goals.atMost(std::string(what) + ": time / floor", chbench::medianOf(ms) / chbench::medianOf(floorMs), 1.3);
-        goals.atMost(std::string(what) + ": memory / floor", chbench::medianOf(rss) / chbench::medianOf(floorRss), 1.5);
+        goals.atMost(std::string(what) + ": time / floor", chbench::medianOf(ms) / chbench::medianOf(floorMs), timeLimit);
+        goals.atMost(std::string(what) + ": memory / floor", chbench::medianOf(rss) / chbench::medianOf(floorRss), memoryLimit);
     };
-    check("signed out", outMs, outRss, lastOut);
+    check("signed out", outMs, outRss, lastOut, 1.3, 1.5);
+    check("signed out, fresh profile", freshMs, freshRss, lastFresh, 1.3, 1.5);
     if (tokens)
-        check("signed in", inMs, inRss, lastIn);
+        check("signed in", inMs, inRss, lastIn, 1.5, 1.6);
     else
         goals.atMost("signed in: measured", 0, -1);
     return goals.exitCode();

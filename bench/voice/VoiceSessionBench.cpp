@@ -4,6 +4,9 @@
 //   measured on their own (goal: within 1.2 times);
 // - a roster update of 200 participants (a VOICE_STATE_UPDATE as the wiring hands it over) into
 //   the state (goal < 1 ms).
+// The goals compare medians; exits non-zero when one is missed.
+
+#include "../SideBySide.h"
 
 #include "media/FakeMediaEngine.h"
 #include "support/ClientHarness.h"
@@ -129,6 +132,9 @@ int main(int argc, char** argv)
         drainMicrotasks();
     }
     apply.print("roster of 200 participants into the state", "us");
-    std::printf("%s\n", ratio.median() <= 1.2 && apply.median() < 1000 ? "goals met" : "goals missed");
-    return 0;
+    std::printf("load %s\n", chbench::loadAverages().c_str());
+    chbench::Goals goals;
+    goals.atMost("join / (round trip + fake connect)", ratio.median(), 1.2);
+    goals.atMost("roster of 200 into the state (us)", apply.median(), 1000);
+    return goals.exitCode();
 }

@@ -27,9 +27,13 @@ namespace ch::test {
 class ClientHarness {
 public:
     explicit ClientHarness(DevServiceFixture& service, std::vector<Override> extra = {})
+        : ClientHarness(service.globalUrl(), std::move(extra))
+    {
+    }
+    // Against the service at `url` (one that runs on a thread of its own).
+    explicit ClientHarness(const QString& url, std::vector<Override> extra = {})
         : preferences(std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini"))))
     {
-        const QString url = service.globalUrl();
         std::vector<Override> overrides{
             overrideWithValue(preferenceStoreProvider, preferences),
             overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),

@@ -366,10 +366,12 @@ std::optional<QString> ChannelNotifier::onScreenChannel()
 
 void ChannelNotifier::mirrorCounts()
 {
-    const auto engine = [this]() -> ConversationUnreadCountsNotifier& { return ref_.read(unreadCountsProvider.notifier()); };
+    // Every change in one write: one per channel would copy the engine's table as many times.
+    QHash<QString, int> changed;
     mirror_.write(
-        state().unreadCounts, [&](const QString& id, int count) { engine().setChannelCount(id, count); },
-        [&](const QString& id) { engine().setChannelCount(id, 0); });
+        state().unreadCounts, [&](const QString& id, int count) { changed.insert(id, count); },
+        [&](const QString& id) { changed.insert(id, 0); });
+    ref_.read(unreadCountsProvider.notifier()).setChannelCounts(changed);
 }
 
 void ChannelNotifier::onEngineCounts(const ConversationUnreadCounts* previous, const ConversationUnreadCounts& next)

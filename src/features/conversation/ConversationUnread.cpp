@@ -9,6 +9,16 @@ void ConversationUnreadCountsNotifier::setChannelCount(const QString& channelId,
     setState(std::move(next));
 }
 
+void ConversationUnreadCountsNotifier::setChannelCounts(const QHash<QString, int>& counts)
+{
+    if (counts.isEmpty())
+        return;
+    ConversationUnreadCounts next = state();
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        next.channels.insert(it.key(), it.value());
+    setState(std::move(next));
+}
+
 void ConversationUnreadCountsNotifier::setDmCount(const QString& dmChannelId, int count)
 {
     ConversationUnreadCounts next = state();

@@ -26,6 +26,9 @@ public:
     ConversationUnreadCountsNotifier() : Notifier(ConversationUnreadCounts{}) {}
 
     void setChannelCount(const QString& channelId, int count);
+    // Several channels' counts in one new state (none when `counts` is empty): a list that writes
+    // thousands of counts does not copy the table once for each.
+    void setChannelCounts(const QHash<QString, int>& counts);
     void setDmCount(const QString& dmChannelId, int count);
     // A channel's count present and not 0 becomes 0; otherwise nothing changes.
     void clearChannelUnread(const QString& channelId);
