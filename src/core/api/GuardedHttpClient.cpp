@@ -36,9 +36,9 @@ QCoro::Task<HttpResponse> GuardedHttpClient::patch(QString path, HttpBody body)
     return guarded(client_->prepare("PATCH", std::move(path), std::move(body)));
 }
 
-QCoro::Task<HttpResponse> GuardedHttpClient::del(QString path, HttpBody body)
+QCoro::Task<HttpResponse> GuardedHttpClient::del(QString path, HttpBody body, RequestOptions options)
 {
-    return guarded(client_->prepare("DELETE", std::move(path), std::move(body)));
+    return guarded(client_->prepare("DELETE", std::move(path), std::move(body), {}, options));
 }
 
 } // namespace ch

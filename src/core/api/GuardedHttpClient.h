@@ -18,7 +18,7 @@ public:
                                    RequestOptions options = {}, ProgressCallback onSendProgress = {});
     QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, QueryParams query = {});
     QCoro::Task<HttpResponse> patch(QString path, HttpBody body = {});
-    QCoro::Task<HttpResponse> del(QString path, HttpBody body = {});
+    QCoro::Task<HttpResponse> del(QString path, HttpBody body = {}, RequestOptions options = {});
 
     const std::shared_ptr<HttpClient>& client() const { return client_; }
 

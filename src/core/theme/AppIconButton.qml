@@ -32,7 +32,12 @@ AbstractButton {
         border.color: Theme.primary
     }
 
-    ToolTip.visible: toolTip.length > 0 && hovered
+    // A press hides the tip until the pointer leaves: a dialog that the click opens covers the
+    // button, which then hears no leave and would keep its tip on screen behind the dialog.
+    property bool _tipAllowed: true
+    onPressed: _tipAllowed = false
+    onHoveredChanged: if (!hovered) _tipAllowed = true
+    ToolTip.visible: toolTip.length > 0 && hovered && _tipAllowed
     ToolTip.delay: 500
     ToolTip.text: toolTip
 }

@@ -35,6 +35,13 @@ QString AppTheme::fontFamily()
     return family;
 }
 
+QFont AppTheme::emojiFont(int pixelSize)
+{
+    QFont font(QString::fromLatin1(emojiFontFamily));
+    font.setPixelSize(pixelSize);
+    return font;
+}
+
 QFont AppTheme::font(const TextStyleData& style)
 {
     QFont font(fontFamily());

@@ -104,6 +104,13 @@ struct AppTheme {
     static bool preferredFontInstalled();
     static QFont font(const TextStyleData& style);
 
+    // The colour emoji face. Every emoji is drawn with it: the text faces hold black outline
+    // glyphs for many emoji (a heart, a laughing face) that the font fallback would pick first.
+    static constexpr const char* emojiFontFamily = "Noto Color Emoji";
+    // A font for emoji at `pixelSize` (the colour emoji face; what it lacks comes from the font
+    // fallback). Safe off the GUI thread: emoji pictures are drawn on workers.
+    static QFont emojiFont(int pixelSize);
+
     // Makes Qt Quick Controls' Material style dark with the palette's accent, primary,
     // background and foreground for every window of the process. Call before the first QML
     // engine (the style reads these settings once).

@@ -26,6 +26,8 @@ class ThemeObject : public QObject {
     Q_PROPERTY(bool preferredFontInstalled READ preferredFontInstalled CONSTANT)
     // The family of the icon font (see Icon).
     Q_PROPERTY(QString iconFontFamily READ iconFontFamily CONSTANT)
+    // The colour emoji face: the family of every text that shows emoji.
+    Q_PROPERTY(QString emojiFontFamily READ emojiFontFamily CONSTANT)
     // The font for ordinary text (body medium), for a window's `font`.
     Q_PROPERTY(QFont font READ font CONSTANT)
     Q_PROPERTY(QColor appBar READ appBar CONSTANT)
@@ -101,6 +103,7 @@ public:
     static QString fontFamily() { return AppTheme::fontFamily(); }
     static bool preferredFontInstalled() { return AppTheme::preferredFontInstalled(); }
     static QString iconFontFamily() { return ch::iconFontFamily(); }
+    static QString emojiFontFamily() { return QString::fromLatin1(AppTheme::emojiFontFamily); }
     static QFont font() { return AppTheme::font(AppTheme::bodyMedium); }
     static QColor appBar() { return QColor::fromRgba(AppTheme::appBar); }
     static QColor surface() { return QColor::fromRgba(AppTheme::surface); }

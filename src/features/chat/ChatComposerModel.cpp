@@ -18,6 +18,7 @@
 #include "features/dms/DmListNotifier.h"
 #include "features/servers/ServerPermissions.h"
 #include "features/servers/ServerSettingsState.h"
+#include "features/chat/ReplyQuote.h"
 #include "features/users/MentionCandidates.h"
 
 #include <QQmlEngine>
@@ -208,7 +209,16 @@ QVariantMap ChatComposerModel::replyingTo() const
     if (!attached())
         return {};
     const auto& m = container().read(conversationProvider(*attached())).replyingToMessage;
-    return m ? messageMap(*m) : QVariantMap();
+    if (!m)
+        return {};
+    QVariantMap out = messageMap(*m);
+    QHash<QString, QString> names;
+    for (const Member& member : members_)
+        names.insert(member.userId(), member.serverDisplayName().value_or(member.displayName().value_or(QString())));
+    for (auto [id, name] : authorNames().asKeyValueRange())
+        names.insert(id, name.toString());
+    out.insert(QStringLiteral("quoteText"), replyQuoteText(m->content(), m->mentions(), names));
+    return out;
 }
 
 QVariantList ChatComposerModel::pendingAttachments() const

@@ -1,6 +1,7 @@
 #include "features/chat/MessageListModel.h"
 
 #include "core/locale/AppDateFormatter.h"
+#include "features/chat/ReplyQuote.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
 #include <QCoreApplication>
@@ -537,10 +538,12 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
         const Message* target = state_.findMessage(*m.replyToId());
         QString authorId;
         QString text;
+        QList<MentionEntity> quotedMentions;
         bool deleted = false;
         if (target) {
             authorId = target->authorId();
             text = target->content();
+            quotedMentions = target->mentions();
             deleted = target->isDeleted();
         } else if (m.replyTo()) {
             authorId = m.replyTo()->authorId();
@@ -550,7 +553,8 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
             QString author = target && target->author() ? target->author()->displayName() : QString();
             if (author.isEmpty())
                 author = c.memberNames.value(authorId, QStringLiteral("Unknown"));
-            const QString shown = deleted ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Message deleted")) : applyEmojiShortcodes(text);
+            const QString shown = deleted ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Message deleted"))
+                                         : replyQuoteText(text, quotedMentions, c.memberNames);
             v.insert(QStringLiteral("reply"), QVariantMap{{QStringLiteral("messageId"), *m.replyToId()},
                                                           {QStringLiteral("authorName"), author},
                                                           {QStringLiteral("text"), shown},

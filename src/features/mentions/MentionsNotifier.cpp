@@ -1,6 +1,5 @@
 #include "features/mentions/MentionsNotifier.h"
 
-#include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/diagnostics/GuardedTask.h"
@@ -42,6 +41,15 @@ MentionsState afterLoad(MentionsState s)
     return s;
 }
 
+QStringList feedsOf(const ServerState& servers)
+{
+    QStringList out;
+    for (const Server& s : servers.servers)
+        if (!s.csUrl().isEmpty() && !out.contains(s.csUrl()))
+            out.append(s.csUrl());
+    return out;
+}
+
 } // namespace
 
 MentionsNotifier::MentionsNotifier(Ref& ref) : Notifier(MentionsState{}), ref_(ref)
@@ -57,6 +65,11 @@ MentionsNotifier::MentionsNotifier(Ref& ref) : Notifier(MentionsState{}), ref_(r
     // A new map of held roles (a sign-in, another selected backend, a prefetch, an own role
     // update) may change what the count of the selected server holds.
     ref.listen(selfHeldRolesProvider, [this](const HeldRoles*, const HeldRoles&) { startGuarded(refreshUnreadCount()); });
+    // Joining or leaving a server on another address adds or drops a feed.
+    ref.listen(serverProvider, [this](const ServerState* previous, const ServerState& next) {
+        if (!previous || feedsOf(*previous) != feedsOf(next))
+            startGuarded(refreshUnreadCount());
+    });
     ref.listen(csGatewayClientsProvider, [this](const CsGatewayClientsPtr*, const CsGatewayClientsPtr&) { attachCsGateways(); });
     ref.listen(qorGatewayClientProvider, [this](const std::shared_ptr<QorGatewayClient>*,
                                                 const std::shared_ptr<QorGatewayClient>&) { attachQorGateway(); });
@@ -190,20 +203,38 @@ void MentionsNotifier::maybeFlag(const Mention& m)
         AppEventBus::instance().add(MentionNotification{m.channelId, m.authorName, m.text});
 }
 
-QCoro::Task<MentionInboxPage> MentionsNotifier::safePage(bool global, int limit, std::optional<QString> before)
+QStringList MentionsNotifier::serverFeeds() const
 {
-    // With no server selected there is no server feed to ask (only the global one).
-    if (!global && activeCsBaseUrl(ref_).isEmpty())
-        co_return MentionInboxPage{};
+    return feedsOf(ref_.read(serverProvider));
+}
+
+std::optional<QString> MentionsNotifier::feedOf(const std::optional<QString>& serverId) const
+{
+    const Server* server = serverId ? ref_.read(serverProvider).find(*serverId) : nullptr;
+    if (!server || server->csUrl().isEmpty())
+        return std::nullopt;
+    return server->csUrl();
+}
+
+QCoro::Task<MentionInboxPage> MentionsNotifier::safePage(QString csUrl, int limit, std::optional<QString> before)
+{
+    const AliveToken alive = aliveToken();
+    const bool global = csUrl.isEmpty();
+    MentionInboxPage page;
     try {
         std::unique_ptr<MentionApi> api = ref_.read(apiClientProvider)->mentions();
         if (global)
-            co_return co_await api->getQorMentions(limit, before);
-        co_return co_await api->getMentions(limit, before);
+            page = co_await api->getQorMentions(limit, before);
+        else
+            page = co_await api->getMentions(limit, before, csUrl);
     } catch (...) {
         qCDebug(lcMentions).noquote() << "[MentionsNotifier] feed page failed: " + mentionsFailureText(std::current_exception());
+        co_return MentionInboxPage{};
     }
-    co_return MentionInboxPage{};
+    // A community server lists mentions only for the servers it hosts.
+    if (!global && alive)
+        page.mentions.removeIf([&](const MentionInboxItem& item) { return feedOf(item.serverId) != csUrl; });
+    co_return page;
 }
 
 QCoro::Task<void> MentionsNotifier::load()
@@ -215,17 +246,28 @@ QCoro::Task<void> MentionsNotifier::load()
         return s;
     });
     try {
-        auto csTask = safePage(false, pageSize, std::nullopt);
-        auto qorTask = safePage(true, pageSize, std::nullopt);
-        const MentionInboxPage cs = co_await std::move(csTask);
+        // Every feed is asked at once.
+        const QStringList feeds = serverFeeds();
+        std::vector<QCoro::Task<MentionInboxPage>> csTasks;
+        for (const QString& url : feeds)
+            csTasks.push_back(safePage(url, pageSize, std::nullopt));
+        auto qorTask = safePage(QString(), pageSize, std::nullopt);
+        QList<MentionInboxItem> items;
+        QHash<QString, QString> cursors;
+        for (size_t i = 0; i < csTasks.size(); ++i) {
+            const MentionInboxPage page = co_await std::move(csTasks[i]);
+            items += page.mentions;
+            if (page.nextCursor)
+                cursors.insert(feeds[qsizetype(i)], *page.nextCursor);
+        }
         const MentionInboxPage qor = co_await std::move(qorTask);
         if (!alive)
             co_return;
         MentionsState next = state();
-        next.items = mergeMentionFeeds(cs.mentions + qor.mentions);
-        next.csCursor = cs.nextCursor;
+        next.items = mergeMentionFeeds(items + qor.mentions);
+        next.csCursors = std::move(cursors);
         next.qorCursor = qor.nextCursor;
-        next.csExhausted = !cs.nextCursor;
+        next.csExhausted = next.csCursors.isEmpty();
         next.qorExhausted = !qor.nextCursor;
         next.isLoading = false;
         setState(std::move(next));
@@ -249,21 +291,30 @@ QCoro::Task<void> MentionsNotifier::loadMore()
     });
     try {
         const MentionsState at = state();
-        const bool askCs = !at.csExhausted && at.csCursor;
+        const QStringList feeds = at.csCursors.keys();
+        std::vector<QCoro::Task<MentionInboxPage>> csTasks;
+        for (const QString& url : feeds)
+            csTasks.push_back(safePage(url, pageSize, at.csCursors.value(url)));
         const bool askQor = !at.qorExhausted && at.qorCursor;
-        auto csTask = askCs ? safePage(false, pageSize, at.csCursor) : []() -> QCoro::Task<MentionInboxPage> { co_return MentionInboxPage{}; }();
-        auto qorTask = askQor ? safePage(true, pageSize, at.qorCursor) : []() -> QCoro::Task<MentionInboxPage> { co_return MentionInboxPage{}; }();
-        const MentionInboxPage cs = co_await std::move(csTask);
+        auto qorTask = askQor ? safePage(QString(), pageSize, at.qorCursor) : []() -> QCoro::Task<MentionInboxPage> { co_return MentionInboxPage{}; }();
+        QList<MentionInboxItem> items;
+        QHash<QString, QString> cursors;
+        for (size_t i = 0; i < csTasks.size(); ++i) {
+            const MentionInboxPage page = co_await std::move(csTasks[i]);
+            items += page.mentions;
+            // A feed without a further page is at its end.
+            if (page.nextCursor)
+                cursors.insert(feeds[qsizetype(i)], *page.nextCursor);
+        }
         const MentionInboxPage qor = co_await std::move(qorTask);
         if (!alive)
             co_return;
         MentionsState next = state();
-        next.items = mergeMentionFeeds(next.items + cs.mentions + qor.mentions);
-        if (cs.nextCursor)
-            next.csCursor = cs.nextCursor;
+        next.items = mergeMentionFeeds(next.items + items + qor.mentions);
+        next.csCursors = std::move(cursors);
         if (qor.nextCursor)
             next.qorCursor = qor.nextCursor;
-        next.csExhausted = next.csExhausted || !cs.nextCursor;
+        next.csExhausted = next.csCursors.isEmpty();
         next.qorExhausted = next.qorExhausted || !qor.nextCursor;
         next.isLoadingMore = false;
         setState(std::move(next));
@@ -284,10 +335,13 @@ QCoro::Task<void> MentionsNotifier::refreshUnreadCount()
     if (marksInFlight_ > 0)
         recountAfterMarks_ = true;
     try {
-        auto csTask = safePage(false, 1, std::nullopt);
-        auto qorTask = safePage(true, 1, std::nullopt);
-        const MentionInboxPage cs = co_await std::move(csTask);
-        const MentionInboxPage qor = co_await std::move(qorTask);
+        std::vector<QCoro::Task<MentionInboxPage>> tasks;
+        for (const QString& url : serverFeeds())
+            tasks.push_back(safePage(url, 1, std::nullopt));
+        tasks.push_back(safePage(QString(), 1, std::nullopt));
+        int total = 0;
+        for (auto& task : tasks)
+            total += (co_await std::move(task)).totalUnread;
         // A count asked for before a later change of it (a mark, a dismissal, a live mention,
         // another count) is out of date.
         if (!alive || generation != countGeneration_)
@@ -295,7 +349,7 @@ QCoro::Task<void> MentionsNotifier::refreshUnreadCount()
         if (marksInFlight_ > 0)
             co_return;
         MentionsState next = state();
-        next.globalUnread = cs.totalUnread + qor.totalUnread;
+        next.globalUnread = total;
         setState(std::move(next));
     } catch (...) {
     }
@@ -317,32 +371,33 @@ QCoro::Task<void> MentionsNotifier::markAllRead()
     if (items.isEmpty())
         co_return;
     ++marksInFlight_;
+    // The newest mention of each feed is its mark.
     std::optional<QString> globalMark;
-    std::optional<QString> serverMark;
+    QHash<QString, QString> serverMarks;
     for (const MentionInboxItem& item : items) {
-        std::optional<QString>& mark = item.kind == MentionSourceKind::dm ? globalMark : serverMark;
-        if (!mark)
-            mark = item.mentionId;
-        if (globalMark && serverMark)
-            break;
+        if (item.kind == MentionSourceKind::dm) {
+            if (!globalMark)
+                globalMark = item.mentionId;
+        } else if (const std::optional<QString> feed = feedOf(item.serverId); feed && !serverMarks.contains(*feed)) {
+            serverMarks.insert(*feed, item.mentionId);
+        }
     }
     try {
-        std::unique_ptr<MentionApi> csApi = ref_.read(apiClientProvider)->mentions();
-        std::unique_ptr<MentionApi> qorApi = ref_.read(apiClientProvider)->mentions();
-        const QString serverId = serverMark.value_or(QString());
-        const QString globalId = globalMark.value_or(QString());
-        auto csTask = serverMark ? csApi->markMentionsRead(serverId) : []() -> QCoro::Task<void> { co_return; }();
-        auto qorTask = globalMark ? qorApi->markQorMentionsRead(globalId) : []() -> QCoro::Task<void> { co_return; }();
-        std::exception_ptr failure;
-        try {
-            co_await std::move(csTask);
-        } catch (...) {
-            failure = std::current_exception();
+        std::unique_ptr<MentionApi> api = ref_.read(apiClientProvider)->mentions();
+        std::vector<QCoro::Task<void>> marks;
+        for (auto [url, id] : serverMarks.asKeyValueRange())
+            marks.push_back(api->markMentionsRead(id, url));
+        if (globalMark) {
+            const QString globalId = *globalMark;
+            marks.push_back(api->markQorMentionsRead(globalId));
         }
-        try {
-            co_await std::move(qorTask);
-        } catch (...) {
-            failure = std::current_exception();
+        std::exception_ptr failure;
+        for (auto& mark : marks) {
+            try {
+                co_await std::move(mark);
+            } catch (...) {
+                failure = std::current_exception();
+            }
         }
         if (failure)
             std::rethrow_exception(failure);
@@ -374,7 +429,9 @@ QCoro::Task<void> MentionsNotifier::deleteMention(MentionInboxItem item)
     try {
         std::unique_ptr<MentionApi> api = ref_.read(apiClientProvider)->mentions();
         const QString id = item.mentionId;
-        co_await api->deleteMention(id, item.kind == MentionSourceKind::dm);
+        const bool global = item.kind == MentionSourceKind::dm;
+        const std::optional<QString> feed = global ? std::nullopt : feedOf(item.serverId);
+        co_await api->deleteMention(id, global, feed);
     } catch (...) {
         if (!alive)
             co_return;

@@ -13,14 +13,16 @@
 
 namespace ch {
 
-// The mentions inbox across the selected community server's feed (channels and forum threads)
-// and the global service's feed (direct messages), with the unread count of the rail. It
+// The mentions inbox across the feeds of the community servers the user is on (channels and
+// forum threads; one feed per server address, whichever server is selected) and the global
+// service's feed (direct messages), with the unread count of the rail. It
 // watches every community-server gateway and the global gateway for new messages, posts and
 // comments that mention the user, and puts a notification of each server mention on the app
 // event bus. Operations never fail; their effects reach the caller through the state.
 //
-// An event of a community-server gateway counts only when its server is one of the user's on
-// that very backend: one backend cannot raise the count or notify for another's servers.
+// An event of a community-server gateway, or an item of a community-server feed, counts only when
+// its server is one of the user's on that very backend: one backend cannot raise the count,
+// notify or list mentions for another's servers.
 // Changes of the held roles refresh the count but keep the list, so an open inbox is not
 // emptied by a role update.
 class MentionsNotifier final : public Notifier<MentionsState> {
@@ -56,7 +58,13 @@ private:
     void cancelCsGateways();
     void attachQorGateway();
     void maybeFlag(const Mention& m);
-    QCoro::Task<MentionInboxPage> safePage(bool global, int limit, std::optional<QString> before);
+    // A page of the community-server feed at `csUrl`, or of the global feed when it is empty;
+    // a failure is logged and gives an empty page.
+    QCoro::Task<MentionInboxPage> safePage(QString csUrl, int limit, std::optional<QString> before);
+    // The addresses of the user's community servers, each once.
+    QStringList serverFeeds() const;
+    // The address of the listed server, or none.
+    std::optional<QString> feedOf(const std::optional<QString>& serverId) const;
 
     Ref& ref_;
     std::vector<Subscription> csEvents_;

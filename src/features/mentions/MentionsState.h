@@ -12,15 +12,18 @@
 
 namespace ch {
 
-// The mentions inbox: the merged feeds (newest first), their cursors and the unread counts.
+// The mentions inbox: the merged feeds (newest first), their cursors and the unread counts. The
+// feeds are the global service's and one per community-server address the user's servers use.
 struct MentionsState {
     QList<MentionInboxItem> items;
     bool isLoading = false;
     bool isLoadingMore = false;
     // The last failure of a load outside the page requests.
     std::optional<QString> error;
-    std::optional<QString> csCursor;
+    // The community-server feeds that have a further page: their address and cursor.
+    QHash<QString, QString> csCursors;
     std::optional<QString> qorCursor;
+    // Every community-server feed is at its end.
     bool csExhausted = false;
     bool qorExhausted = false;
     std::optional<QString> lastReadMentionId;

@@ -16,7 +16,7 @@ Item {
     property alias serverId: picker.serverId
     property alias alwaysFullToken: picker.alwaysFullToken
     readonly property EmojiPickerModel model: picker
-    readonly property string emojiFont: "Noto Color Emoji"
+    readonly property string emojiFont: Theme.emojiFontFamily
 
     implicitHeight: 340
 

@@ -13,6 +13,7 @@
 #include "features/chat/ChatComposerModel.h"
 #include "features/chat/ChatScreenModel.h"
 #include "features/chat/EmojiTextEditingController.h"
+#include "shared/widgets/composer/ComposerSuggestions.h"
 #include "support/ChatScreenFixture.h"
 
 using namespace ch;
@@ -156,6 +157,52 @@ private slots:
         type(QStringLiteral("mail@mag"));
         QTest::qWait(100);
         QVERIFY(!findVisibleQuickItem(screen, QStringLiteral("mentionSuggestions")));
+    }
+
+    // With the list open, the arrows move the highlight over the rows with wrap-around, Enter
+    // takes the highlighted candidate instead of sending, and Escape closes the list.
+    void mentionHighlightByKeyboard()
+    {
+        ComposerSuggestions* suggestions = composer()->findChild<ComposerSuggestions*>();
+        QVERIFY(suggestions);
+        focusInput();
+        type(QStringLiteral("to @"));
+        QTRY_VERIFY(suggestions->mentionShown());
+        const QVariantList rows = suggestions->mentionRows();
+        QVERIFY(rows.size() >= 3);
+        const auto highlighted = [&] {
+            QStringList out;
+            for (QQuickItem* row : visibleQuickItems(screen, QStringLiteral("mentionSuggestionRow")))
+                if (row->property("highlighted").toBool())
+                    out.append(row->property("modelData").toMap().value("id").toString());
+            return out;
+        };
+        QCOMPARE(suggestions->mentionSelected(), 0);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        QCOMPARE(suggestions->mentionSelected(), 2);
+        QCOMPARE(highlighted(), QStringList{rows[2].toMap().value("id").toString()});
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);
+        key(Qt::Key_Up);  // from the first row to the last
+        QCOMPARE(suggestions->mentionSelected(), int(rows.size()) - 1);
+        key(Qt::Key_Down);
+        key(Qt::Key_Down);
+        const QVariantMap chosen = rows[1].toMap();
+        const qsizetype before = data().messages(channelId).size();
+        key(Qt::Key_Return);
+        QTRY_VERIFY(!suggestions->mentionShown());
+        QCOMPARE(inputText(), QStringLiteral("to \uFFFC "));
+        QCOMPARE(data().messages(channelId).size(), before);
+        type(QStringLiteral("now"));
+        key(Qt::Key_Return);
+        QTRY_VERIFY(newest() && newest()->content == QStringLiteral("to ") + chosen.value("token").toString() + QStringLiteral(" now"));
+        // Escape closes the list and leaves the text as typed.
+        type(QStringLiteral("@"));
+        QTRY_VERIFY(suggestions->mentionShown());
+        key(Qt::Key_Escape);
+        QVERIFY(!suggestions->mentionShown());
+        QCOMPARE(inputText(), QStringLiteral("@"));
     }
 
     // Arrow Up in the empty input edits the newest own message; Enter saves; Escape leaves.

@@ -93,16 +93,17 @@ private slots:
 
     void loadsBothFeedsNewestFirstAndCountsUnread()
     {
-        // Commons: one read and one unread mention; the direct messages: two unread ones. The
-        // other servers' mentions are in their own feeds.
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
-        QCOMPARE(RailPeople::mentionsBadgeCount(c()), 3);
+        // Every server's feed counts, whichever is selected: Commons with one read and one
+        // unread mention, Night Owls with one unread; the direct messages: two unread ones.
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
+        QCOMPARE(RailPeople::mentionsBadgeCount(c()), 4);
         QVERIFY(!finish(inbox().load()));
         const MentionsState& s = state();
-        QCOMPARE(s.items.size(), 4);
+        QCOMPARE(s.items.size(), 5);
         QVERIFY(s.csExhausted && s.qorExhausted);
         QVERIFY(!s.isLoading);
         int dms = 0;
+        QHash<QString, int> servers;
         for (int i = 0; i < s.items.size(); ++i) {
             if (i > 0)
                 QVERIFY(s.items[i - 1].createdAt.microseconds() >= s.items[i].createdAt.microseconds());
@@ -115,21 +116,44 @@ private slots:
                 QVERIFY(item.dmChannelId);
             } else {
                 QCOMPARE(item.kind, MentionSourceKind::channelMessage);
-                QCOMPARE(item.serverId, std::optional<QString>(service->serverNamed("Corvid Commons").serverId));
+                ++servers[*item.serverId];
             }
         }
         QCOMPARE(dms, 2);
+        QCOMPARE(servers.value(service->serverNamed("Corvid Commons").serverId), 2);
+        QCOMPARE(servers.value(service->serverNamed("Night Owls").serverId), 1);
+    }
+
+    // Opened from the rail, the inbox has no server selected: the servers' mentions are listed
+    // all the same, each from its own server, and the marks go there.
+    void serverMentionsWithoutASelectedServer()
+    {
+        c().read(serverProvider.notifier()).clearSelection();
+        QVERIFY(!finish(inbox().load()));
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
+        int inCommons = 0;
+        for (const MentionInboxItem& item : state().items)
+            inCommons += item.serverId == commons;
+        QCOMPARE(inCommons, 2);
+        QCOMPARE(state().items.size(), 5);
+        QVERIFY(!finish(inbox().refreshUnreadCount()));
+        QCOMPARE(state().globalUnread, 4);
+        service->control().clearJournal();
+        QVERIFY(!finish(inbox().markAllRead()));
+        QCOMPARE(requests("POST", "/api/v1/mentions/read", commons), 1);
+        QVERIFY(!finish(inbox().refreshUnreadCount()));
+        QCOMPARE(state().globalUnread, 0);
     }
 
     void pagesUntilBothFeedsAreExhausted()
     {
         addDmMentions(35);
         QVERIFY(!finish(inbox().load()));
-        QCOMPARE(state().items.size(), 2 + 30);
+        QCOMPARE(state().items.size(), 3 + 30);
         QVERIFY(state().csExhausted);
         QVERIFY(!state().qorExhausted);
         QVERIFY(!finish(inbox().loadMore()));
-        QCOMPARE(state().items.size(), 2 + 37);
+        QCOMPARE(state().items.size(), 3 + 37);
         QVERIFY(state().qorExhausted);
         // Nothing further is asked for.
         service->control().clearJournal();
@@ -140,27 +164,29 @@ private slots:
     void markAllReadSendsOneMarkPerFeed()
     {
         // The count fetched at start lands first, so that it cannot undo the zero of the mark.
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
         QVERIFY(!finish(inbox().load()));
-        QString newestServer;
-        QString newestDm;
+        // The newest mention of each feed, by the listener that serves it.
+        QHash<QString, QString> newest;
         for (const MentionInboxItem& item : state().items) {
-            QString& mark = item.kind == MentionSourceKind::dm ? newestDm : newestServer;
-            if (mark.isEmpty())
-                mark = item.mentionId;
+            const QString feed = item.kind == MentionSourceKind::dm ? QStringLiteral("global") : *item.serverId;
+            if (!newest.contains(feed))
+                newest.insert(feed, item.mentionId);
         }
         service->control().clearJournal();
         QVERIFY(!finish(inbox().markAllRead()));
         QCOMPARE(state().globalUnread, 0);
         QCOMPARE(state().lastReadMentionId, std::optional<QString>(state().items.first().mentionId));
         const QString commons = service->serverNamed("Corvid Commons").serverId;
+        const QString owls = service->serverNamed("Night Owls").serverId;
         QCOMPARE(requests("POST", "/api/v1/mentions/read", commons), 1);
+        QCOMPARE(requests("POST", "/api/v1/mentions/read", owls), 1);
         QCOMPARE(requests("POST", "/api/v1/mentions/read", "global"), 1);
         for (const devservice::JournalEntry& e : service->control().journal()) {
             if (e.path != "/api/v1/mentions/read")
                 continue;
             const QString sent = QJsonDocument::fromJson(e.body).object().value("last_read_mention_id").toString();
-            QCOMPARE(sent, e.listener == "global" ? newestDm : newestServer);
+            QCOMPARE(sent, newest.value(e.listener));
         }
         // The service agrees.
         QVERIFY(!finish(inbox().refreshUnreadCount()));
@@ -172,7 +198,7 @@ private slots:
     void aCountAskedWhileMarkingAllReadKeepsThemRead()
     {
         QVERIFY(!finish(inbox().load()));
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
         service->control().injectFault(devservice::Fault{"POST", QStringLiteral("/api/v1/mentions/read"), {}, -1, 300, false, std::nullopt});
         QCoro::Task<void> marking = inbox().markAllRead();
         QVERIFY(!finish(inbox().refreshUnreadCount()));
@@ -184,7 +210,7 @@ private slots:
 
     void markAllReadOnAnEmptyListSendsNothing()
     {
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
         service->control().clearJournal();
         QVERIFY(!finish(inbox().markAllRead()));
         QCOMPARE(state().globalUnread, 0);
@@ -206,7 +232,7 @@ private slots:
         // may never be published: wait for the held roles to settle and for the count itself.
         const QString commons = service->serverNamed("Corvid Commons").serverId;
         QTRY_VERIFY_WITH_TIMEOUT(c().read(selfHeldRolesProvider).contains(commons), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
         QVERIFY(!finish(inbox().load()));
         const MentionInboxItem dm = [&] {
             for (const MentionInboxItem& i : state().items)
@@ -223,14 +249,14 @@ private slots:
             service->control().injectFault(fault);
         }
         auto task = inbox().deleteMention(dm);
-        QCOMPARE(state().items.size(), 3);
-        QCOMPARE(state().globalUnread, 2);
+        QCOMPARE(state().items.size(), 4);
+        QCOMPARE(state().globalUnread, 3);
         QVERIFY(!finish(std::move(task)));
-        QCOMPARE(state().items.size(), fails ? 4 : 3);
-        QCOMPARE(state().globalUnread, fails ? 3 : 2);
+        QCOMPARE(state().items.size(), fails ? 5 : 4);
+        QCOMPARE(state().globalUnread, fails ? 4 : 3);
         QCOMPARE(requests("DELETE", "/api/v1/mentions/" + dm.mentionId, "global"), 1);
         QVERIFY(!finish(inbox().load()));
-        QCOMPARE(state().items.size(), fails ? 4 : 3);
+        QCOMPARE(state().items.size(), fails ? 5 : 4);
     }
 
     void liveEventsRaiseTheCount_data()
@@ -258,7 +284,7 @@ private slots:
         // The held roles are fetched anew for the server now selected.
         c().invalidate(selfHeldRolesProvider);
         QTRY_VERIFY_WITH_TIMEOUT(c().read(selfHeldRolesInServerProvider(commons)).contains(held), waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
 
         QJsonArray mentions;
         QString author = userId("jackdaw");
@@ -289,13 +315,13 @@ private slots:
             push(commons, "MESSAGE_CREATE", message(channel, serverId, author, mentions));
         }
         if (raised) {
-            QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 3 + raised, waitMs);
+            QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4 + raised, waitMs);
             QCOMPARE(state().perChannelUnread.value(kind == "dm" ? QStringLiteral("dm-1") : channel), 1);
             // Server mentions are notified; direct messages have their own notifications.
             QTRY_COMPARE_WITH_TIMEOUT(notified, kind == "dm" ? 0 : 1, waitMs);
         } else {
             QTest::qWait(300);
-            QCOMPARE(state().globalUnread, 3);
+            QCOMPARE(state().globalUnread, 4);
             QCOMPARE(notified, 0);
         }
     }
@@ -353,7 +379,7 @@ private slots:
         ProviderContainer::setApp(&c());
         MentionsScreenModel screen;
         QVERIFY(!finish(inbox().load()));
-        QTRY_COMPARE(screen.rows()->rowCountValue(), 4);
+        QTRY_COMPARE(screen.rows()->rowCountValue(), 5);
         QCOMPARE(screen.body(), QStringLiteral("list"));
         c().read(serverProvider.notifier()).selectServer(service->serverNamed("Night Owls").serverId);
         for (const MentionInboxItem& item : state().items) {

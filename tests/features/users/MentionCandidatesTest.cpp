@@ -58,6 +58,32 @@ private slots:
                  std::optional<QString>("@rookie"));
     }
 
+    // The order offered for a typed query, over a server like the demo world's: every matching
+    // role in the server's order, then every matching member in the member order, whether the
+    // match is at the start of a word or inside one.
+    void serverRanking_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("empty") << "" << QStringList{"Night Watch", "Moderators", "Magpie", "Jackdaw", "Chough"};
+        QTest::newRow("ch: role inside a word, then member") << "ch" << QStringList{"Night Watch", "Chough"};
+        QTest::newRow("upper case") << "CH" << QStringList{"Night Watch", "Chough"};
+        QTest::newRow("member only") << "chou" << QStringList{"Chough"};
+        QTest::newRow("handle") << "jdaw" << QStringList{"Jackdaw"};
+        QTest::newRow("inner blank") << "night w" << QStringList{"Night Watch"};
+        QTest::newRow("several members") << "a" << QStringList{"Night Watch", "Moderators", "Magpie", "Jackdaw"};
+        QTest::newRow("none") << "zz" << QStringList{};
+    }
+    void serverRanking()
+    {
+        QFETCH(QString, query);
+        QFETCH(QStringList, offered);
+        const QList<Role> roles{role("r0", "everyone", false), role("r1", "Night Watch", true), role("r2", "Moderators", true)};
+        const QList<Member> members{member("me", "Demo", "demo"), member("u1", "Magpie", "magpie"),
+                                    member("u2", "Jackdaw", "jdaw"), member("u3", "Chough", "chough")};
+        QCOMPARE(labels(serverMentionCandidates("s", roles, members, "me", std::nullopt, false, query)), offered);
+    }
+
     void groupMembersButTheUser()
     {
         const QList<DmChannelMember> members{

@@ -224,6 +224,30 @@ private slots:
             text += QStringLiteral("**b%1** _i_ :fire: @everyone ~~s~~ `c` ").arg(i);
         QCOMPARE(writeMessageText(parseMessageText(text)), text);
     }
+
+    // Quotes name mentions, hide spoilers and drop markup.
+    void quoteText_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("quoted");
+        QTest::newRow("user") << "hi @u1 and @u9" << "hi @Chough and @unknown";
+        QTest::newRow("role and channel") << "@&r1 go to #c1" << "@Night Watch go to #general";
+        QTest::newRow("broadcast") << "@everyone @online" << "@everyone @online";
+        QTest::newRow("spoiler") << "a ||secret @u1|| b" << QStringLiteral("a \u2592\u2592\u2592\u2592\u2592\u2592 b");
+        QTest::newRow("emphasis") << "**bold @u1** ~~x~~" << "bold @Chough x";
+        QTest::newRow("emoji") << "<:corvid:e1> :smile:" << QStringLiteral(":corvid: \U0001F60A");
+        QTest::newRow("code keeps its text") << "`@u1` ||x||" << QStringLiteral("@u1 \u2592\u2592\u2592\u2592\u2592\u2592");
+    }
+    void quoteText()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, quoted);
+        const MentionNamer names = [](MentionKind kind, const QString& id) {
+            static const QHash<QString, QString> known{{"u1", "Chough"}, {"r1", "Night Watch"}, {"c1", "general"}};
+            return kind == MentionKind::Everyone ? QString() : known.value(id);
+        };
+        QCOMPARE(quoteTextOf(text, names), quoted);
+    }
 };
 
 QTEST_GUILESS_MAIN(MessageTextTest)

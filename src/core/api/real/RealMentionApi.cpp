@@ -10,6 +10,15 @@ namespace {
 
 const QString mentionsPath = QStringLiteral("/api/v1/mentions");
 
+// The request options that send a community-server call to `csUrl` (none: the selected server).
+RequestOptions on(const std::optional<QString>& csUrl)
+{
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
+    return options;
+}
+
 } // namespace
 
 RealMentionApi::RealMentionApi(GuardedHttpClient cs, GuardedHttpClient global)
@@ -40,45 +49,46 @@ MentionInboxPage RealMentionApi::readPage(const HttpResponse& response, Feed fee
 }
 
 QCoro::Task<MentionInboxPage> RealMentionApi::page(GuardedHttpClient& client, Feed feed, int limit,
-                                                   std::optional<QString> before)
+                                                   std::optional<QString> before, RequestOptions options)
 {
     QueryParams query;
     if (before)
         query.append({QStringLiteral("before"), *before});
     query.append({QStringLiteral("limit"), QString::number(limit)});
-    const HttpResponse response = co_await client.get(mentionsPath, query);
+    const HttpResponse response = co_await client.get(mentionsPath, query, options);
     co_return readPage(response, feed, limit);
 }
 
-QCoro::Task<MentionInboxPage> RealMentionApi::getMentions(int limit, std::optional<QString> before)
+QCoro::Task<MentionInboxPage> RealMentionApi::getMentions(int limit, std::optional<QString> before,
+                                                          std::optional<QString> csUrl)
 {
-    co_return co_await page(cs_, Feed::CommunityServer, limit, before);
+    co_return co_await page(cs_, Feed::CommunityServer, limit, before, on(csUrl));
 }
 
 QCoro::Task<MentionInboxPage> RealMentionApi::getQorMentions(int limit, std::optional<QString> before)
 {
-    co_return co_await page(global_, Feed::Global, limit, before);
+    co_return co_await page(global_, Feed::Global, limit, before, {});
 }
 
-QCoro::Task<void> RealMentionApi::markRead(GuardedHttpClient& client, QString lastReadMentionId)
+QCoro::Task<void> RealMentionApi::markRead(GuardedHttpClient& client, QString lastReadMentionId, RequestOptions options)
 {
     const HttpBody body = HttpBody::json(QJsonObject{{QStringLiteral("last_read_mention_id"), lastReadMentionId}});
-    co_await client.post(mentionsPath + QStringLiteral("/read"), body);
+    co_await client.post(mentionsPath + QStringLiteral("/read"), body, {}, options);
 }
 
-QCoro::Task<void> RealMentionApi::markMentionsRead(QString lastReadMentionId)
+QCoro::Task<void> RealMentionApi::markMentionsRead(QString lastReadMentionId, std::optional<QString> csUrl)
 {
-    co_await markRead(cs_, lastReadMentionId);
+    co_await markRead(cs_, lastReadMentionId, on(csUrl));
 }
 
 QCoro::Task<void> RealMentionApi::markQorMentionsRead(QString lastReadMentionId)
 {
-    co_await markRead(global_, lastReadMentionId);
+    co_await markRead(global_, lastReadMentionId, {});
 }
 
-QCoro::Task<void> RealMentionApi::deleteMention(QString mentionId, bool qor)
+QCoro::Task<void> RealMentionApi::deleteMention(QString mentionId, bool qor, std::optional<QString> csUrl)
 {
-    co_await (qor ? global_ : cs_).del(apiPath(mentionsPath, mentionId));
+    co_await (qor ? global_ : cs_).del(apiPath(mentionsPath, mentionId), {}, qor ? RequestOptions{} : on(csUrl));
 }
 
 } // namespace ch

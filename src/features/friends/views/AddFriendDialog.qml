@@ -67,7 +67,9 @@ AppDialog {
             objectName: "addFriendNote"
             text: "Must include the #number"
             font.pixelSize: 11
-            color: dialog.lastHandle.length > 0 && dialog.lastHandle.indexOf("#") < 0 ? "#ED4245" : "#8E9297"
+            // Red once a searched handle lacked the number, unless that search found the person.
+            color: dialog.result !== "success" && dialog.lastHandle.length > 0 && dialog.lastHandle.indexOf("#") < 0
+                   ? "#ED4245" : "#8E9297"
         }
         Rectangle {
             objectName: "addFriendSuccess"

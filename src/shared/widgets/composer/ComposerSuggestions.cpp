@@ -162,7 +162,8 @@ void ComposerSuggestions::setMentionResults(int seq, const QVariantList& candida
         return;
     }
     mentionRows_ = std::move(rows);
-    emit mentionChanged();
+    mentionSelected_ = -1;
+    moveMentionSelection(1);
 }
 
 void ComposerSuggestions::hideMention()
@@ -171,15 +172,30 @@ void ComposerSuggestions::hideMention()
         return;
     mentionRows_.clear();
     mentionStart_ = -1;
+    mentionSelected_ = -1;
     emit mentionChanged();
 }
 
-QVariantMap ComposerSuggestions::firstEnabledMention() const
+void ComposerSuggestions::moveMentionSelection(int delta)
 {
-    for (const QVariant& row : mentionRows_)
-        if (!row.toMap().value(QStringLiteral("disabled")).toBool())
-            return row.toMap();
-    return {};
+    const int n = int(mentionRows_.size());
+    // From "none" the first step lands on the first (or, backwards, the last) row.
+    int at = mentionSelected_ < 0 ? (delta > 0 ? -1 : 0) : mentionSelected_;
+    for (int step = 0; step < n; ++step) {
+        at = ((at + delta) % n + n) % n;
+        if (!mentionRows_.at(at).toMap().value(QStringLiteral("disabled")).toBool()) {
+            mentionSelected_ = at;
+            break;
+        }
+    }
+    emit mentionChanged();
+}
+
+QVariantMap ComposerSuggestions::selectedMention() const
+{
+    if (mentionSelected_ < 0 || mentionSelected_ >= mentionRows_.size())
+        return {};
+    return mentionRows_.at(mentionSelected_).toMap();
 }
 
 } // namespace ch

@@ -52,6 +52,7 @@ class ComposerSuggestions : public QObject {
     Q_PROPERTY(bool emojiShown READ emojiShown NOTIFY emojiChanged)
     Q_PROPERTY(QVariantList mentionRows READ mentionRows NOTIFY mentionChanged)
     Q_PROPERTY(int mentionStart READ mentionStart NOTIFY mentionChanged)
+    Q_PROPERTY(int mentionSelected READ mentionSelected NOTIFY mentionChanged)
     Q_PROPERTY(bool mentionShown READ mentionShown NOTIFY mentionChanged)
 public:
     static constexpr int maxCustom = 4;
@@ -69,6 +70,7 @@ public:
     bool emojiShown() const { return !emojiRows_.isEmpty(); }
     QVariantList mentionRows() const { return mentionRows_; }
     int mentionStart() const { return mentionStart_; }
+    int mentionSelected() const { return mentionSelected_; }
     bool mentionShown() const { return !mentionRows_.isEmpty(); }
 
     // After each typed change: shows, updates or hides the emoji list.
@@ -85,8 +87,11 @@ public:
     // disabled, disabledReason}. Stale answers are dropped.
     Q_INVOKABLE void setMentionResults(int seq, const QVariantList& candidates, bool includeRoles);
     Q_INVOKABLE void hideMention();
-    // The first candidate that is not disabled, or an empty map.
-    Q_INVOKABLE QVariantMap firstEnabledMention() const;
+    // Moves the mention highlight to the next (+1) or previous (-1) row that is not disabled,
+    // wrapping around. A new list highlights its first enabled row.
+    Q_INVOKABLE void moveMentionSelection(int delta);
+    // The highlighted candidate, or an empty map when every row is disabled.
+    Q_INVOKABLE QVariantMap selectedMention() const;
 
 signals:
     void emojisChanged();
@@ -103,6 +108,7 @@ private:
     int emojiColonIndex_ = -1;
     QVariantList mentionRows_;
     int mentionStart_ = -1;
+    int mentionSelected_ = -1;
     int mentionRequestSeq_ = 0;
 };
 

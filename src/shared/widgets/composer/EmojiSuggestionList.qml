@@ -64,6 +64,7 @@ Rectangle {
                             anchors.centerIn: parent
                             visible: modelData.custom !== true
                             text: modelData.custom === true ? "" : modelData.emoji
+                            font.family: Theme.emojiFontFamily
                             font.pixelSize: 20
                         }
                     }

@@ -3,11 +3,14 @@ import QtQuick.Controls
 import CorvidHall.Theme
 
 // The mention suggestions over the composer's input: roles in their colour, then people; a row
-// the user may not mention is dimmed, explains why on hover and takes no click.
+// the user may not mention is dimmed, explains why on hover and takes no click. The keyboard's
+// highlighted row has the hover colour.
 Rectangle {
     id: list
     objectName: "mentionSuggestions"
     property var rows: []
+    // The row the keyboard has highlighted (-1: none).
+    property int selected: -1
     signal chosen(var candidate)
 
     height: content.implicitHeight + 12
@@ -34,12 +37,14 @@ Rectangle {
                 id: row
                 objectName: "mentionSuggestionRow"
                 required property var modelData
+                required property int index
+                readonly property bool highlighted: index === list.selected
                 readonly property bool isRole: modelData.type === "role"
                 width: content.width
                 height: 32
                 radius: 6
                 opacity: modelData.disabled ? 0.5 : 1
-                color: hover.hovered && !modelData.disabled ? "#262B36" : "transparent"
+                color: highlighted || (hover.hovered && !modelData.disabled) ? "#262B36" : "transparent"
                 ToolTip.visible: hover.hovered && modelData.disabled && modelData.disabledReason.length > 0
                 ToolTip.text: modelData.disabledReason
                 Row {

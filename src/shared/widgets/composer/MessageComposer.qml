@@ -378,8 +378,9 @@ Item {
                         return ""
                     const r = composer.replyingTo
                     const name = composer.authorNames[r.authorId] || r.authorName || qsTr("Unknown")
+                    const quoted = r.quoteText !== undefined ? r.quoteText : r.content
                     const content = r.deleted ? qsTr("Nachricht gelöscht")
-                                  : r.content.length > 80 ? r.content.slice(0, 80) + "…" : r.content
+                                  : quoted.length > 80 ? quoted.slice(0, 80) + "…" : quoted
                     return name + "  ·  " + content
                 }
                 textFormat: Text.PlainText
@@ -574,11 +575,12 @@ Item {
                             } else if ((event.key === Qt.Key_Tab || (enter && !shift)) && suggestions.emojiShown) {
                                 composer.acceptEmoji(suggestions.selectedEmoji())
                                 event.accepted = true
-                            } else if (event.key === Qt.Key_Tab && suggestions.mentionShown) {
-                                const first = suggestions.firstEnabledMention()
-                                if (first.id === undefined)
-                                    return
-                                composer.acceptMention(first)
+                            } else if ((event.key === Qt.Key_Down || event.key === Qt.Key_Up) && suggestions.mentionShown) {
+                                suggestions.moveMentionSelection(event.key === Qt.Key_Down ? 1 : -1)
+                                event.accepted = true
+                            } else if ((event.key === Qt.Key_Tab || (enter && !shift)) && suggestions.mentionShown
+                                       && suggestions.selectedMention().id !== undefined) {
+                                composer.acceptMention(suggestions.selectedMention())
                                 event.accepted = true
                             } else if (enter && !shift) {
                                 composer.submit()
@@ -609,6 +611,7 @@ Item {
                     width: Math.min(300, composer.Window.width > 0 ? composer.Window.width : 300)
                     visible: suggestions.mentionShown && !suggestions.emojiShown
                     rows: suggestions.mentionRows
+                    selected: suggestions.mentionSelected
                     onChosen: candidate => composer.acceptMention(candidate)
                 }
             }

@@ -376,6 +376,41 @@ void plainNode(const TextNode& n, QString& out)
     }
 }
 
+// Stands for a spoiler's text in a quote; it does not tell the text's length either.
+const QString kHiddenSpoiler = QStringLiteral("\u2592\u2592\u2592\u2592\u2592\u2592");
+
+void quoteNode(const TextNode& n, const MentionNamer& nameOf, QString& out)
+{
+    switch (n.kind) {
+    case Kind::Mention: {
+        if (n.mention == MentionKind::Everyone || n.mention == MentionKind::Online) {
+            writeNode(n, out);
+            break;
+        }
+        QString name = nameOf ? nameOf(n.mention, n.text) : QString();
+        // The message view's own words for what it cannot name.
+        if (name.isEmpty())
+            name = n.mention == MentionKind::User   ? QStringLiteral("unknown")
+                   : n.mention == MentionKind::Role ? QStringLiteral("role")
+                                                    : QStringLiteral("channel");
+        out += (n.mention == MentionKind::Channel ? QLatin1Char('#') : QLatin1Char('@')) + name;
+        break;
+    }
+    case Kind::Spoiler:
+        out += kHiddenSpoiler;
+        break;
+    case Kind::CustomEmoji:
+        out += QLatin1Char(':') + n.emoji.name + QLatin1Char(':');
+        break;
+    case Kind::Formatted:
+        for (const TextNode& child : n.children)
+            quoteNode(child, nameOf, out);
+        break;
+    default:
+        plainNode(n, out);
+    }
+}
+
 } // namespace
 
 QString TextBlock::language() const
@@ -436,6 +471,20 @@ QString plainTextOf(const MessageText& parsed)
         }
         for (const TextNode& n : block.nodes)
             plainNode(n, out);
+    }
+    return out;
+}
+
+QString quoteTextOf(const QString& text, const MentionNamer& nameOf)
+{
+    QString out;
+    for (const TextBlock& block : parseMessageText(text).blocks) {
+        if (block.isCode) {
+            out += block.code();
+            continue;
+        }
+        for (const TextNode& n : block.nodes)
+            quoteNode(n, nameOf, out);
     }
     return out;
 }

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace ch {
 
 enum class MentionKind { User, Role, Channel, Everyone, Online };
@@ -67,5 +69,13 @@ QString writeNodes(const QList<TextNode>& nodes);
 // The text as a reader sees it: markers, escapes and fences dropped, shortcodes as their emoji,
 // mentions and emoji tokens as written.
 QString plainTextOf(const MessageText& parsed);
+
+// The name a mention shows, from its kind and id; empty when it is not known.
+using MentionNamer = std::function<QString(MentionKind kind, const QString& id)>;
+
+// The text of a quote (a reply preview): as plainTextOf, with user and role mentions as "@" and
+// their names, channel mentions as "#" and the name, custom emoji as ":name:", and the text of
+// each spoiler hidden behind a fixed mark, so that a quote tells no more than the message does.
+QString quoteTextOf(const QString& text, const MentionNamer& nameOf);
 
 } // namespace ch

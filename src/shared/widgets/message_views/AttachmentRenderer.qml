@@ -182,13 +182,17 @@ Item {
     }
     Component {
         id: lightbox
+        // The dialog frame sizes itself to its content's implicit size: the page asks for the
+        // whole window but the dialog's margins.
         Item {
             id: box
+            objectName: "imageLightbox"
             property url source
             signal close()
-            width: Window.window ? Window.window.width : 800
-            height: Window.window ? Window.window.height : 600
+            implicitWidth: Math.max(0, (Window.window ? Window.window.width : 800) - 48)
+            implicitHeight: Math.max(0, (Window.window ? Window.window.height : 600) - 48)
             Image {
+                objectName: "lightboxImage"
                 anchors.fill: parent
                 anchors.margins: 32
                 source: box.source
@@ -205,19 +209,25 @@ Item {
         id: modelCard
         Item {
             id: card
+            objectName: "attachmentModel"
             property bool showPreview: false
             width: showPreview ? (viewer.item ? viewer.item.width : 360) : 360
             height: showPreview ? (viewer.item ? viewer.item.height : 64) : 64
+            // The viewer and its module are made from their own files on the first preview,
+            // once the address is known (or known to be missing: the viewer then shows its
+            // download card). The attachment goes in at creation, so the viewer loads at once.
             Loader {
                 id: viewer
-                active: card.showPreview && urlSource.url.length > 0
-                // The viewer and its module are made from their own files on the first preview.
-                source: "qrc:/CorvidHall/Model3d/Model3dViewer.qml"
-                onLoaded: {
-                    item.attachmentId = Qt.binding(function() { return root.attachment.attachmentId })
-                    item.filename = Qt.binding(function() { return root.attachment.filename })
-                    item.sizeBytes = Qt.binding(function() { return root.attachment.sizeBytes })
-                    item.resolveUrl = function(id) { return urlSource.url }
+                objectName: "model3dPreview"
+                readonly property bool ready: card.showPreview && (urlSource.url.length > 0 || urlSource.failed)
+                onReadyChanged: {
+                    if (ready)
+                        setSource("qrc:/CorvidHall/Model3d/Model3dViewer.qml", {
+                            attachmentId: root.attachment.attachmentId,
+                            filename: root.attachment.filename,
+                            sizeBytes: root.attachment.sizeBytes,
+                            resolveUrl: function(id) { return urlSource.url }
+                        })
                 }
             }
             FileRow {
@@ -288,6 +298,7 @@ Item {
                 active: row.actionText.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: Button {
+                    objectName: "fileRowAction"
                     flat: true
                     text: row.actionText
                     Material.foreground: "#7C4DFF"

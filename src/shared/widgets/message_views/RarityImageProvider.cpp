@@ -1,6 +1,7 @@
 #include "shared/widgets/message_views/RarityImageProvider.h"
 
 #include "core/api/MediaFetch.h"
+#include "core/theme/AppTheme.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 #include "shared/widgets/message_views/MessageHtml.h"
 
@@ -65,9 +66,7 @@ QImage emojiGlyph(const QString& emoji, int side, double fill = 0.8)
     QImage image(side, side, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter p(&image);
-    QFont font;
-    font.setPixelSize(int(side * fill));
-    p.setFont(font);
+    p.setFont(AppTheme::emojiFont(int(side * fill)));
     p.setPen(QColor(0xFFDCDDDE));
     p.drawText(image.rect(), Qt::AlignCenter, emoji);
     return image;

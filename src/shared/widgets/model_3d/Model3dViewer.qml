@@ -35,7 +35,11 @@ Rectangle {
         sizeBytes: frame.sizeBytes
         resolveUrl: frame.resolveUrl
     }
-    Component.onCompleted: loader.start()
+    // The load starts once the owner has given the file and its address resolver, whether it
+    // passes them in at creation or sets them afterwards.
+    readonly property bool inputsSet: filename.length > 0 && resolveUrl !== null
+    onInputsSetChanged: if (inputsSet) loader.start()
+    Component.onCompleted: if (inputsSet) loader.start()
 
     Column {
         id: column

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "models/MentionEntity.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+
+namespace ch {
+
+// The text of a replied-to message as its quote shows it (the reply preview of a row and the
+// composer's reply bar): shortcodes as their emoji, user mentions by the member's name (else the
+// name the message carries), roles and channels by the names the message carries, and spoilers
+// kept hidden.
+QString replyQuoteText(const QString& content, const QList<MentionEntity>& mentions,
+                       const QHash<QString, QString>& memberNames);
+
+} // namespace ch
