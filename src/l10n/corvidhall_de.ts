@@ -557,6 +557,14 @@
         <source>An update is ready — restart to apply it</source>
         <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
     </message>
+    <message>
+        <source>Update available</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
 </context>
 <context>
     <name>UserActionConfirmDialog</name>
@@ -1008,15 +1016,15 @@
 <context>
     <name>ch::DesktopShell</name>
     <message>
-        <source>Öffnen</source>
+        <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <source>Sprecher-Overlay umschalten</source>
+        <source>Toggle speaker overlay</source>
         <translation>Sprecher-Overlay umschalten</translation>
     </message>
     <message>
-        <source>Beenden</source>
+        <source>Quit</source>
         <translation>Beenden</translation>
     </message>
 </context>
@@ -1165,6 +1173,10 @@
     <message>
         <source>Edit Channel</source>
         <translation>Kanal bearbeiten</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Servereinstellungen</translation>
     </message>
 </context>
 <context>
@@ -1392,7 +1404,7 @@
         <translation>Ordner</translation>
     </message>
     <message>
-        <source>Server Einstellungen</source>
+        <source>Server Settings</source>
         <translation>Server Einstellungen</translation>
     </message>
     <message>
@@ -1416,7 +1428,7 @@
         <translation>Server melden</translation>
     </message>
     <message>
-        <source>Server verlassen</source>
+        <source>Leave Server</source>
         <translation>Server verlassen</translation>
     </message>
     <message>
@@ -1769,6 +1781,14 @@
         <source>Invite sent</source>
         <translation>Einladung gesendet</translation>
     </message>
+    <message>
+        <source>No user found with handle "%1"</source>
+        <translation>Kein Benutzer mit dem Handle „%1“ gefunden</translation>
+    </message>
+    <message>
+        <source>Invite sent — but no user found with handle "%1"</source>
+        <translation>Einladung gesendet — aber kein Benutzer mit dem Handle „%1“ gefunden</translation>
+    </message>
 </context>
 <context>
     <name>ch::JoinServerDialogModel</name>
@@ -1814,6 +1834,10 @@
     <message>
         <source>Couldn't join the server.</source>
         <translation>Beitritt zum Server fehlgeschlagen.</translation>
+    </message>
+    <message>
+        <source>%1 members</source>
+        <translation>%1 Mitglieder</translation>
     </message>
 </context>
 <context>
@@ -1908,7 +1932,7 @@
         <translation>Du hast keine Berechtigung, in diesem Kanal Nachrichten zu senden.</translation>
     </message>
     <message>
-        <source>Nachricht bearbeiten  ·  ESC zum Abbrechen</source>
+        <source>Editing message  ·  ESC to cancel</source>
         <translation>Nachricht bearbeiten  ·  ESC zum Abbrechen</translation>
     </message>
     <message>
@@ -1916,11 +1940,11 @@
         <translation>Unknown</translation>
     </message>
     <message>
-        <source>Nachricht gelöscht</source>
+        <source>Message deleted</source>
         <translation>Nachricht gelöscht</translation>
     </message>
     <message>
-        <source>Nachricht bearbeiten…</source>
+        <source>Edit message…</source>
         <translation>Nachricht bearbeiten…</translation>
     </message>
     <message>
@@ -2099,6 +2123,18 @@
     <message>
         <source>Read</source>
         <translation>Gelesen</translation>
+    </message>
+    <message>
+        <source>You</source>
+        <translation>Du</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Attachment</source>
+        <translation>Anhang</translation>
     </message>
 </context>
 <context>
@@ -2664,11 +2700,11 @@
         <translation>Strong</translation>
     </message>
     <message>
-        <source>Suche nach Updates …</source>
+        <source>Checking for updates …</source>
         <translation>Suche nach Updates …</translation>
     </message>
     <message>
-        <source>Du bist auf dem neuesten Stand.</source>
+        <source>You are up to date.</source>
         <translation>Du bist auf dem neuesten Stand.</translation>
     </message>
     <message>
@@ -2936,12 +2972,8 @@
         <translation>Mitglied hinzufügen</translation>
     </message>
     <message>
-        <source>Enter full handle</source>
-        <translation>Vollständigen Handle eingeben</translation>
-    </message>
-    <message>
-        <source>e.g.</source>
-        <translation>z.B.</translation>
+        <source>Enter full handle (e.g. %1)</source>
+        <translation>Vollständigen Handle eingeben (z.B. %1)</translation>
     </message>
     <message>
         <source>Rename Group</source>
@@ -3170,6 +3202,39 @@
     <message>
         <source>Microphone access needed</source>
         <translation>Mikrofonzugriff erforderlich</translation>
+    </message>
+</context>
+<context>
+    <name>FriendsModel</name>
+    <message>
+        <source>Something unexpected happened — please try again</source>
+        <translation>Etwas Unerwartetes ist passiert — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>LeaveServerDialog</name>
+    <message>
+        <source>Leave server?</source>
+        <translation>Server verlassen?</translation>
+    </message>
+    <message>
+        <source>Leave %1? You can rejoin the server later.</source>
+        <translation>%1 verlassen? Du kannst dem Server später wieder beitreten.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
+    </message>
+</context>
+<context>
+    <name>MentionCandidates</name>
+    <message>
+        <source>You don't have permission to mention this role</source>
+        <translation>Du darfst diese Rolle nicht erwähnen</translation>
     </message>
 </context>
 </TS>

@@ -190,14 +190,13 @@ bool DesktopShell::overlaySupportedHere() const
 
 QList<TrayMenuEntry> DesktopShell::trayMenuEntries() const
 {
-    // These labels are German in both languages.
-    QList<TrayMenuEntry> entries{{QStringLiteral("show"), tr("Öffnen")}};
+    QList<TrayMenuEntry> entries{{QStringLiteral("show"), tr("Open")}};
     if (overlaySupportedHere()) {
         entries << TrayMenuEntry{};
-        entries << TrayMenuEntry{QStringLiteral("toggle_overlay"), tr("Sprecher-Overlay umschalten"),
+        entries << TrayMenuEntry{QStringLiteral("toggle_overlay"), tr("Toggle speaker overlay"),
                                  overlay_.enabled && overlay_.enabled()};
     }
-    entries << TrayMenuEntry{} << TrayMenuEntry{QStringLiteral("exit"), tr("Beenden")};
+    entries << TrayMenuEntry{} << TrayMenuEntry{QStringLiteral("exit"), tr("Quit")};
     return entries;
 }
 

@@ -119,7 +119,7 @@ Item {
                 objectName: "server_settings_button"
                 visible: listModel.canOpenSettings
                 codePoint: Icons.settings
-                toolTip: "Server Settings"
+                toolTip: qsTr("Server Settings")
                 onClicked: RailActions.showServerSettings(sidebar.serverId, sidebar.serverName)
             }
         }

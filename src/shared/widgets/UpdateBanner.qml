@@ -70,13 +70,13 @@ Item {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Update verfügbar"
+                        text: qsTr("Update available")
                         color: Theme.text
                     }
                     Button {
                         objectName: "updateReload"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Neu laden"
+                        text: qsTr("Reload")
                         flat: true
                         topInset: 0
                         bottomInset: 0

@@ -46,7 +46,7 @@ Pane {
     function addMember() {
         Ui.showAppDialog(Qt.resolvedUrl("TextInputDialog.qml"), {
             title: qsTr("Add Member"),
-            hint: qsTr("Enter full handle") + " (" + qsTr("e.g.") + " jackdaw#0003)",
+            hint: qsTr("Enter full handle (e.g. %1)").arg("jackdaw#0003"),
             okText: qsTr("Add Member"),
             requireText: true
         }).then(function(text) {

@@ -335,7 +335,7 @@ Item {
                 x: 32
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 72
-                text: qsTr("Nachricht bearbeiten  ·  ESC zum Abbrechen")
+                text: qsTr("Editing message  ·  ESC to cancel")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.text
@@ -378,7 +378,7 @@ Item {
                         return ""
                     const r = composer.replyingTo
                     const name = composer.authorNames[r.authorId] || r.authorName || qsTr("Unknown")
-                    const content = r.deleted ? qsTr("Nachricht gelöscht")
+                    const content = r.deleted ? qsTr("Message deleted")
                                   : r.content.length > 80 ? r.content.slice(0, 80) + "…" : r.content
                     return name + "  ·  " + content
                 }
@@ -513,7 +513,7 @@ Item {
                         font.pixelSize: 14
                         color: Theme.text
                         placeholderTextColor: Theme.inputHintColor
-                        placeholderText: composer.isEditing ? qsTr("Nachricht bearbeiten…")
+                        placeholderText: composer.isEditing ? qsTr("Edit message…")
                                          : qsTr("Message %1").arg(MessageViews.withShortcodes(composer.hintName))
                         Component.onCompleted: if (composer.controller) composer.controller.textDocument = textDocument
 
