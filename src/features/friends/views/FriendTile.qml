@@ -51,6 +51,7 @@ Rectangle {
             objectName: "friendName"
             width: parent.width
             text: tile.entry ? tile.entry.displayName : ""
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "#DCDDDE"
             font.weight: Font.DemiBold

@@ -124,6 +124,7 @@ Item {
                 Label {
                     width: parent.width
                     text: friends.me ? friends.me.displayName : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#DCDDDE"
                     font.weight: Font.DemiBold
