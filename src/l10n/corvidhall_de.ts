@@ -1176,7 +1176,7 @@
     </message>
     <message>
         <source>Server Settings</source>
-        <translation>Servereinstellungen</translation>
+        <translation>Server Settings</translation>
     </message>
 </context>
 <context>
@@ -1781,14 +1781,6 @@
         <source>Invite sent</source>
         <translation>Einladung gesendet</translation>
     </message>
-    <message>
-        <source>No user found with handle "%1"</source>
-        <translation>Kein Benutzer mit dem Handle „%1“ gefunden</translation>
-    </message>
-    <message>
-        <source>Invite sent — but no user found with handle "%1"</source>
-        <translation>Einladung gesendet — aber kein Benutzer mit dem Handle „%1“ gefunden</translation>
-    </message>
 </context>
 <context>
     <name>ch::JoinServerDialogModel</name>
@@ -1834,10 +1826,6 @@
     <message>
         <source>Couldn't join the server.</source>
         <translation>Beitritt zum Server fehlgeschlagen.</translation>
-    </message>
-    <message>
-        <source>%1 members</source>
-        <translation>%1 Mitglieder</translation>
     </message>
 </context>
 <context>
@@ -1949,7 +1937,7 @@
     </message>
     <message>
         <source>Message %1</source>
-        <translation>Nachricht an %1</translation>
+        <translation>Message %1</translation>
     </message>
     <message>
         <source>Maximum 10 attachments</source>
@@ -2123,18 +2111,6 @@
     <message>
         <source>Read</source>
         <translation>Gelesen</translation>
-    </message>
-    <message>
-        <source>You</source>
-        <translation>Du</translation>
-    </message>
-    <message>
-        <source>Unknown</source>
-        <translation>Unbekannt</translation>
-    </message>
-    <message>
-        <source>Attachment</source>
-        <translation>Anhang</translation>
     </message>
 </context>
 <context>
@@ -3228,13 +3204,6 @@
     <message>
         <source>Leave</source>
         <translation>Verlassen</translation>
-    </message>
-</context>
-<context>
-    <name>MentionCandidates</name>
-    <message>
-        <source>You don't have permission to mention this role</source>
-        <translation>Du darfst diese Rolle nicht erwähnen</translation>
     </message>
 </context>
 </TS>

@@ -19,7 +19,8 @@ namespace {
 // Literals that are not translated on purpose: names, the language names of the language picker
 // (each shown in its own language), markers the code matches or logs, and the texts that stay
 // English in every language (member sections and "(You)", channel kinds, the reaction tooltip,
-// the attachment tray's tooltips, the pending-friends words, the fallback name of a user, ...).
+// the attachment tray's tooltips, the pending-friends words, the fallback names of a message's
+// author, the invite dialog's handle notices, ...).
 const QSet<QString> kUntranslated{
     u"CorvidHall"_qs, u"Noto Color Emoji"_qs, u"Material"_qs, u"English"_qs, u"Deutsch"_qs,
     u"Exception: "_qs, u"unknown error"_qs, u"ValidationResult.invalid(message: %1, code: %2)"_qs,
@@ -27,7 +28,9 @@ const QSet<QString> kUntranslated{
     u"DC"_qs, u"DM"_qs, u" kbps"_qs, u"User "_qs, u" and "_qs, u" and %1 other%2"_qs, u" reacted with "_qs,
     u"% uploaded — "_qs, u"Scanning for malware… — "_qs, u"Incoming"_qs, u"Outgoing"_qs, u"No pending requests"_qs,
     u"e.g. alice#1234"_qs, u"Close"_qs, u"Server offline but you can join"_qs, u"Admin Panel"_qs, u"✓ Saved"_qs,
-    u"Show less ▲"_qs, u"Show more ▼"_qs, u"Could not load audio"_qs, u"Weak"_qs,
+    u"Show less ▲"_qs, u"Show more ▼"_qs, u"Could not load audio"_qs, u"Weak"_qs, u"You"_qs, u"Unknown"_qs,
+    u"\\U0001F4CE Attachment"_qs, u"%1 members"_qs, u"You don't have permission to mention this role"_qs,
+    u"No user found with handle \\\"%1\\\""_qs, u"Invite sent — but no user found with handle \\\"%1\\\""_qs,
 };
 
 // Views whose texts all stay English in every language.
@@ -57,7 +60,7 @@ const QSet<QString> kSameInBothContexts{
     u"ch::DataRightsModel"_qs,
 };
 const QSet<QString> kSameInBoth{
-    u"Close"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
+    u"Close"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
     u"%1 / %2"_qs, u"%1 members"_qs, u"Online"_qs, u"Offline"_qs, u"Pause"_qs, u"Spam"_qs, u"Standard"_qs,
     u"Stereo"_qs, u"Soundboard"_qs, u"Sessions"_qs, u"Manage active sessions on your devices"_qs,
     u"About CorvidHall"_qs, u"Check for updates"_qs, u"Logout"_qs, u"© CorvidHall. All rights reserved."_qs,
@@ -119,7 +122,7 @@ bool cppTextLiteral(const QString& code, const Literal& l)
 {
     static const QRegularExpression wrapper(
         u"\\b(QStringLiteral|QString|QString::fromUtf8|QLatin1String|QLatin1StringView)\\(\\s*u?$"_qs);
-    const bool suffixed = l.start > 0 && code[l.start - 1] == u'u' && code.mid(l.end, 3).startsWith(u"_s"_qs)
+    const bool suffixed = (l.start > 0 && code[l.start - 1] == u'u' && code.mid(l.end, 3).startsWith(u"_s"_qs))
         || code.mid(l.end, 3) == u"_qs"_qs;
     return suffixed || wrapper.match(QStringView(code).mid(std::max<qsizetype>(0, l.start - 40), std::min<qsizetype>(40, l.start)).toString()).hasMatch();
 }

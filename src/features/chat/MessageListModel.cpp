@@ -355,7 +355,7 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
     const bool own = c.currentUserId && m.authorId() == *c.currentUserId;
     QString shownName = c.memberNames.value(m.authorId());
     if (shownName.isEmpty())
-        shownName = own ? rowText(QT_TRANSLATE_NOOP("MessageItem", "You")) : rowText(QT_TRANSLATE_NOOP("MessageItem", "Unknown"));
+        shownName = own ? QStringLiteral("You") : QStringLiteral("Unknown");
     const QString initial = shownName.isEmpty() ? QStringLiteral("?") : QString(shownName.front()).toUpper();
     const QDateTime created = m.createdAt().toQDateTime();
 
@@ -429,7 +429,7 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
         if (target || m.replyTo()) {
             QString author = target && target->author() ? target->author()->displayName() : QString();
             if (author.isEmpty())
-                author = c.memberNames.value(authorId, rowText(QT_TRANSLATE_NOOP("MessageItem", "Unknown")));
+                author = c.memberNames.value(authorId, QStringLiteral("Unknown"));
             const QString shown = deleted ? rowText(QT_TRANSLATE_NOOP("MessageItem", "Message deleted")) : applyEmojiShortcodes(text);
             v.insert(QStringLiteral("reply"), QVariantMap{{QStringLiteral("messageId"), *m.replyToId()},
                                                           {QStringLiteral("authorName"), author},
@@ -442,7 +442,7 @@ QVariantMap MessageListModel::rowValues(const MessageRow& row) const
         const auto& f = *m.forwardedSnapshot();
         QString text = f.originalContent();
         if (text.isEmpty())
-            text = QStringLiteral("\U0001F4CE ") + rowText(QT_TRANSLATE_NOOP("MessageItem", "Attachment"));
+            text = QStringLiteral("\U0001F4CE Attachment");
         else if (text.size() > 120)
             text = text.left(120) + QChar(0x2026);
         v.insert(QStringLiteral("forwarded"),

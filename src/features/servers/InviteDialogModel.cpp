@@ -326,7 +326,7 @@ QCoro::Task<void> InviteDialogModel::runSend()
         }
     }
     if (recipients.isEmpty()) {
-        snack(tr("No user found with handle \"%1\"").arg(handle));
+        snack(QStringLiteral("No user found with handle \"%1\"").arg(handle));
         sending_ = false;
         emitState();
         co_return;
@@ -354,7 +354,7 @@ QCoro::Task<void> InviteDialogModel::runSend()
     }
     if (!alive)
         co_return;
-    snack(missed ? tr("Invite sent — but no user found with handle \"%1\"").arg(handle)
+    snack(missed ? QStringLiteral("Invite sent — but no user found with handle \"%1\"").arg(handle)
                  : tr("Invite sent"));
     reached_.clear();
     chosen_.clear();

@@ -86,7 +86,7 @@ QString ServerJoinLandingModel::countsText() const
         return {};
     if (const std::optional<qint64> online = preview_->onlineCount())
         return tr("%1 members · %2 online").arg(preview_->memberCount()).arg(*online);
-    return tr("%1 members").arg(preview_->memberCount());
+    return QStringLiteral("%1 members").arg(preview_->memberCount());
 }
 
 QString ServerJoinLandingModel::stateLine() const

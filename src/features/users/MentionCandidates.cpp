@@ -1,7 +1,6 @@
 #include "features/users/MentionCandidates.h"
 
 #include "features/users/UserIdentity.h"
-#include <QCoreApplication>
 
 namespace ch {
 
@@ -33,7 +32,7 @@ QList<MentionCandidate> serverMentionCandidates(const QString& serverId, const Q
         out.append(MentionCandidate(MentionType::role, role.roleId(), role.name(), std::nullopt, role.color(), serverId,
                                     !allowed,
                                     allowed ? std::nullopt
-                                            : std::optional<QString>(QCoreApplication::translate("MentionCandidates", "You don't have permission to mention this role"))));
+                                            : std::optional<QString>(QStringLiteral("You don't have permission to mention this role"))));
     }
     for (const Member& m : members) {
         if (m.userId() == currentUserId)
