@@ -6,6 +6,7 @@
 #include "core/state/Clock.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/utils/BuildInfo.h"
+#include "core/utils/LanguageChange.h"
 #include "platform/WindowActivation.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ DesktopShell::DesktopShell(QObject* parent) : QObject(parent)
     // The tray leaves the bus while the application object still stands.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { tray_.reset(); });
+    onLanguageChange(this, [this] { rebuildContextMenu(); });
 }
 
 DesktopShell::~DesktopShell() = default;

@@ -2,6 +2,7 @@
 // StatusNotifierWatcher takes the item's registration, and the test plays the host that reads the
 // item and its menu and sends the clicks. The shell runs on a real (offscreen) window.
 #include "core/desktop/DesktopShell.h"
+#include "core/locale/LanguageController.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
 #include "platform/tray/TrayDBusTypes.h"
@@ -235,6 +236,19 @@ private slots:
         const QDBusMessage unknown = call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("Event"),
                                           clickArguments(999));
         QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+    }
+
+    // The menu's labels are made in C++: a switch of language at run time makes them again.
+    void theMenuFollowsALanguageSwitch()
+    {
+        startShellRegistered();
+        LanguageController language;
+        language.setChosenLocale(QStringLiteral("de"));
+        QTRY_COMPARE(layout().children.value(0).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Öffnen"));
+        QCOMPARE(layout().children.value(2).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Beenden"));
+        language.setChosenLocale(QStringLiteral("en"));
+        QTRY_COMPARE(layout().children.value(0).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Open"));
+        QCOMPARE(layout().children.value(2).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Quit"));
     }
 
     void theOverlayEntryFollowsItsCapabilityOverTheBus()
