@@ -301,6 +301,7 @@ Item {
                             id: limit
                             objectName: "voiceLimit_" + entry.row.channelId
                             visible: entry.row.userLimit > 0
+                            textFormat: Text.PlainText
                             text: visible ? rosterPlace.count + "/" + entry.row.userLimit : ""
                             color: "#8E9297"
                             font.pixelSize: 11

@@ -86,6 +86,7 @@ Item {
                         font.weight: Font.DemiBold
                         font.capitalization: Font.MixedCase
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: parent.text
                             font: parent.font
                             color: "white"

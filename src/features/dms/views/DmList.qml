@@ -190,6 +190,7 @@ Item {
                     Label {
                         id: countLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: String(row.modelData.unread)
                         color: "white"
                         font.pixelSize: 11

@@ -142,7 +142,7 @@ Pane {
                     x: 4
                     Row {
                         spacing: 6
-                        Label { text: modelData.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
                         Rectangle {
                             visible: modelData.isOwner
                             width: ownerLabel.implicitWidth + 8
@@ -159,7 +159,7 @@ Pane {
                             }
                         }
                     }
-                    Label { text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                 }
                 AppIconButton {
                     objectName: "groupRemove_" + modelData.userId

@@ -58,6 +58,7 @@ Rectangle {
         }
         Label {
             objectName: "friendSubtitle"
+            textFormat: Text.PlainText
             text: !tile.entry ? ""
                 : tile.entry.kind === "pending" ? (tile.entry.incoming ? "Incoming" : "Outgoing")
                 : tile.entry.kind === "blocked" ? qsTr("Blocked")

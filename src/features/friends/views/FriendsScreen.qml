@@ -79,6 +79,7 @@ Item {
                             Label {
                                 id: badgeText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: String(friends.unreadRequestCount)
                                 color: "white"
                                 font.pixelSize: 9
@@ -131,6 +132,7 @@ Item {
                 }
                 Label {
                     objectName: "ownStatusLabel"
+                    textFormat: Text.PlainText
                     text: screen.statusLabel(friends.ownStatus)
                     color: "#8E9297"
                     font.pixelSize: 11

@@ -671,6 +671,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             font.pixelSize: 11
             color: input.length >= composer.maxLength ? "#ED4245" : Theme.muted
+            textFormat: Text.PlainText
             text: qsTr("%1 / %2").arg(Number(input.length).toLocaleString(Qt.locale(), "f", 0))
                                  .arg(Number(composer.maxLength).toLocaleString(Qt.locale(), "f", 0))
         }
