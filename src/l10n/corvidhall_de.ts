@@ -557,6 +557,14 @@
         <source>An update is ready — restart to apply it</source>
         <translation>Ein Update ist bereit — starte neu, um es anzuwenden</translation>
     </message>
+    <message>
+        <source>Update available</source>
+        <translation>Update verfügbar</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Neu laden</translation>
+    </message>
 </context>
 <context>
     <name>UserActionConfirmDialog</name>
@@ -1020,15 +1028,15 @@
 <context>
     <name>ch::DesktopShell</name>
     <message>
-        <source>Öffnen</source>
+        <source>Open</source>
         <translation>Öffnen</translation>
     </message>
     <message>
-        <source>Sprecher-Overlay umschalten</source>
+        <source>Toggle speaker overlay</source>
         <translation>Sprecher-Overlay umschalten</translation>
     </message>
     <message>
-        <source>Beenden</source>
+        <source>Quit</source>
         <translation>Beenden</translation>
     </message>
 </context>
@@ -1177,6 +1185,10 @@
     <message>
         <source>Edit Channel</source>
         <translation>Kanal bearbeiten</translation>
+    </message>
+    <message>
+        <source>Server Settings</source>
+        <translation>Server Settings</translation>
     </message>
 </context>
 <context>
@@ -1404,7 +1416,7 @@
         <translation>Ordner</translation>
     </message>
     <message>
-        <source>Server Einstellungen</source>
+        <source>Server Settings</source>
         <translation>Server Einstellungen</translation>
     </message>
     <message>
@@ -1428,7 +1440,7 @@
         <translation>Server melden</translation>
     </message>
     <message>
-        <source>Server verlassen</source>
+        <source>Leave Server</source>
         <translation>Server verlassen</translation>
     </message>
     <message>
@@ -1916,7 +1928,7 @@
         <translation>Du hast keine Berechtigung, in diesem Kanal Nachrichten zu senden.</translation>
     </message>
     <message>
-        <source>Nachricht bearbeiten  ·  ESC zum Abbrechen</source>
+        <source>Editing message  ·  ESC to cancel</source>
         <translation>Nachricht bearbeiten  ·  ESC zum Abbrechen</translation>
     </message>
     <message>
@@ -1924,16 +1936,16 @@
         <translation>Unknown</translation>
     </message>
     <message>
-        <source>Nachricht gelöscht</source>
+        <source>Message deleted</source>
         <translation>Nachricht gelöscht</translation>
     </message>
     <message>
-        <source>Nachricht bearbeiten…</source>
+        <source>Edit message…</source>
         <translation>Nachricht bearbeiten…</translation>
     </message>
     <message>
         <source>Message %1</source>
-        <translation>Nachricht an %1</translation>
+        <translation>Message %1</translation>
     </message>
     <message>
         <source>Maximum 10 attachments</source>
@@ -2684,11 +2696,11 @@
         <translation>Strong</translation>
     </message>
     <message>
-        <source>Suche nach Updates …</source>
+        <source>Checking for updates …</source>
         <translation>Suche nach Updates …</translation>
     </message>
     <message>
-        <source>Du bist auf dem neuesten Stand.</source>
+        <source>You are up to date.</source>
         <translation>Du bist auf dem neuesten Stand.</translation>
     </message>
     <message>
@@ -2956,12 +2968,8 @@
         <translation>Mitglied hinzufügen</translation>
     </message>
     <message>
-        <source>Enter full handle</source>
-        <translation>Vollständigen Handle eingeben</translation>
-    </message>
-    <message>
-        <source>e.g.</source>
-        <translation>z.B.</translation>
+        <source>Enter full handle (e.g. %1)</source>
+        <translation>Vollständigen Handle eingeben (z.B. %1)</translation>
     </message>
     <message>
         <source>Rename Group</source>
@@ -3190,6 +3198,32 @@
     <message>
         <source>Microphone access needed</source>
         <translation>Mikrofonzugriff erforderlich</translation>
+    </message>
+</context>
+<context>
+    <name>FriendsModel</name>
+    <message>
+        <source>Something unexpected happened — please try again</source>
+        <translation>Etwas Unerwartetes ist passiert — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
+    <name>LeaveServerDialog</name>
+    <message>
+        <source>Leave server?</source>
+        <translation>Server verlassen?</translation>
+    </message>
+    <message>
+        <source>Leave %1? You can rejoin the server later.</source>
+        <translation>%1 verlassen? Du kannst dem Server später wieder beitreten.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Leave</source>
+        <translation>Verlassen</translation>
     </message>
 </context>
 </TS>

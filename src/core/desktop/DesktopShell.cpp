@@ -6,6 +6,7 @@
 #include "core/state/Clock.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/utils/BuildInfo.h"
+#include "core/utils/LanguageChange.h"
 #include "platform/WindowActivation.h"
 
 #include <QCoreApplication>
@@ -59,6 +60,7 @@ DesktopShell::DesktopShell(QObject* parent) : QObject(parent)
     // The tray leaves the bus while the application object still stands.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, [this] { tray_.reset(); });
+    onLanguageChange(this, [this] { rebuildContextMenu(); });
 }
 
 DesktopShell::~DesktopShell() = default;
@@ -190,14 +192,13 @@ bool DesktopShell::overlaySupportedHere() const
 
 QList<TrayMenuEntry> DesktopShell::trayMenuEntries() const
 {
-    // These labels are German in both languages.
-    QList<TrayMenuEntry> entries{{QStringLiteral("show"), tr("Öffnen")}};
+    QList<TrayMenuEntry> entries{{QStringLiteral("show"), tr("Open")}};
     if (overlaySupportedHere()) {
         entries << TrayMenuEntry{};
-        entries << TrayMenuEntry{QStringLiteral("toggle_overlay"), tr("Sprecher-Overlay umschalten"),
+        entries << TrayMenuEntry{QStringLiteral("toggle_overlay"), tr("Toggle speaker overlay"),
                                  overlay_.enabled && overlay_.enabled()};
     }
-    entries << TrayMenuEntry{} << TrayMenuEntry{QStringLiteral("exit"), tr("Beenden")};
+    entries << TrayMenuEntry{} << TrayMenuEntry{QStringLiteral("exit"), tr("Quit")};
     return entries;
 }
 

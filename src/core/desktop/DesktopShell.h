@@ -61,9 +61,9 @@ public:
     // The tray menu as it is now.
     QList<TrayMenuEntry> trayMenuEntries() const;
     void onTrayMenuItemClick(const QString& key);
-    // Shows the window and gives it the focus ("Öffnen", a left click on the tray icon).
+    // Shows the window and gives it the focus ("Open", a left click on the tray icon).
     void restore();
-    // Saves the bounds, hides the window and ends the client with exit code 0 ("Beenden").
+    // Saves the bounds, hides the window and ends the client with exit code 0 ("Quit").
     void quit();
     void bringWindowToForeground();
 

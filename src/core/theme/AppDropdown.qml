@@ -69,6 +69,7 @@ ComboBox {
     contentItem: Text {
         leftPadding: 12
         rightPadding: control.indicator ? control.indicator.width + 4 : 12
+        textFormat: Text.PlainText
         text: control.displayText
         font: control.font
         color: control.selectedIndex < 0 ? Theme.muted : control.style.color

@@ -23,6 +23,7 @@ Button {
     font.capitalization: Font.MixedCase
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         font: control.font
         color: control.textColor

@@ -15,6 +15,7 @@ AppButton {
             id: label
             anchors.centerIn: parent
             visible: !control.busy
+            textFormat: Text.PlainText
             text: control.text
             font: control.font
             color: control.textColor

@@ -23,6 +23,7 @@ QtObject {
         Text {
             property var tip
             objectName: "toolTipText"
+            textFormat: Text.PlainText
             text: tip ? tip.text : ""
             font: tip ? tip.font : Theme.font
             color: Theme.text

@@ -35,6 +35,7 @@ Pane {
         Label {
             Layout.fillWidth: true
             visible: dialog.title.length > 0
+            textFormat: Text.PlainText
             text: dialog.title
             font: Theme.headlineMedium.font
             color: Theme.headlineMedium.color

@@ -22,6 +22,7 @@ Item {
         Label {
             objectName: "chromeBarTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: bar.title
             font: Theme.titleMedium.font
             color: Theme.titleMedium.color

@@ -47,6 +47,7 @@ MenuItem {
             objectName: "menuEntryText"
             anchors.verticalCenter: parent.verticalCenter
             width: parent.width - (menuItem.iconCodePoint !== 0 ? 26 : 0) - (menuItem.dotColor.a > 0 ? 20 : 0)
+            textFormat: Text.PlainText
             text: menuItem.text
             font: Theme.font
             color: menuItem.textColor

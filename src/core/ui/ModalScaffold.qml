@@ -31,6 +31,7 @@ Page {
             Label {
                 objectName: "modalScaffoldTitle"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: scaffold.title
                 font: Theme.titleMedium.font
                 color: Theme.titleMedium.color

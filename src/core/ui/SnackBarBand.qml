@@ -18,6 +18,7 @@ Rectangle {
         id: snackText
         objectName: "snackBarText"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; leftMargin: 16; rightMargin: 16 }
+        textFormat: Text.PlainText
         text: band.queue.text
         color: band.queue.textColor
         font: Theme.font

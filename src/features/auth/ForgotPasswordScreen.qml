@@ -106,6 +106,7 @@ AuthPage {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: vm.sentAddress
             color: Theme.text
         }

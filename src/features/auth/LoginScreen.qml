@@ -88,6 +88,7 @@ AuthPage {
                     Label {
                         objectName: "rateLimitCountdown"
                         visible: vm.countdownText.length > 0
+                        textFormat: Text.PlainText
                         text: vm.countdownText
                         color: Theme.text
                         font.pixelSize: 20
@@ -125,6 +126,7 @@ AuthPage {
                         objectName: "banDetail"
                         width: parent.width
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         text: vm.banDetail.length > 0 ? vm.banDetail : qsTr("Dein Account wurde gesperrt.")
                         color: Theme.onError
                     }
@@ -132,6 +134,7 @@ AuthPage {
                         objectName: "banEnd"
                         width: parent.width
                         wrapMode: Text.Wrap
+                        textFormat: Text.PlainText
                         text: vm.hasBanEnd ? qsTr("Entsperrt am: ") + vm.banEnd : qsTr("Dauerhaft gesperrt.")
                         color: Theme.onError
                     }

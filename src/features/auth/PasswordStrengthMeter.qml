@@ -43,6 +43,7 @@ Item {
         anchors.right: infoButton.left
         anchors.rightMargin: 4
         anchors.verticalCenter: parent.verticalCenter
+        textFormat: Text.PlainText
         text: meter.strengthName
         color: meter.strengthColor
         font.pixelSize: 12

@@ -41,6 +41,7 @@ AuthPage {
         visible: vm.notice.length > 0
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: vm.notice
         color: Theme.primary
     }

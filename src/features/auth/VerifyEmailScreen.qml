@@ -34,6 +34,7 @@ AuthPage {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: screen.view === "success" ? qsTr("Email Verified!")
             : screen.view === "error" ? qsTr("Verification Failed") : qsTr("Invalid Link")
         color: screen.view === "invalid" ? Theme.text : screen.viewColor
@@ -46,6 +47,7 @@ AuthPage {
         width: parent.width
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: screen.view === "success" ? qsTr("Your account has been verified. You can now log in.")
             : screen.view === "error" ? (screen.message.length > 0 ? screen.message
                                                                    : qsTr("An error occurred during verification."))

@@ -119,7 +119,7 @@ Item {
                 objectName: "server_settings_button"
                 visible: listModel.canOpenSettings
                 codePoint: Icons.settings
-                toolTip: "Server Settings"
+                toolTip: qsTr("Server Settings")
                 onClicked: RailActions.showServerSettings(sidebar.serverId, sidebar.serverName)
             }
         }
@@ -301,6 +301,7 @@ Item {
                             id: limit
                             objectName: "voiceLimit_" + entry.row.channelId
                             visible: entry.row.userLimit > 0
+                            textFormat: Text.PlainText
                             text: visible ? rosterPlace.count + "/" + entry.row.userLimit : ""
                             color: "#8E9297"
                             font.pixelSize: 11

@@ -48,6 +48,7 @@ AppDialog {
             visible: create.error.length > 0
             width: parent.width
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: create.error
             color: "#ED4245"
         }

@@ -24,7 +24,7 @@ AppDialog {
         property string label
         property string explanation
         spacing: 4
-        Label { text: parent.label; color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+        Label { textFormat: Text.PlainText; text: parent.label; color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
         Icon {
             anchors.verticalCenter: parent.verticalCenter
             codePoint: Icons.info
@@ -146,6 +146,7 @@ AppDialog {
                             objectName: "voiceMessagesSubtitle"
                             width: parent.width
                             wrapMode: Text.Wrap
+                            textFormat: Text.PlainText
                             text: edit.followsServerDefault ? qsTr("Inheriting from server default")
                                                             : qsTr("Overriding the server default for this channel")
                             color: Theme.muted
@@ -173,6 +174,7 @@ AppDialog {
                 visible: edit.error.length > 0
                 width: parent.width
                 wrapMode: Text.Wrap
+                textFormat: Text.PlainText
                 text: edit.error
                 color: "#ED4245"
                 font.pixelSize: 12

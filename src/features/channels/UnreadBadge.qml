@@ -12,6 +12,7 @@ Rectangle {
     Text {
         id: label
         anchors.centerIn: parent
+        textFormat: Text.PlainText
         text: badge.text
         color: "white"
         font.pixelSize: 10

@@ -275,6 +275,7 @@ Rectangle {
                                     id: toggle
                                     objectName: "replyToggle"
                                     visible: reply.isLong
+                                    textFormat: Text.PlainText
                                     text: self.replyExpanded ? "Show less ▲" : "Show more ▼"
                                     font.pixelSize: 11
                                     font.weight: Font.Medium
@@ -449,6 +450,7 @@ Rectangle {
                             }
                             Text {
                                 visible: self.translation && self.translation.status === "held"
+                                textFormat: Text.PlainText
                                 text: self.translation && self.translation.showOriginal ? qsTr("Translate") : qsTr("Show original")
                                 font.pixelSize: 11
                                 font.weight: Font.DemiBold

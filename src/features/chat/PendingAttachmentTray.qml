@@ -107,6 +107,7 @@ Item {
                         Text {
                             objectName: "uploadPercent"
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: Math.round(modelData.progress * 100) + "%"
                             color: Theme.text
                             font.pixelSize: 9

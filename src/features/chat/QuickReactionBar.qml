@@ -33,7 +33,7 @@ Popup {
                 radius: 15
                 anchors.verticalCenter: parent ? parent.verticalCenter : undefined
                 color: bar.mine.indexOf(modelData) >= 0 ? "#267C4DFF" : "transparent"
-                Text { anchors.centerIn: parent; text: modelData; font.family: Theme.emojiFontFamily; font.pixelSize: 20 }
+                Text { textFormat: Text.PlainText; anchors.centerIn: parent; text: modelData; font.family: Theme.emojiFontFamily; font.pixelSize: 20 }
                 TapHandler {
                     onTapped: {
                         bar.close()

@@ -112,6 +112,7 @@ Item {
                 Text {
                     objectName: "spinTierName"
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: RarityReveal.tierName(root.shownTier)
                     font.pixelSize: 16
                     font.weight: 600
@@ -137,6 +138,7 @@ Item {
                 Icon { anchors.horizontalCenter: parent.horizontalCenter; codePoint: Icons.gem; size: 32; color: RarityReveal.tierColor(root.tier) }
                 Text {
                     anchors.horizontalCenter: parent.horizontalCenter
+                    textFormat: Text.PlainText
                     text: RarityReveal.tierName(root.tier)
                     font.pixelSize: 16
                     font.weight: 600

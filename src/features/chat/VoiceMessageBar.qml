@@ -84,6 +84,7 @@ Item {
             anchors.left: dotBox.right
             anchors.leftMargin: 10
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: voice.elapsedText
             font.pixelSize: 14
             color: Theme.text
@@ -93,6 +94,7 @@ Item {
             anchors.right: stopButton.left
             anchors.rightMargin: 10
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: voice.remainingText
             font.pixelSize: 14
             color: voice.remainingUrgent ? "#ED4245" : Theme.muted
@@ -174,6 +176,7 @@ Item {
                 id: lengthLabel
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: voice.durationText
                 font.pixelSize: 12
                 color: Theme.muted

@@ -109,6 +109,7 @@ SwipeDelegate {
                     id: ageLabel
                     anchors.right: parent.right
                     anchors.verticalCenter: author.verticalCenter
+                    textFormat: Text.PlainText
                     text: row.age
                     font.pixelSize: 12
                     color: Theme.muted

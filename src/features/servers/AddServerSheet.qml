@@ -26,7 +26,7 @@ Column {
         contentItem: Row {
             spacing: 16
             Icon { anchors.verticalCenter: parent.verticalCenter; codePoint: parent.parent.codePoint; size: 20; color: parent.parent.iconColor }
-            Label { anchors.verticalCenter: parent.verticalCenter; text: parent.parent.text; color: Theme.text }
+            Label { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.text; color: Theme.text }
         }
     }
 

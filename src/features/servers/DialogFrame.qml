@@ -31,6 +31,7 @@ Pane {
         Label {
             objectName: "dialogTitle"
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: frame.title
             horizontalAlignment: Text.AlignHCenter
             font: Theme.headlineMedium.font

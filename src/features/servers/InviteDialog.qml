@@ -73,6 +73,7 @@ DialogFrame {
                         flat: true
                         onClicked: dialog.model.selectLinkKind(modelData.kind)
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: parent.text
                             font.family: Theme.fontFamily
                             font.pixelSize: 14
@@ -95,6 +96,7 @@ DialogFrame {
                 objectName: "inviteLinkTypeHint"
                 Layout.fillWidth: true
                 visible: dialog.model.hasSlug
+                textFormat: Text.PlainText
                 text: dialog.model.linkKind === "serverLink"
                       ? qsTr("Permanent link — always works, never expires.")
                       : qsTr("Optionally limit how many times it can be used, or set it to expire.")
@@ -203,6 +205,7 @@ DialogFrame {
                                 spacing: 0
                                 Label {
                                     Layout.fillWidth: true
+                                    textFormat: Text.PlainText
                                     text: modelData.displayName
                                     elide: Text.ElideRight
                                     color: Theme.text
@@ -210,6 +213,7 @@ DialogFrame {
                                 }
                                 Label {
                                     Layout.fillWidth: true
+                                    textFormat: Text.PlainText
                                     text: "@" + modelData.handle
                                     elide: Text.ElideRight
                                     color: Theme.muted

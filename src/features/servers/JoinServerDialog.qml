@@ -61,6 +61,7 @@ DialogFrame {
                     color: Theme.primary
                     Label {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: dialog.model.resultName.length > 0 ? dialog.model.resultName.charAt(0).toUpperCase() : ""
                         color: Theme.onPrimary
                         font.family: Theme.fontFamily
@@ -74,6 +75,7 @@ DialogFrame {
                     Label {
                         objectName: "joinResultName"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: dialog.model.resultName
                         elide: Text.ElideRight
                         font: Theme.titleMedium.font
@@ -82,6 +84,7 @@ DialogFrame {
                     Label {
                         objectName: "joinResultHandle"
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: "@" + dialog.model.resultHandle
                         elide: Text.ElideRight
                         color: Theme.muted

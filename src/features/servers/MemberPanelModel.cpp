@@ -5,6 +5,7 @@
 
 #include "core/auth/AuthNotifier.h"
 #include "core/state/Microtask.h"
+#include "core/utils/LanguageChange.h"
 
 #include <QCoreApplication>
 
@@ -18,6 +19,7 @@ MemberPanelModel::MemberPanelModel(ProviderContainer& container, QObject* parent
     subscriptions_.push_back(container.listen(currentUserIdProvider, [this](const auto*, const auto&) { scheduleRebuild(); }));
     for (Subscription& s : MemberPresence::watch(container, [this] { scheduleRebuild(); }))
         subscriptions_.push_back(std::move(s));
+    onLanguageChange(this, [this] { scheduleRebuild(); });
 }
 
 MemberPanelModel::~MemberPanelModel() = default;

@@ -32,6 +32,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: 16
             verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
             text: qsTr("Members") + " — " + members.memberCount
             font: Theme.titleMedium.font
             color: Theme.text

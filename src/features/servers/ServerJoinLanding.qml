@@ -42,6 +42,7 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: page.view === "expired" ? qsTr("This invite has expired or is no longer valid.")
                                           : qsTr("This invite link is invalid.")
             font: Theme.titleMedium.font
@@ -77,6 +78,7 @@ Page {
                 visible: icon.status !== Image.Ready
                 Label {
                     anchors.centerIn: parent
+                    textFormat: Text.PlainText
                     text: page.model.serverName.length > 0 ? page.model.serverName.charAt(0).toUpperCase() : "?"
                     color: Theme.onPrimary
                     font.family: Theme.fontFamily
@@ -99,6 +101,7 @@ Page {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: page.model.title
             font: Theme.headlineMedium.font
             color: Theme.text
@@ -107,6 +110,7 @@ Page {
             objectName: "landingCounts"
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: page.model.countsText
             color: Theme.muted
             font: Theme.bodyMedium.font
@@ -117,6 +121,7 @@ Page {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             visible: text.length > 0
+            textFormat: Text.PlainText
             text: page.model.stateLine
             color: Theme.text
             font: Theme.bodyMedium.font
@@ -148,6 +153,7 @@ Page {
             bottomInset: 0
             onClicked: page.model.openInApp()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: openInApp.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 14
@@ -176,6 +182,7 @@ Page {
             bottomInset: 0
             onClicked: page.model.close()
             contentItem: Text {
+                textFormat: Text.PlainText
                 text: deny.text
                 font.family: Theme.fontFamily
                 font.pixelSize: 14

@@ -39,7 +39,7 @@ Item {
                 contentItem: Row {
                     spacing: 10
                     Icon { anchors.verticalCenter: parent.verticalCenter; codePoint: parent.parent.modelData.icon; size: 18; color: Theme.text }
-                    Label { anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.label; color: Theme.text }
+                    Label { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: parent.parent.modelData.label; color: Theme.text }
                 }
                 onClicked: modal.selected = modelData.id
             }
@@ -159,6 +159,7 @@ Item {
                     visible: profile.status.length > 0
                     width: parent.width
                     wrapMode: Text.Wrap
+                    textFormat: Text.PlainText
                     text: profile.status
                     color: Theme.muted
                     font.pixelSize: 12

@@ -307,14 +307,14 @@ QVariantList ServerRailModel::serverMenu(const QString& serverId) const
     const QVariantMap divider{{QStringLiteral("divider"), true}};
     QVariantList items;
     if (PermissionChecker::hasAnyAdminPermission(bits))
-        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server Einstellungen")), QStringLiteral("settings"), QStringLiteral("settings")) << divider;
+        items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server Settings")), QStringLiteral("settings"), QStringLiteral("settings")) << divider;
     if ((bits & createInviteBit) != 0)
         items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Invite People")), QStringLiteral("invite"), QStringLiteral("userPlus")) << divider;
     items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Edit Server Profile")), QStringLiteral("edit_profile"), QStringLiteral("pencil")) << divider;
     items << entry(muted ? railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Unmute Server")) : railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Mute Server")), QStringLiteral("mute"),
                    muted ? QStringLiteral("bell") : QStringLiteral("bellOff")) << divider;
     items << entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Report server")), QStringLiteral("report"), QStringLiteral("flag")) << divider;
-    QVariantMap leave = entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Server verlassen")), QStringLiteral("leave"), QStringLiteral("logOut"));
+    QVariantMap leave = entry(railTr(QT_TRANSLATE_NOOP("ServerRailModel", "Leave Server")), QStringLiteral("leave"), QStringLiteral("logOut"));
     leave.insert(QStringLiteral("color"), QStringLiteral("#ED4245"));
     items << leave;
     return items;

@@ -99,6 +99,7 @@ Column {
         FieldLabel { text: qsTr("Handle") }
         Label {
             objectName: "handleText"
+            textFormat: Text.PlainText
             text: "@" + panel.model.handle
             font: Theme.bodyLarge.font
             color: Theme.textSmall
@@ -159,6 +160,7 @@ Column {
             }
             Label {
                 objectName: "strengthLevel"
+                textFormat: Text.PlainText
                 text: panel.strength.name
                 color: panel.strengthColor
                 font.family: Theme.fontFamily

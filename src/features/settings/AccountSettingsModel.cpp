@@ -196,13 +196,13 @@ QCoro::Task<void> AccountSettingsModel::runCheckForUpdates()
 {
     // The announcement and the up-to-date text are German in both languages. A found update
     // is announced by the update banner; a check that could not run must not read as up to date.
-    ViewRoutines::instance()->showAppSnackBar(tr("Suche nach Updates …"));
+    ViewRoutines::instance()->showAppSnackBar(tr("Checking for updates …"));
     DesktopUpdateNotifier& updates = container().read(desktopUpdateProvider.notifier());
     switch (co_await updates.checkNow()) {
     case UpdateCheck::Ready:
         break;
     case UpdateCheck::UpToDate:
-        ViewRoutines::instance()->showAppSnackBar(tr("Du bist auf dem neuesten Stand."));
+        ViewRoutines::instance()->showAppSnackBar(tr("You are up to date."));
         break;
     case UpdateCheck::Failed:
         ViewRoutines::instance()->showAppSnackBar(tr("Could not check for updates. Try again later."));

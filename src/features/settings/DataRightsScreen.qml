@@ -101,6 +101,7 @@ Flickable {
             objectName: "requestsError"
             width: parent.width
             visible: !rights.loading && rights.error.length > 0
+            textFormat: Text.PlainText
             text: rights.error
             color: Theme.error
             font: Theme.bodyMedium.font
@@ -137,6 +138,7 @@ Flickable {
                         Layout.fillWidth: true
                         spacing: 2
                         Label {
+                            textFormat: Text.PlainText
                             text: row.modelData.isExport ? qsTr("Data export") : qsTr("Account erasure")
                             font.family: Theme.fontFamily
                             font.pixelSize: 14
@@ -144,6 +146,7 @@ Flickable {
                             color: Theme.text
                         }
                         Label {
+                            textFormat: Text.PlainText
                             text: rights.formatTime(row.modelData.requestedAt, Qt.uiLanguage, rights.timezone)
                             font: Theme.bodySmall.font
                             color: Theme.bodySmall.color
@@ -151,6 +154,7 @@ Flickable {
                         Label {
                             width: parent.width
                             visible: row.modelData.reviewNote.length > 0
+                            textFormat: Text.PlainText
                             text: row.modelData.reviewNote
                             font: Theme.bodySmall.font
                             color: Theme.textSmall
@@ -167,6 +171,7 @@ Flickable {
                         Label {
                             id: chipText
                             anchors.centerIn: parent
+                            textFormat: Text.PlainText
                             text: row.modelData.status
                             color: parent.tone
                             font.family: Theme.fontFamily

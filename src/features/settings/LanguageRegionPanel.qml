@@ -30,6 +30,7 @@ Column {
             Icon { codePoint: box.codePoint; size: 20; color: Theme.primary }
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: box.text
                 font: Theme.bodyMedium.font
                 color: Theme.text

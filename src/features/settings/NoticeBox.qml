@@ -23,6 +23,7 @@ Rectangle {
         id: label
         objectName: "noticeText"
         anchors { left: parent.left; right: parent.right; verticalCenter: parent.verticalCenter; margins: 12 }
+        textFormat: Text.PlainText
         text: box.text
         color: box.tone
         font: Theme.bodyMedium.font

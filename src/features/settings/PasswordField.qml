@@ -40,6 +40,7 @@ Column {
     Label {
         objectName: "fieldError"
         visible: field.error.length > 0
+        textFormat: Text.PlainText
         text: field.error
         color: Theme.error
         font: Theme.bodySmall.font

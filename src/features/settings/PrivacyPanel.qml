@@ -57,6 +57,7 @@ Column {
             objectName: "privacyError"
             width: parent.width
             visible: privacy.error.length > 0
+            textFormat: Text.PlainText
             text: privacy.error
             color: Theme.error
             font: Theme.bodySmall.font

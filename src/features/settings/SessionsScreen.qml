@@ -119,6 +119,7 @@ ModalScaffold {
                         Label {
                             objectName: "revokeAllCount"
                             width: parent.width
+                            textFormat: Text.PlainText
                             text: sessions.otherCount === 1 ? qsTr("%1 other session will be signed out").arg(1)
                                                             : qsTr("%1 other sessions will be signed out").arg(sessions.otherCount)
                             font: Theme.bodySmall.font
@@ -150,6 +151,7 @@ ModalScaffold {
             property string confirmText
             Label {
                 width: 420
+                textFormat: Text.PlainText
                 text: dialog.message
                 font: Theme.bodyMedium.font
                 color: Theme.text

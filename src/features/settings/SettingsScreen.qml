@@ -219,6 +219,7 @@ Item {
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
                             visible: footerColumn.extended
+                            textFormat: Text.PlainText
                             text: entry.text
                             font: Theme.bodyMedium.font
                             color: entry.tone
@@ -267,7 +268,7 @@ Item {
             Column {
                 width: 320
                 spacing: 8
-                Label { objectName: "aboutVersion"; text: about.version; font: Theme.bodyMedium.font; color: Theme.text }
+                Label { textFormat: Text.PlainText; objectName: "aboutVersion"; text: about.version; font: Theme.bodyMedium.font; color: Theme.text }
                 Label {
                     width: parent.width
                     text: qsTr("© CorvidHall. All rights reserved.")

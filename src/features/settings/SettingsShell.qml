@@ -89,6 +89,7 @@ Item {
                             objectName: "settingsCategoryLabel"
                             anchors.verticalCenter: parent.verticalCenter
                             visible: shell.extended
+                            textFormat: Text.PlainText
                             text: destination.modelData.label
                             font: Theme.bodyMedium.font
                             color: destination.selected ? Theme.text : Theme.textSmall

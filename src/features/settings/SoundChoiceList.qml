@@ -35,6 +35,7 @@ Rectangle {
                 contentItem: Item {
                     Label {
                         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
+                        textFormat: Text.PlainText
                         text: modelData.label
                         font: Theme.bodyMedium.font
                         color: Theme.text

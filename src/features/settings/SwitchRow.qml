@@ -30,6 +30,7 @@ ItemDelegate {
             spacing: 2
             Label {
                 width: parent.width
+                textFormat: Text.PlainText
                 text: row.title
                 font: Theme.bodyLarge.font
                 color: Theme.text
@@ -38,6 +39,7 @@ ItemDelegate {
             Label {
                 width: parent.width
                 visible: row.subtitle.length > 0
+                textFormat: Text.PlainText
                 text: row.subtitle
                 font: Theme.bodySmall.font
                 color: Theme.bodySmall.color

@@ -20,6 +20,7 @@ AppDialog {
 
     Label {
         width: Math.min(420, implicitWidth)
+        textFormat: Text.PlainText
         text: dialog.message
         wrapMode: Text.Wrap
         color: "#DCDDDE"

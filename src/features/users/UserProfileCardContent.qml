@@ -47,6 +47,7 @@ Flickable {
                 Label {
                     objectName: "profileName"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: card.identity ? card.identity.displayName : ""
                     font.pixelSize: 16
                     font.weight: Font.DemiBold
@@ -57,6 +58,7 @@ Flickable {
                     objectName: "profileHandle"
                     Layout.fillWidth: true
                     visible: !!(card.identity && card.identity.globalHandle)
+                    textFormat: Text.PlainText
                     text: visible ? "@" + card.identity.globalHandle : ""
                     font.pixelSize: 11
                     color: "#8E9297"
@@ -91,6 +93,7 @@ Flickable {
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - 28
+                            textFormat: Text.PlainText
                             text: actionButton.text
                             font: actionButton.font
                             color: actionButton.textColor

@@ -47,6 +47,7 @@ Row {
             id: label
             objectName: "userRefName"
             text: ref.shownName
+            textFormat: Text.PlainText
             font: ref.font
             color: ref.color
             elide: Text.ElideRight

@@ -21,6 +21,7 @@ Item {
             objectName: "notFoundTitle"
             anchors.horizontalCenter: parent.horizontalCenter
             font.pixelSize: 20
+            textFormat: Text.PlainText
             text: notFound.reason === "redirectLimit" ? qsTr("This page could not be opened")
                                                       : qsTr("Page not found")
         }
@@ -29,6 +30,7 @@ Item {
             width: Math.min(implicitWidth, notFound.width - 32)
             elide: Text.ElideMiddle
             opacity: 0.6
+            textFormat: Text.PlainText
             text: notFound.path
         }
         AppButton {

@@ -15,6 +15,7 @@ Item {
         width: Math.min(implicitWidth, placeholder.width - 32)
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: qsTr("%1 arrives in a later version").arg(placeholder.pageName)
     }
 }

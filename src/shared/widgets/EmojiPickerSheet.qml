@@ -196,6 +196,7 @@ Item {
                             color: picker.skinTone === index ? "#337C4DFF" : "transparent"
                             Text {
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: modelData
                                 font.family: sheet.emojiFont
                                 font.pixelSize: 16
@@ -353,6 +354,7 @@ Item {
         }
         Text {
             anchors.centerIn: parent
+            textFormat: Text.PlainText
             text: cell.emoji
             font.family: sheet.emojiFont
             font.pixelSize: 24

@@ -79,6 +79,7 @@ Page {
             Label {
                 objectName: "cropTitle"
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: screen.circle ? qsTr("Crop profile picture") : qsTr("Crop image")
                 color: "white"
                 font: Theme.titleMedium.font

@@ -48,6 +48,7 @@ Item {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
+                        textFormat: Text.PlainText
                         text: modelData.text
                         color: Theme.text
                     }

@@ -79,6 +79,7 @@ Item {
                         }
                         Label {
                             anchors.verticalCenter: parent.verticalCenter
+                            textFormat: Text.PlainText
                             text: modelData.label
                             color: Theme.text
                             font.pixelSize: 13
@@ -117,6 +118,7 @@ Item {
         Label {
             objectName: "reportCounter"
             anchors.right: parent.right
+            textFormat: Text.PlainText
             text: details.length + "/" + sheet.model.maxDetailLength
             color: Theme.muted
             font.pixelSize: 11

@@ -70,13 +70,13 @@ Item {
                     }
                     Label {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Update verfügbar"
+                        text: qsTr("Update available")
                         color: Theme.text
                     }
                     Button {
                         objectName: "updateReload"
                         anchors.verticalCenter: parent.verticalCenter
-                        text: "Neu laden"
+                        text: qsTr("Reload")
                         flat: true
                         topInset: 0
                         bottomInset: 0
@@ -86,6 +86,7 @@ Item {
                         font.weight: Font.DemiBold
                         font.capitalization: Font.MixedCase
                         contentItem: Text {
+                            textFormat: Text.PlainText
                             text: parent.text
                             font: parent.font
                             color: "white"

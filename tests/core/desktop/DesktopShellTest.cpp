@@ -83,9 +83,9 @@ private slots:
     void trayMenuWithoutTheOverlay()
     {
         shell->init(container.get(), window.get());
-        const QList<TrayMenuEntry> expected{{QStringLiteral("show"), QStringLiteral("Öffnen")},
+        const QList<TrayMenuEntry> expected{{QStringLiteral("show"), QStringLiteral("Open")},
                                             {},
-                                            {QStringLiteral("exit"), QStringLiteral("Beenden")}};
+                                            {QStringLiteral("exit"), QStringLiteral("Quit")}};
         QCOMPARE(shell->trayMenuEntries(), expected);
     }
 
@@ -97,7 +97,7 @@ private slots:
         shell->setOverlayToggle({[] { return true; }, [&] { return enabled; }, [&] { flag = !flag; }, {}});
         QList<TrayMenuEntry> entries = shell->trayMenuEntries();
         QCOMPARE(entries.size(), 5);
-        QCOMPARE(entries[2], (TrayMenuEntry{QStringLiteral("toggle_overlay"), QStringLiteral("Sprecher-Overlay umschalten"), false}));
+        QCOMPARE(entries[2], (TrayMenuEntry{QStringLiteral("toggle_overlay"), QStringLiteral("Toggle speaker overlay"), false}));
         QVERIFY(entries[1].isSeparator() && entries[3].isSeparator());
         enabled = true;
         QVERIFY(shell->trayMenuEntries()[2].enabled);

@@ -2,6 +2,7 @@
 // StatusNotifierWatcher takes the item's registration, and the test plays the host that reads the
 // item and its menu and sends the clicks. The shell runs on a real (offscreen) window.
 #include "core/desktop/DesktopShell.h"
+#include "core/locale/LanguageController.h"
 #include "core/state/ProviderContainer.h"
 #include "core/storage/PreferenceStore.h"
 #include "platform/tray/TrayDBusTypes.h"
@@ -223,18 +224,31 @@ private slots:
         QCOMPARE(root.id, 0);
         QCOMPARE(root.properties.value(QStringLiteral("children-display")).toString(), QStringLiteral("submenu"));
         QCOMPARE(root.children.size(), 3);
-        QCOMPARE(root.children[0].properties.value(QStringLiteral("label")).toString(), QStringLiteral("Öffnen"));
+        QCOMPARE(root.children[0].properties.value(QStringLiteral("label")).toString(), QStringLiteral("Open"));
         QCOMPARE(root.children[0].properties.value(QStringLiteral("enabled")).toBool(), true);
         QCOMPARE(root.children[1].properties.value(QStringLiteral("type")).toString(), QStringLiteral("separator"));
-        QCOMPARE(root.children[2].properties.value(QStringLiteral("label")).toString(), QStringLiteral("Beenden"));
+        QCOMPARE(root.children[2].properties.value(QStringLiteral("label")).toString(), QStringLiteral("Quit"));
 
         // A host that asks for single properties gets the same.
         const QDBusMessage label = call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("GetProperty"),
                                         {root.children[2].id, QStringLiteral("label")});
-        QCOMPARE(label.arguments().value(0).value<QDBusVariant>().variant().toString(), QStringLiteral("Beenden"));
+        QCOMPARE(label.arguments().value(0).value<QDBusVariant>().variant().toString(), QStringLiteral("Quit"));
         const QDBusMessage unknown = call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("Event"),
                                           clickArguments(999));
         QCOMPARE(unknown.type(), QDBusMessage::ErrorMessage);
+    }
+
+    // The menu's labels are made in C++: a switch of language at run time makes them again.
+    void theMenuFollowsALanguageSwitch()
+    {
+        startShellRegistered();
+        LanguageController language;
+        language.setChosenLocale(QStringLiteral("de"));
+        QTRY_COMPARE(layout().children.value(0).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Öffnen"));
+        QCOMPARE(layout().children.value(2).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Beenden"));
+        language.setChosenLocale(QStringLiteral("en"));
+        QTRY_COMPARE(layout().children.value(0).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Open"));
+        QCOMPARE(layout().children.value(2).properties.value(QStringLiteral("label")).toString(), QStringLiteral("Quit"));
     }
 
     void theOverlayEntryFollowsItsCapabilityOverTheBus()
@@ -249,7 +263,7 @@ private slots:
                                  }});
         startShellRegistered();
         QCOMPARE(layout().children.size(), 5);
-        const int toggle = idOf(QStringLiteral("Sprecher-Overlay umschalten"));
+        const int toggle = idOf(QStringLiteral("Toggle speaker overlay"));
         QVERIFY(toggle > 0);
         QCOMPARE(layout().children[2].properties.value(QStringLiteral("enabled")).toBool(), false);
         // A disabled entry does nothing when clicked.
@@ -266,7 +280,7 @@ private slots:
         capabilityChanged();
         QTRY_COMPARE(layoutUpdates.count, 1);
         QCOMPARE(layout().children[2].properties.value(QStringLiteral("enabled")).toBool(), true);
-        QCOMPARE(idOf(QStringLiteral("Sprecher-Overlay umschalten")), toggle);
+        QCOMPARE(idOf(QStringLiteral("Toggle speaker overlay")), toggle);
         call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("Event"), clickArguments(toggle));
         QTRY_VERIFY(overlayShown);
     }
@@ -275,7 +289,7 @@ private slots:
     {
         QTest::addColumn<bool>("fromMenu");
         QTest::newRow("a click on the icon (Activate)") << false;
-        QTest::newRow("the entry \"Öffnen\"") << true;
+        QTest::newRow("the entry \"Open\"") << true;
     }
 
     void showingTheWindowFromTheTray()
@@ -289,7 +303,7 @@ private slots:
         QVERIFY(!window->isVisible());
 
         const QDBusMessage reply = fromMenu
-            ? call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("Event"), clickArguments(idOf(QStringLiteral("Öffnen"))))
+            ? call(item(), QStringLiteral("/MenuBar"), kMenuInterface, QStringLiteral("Event"), clickArguments(idOf(QStringLiteral("Open"))))
             : call(item(), QStringLiteral("/StatusNotifierItem"), kItemInterface, QStringLiteral("Activate"), {0, 0});
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         QTRY_VERIFY(window->isVisible());
@@ -302,7 +316,7 @@ private slots:
         window->show();
         startShellRegistered();
         window->setGeometry(70, 80, 420, 320);
-        const int exitId = idOf(QStringLiteral("Beenden"));
+        const int exitId = idOf(QStringLiteral("Quit"));
         QVERIFY(exitId > 0);
         QEventLoop loop;
         QTimer::singleShot(5000, &loop, [&] { loop.exit(7); });

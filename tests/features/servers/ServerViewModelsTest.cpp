@@ -11,6 +11,7 @@
 #include "features/servers/ServerRailModel.h"
 #include "features/servers/ServerSettingsState.h"
 
+#include "core/locale/LanguageController.h"
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
 
@@ -324,6 +325,21 @@ private slots:
                 headers.append(r.values[1].toString());
         QVERIFY2(headers.contains(QStringLiteral("MEMBERS")), qPrintable(headers.join(',')));
         QCOMPARE(panel.rows()->rows().size(), count + headers.size());
+
+        // The online members' heading is made in C++ and follows a switch of language both ways.
+        const auto headings = [&] {
+            QStringList out;
+            for (const KeyedRow& r : panel.rows()->rows())
+                if (r.values[0] == QStringLiteral("header"))
+                    out.append(r.values[1].toString());
+            return out.join(u',');
+        };
+        const QString english = headings();
+        LanguageController language;
+        language.setChosenLocale(QStringLiteral("de"));
+        QTRY_VERIFY2_WITH_TIMEOUT(headings().contains(QStringLiteral("MITGLIEDER")), qPrintable(headings()), waitMs);
+        language.setChosenLocale(QStringLiteral("en"));
+        QTRY_COMPARE_WITH_TIMEOUT(headings(), english, waitMs);
     }
 
     void perServerProfile()

@@ -315,7 +315,7 @@ private slots:
     {
         QQuickItem* other = item(QStringLiteral("railServer_") + serverId(QStringLiteral("Rookery Workshop")));
         QTest::mouseClick(view.get(), Qt::RightButton, {}, centreOf(other));
-        QTRY_COMPARE(openMenuTexts(), (QStringList{"Edit Server Profile", "Mute Server", "Report server", "Server verlassen"}));
+        QTRY_COMPARE(openMenuTexts(), (QStringList{"Edit Server Profile", "Mute Server", "Report server", "Leave Server"}));
         closeViews();
     }
 

@@ -262,6 +262,36 @@ private slots:
         QCOMPARE(isLaunchableUrl(url), launchable);
     }
 
+    // Bidi controls are taken out of texts, links and code; a link whose label hid controls or
+    // has a look-alike host names the host it opens.
+    void bidiControlsAreNeutralised_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("override in text") << u"abc \u202Edef\u202C ghi"_qs << u"[abc def ghi]"_qs;
+        QTest::newRow("every control") << u"a\u202A\u202B\u202C\u202D\u202E\u2066\u2067\u2068\u2069\u200E\u200F\u061Cb"_qs << u"[ab]"_qs;
+        QTest::newRow("right-to-left letters stay") << u"שלום مرحبا"_qs << u"[שלום مرحبا]"_qs;
+        QTest::newRow("reversed link")
+            << u"see https://\u202Emoc.elpmaxe"_qs
+            << u"[see ][https://moc.elpmaxe (moc.elpmaxe)|u #FF7C4DFF ->https://moc.elpmaxe]"_qs;
+        QTest::newRow("isolate inside a link's path")
+            << u"https://example.org/\u2067gpj.exe"_qs
+            << u"[https://example.org/gpj.exe (example.org)|u #FF7C4DFF ->https://example.org/gpj.exe]"_qs;
+        QTest::newRow("plain link unchanged")
+            << u"https://example.org/a"_qs << u"[https://example.org/a|u #FF7C4DFF ->https://example.org/a]"_qs;
+        QTest::newRow("look-alike host")
+            << u"https://p\u0430ypal.com/login"_qs
+            << u"[https://p\u0430ypal.com/login (xn--pypal-4ve.com)|u #FF7C4DFF ->https://p\u0430ypal.com/login]"_qs;
+        QTest::newRow("inline code") << u"`a\u202Eb`"_qs << u"[^ab^|mono px13 #FFE3C16F bg#FF1E1F22]"_qs;
+        QTest::newRow("code block") << u"```\nx\u202Ey\n```"_qs << u"[code:|xy\n]"_qs;
+    }
+    void bidiControlsAreNeutralised()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(runs(text), expected);
+    }
+
     void lookAlikeHostsShowInAscii()
     {
         // A Cyrillic "а" in "pаypal": the address shown is its "xn--" form.

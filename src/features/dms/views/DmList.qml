@@ -158,6 +158,7 @@ Item {
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
                 text: row.modelData.title
+                textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: row.modelData.selected ? "white" : "#8E9297"
                 font.weight: row.modelData.selected ? Font.DemiBold : Font.Normal
@@ -191,6 +192,7 @@ Item {
                     Label {
                         id: countLabel
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: String(row.modelData.unread)
                         color: "white"
                         font.pixelSize: 11

@@ -57,6 +57,7 @@ Item {
             objectName: "dmMemberSidebarTitle"
             anchors.verticalCenter: parent.verticalCenter
             x: 16
+            textFormat: Text.PlainText
             text: qsTr("Members") + " — " + (panel.known ? panel.split.total : 0)
             font.weight: Font.DemiBold
             color: "#DCDDDE"
@@ -93,6 +94,7 @@ Item {
             leftPadding: 16
             topPadding: 12
             bottomPadding: 4
+            textFormat: Text.PlainText
             text: parent ? parent.row.header : ""
             font.pixelSize: 11
             font.weight: Font.Bold
@@ -125,6 +127,7 @@ Item {
                 anchors.right: ownerBadge.left
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: member ? member.displayName + (member.isSelf ? qsTr(" (You)") : "") : ""
                 elide: Text.ElideRight
                 color: member && member.isSelf ? "#DCDDDE" : "#B9BBBE"

@@ -132,6 +132,7 @@ Item {
                 objectName: "dmTitle"
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(implicitWidth, header.width - actions.width - 120)
+                textFormat: Text.PlainText
                 text: screen.known ? screen.channel.screenTitle : ""
                 elide: Text.ElideRight
                 font.pixelSize: 15

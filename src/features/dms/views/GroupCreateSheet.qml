@@ -107,8 +107,8 @@ Pane {
                     onToggled: sheet.toggle(modelData.userId, checked)
                     contentItem: Column {
                         leftPadding: 4
-                        Label { text: modelData.displayName; color: "#DCDDDE" }
-                        Label { text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                     }
                 }
             }

@@ -46,7 +46,7 @@ Pane {
     function addMember() {
         Ui.showAppDialog(Qt.resolvedUrl("TextInputDialog.qml"), {
             title: qsTr("Add Member"),
-            hint: qsTr("Enter full handle") + " (" + qsTr("e.g.") + " jackdaw#0003)",
+            hint: qsTr("Enter full handle (e.g. %1)").arg("jackdaw#0003"),
             okText: qsTr("Add Member"),
             requireText: true
         }).then(function(text) {
@@ -142,7 +142,7 @@ Pane {
                     x: 4
                     Row {
                         spacing: 6
-                        Label { text: modelData.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
                         Rectangle {
                             visible: modelData.isOwner
                             width: ownerLabel.implicitWidth + 8
@@ -159,7 +159,7 @@ Pane {
                             }
                         }
                     }
-                    Label { text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                 }
                 AppIconButton {
                     objectName: "groupRemove_" + modelData.userId

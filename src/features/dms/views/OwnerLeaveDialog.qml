@@ -46,8 +46,8 @@ AppDialog {
                         color: dialog.chosen === modelData.userId ? "#7C4DFF" : "#72767D"
                     }
                     Column {
-                        Label { text: modelData.displayName; color: "#DCDDDE" }
-                        Label { text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                     }
                 }
             }

@@ -74,6 +74,7 @@ ModalScaffold {
                 required property var modelData
                 width: sections.width
                 Label {
+                    textFormat: Text.PlainText
                     text: modelData.title
                     topPadding: 12
                     bottomPadding: 4
@@ -98,6 +99,7 @@ ModalScaffold {
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
+                                textFormat: Text.PlainText
                                 text: modelData.label
                                 elide: Text.ElideRight
                                 color: "#DCDDDE"
@@ -128,6 +130,7 @@ ModalScaffold {
             }
             Label {
                 objectName: "shareSelected"
+                textFormat: Text.PlainText
                 text: sheet.selected ? sheet.selected.label : ""
                 color: "#DCDDDE"
                 font.weight: Font.DemiBold
@@ -135,6 +138,7 @@ ModalScaffold {
         }
         Label {
             visible: !!sheet.selected && sheet.files.length > 0
+            textFormat: Text.PlainText
             text: sheet.files.length === 1 ? qsTr("1 attachment") : qsTr("%1 attachments").arg(sheet.files.length)
             color: "#8E9297"
         }
@@ -153,6 +157,7 @@ ModalScaffold {
                     Label {
                         id: chip
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: modelData.split("/").pop()
                         color: "#DCDDDE"
                         font.pixelSize: 11

@@ -85,6 +85,7 @@ AppDialog {
                 Icon { codePoint: PeopleIcons.check; color: "#00E676" }
                 Label {
                     objectName: "addFriendSuccessText"
+                    textFormat: Text.PlainText
                     text: "Friend request sent to " + dialog.lastHandle + "!"
                     color: "#00E676"
                 }
@@ -101,6 +102,7 @@ AppDialog {
             visible: dialog.result === "error"
             Layout.fillWidth: true
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: dialog.errorText.length > 0 ? dialog.errorText : "Could not send the friend request — please try again"
             color: "#ED4245"
         }

@@ -51,12 +51,14 @@ Rectangle {
             objectName: "friendName"
             width: parent.width
             text: tile.entry ? tile.entry.displayName : ""
+            textFormat: Text.PlainText
             elide: Text.ElideRight
             color: "#DCDDDE"
             font.weight: Font.DemiBold
         }
         Label {
             objectName: "friendSubtitle"
+            textFormat: Text.PlainText
             text: !tile.entry ? ""
                 : tile.entry.kind === "pending" ? (tile.entry.incoming ? "Incoming" : "Outgoing")
                 : tile.entry.kind === "blocked" ? qsTr("Blocked")

@@ -8,6 +8,7 @@
 #include "features/presence/PresenceNotifier.h"
 #include "features/users/UserIdentity.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
 #include <QPointer>
 #include <QQmlEngine>
@@ -129,7 +130,7 @@ void FriendsModel::finish(const QJSValue& done, const QVariant& value)
         try {                                                                                                \
             co_await c->read(friendProvider.notifier()).CALL(userId);                                        \
         } catch (...) {                                                                                      \
-            error = errorTextFor(std::current_exception(), QStringLiteral("Something unexpected happened — please try again")); \
+            error = errorTextFor(std::current_exception(), QCoreApplication::translate("FriendsModel", "Something unexpected happened — please try again")); \
         }                                                                                                    \
         if (self)                                                                                            \
             self->finish(done, error);                                                                       \

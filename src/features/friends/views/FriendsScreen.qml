@@ -79,6 +79,7 @@ Item {
                             Label {
                                 id: badgeText
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: String(friends.unreadRequestCount)
                                 color: "white"
                                 font.pixelSize: 9
@@ -124,12 +125,14 @@ Item {
                 Label {
                     width: parent.width
                     text: friends.me ? friends.me.displayName : ""
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     color: "#DCDDDE"
                     font.weight: Font.DemiBold
                 }
                 Label {
                     objectName: "ownStatusLabel"
+                    textFormat: Text.PlainText
                     text: screen.statusLabel(friends.ownStatus)
                     color: "#8E9297"
                     font.pixelSize: 11

@@ -52,6 +52,7 @@ FocusScope {
 
         Label {
             Layout.fillWidth: true
+            textFormat: Text.PlainText
             text: control.label
             elide: Text.ElideRight
             color: Theme.text

@@ -67,6 +67,7 @@ Column {
                     border.color: "#00E676"
                     Label {
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: entry.modelData.name.length > 0 ? String.fromCodePoint(entry.modelData.name.codePointAt(0)).toUpperCase() : "?"
                         font.pixelSize: 11
                         font.weight: Font.DemiBold

@@ -29,6 +29,7 @@ Rectangle {
             height: 24
             leftPadding: 6
             verticalAlignment: Text.AlignVCenter
+            textFormat: Text.PlainText
             text: qsTr("Server Emoji").toUpperCase()
             font.pixelSize: 11
             font.weight: Font.DemiBold
@@ -63,6 +64,7 @@ Rectangle {
                         Text {
                             anchors.centerIn: parent
                             visible: modelData.custom !== true
+                            textFormat: Text.PlainText
                             text: modelData.custom === true ? "" : modelData.emoji
                             font.family: Theme.emojiFontFamily
                             font.pixelSize: 20

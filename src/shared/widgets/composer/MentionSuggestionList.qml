@@ -70,6 +70,7 @@ Rectangle {
                             color: "#7C4DFF"
                             Text {
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: modelData.label.length > 0 ? modelData.label.charAt(0).toUpperCase() : "?"
                                 color: "white"
                                 font.pixelSize: 9

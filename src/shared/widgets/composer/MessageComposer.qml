@@ -335,7 +335,7 @@ Item {
                 x: 32
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 72
-                text: qsTr("Nachricht bearbeiten  ·  ESC zum Abbrechen")
+                text: qsTr("Editing message  ·  ESC to cancel")
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 color: Theme.text
@@ -379,7 +379,7 @@ Item {
                     const r = composer.replyingTo
                     const name = composer.authorNames[r.authorId] || r.authorName || qsTr("Unknown")
                     const quoted = r.quoteText !== undefined ? r.quoteText : r.content
-                    const content = r.deleted ? qsTr("Nachricht gelöscht")
+                    const content = r.deleted ? qsTr("Message deleted")
                                   : quoted.length > 80 ? quoted.slice(0, 80) + "…" : quoted
                     return name + "  ·  " + content
                 }
@@ -514,7 +514,7 @@ Item {
                         font.pixelSize: 14
                         color: Theme.text
                         placeholderTextColor: Theme.inputHintColor
-                        placeholderText: composer.isEditing ? qsTr("Nachricht bearbeiten…")
+                        placeholderText: composer.isEditing ? qsTr("Edit message…")
                                          : qsTr("Message %1").arg(MessageViews.withShortcodes(composer.hintName))
                         Component.onCompleted: if (composer.controller) composer.controller.textDocument = textDocument
 
@@ -674,6 +674,7 @@ Item {
             horizontalAlignment: Text.AlignRight
             font.pixelSize: 11
             color: input.length >= composer.maxLength ? "#ED4245" : Theme.muted
+            textFormat: Text.PlainText
             text: qsTr("%1 / %2").arg(Number(input.length).toLocaleString(Qt.locale(), "f", 0))
                                  .arg(Number(composer.maxLength).toLocaleString(Qt.locale(), "f", 0))
         }

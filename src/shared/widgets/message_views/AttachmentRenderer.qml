@@ -104,7 +104,7 @@ Item {
             anchors.centerIn: parent
             spacing: 6
             Icon { codePoint: glyph; size: 14; color: tone; anchors.verticalCenter: parent.verticalCenter }
-            Text { text: label; color: tone; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+            Text { textFormat: Text.PlainText; text: label; color: tone; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
         }
     }
 

@@ -117,7 +117,7 @@ Rectangle {
                 Icon { anchors.centerIn: parent; size: 16; color: "white"; codePoint: playback.playing ? Icons.pause : Icons.play }
                 TapHandler { onTapped: playback.playing ? playback.pause() : playback.play() }
             }
-            Text { anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.positionMs); color: "#72767D"; font.pixelSize: 10 }
+            Text { textFormat: Text.PlainText; anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.positionMs); color: "#72767D"; font.pixelSize: 10 }
             Slider {
                 width: parent.width - 30 - 2 * 40 - 18
                 anchors.verticalCenter: parent.verticalCenter
@@ -126,7 +126,7 @@ Rectangle {
                 value: root.progress
                 onMoved: playback.seek(Math.round(value * playback.durationMs))
             }
-            Text { objectName: "audioDuration"; anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.durationMs); color: "#72767D"; font.pixelSize: 10 }
+            Text { textFormat: Text.PlainText; objectName: "audioDuration"; anchors.verticalCenter: parent.verticalCenter; text: MessageViews.audioTime(playback.durationMs); color: "#72767D"; font.pixelSize: 10 }
         }
     }
 }

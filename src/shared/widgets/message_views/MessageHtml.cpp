@@ -70,7 +70,7 @@ private:
     TextRun styled(const QString& text, Flags f) const
     {
         TextRun r;
-        r.text = text;
+        r.text = withoutBidiControls(text);
         r.weight = f.bold ? 700 : 400;
         r.italic = f.italic;
         r.underline = f.underline;
@@ -291,8 +291,17 @@ private:
     {
         if (content_.suppressedUrls.contains(n.text) || content_.suppressedUrls.contains(n.href))
             return;
+        // A label that hid controls, or whose host has letters beyond ASCII (look-alikes), could
+        // read otherwise than where it leads: it names the host it opens, in ASCII.
         TextRun r = styled(n.text, f);
-        r.href = n.href;
+        r.href = withoutBidiControls(n.href);
+        const QUrl url(r.href);
+        const QString written = url.host(QUrl::FullyDecoded);
+        const QString ascii = url.host(QUrl::FullyEncoded);
+        const bool foreign = std::any_of(written.cbegin(), written.cend(), [](QChar c) { return c.unicode() > 0x7F; })
+            || ascii.contains(QLatin1String("xn--"));
+        if (!ascii.isEmpty() && (r.text != n.text || foreign))
+            r.text += QStringLiteral(" (%1)").arg(ascii);
         r.color = kAccent;
         r.underline = true;
         add(r);
@@ -402,7 +411,7 @@ RenderedContent renderMessageText(const QString& fullText, const MessageRenderCo
         if (block.isCode) {
             out.isCode = true;
             out.language = block.language();
-            out.code = block.code();
+            out.code = withoutBidiControls(block.code());
         } else {
             out.blank = !single && isBlank(block);
             if (!out.blank) {
@@ -441,6 +450,19 @@ QList<MessageEmbed> linkCardsFor(const QList<MessageEmbed>& embeds, const QSet<Q
         seen.insert(e.url());
         out.append(e);
     }
+    return out;
+}
+
+QString withoutBidiControls(const QString& text)
+{
+    const auto control = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u >= 0x202A && u <= 0x202E) || (u >= 0x2066 && u <= 0x2069) || u == 0x200E || u == 0x200F || u == 0x061C;
+    };
+    if (std::none_of(text.cbegin(), text.cend(), control))
+        return text;
+    QString out = text;
+    out.removeIf(control);
     return out;
 }
 

@@ -119,6 +119,10 @@ RenderedContent renderMessageText(const QString& text, const MessageRenderContex
 QList<MessageEmbed> linkCardsFor(const QList<MessageEmbed>& embeds, const QSet<QString>& suppressedUrls);
 
 
+// The text without its bidirectional controls (embeddings, overrides, isolates and the marks), so
+// that text from outside cannot reorder how the rest of a message or a link reads.
+QString withoutBidiControls(const QString& text);
+
 // Whether an address may be opened in the browser: http or https with a host.
 bool isLaunchableUrl(const QString& url);
 // The address as it goes out, its host in ASCII (look-alike letters show as "xn--" names).

@@ -59,6 +59,7 @@ Rectangle {
             Text {
                 id: time
                 anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
                 text: MessageViews.audioTime(video.positionMs) + " / " + MessageViews.audioTime(video.durationMs)
                 color: "#DCDDDE"
                 font.pixelSize: 10

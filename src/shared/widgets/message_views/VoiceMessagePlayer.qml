@@ -110,6 +110,7 @@ Rectangle {
             id: times
             objectName: "voiceTimes"
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: MessageViews.voiceTime(root.shownPositionMs) + " / " + MessageViews.voiceTime(root.durationMs)
             color: "#72767D"
             font.pixelSize: 11
@@ -124,6 +125,7 @@ Rectangle {
             Text {
                 id: speedText
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: root.speeds[root.speedIndex] + "×"
                 color: "#B9BBBE"
                 font.pixelSize: 11

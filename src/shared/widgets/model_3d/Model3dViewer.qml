@@ -140,6 +140,7 @@ Rectangle {
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     width: row.width - 18 - downloadButton.width - 16
+                    textFormat: Text.PlainText
                     text: frame.filename
                     elide: Text.ElideRight
                     maximumLineCount: 1
