@@ -72,6 +72,9 @@ public:
     Q_INVOKABLE void remove(const QString& messageId);
     Q_INVOKABLE void react(const QString& messageId, const QString& emoji, const QString& emojiId = {});
     Q_INVOKABLE void loadOlder();
+    // The user asked to forward the message (offered in direct messages): the screen around the
+    // chat picks the target.
+    Q_INVOKABLE void forward(const QString& messageId) { emit forwardRequested(messageId); }
     // User id -> User of people the screen knows (the members of a direct message): their rows
     // show their avatars, and their names (the display name, else the handle).
     Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
@@ -96,6 +99,7 @@ signals:
     void noticeShown(const QString& text);
     // The list should show the divider's row (a new first unread message arrived).
     void dividerPlaced();
+    void forwardRequested(const QString& messageId);
 
 private:
     void attachConversation(const ConversationRef& key) override;
