@@ -2839,6 +2839,14 @@
         <source>Could not forward the message — please try again</source>
         <translation>Could not forward the message — please try again</translation>
     </message>
+    <message>
+        <source>No other conversations</source>
+        <translation>No other conversations</translation>
+    </message>
+    <message>
+        <source>Message forwarded</source>
+        <translation>Message forwarded</translation>
+    </message>
 </context>
 <context>
     <name>FriendTile</name>
@@ -3224,6 +3232,147 @@
     <message>
         <source>Leave</source>
         <translation>Verlassen</translation>
+    </message>
+</context>
+<context>
+    <name>ForwardDialog</name>
+    <message>
+        <source>Forward to…</source>
+        <translation>Weiterleiten an…</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingsNotifier</name>
+    <message>
+        <source>Could not kick this member — please try again</source>
+        <translation>Could not kick this member — please try again</translation>
+    </message>
+    <message>
+        <source>Could not ban this member — please try again</source>
+        <translation>Could not ban this member — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>PermissionBits</name>
+    <message>
+        <source>Server Permissions</source>
+        <translation>Server-Berechtigungen</translation>
+    </message>
+    <message>
+        <source>Text Channel</source>
+        <translation>Textkanal</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Voice</translation>
+    </message>
+    <message>
+        <source>Manage Server</source>
+        <translation>Server verwalten</translation>
+    </message>
+    <message>
+        <source>Manage Roles</source>
+        <translation>Rollen verwalten</translation>
+    </message>
+    <message>
+        <source>Manage Channels</source>
+        <translation>Kanäle verwalten</translation>
+    </message>
+    <message>
+        <source>Kick Members</source>
+        <translation>Mitglieder kicken</translation>
+    </message>
+    <message>
+        <source>Ban Members</source>
+        <translation>Mitglieder bannen</translation>
+    </message>
+    <message>
+        <source>View Audit Log</source>
+        <translation>Audit-Log ansehen</translation>
+    </message>
+    <message>
+        <source>Create Invite</source>
+        <translation>Einladung erstellen</translation>
+    </message>
+    <message>
+        <source>Administrator</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>View Channel</source>
+        <translation>Kanal ansehen</translation>
+    </message>
+    <message>
+        <source>Send Messages</source>
+        <translation>Nachrichten senden</translation>
+    </message>
+    <message>
+        <source>Send Attachments</source>
+        <translation>Anhänge senden</translation>
+    </message>
+    <message>
+        <source>Add Reactions</source>
+        <translation>Reaktionen hinzufügen</translation>
+    </message>
+    <message>
+        <source>Mention Everyone</source>
+        <translation>Alle erwähnen</translation>
+    </message>
+    <message>
+        <source>Manage Messages</source>
+        <translation>Nachrichten verwalten</translation>
+    </message>
+    <message>
+        <source>Read Message History</source>
+        <translation>Nachrichtenverlauf lesen</translation>
+    </message>
+    <message>
+        <source>Mention Roles</source>
+        <translation>Rollen erwähnen</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Speak</source>
+        <translation>Sprechen</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Screen Share</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Use Soundboard</source>
+        <translation>Soundboard nutzen</translation>
+    </message>
+    <message>
+        <source>Priority Speaker</source>
+        <translation>Prioritätssprecher</translation>
+    </message>
+    <message>
+        <source>Mute Members</source>
+        <translation>Mitglieder stumm schalten</translation>
+    </message>
+    <message>
+        <source>Deafen Members</source>
+        <translation>Mitglieder taubschalten</translation>
+    </message>
+    <message>
+        <source>Move Members</source>
+        <translation>Mitglieder verschieben</translation>
+    </message>
+    <message>
+        <source>Use Voice Activity</source>
+        <translation>Sprachaktivierung nutzen</translation>
+    </message>
+    <message>
+        <source>Manage Soundboard</source>
+        <translation>Soundboard verwalten</translation>
     </message>
 </context>
 </TS>

@@ -62,8 +62,9 @@ public:
     // PATCH /api/v1/users/me/privacy with only the values given.
     virtual QCoro::Task<PrivacyResult> updatePrivacy(std::optional<QString> dmPrivacy,
                                                      std::optional<QString> groupAddPrivacy) = 0;
-    // PUT /api/v1/users/me/server-layout; "origin_device_id" only when given.
-    virtual QCoro::Task<void> setServerLayout(QJsonArray layout, std::optional<QString> originDeviceId) = 0;
+    // PUT /api/v1/users/me/server-layout; "origin_device_id" only when given. The layout is sent as
+    // written: its items have a fixed key order.
+    virtual QCoro::Task<void> setServerLayout(OrderedJson layout, std::optional<QString> originDeviceId) = 0;
     // GET /api/v1/config/public: the whole answer object.
     virtual QCoro::Task<QVariantMap> getPublicConfig() = 0;
     // GET /api/v1/me/data-requests; no body gives the empty list.

@@ -48,7 +48,8 @@ class ChannelApi {
 public:
     virtual ~ChannelApi() = default;
 
-    virtual QCoro::Task<QList<Channel>> getChannels(QString serverId) = 0;
+    // On `csUrl`'s community server when given (the share sheet lists every server's channels).
+    virtual QCoro::Task<QList<Channel>> getChannels(QString serverId, std::optional<QString> csUrl = std::nullopt) = 0;
     // Sent to `csUrl`, not to the selected server: works for every server of the rail.
     virtual QCoro::Task<UnreadCounts> getAllUnreadCounts(QString csUrl) = 0;
     virtual QCoro::Task<QList<ChannelOverride>> getOverrides(QString channelId) = 0;

@@ -23,11 +23,13 @@ public:
     // "messages" gives an empty list.
     virtual QCoro::Task<QList<Message>> getMessages(QString channelId, std::optional<QString> before = std::nullopt,
                                                     int limit = 50) = 0;
-    // "attachment_ids" only for a non-empty list; "gamble": true only when asked.
+    // "attachment_ids" only for a non-empty list; "gamble": true only when asked. On `csUrl`'s
+    // community server when given, else on the selected one.
     virtual QCoro::Task<Message> sendMessage(QString channelId, QString content,
                                              std::optional<QStringList> attachmentIds = std::nullopt,
                                              bool gamble = false,
-                                             std::optional<QString> replyToId = std::nullopt) = 0;
+                                             std::optional<QString> replyToId = std::nullopt,
+                                             std::optional<QString> csUrl = std::nullopt) = 0;
     // The edited message: the answer's "message" object (or the answer itself), with the answer's
     // top-level "mentions" copied in when the message carries none.
     virtual QCoro::Task<Message> editMessage(QString messageId, QString content,

@@ -2,6 +2,8 @@
 
 namespace ch {
 
+using namespace PermissionBits;
+
 namespace {
 
 bool grants(qint64 permissions, qint64 flag)
@@ -64,7 +66,20 @@ bool PermissionChecker::canManageMessages(qint64 permissions)
 
 bool PermissionChecker::hasAnyAdminPermission(qint64 permissions)
 {
-    return hasAny(permissions, {Administrator, ManageServer, ManageRoles, ManageChannels, KickMembers, BanMembers});
+    for (const qint64 flag : Administrative)
+        if (has(permissions, flag))
+            return true;
+    return false;
+}
+
+bool PermissionChecker::allowsUnlessUnknown(std::optional<qint64> permissions, qint64 flag)
+{
+    return !permissions || has(*permissions, flag);
+}
+
+std::optional<qint64> PermissionChecker::givenOrUnknown(qint64 permissions)
+{
+    return permissions == 0 ? std::nullopt : std::optional<qint64>(permissions);
 }
 
 } // namespace ch

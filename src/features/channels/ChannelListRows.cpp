@@ -60,7 +60,7 @@ QList<KeyedRow> channelListRows(const ChannelState& state)
     QList<Channel> visible;
     visible.reserve(state.channels.size());
     for (const Channel& c : state.channels)
-        if ((c.myPermissions() & viewChannelsBit) != 0)
+        if (PermissionChecker::has(c.myPermissions(), PermissionBits::ViewChannel))
             visible.append(c);
     const ChannelTree tree = buildLayout(visible, state.categories);
     const QString selected = state.selectedChannelId.value_or(QString());

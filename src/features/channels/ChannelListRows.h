@@ -11,7 +11,6 @@
 
 namespace ch {
 
-inline constexpr qint64 viewChannelsBit = 1024;
 inline constexpr qint64 createInviteBit = 128;
 
 QList<QByteArray> channelListRoleNames();

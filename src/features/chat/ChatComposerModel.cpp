@@ -1,4 +1,6 @@
 #include "features/chat/ChatComposerModel.h"
+
+#include "core/permissions/PermissionChecker.h"
 #include "features/chat/RarityReveal.h"
 
 #include <QPointer>
@@ -30,8 +32,6 @@ namespace ch {
 
 namespace {
 
-constexpr qint64 kSendMessages = 2048;
-constexpr qint64 kAttachFiles = 4096;
 constexpr int kMaxMentionRows = 8;
 
 ProviderContainer& container()
@@ -247,13 +247,16 @@ QVariantList ChatComposerModel::pendingAttachments() const
 bool ChatComposerModel::canWrite() const
 {
     const Channel* c = channel();
-    return !c || (c->myPermissions() & kSendMessages) != 0;
+    return PermissionChecker::allowsUnlessUnknown(c ? std::optional(c->myPermissions()) : std::nullopt,
+                                                  PermissionBits::SendMessages);
 }
 
 bool ChatComposerModel::canAttach() const
 {
     const Channel* c = channel();
-    return canWrite() && (!c || (c->myPermissions() & kAttachFiles) != 0);
+    return canWrite()
+        && PermissionChecker::allowsUnlessUnknown(c ? std::optional(c->myPermissions()) : std::nullopt,
+                                                  PermissionBits::SendAttachments);
 }
 
 bool ChatComposerModel::voiceMessagesEnabled() const

@@ -30,11 +30,14 @@ Item {
     // The member panel's state is the shell's; the toggle asks the shell to flip it.
     property bool memberPanelVisible: true
     signal toggleMembers()
+    // Forward was chosen on a message (direct messages only).
+    signal forwardMessage(string messageId)
 
     readonly property ChatScreenModel model: chat
 
     ChatScreenModel {
         id: chat
+        onForwardRequested: messageId => screen.forwardMessage(messageId)
         serverId: screen.isDm ? "" : screen.serverId
         channelId: screen.channelId
         isDm: screen.isDm

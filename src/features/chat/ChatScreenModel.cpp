@@ -192,6 +192,8 @@ void ChatScreenModel::refreshContext()
     next.serverId = isDm() ? QString() : serverId();
     // Others' messages can be reported in a direct message, and in a channel of a selected server.
     next.canReport = isDm() || !serverId().isEmpty();
+    // Messages of a direct message can be forwarded to another one.
+    next.canForward = isDm();
     next.csBaseUrl = isDm() ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
     if (!isDm() && !serverId().isEmpty()) {
         next.permissions = c.read(myServerPermissionsProvider(serverId())).valueOr(0);

@@ -79,6 +79,9 @@ public:
     // A failed outgoing message (its row's localId): sent again, or given up.
     Q_INVOKABLE void retrySend(const QString& localId);
     Q_INVOKABLE void discardSend(const QString& localId);
+    // The user asked to forward the message (offered in direct messages): the screen around the
+    // chat picks the target.
+    Q_INVOKABLE void forward(const QString& messageId) { emit forwardRequested(messageId); }
     // User id -> User of people the screen knows (the members of a direct message): their rows
     // show their avatars, and their names (the display name, else the handle).
     Q_INVOKABLE void setKnownUsers(const QVariantMap& users);
@@ -104,6 +107,7 @@ signals:
     void linkPreviewsChanged();
     // The list should show the divider's row (a new first unread message arrived).
     void dividerPlaced();
+    void forwardRequested(const QString& messageId);
 
 private:
     void attachConversation(const ConversationRef& key) override;

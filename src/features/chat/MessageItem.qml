@@ -100,6 +100,7 @@ Rectangle {
             menu = null
             if (value === "react") self.reactionsOpen = true
             else if (value === "reply") chat.reply(messageId)
+            else if (value === "forward") chat.forward(messageId)
             else if (value === "translate") chat.translate(messageId)
             else if (value === "report") self.report(messageId, false)
             else if (value === "edit") chat.edit(messageId)

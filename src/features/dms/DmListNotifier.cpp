@@ -1,5 +1,7 @@
 #include "features/dms/DmListNotifier.h"
 
+#include "core/state/Clock.h"
+
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/UserSession.h"
@@ -190,10 +192,11 @@ void DmListNotifier::applyDmList(const QList<DmChannel>& answer, bool fetchCount
         subscribe(dm.dmChannelId());
     }
     // Messages that arrived before their direct message was listed.
-    const QList<QJsonObject> waiting = std::exchange(awaitingListing_, {});
-    for (const QJsonObject& data : waiting)
-        if (state().find(data.value(QLatin1String("channel_id")).toString()))
-            onMessageCreate(data);
+    const QList<Awaiting> waiting = std::exchange(awaitingListing_, {});
+    const qint64 oldest = Clock::instance().nowMs() - std::chrono::milliseconds(kAwaitingMaxAge).count();
+    for (const Awaiting& w : waiting)
+        if (w.arrivedMs >= oldest && state().find(w.data.value(QLatin1String("channel_id")).toString()))
+            onMessageCreate(w.data);
     if (fetchCounts && !ids.isEmpty())
         startGuarded(fetchUnreadCounts(ids));
 }
@@ -273,7 +276,9 @@ void DmListNotifier::onMessageCreate(const QJsonObject& data)
     const DmChannel* listed = state().find(channelId);
     if (!listed) {
         if (!subscribed_.contains(channelId)) {
-            awaitingListing_.append(data);
+            if (awaitingListing_.size() >= kAwaitingMax)
+                awaitingListing_.removeFirst();
+            awaitingListing_.append(Awaiting{data, Clock::instance().nowMs()});
             scheduleReload();
         }
         return;

@@ -12,6 +12,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 
@@ -36,6 +37,9 @@ class Message;
 class DmListNotifier final : public Notifier<DmListState> {
     Q_OBJECT
 public:
+    static constexpr qsizetype kAwaitingMax = 50;
+    static constexpr std::chrono::minutes kAwaitingMaxAge{2};
+
     explicit DmListNotifier(Ref& ref);
     ~DmListNotifier() override;
 
@@ -81,8 +85,14 @@ private:
     Subscription events_;
     QSet<QString> subscribed_;
     QStringList subscribedOrder_;
-    // Messages of direct messages that were not listed, counted once a reload lists them.
-    QList<QJsonObject> awaitingListing_;
+    // Messages of direct messages that were not listed, counted once a reload lists them: the
+    // newest kAwaitingMax, each for kAwaitingMaxAge (a reload that keeps failing must not grow
+    // it without end, nor replay a burst of old news once it succeeds).
+    struct Awaiting {
+        QJsonObject data;
+        qint64 arrivedMs = 0;
+    };
+    QList<Awaiting> awaitingListing_;
     UnreadCountMirror mirror_;  // of the counts in the engine
 };
 

@@ -3,6 +3,7 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/services/AppLifecycle.h"
 #include "features/presence/PresenceNotifier.h"
+#include "features/voice/VoiceProviders.h"
 #include "platform/SystemIdle.h"
 
 #include <QEvent>
@@ -22,9 +23,9 @@ AwayDetector::AwayDetector(ProviderContainer& container, IdleSource idle, Clock*
 {
     lastActivityMs_ = clock_.nowMs();
     osIdleSupported_ = idle_.supported && idle_.supported();
-    // Someone else changed the own status while the automatic idle held.
-    ownStatusWatch_ = container_.listen(presenceNotifierProvider, [this](const PresenceState*, const PresenceState&) {
-        if (autoIdle_ && !settingStatus_ && ownStatus() != UserStatus::idle)
+    // The user picked a status by hand (idle too) while the automatic idle held.
+    ownStatusWatch_ = container_.listen(presenceNotifierProvider, [this](const PresenceState* before, const PresenceState& now) {
+        if (before && before->ownChoices != now.ownChoices)
             autoIdle_ = false;
     });
     const std::shared_ptr<AppLifecycle> lifecycle = container_.read(appLifecycleProvider);
@@ -52,10 +53,14 @@ void AwayDetector::setStatus(UserStatus status)
     if (!me)
         return;
     PresenceNotifier& presence = container_.read(presenceNotifierProvider.notifier());
-    settingStatus_ = true;
     presence.updatePresence(status);
     presence.applyPresence(*me, status);
-    settingStatus_ = false;
+}
+
+bool AwayDetector::inServerVoice() const
+{
+    // Not built yet means never joined; reading would build the session and its room.
+    return container_.exists(voiceNotifierProvider) && container_.read(voiceNotifierProvider).connected;
 }
 
 void AwayDetector::activity()
@@ -77,7 +82,7 @@ void AwayDetector::restoreOnline()
 
 void AwayDetector::idleAtOnce()
 {
-    if (osIdleSupported_ || !ownId() || autoIdle_ || container_.read(serverVoiceConnectedProvider)
+    if (osIdleSupported_ || !ownId() || autoIdle_ || inServerVoice()
         || ownStatus() != UserStatus::online)
         return;
     autoIdle_ = true;
@@ -106,7 +111,7 @@ void AwayDetector::tick()
     ++ticks_;
     if (!ownId())
         return;
-    if (container_.read(serverVoiceConnectedProvider)) {
+    if (inServerVoice()) {
         if (autoIdle_)
             restoreOnline();
         return;

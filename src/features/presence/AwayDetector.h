@@ -16,10 +16,6 @@
 
 namespace ch {
 
-// Whether the user is connected to server voice (the voice session sets it; a direct-message
-// call does not count). The away detector never sets idle while it is true.
-inline const StateProvider<bool> serverVoiceConnectedProvider{"serverVoiceConnectedProvider", false};
-
 // The rule: idle when the status is online and the user has been idle for at least
 // the threshold; otherwise nothing.
 struct AfkPolicy {
@@ -45,8 +41,8 @@ struct IdleSource {
 // check on every fourth tick; with the system idle time available that time decides, otherwise
 // the last input seen in the window.
 //
-// When the own status changes by another hand while the automatic idle is in
-// force, the detector forgets that it set it, so it can set idle again later.
+// When the user picks a status by hand while the automatic idle is in force, the detector forgets
+// that it set idle: the picked status stays as picked, and idle can come again later.
 class AwayDetector : public QObject {
     Q_OBJECT
 public:
@@ -69,6 +65,8 @@ private:
     void setStatus(UserStatus status);
     void restoreOnline();
     void idleAtOnce();
+    // Connected to server voice (a direct-message call does not count).
+    bool inServerVoice() const;
 
     ProviderContainer& container_;
     IdleSource idle_;
@@ -76,7 +74,6 @@ private:
     AfkPolicy policy_;
     bool autoIdle_ = false;
     bool osIdleSupported_ = false;
-    bool settingStatus_ = false;
     int ticks_ = 0;
     qint64 lastActivityMs_ = 0;
     ClockTimer* timer_ = nullptr;

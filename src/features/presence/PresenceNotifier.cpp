@@ -128,6 +128,18 @@ void PresenceNotifier::updatePresence(UserStatus status)
         client->updatePresence(status);
 }
 
+void PresenceNotifier::chooseOwnStatus(UserStatus status)
+{
+    const std::optional<QString> me = ownId();
+    if (!me)
+        return;
+    updatePresence(status);
+    PresenceState next = state();
+    next.statuses.insert(*me, status);
+    ++next.ownChoices;
+    setState(std::move(next));
+}
+
 void PresenceNotifier::seedFrom(const QHash<QString, UserStatus>& statuses)
 {
     if (statuses.isEmpty())

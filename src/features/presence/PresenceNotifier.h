@@ -29,6 +29,8 @@ public:
     // Sends the own status with the PRESENCE_UPDATE command on the current global gateway client;
     // does not touch the map.
     void updatePresence(UserStatus status);
+    // The status the user picked by hand: sent, applied to the own entry, and counted.
+    void chooseOwnStatus(UserStatus status);
     // Merges the map into the store, skipping the own id; nothing for an empty map.
     void seedFrom(const QHash<QString, UserStatus>& statuses);
     // The READY snapshot's "friends" list (ignored when it is not a list).

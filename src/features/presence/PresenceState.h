@@ -11,6 +11,8 @@ namespace ch {
 // id -> UserStatus, replaced whole (a copy with the change applied) on every change.
 struct PresenceState {
     QHash<QString, UserStatus> statuses;
+    // How often the user picked their own status by hand (the away detector yields to a pick).
+    int ownChoices = 0;
 
     // The stored status; offline for an id without an entry.
     UserStatus getPresence(const QString& userId) const { return statuses.value(userId, UserStatus::offline); }

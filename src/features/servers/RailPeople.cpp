@@ -25,14 +25,12 @@ QString RailPeople::ownPresence(ProviderContainer& container, const QString& use
     return enumNameString(container.read(presenceNotifierProvider).getPresence(userId));
 }
 
-void RailPeople::applyStatusSelection(ProviderContainer& container, const QString& userId, const QString& status)
+void RailPeople::applyStatusSelection(ProviderContainer& container, const QString& status)
 {
     const std::optional<UserStatus> picked = enumFromName<UserStatus>(status);
     if (!picked)
         return;
-    PresenceNotifier& presence = container.read(presenceNotifierProvider.notifier());
-    presence.updatePresence(*picked);
-    presence.applyPresence(userId, *picked);
+    container.read(presenceNotifierProvider.notifier()).chooseOwnStatus(*picked);
 }
 
 std::vector<Subscription> RailPeople::watch(ProviderContainer& container, const std::function<void()>& changed)

@@ -18,8 +18,8 @@ struct RailPeople {
     static int mentionsBadgeCount(ProviderContainer& container);
     // "online", "idle", "dnd", "offline" or "invisible".
     static QString ownPresence(ProviderContainer& container, const QString& userId);
-    // Sends the status to the global gateway, then sets it in the local presence map.
-    static void applyStatusSelection(ProviderContainer& container, const QString& userId, const QString& status);
+    // The status the user picked by hand (see PresenceNotifier::chooseOwnStatus).
+    static void applyStatusSelection(ProviderContainer& container, const QString& status);
     static std::vector<Subscription> watch(ProviderContainer& container, const std::function<void()>& changed);
 };
 

@@ -4,7 +4,7 @@
 
 #include <QJsonValue>
 #include <QLoggingCategory>
-#include <QRegularExpression>
+#include <QJsonDocument>
 #include <QUuid>
 
 #include <algorithm>
@@ -21,12 +21,6 @@ const QString kName = QStringLiteral("name");
 const QString kColor = QStringLiteral("color");
 const QString kCollapsed = QStringLiteral("collapsed");
 const QString kChildren = QStringLiteral("children");
-
-bool isColor(const QString& text)
-{
-    static const QRegularExpression pattern(QStringLiteral("^#[0-9A-Fa-f]{6}$"));
-    return pattern.match(text).hasMatch();
-}
 
 // The folder with fewer members: itself with two or more, a server with one, nothing with none.
 void appendFolderOrRest(ServerLayout& out, const FolderItem& folder, QStringList members)
@@ -52,17 +46,25 @@ ServerLayout mapFolder(const ServerLayout& layout, const QString& folderId, F&& 
 
 } // namespace
 
-QJsonObject layoutItemToJson(const LayoutItem& item)
+OrderedJson layoutItemToJson(const LayoutItem& item)
 {
-    if (const auto* server = std::get_if<ServerItem>(&item))
-        return QJsonObject{{kType, QStringLiteral("server")}, {kId, server->id}};
+    OrderedJson out = OrderedJson::object();
+    if (const auto* server = std::get_if<ServerItem>(&item)) {
+        out["type"] = "server";
+        out["id"] = server->id.toStdString();
+        return out;
+    }
     const auto& folder = std::get<FolderItem>(item);
-    return QJsonObject{{kType, QStringLiteral("folder")},
-                       {kId, folder.id},
-                       {kName, folder.name},
-                       {kColor, folder.color ? QJsonValue(*folder.color) : QJsonValue(QJsonValue::Null)},
-                       {kCollapsed, folder.collapsed},
-                       {kChildren, QJsonArray::fromStringList(folder.children)}};
+    OrderedJson children = OrderedJson::array();
+    for (const QString& id : folder.children)
+        children.push_back(id.toStdString());
+    out["type"] = "folder";
+    out["id"] = folder.id.toStdString();
+    out["name"] = folder.name.toStdString();
+    out["color"] = folder.color ? OrderedJson(folder.color->toStdString()) : OrderedJson(nullptr);
+    out["collapsed"] = folder.collapsed;
+    out["children"] = std::move(children);
+    return out;
 }
 
 std::optional<LayoutItem> layoutItemFromJson(const QJsonValue& value)
@@ -84,12 +86,10 @@ std::optional<LayoutItem> layoutItemFromJson(const QJsonValue& value)
     else if (!name.isNull() && !name.isUndefined())
         return std::nullopt;
     const QJsonValue color = o.value(kColor);
-    if (color.isString()) {
-        if (isColor(color.toString()))
-            folder.color = color.toString();
-    } else if (!color.isNull() && !color.isUndefined()) {
+    if (color.isString())
+        folder.color = color.toString();
+    else if (!color.isNull() && !color.isUndefined())
         return std::nullopt;
-    }
     const QJsonValue collapsed = o.value(kCollapsed);
     if (collapsed.isBool())
         folder.collapsed = collapsed.toBool();
@@ -121,12 +121,17 @@ ServerLayout decodeLayout(const QJsonArray& stored)
     return layout;
 }
 
+OrderedJson writeLayout(const ServerLayout& layout)
+{
+    OrderedJson out = OrderedJson::array();
+    for (const LayoutItem& item : layout)
+        out.push_back(layoutItemToJson(item));
+    return out;
+}
+
 QJsonArray encodeLayout(const ServerLayout& layout)
 {
-    QJsonArray out;
-    for (const LayoutItem& item : layout)
-        out.append(layoutItemToJson(item));
-    return out;
+    return QJsonDocument::fromJson(QByteArray::fromStdString(writeLayout(layout).dump())).array();
 }
 
 QStringList flattenServerIds(const ServerLayout& layout)
@@ -237,19 +242,28 @@ ServerLayout moveTopLevelToGap(const ServerLayout& layout, int gap, const std::o
     return out;
 }
 
-ServerLayout mergeIntoFolder(const ServerLayout& layout, const QString& droppedId, const QString& targetId,
-                             const QString& folderName, const QString& folderId)
+namespace {
+
+const FolderItem* findFolder(const ServerLayout& layout, const QString& folderId)
 {
-    if (droppedId == targetId)
-        return layout;
-    ServerLayout out = detachServer(layout, droppedId);
-    for (LayoutItem& item : out)
-        if (const auto* s = std::get_if<ServerItem>(&item); s && s->id == targetId)
-            item = FolderItem{folderId, folderName, std::nullopt, false, {targetId, droppedId}};
-    return out;
+    for (const LayoutItem& item : layout)
+        if (const auto* folder = std::get_if<FolderItem>(&item); folder && folder->id == folderId)
+            return folder;
+    return nullptr;
 }
 
-namespace {
+bool holdsServer(const ServerLayout& layout, const QString& serverId)
+{
+    return flattenServerIds(layout).contains(serverId);
+}
+
+bool holdsTopLevelServer(const ServerLayout& layout, const QString& serverId)
+{
+    return std::any_of(layout.begin(), layout.end(), [&](const LayoutItem& item) {
+        const auto* server = std::get_if<ServerItem>(&item);
+        return server && server->id == serverId;
+    });
+}
 
 // The layout with `serverId` taken out of folder `folderId`; with `besideFolder`, it then stands
 // right after the folder's place.
@@ -274,14 +288,33 @@ ServerLayout takeOutOfFolder(const ServerLayout& layout, const QString& serverId
 
 } // namespace
 
+ServerLayout mergeIntoFolder(const ServerLayout& layout, const QString& droppedId, const QString& targetId,
+                             const QString& folderName, const QString& folderId)
+{
+    // The target must stand on its own at the top level, and the dropped server be in the layout.
+    if (droppedId == targetId || !holdsTopLevelServer(layout, targetId) || !holdsServer(layout, droppedId))
+        return layout;
+    ServerLayout out = detachServer(layout, droppedId);
+    for (LayoutItem& item : out)
+        if (const auto* s = std::get_if<ServerItem>(&item); s && s->id == targetId)
+            item = FolderItem{folderId, folderName, std::nullopt, false, {targetId, droppedId}};
+    return out;
+}
+
 ServerLayout extractFromFolder(const ServerLayout& layout, const QString& serverId, const QString& folderId)
 {
+    const FolderItem* folder = findFolder(layout, folderId);
+    if (!folder || !folder->children.contains(serverId))
+        return layout;
     return takeOutOfFolder(layout, serverId, folderId, true);
 }
 
 ServerLayout extractFromFolderToGap(const ServerLayout& layout, const QString& serverId, const QString& folderId,
                                     int gap)
 {
+    const FolderItem* folder = findFolder(layout, folderId);
+    if (!folder || !folder->children.contains(serverId))
+        return layout;
     ServerLayout out = takeOutOfFolder(layout, serverId, folderId, false);
     out.insert(std::clamp<qsizetype>(gap, 0, out.size()), ServerItem{serverId});
     return out;
@@ -289,19 +322,29 @@ ServerLayout extractFromFolderToGap(const ServerLayout& layout, const QString& s
 
 ServerLayout addToFolder(const ServerLayout& layout, const QString& serverId, const QString& folderId)
 {
-    for (const LayoutItem& item : layout)
-        if (const auto* f = std::get_if<FolderItem>(&item); f && f->id == folderId && f->children.contains(serverId))
-            return mapFolder(layout, folderId, [&](FolderItem& folder) {
-                folder.children.removeAll(serverId);
-                folder.children.append(serverId);
-            });
-    return mapFolder(detachServer(layout, serverId), folderId, [&](FolderItem& folder) { folder.children.append(serverId); });
+    const FolderItem* folder = findFolder(layout, folderId);
+    if (!folder || !holdsServer(layout, serverId))
+        return layout;
+    if (folder->children.contains(serverId))
+        return mapFolder(layout, folderId, [&](FolderItem& f) {
+            f.children.removeAll(serverId);
+            f.children.append(serverId);
+        });
+    // The server may leave a folder of two, which then gives way to its other member; the target
+    // folder keeps its members either way.
+    return mapFolder(detachServer(layout, serverId), folderId, [&](FolderItem& f) { f.children.append(serverId); });
 }
 
 ServerLayout addToFolderAt(const ServerLayout& layout, const QString& serverId, const QString& folderId, int index)
 {
-    return mapFolder(detachServer(layout, serverId), folderId, [&](FolderItem& folder) {
-        folder.children.insert(std::clamp<qsizetype>(index, 0, folder.children.size()), serverId);
+    const FolderItem* folder = findFolder(layout, folderId);
+    if (!folder || !holdsServer(layout, serverId))
+        return layout;
+    // Detaching a member of a two-member folder would dissolve the folder it is dropped into.
+    if (const qsizetype from = folder->children.indexOf(serverId); from >= 0)
+        return reorderWithinFolder(layout, folderId, int(from), index);
+    return mapFolder(detachServer(layout, serverId), folderId, [&](FolderItem& f) {
+        f.children.insert(std::clamp<qsizetype>(index, 0, f.children.size()), serverId);
     });
 }
 

@@ -124,7 +124,8 @@ QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generatio
         if (!deviceId.isEmpty())
             origin = deviceId;
         std::unique_ptr<AuthApi> auth = container.read(apiClientProvider)->auth();
-        co_await auth->setServerLayout(encoded, origin);
+        OrderedJson written = writeLayout(layout);
+        co_await auth->setServerLayout(std::move(written), origin);
         ok = true;
     } catch (const std::exception& e) {
         qCInfo(lcLayoutSync).noquote() << "[servers] saving the server layout failed (attempt" << attempt << "):" << e.what();

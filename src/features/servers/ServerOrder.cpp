@@ -9,9 +9,10 @@ QStringList applyServerOrder(const QStringList& serverIds, const QStringList& or
     const QSet<QString> ids(serverIds.begin(), serverIds.end());
     QStringList out;
     QSet<QString> taken;
+    // An id the order list repeats is taken once, at its first place: each server once.
     for (const QString& id : order)
-        if (ids.contains(id)) {
-            out.append(id);  // the order list may repeat an id; each repeat is taken
+        if (ids.contains(id) && !taken.contains(id)) {
+            out.append(id);
             taken.insert(id);
         }
     for (const QString& id : serverIds)

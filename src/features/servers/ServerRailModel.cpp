@@ -384,10 +384,7 @@ QCoro::Task<void> ServerRailModel::runLeave(QString serverId)
 
 void ServerRailModel::applyStatusSelection(const QString& status)
 {
-    const User* user = authenticatedUser(container_->read(authNotifierProvider));
-    if (!user)
-        return;
-    RailPeople::applyStatusSelection(*container_, user->userId(), status);
+    RailPeople::applyStatusSelection(*container_, status);
     emit peopleChanged();
 }
 

@@ -129,6 +129,37 @@ QCoro::Task<void> ServerSettingsNotifier::load()
         load();
 }
 
+QCoro::Task<std::optional<QString>> ServerSettingsNotifier::kickMember(QString userId)
+{
+    return removeMember(std::move(userId), false);
+}
+
+QCoro::Task<std::optional<QString>> ServerSettingsNotifier::banMember(QString userId)
+{
+    return removeMember(std::move(userId), true);
+}
+
+QCoro::Task<std::optional<QString>> ServerSettingsNotifier::removeMember(QString userId, bool ban)
+{
+    const AliveToken alive = aliveToken();
+    std::unique_ptr<ServerApi> api = ref_.container().read(apiClientProvider)->servers();
+    try {
+        if (ban)
+            co_await api->banMember(serverId_, userId);
+        else
+            co_await api->kickMember(serverId_, userId);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), ban ? tr("Could not ban this member — please try again")
+                                                             : tr("Could not kick this member — please try again"));
+    }
+    if (alive) {
+        ServerSettingsState next = state();
+        next.members.removeIf([&](const Member& m) { return m.userId() == userId; });
+        setState(std::move(next));
+    }
+    co_return std::nullopt;
+}
+
 namespace detail {
 std::unique_ptr<ServerSettingsNotifier> buildServerSettingsNotifier(Ref& ref, const QString& serverId)
 {

@@ -44,10 +44,17 @@ public:
     QCoro::Task<void> load();
     const QString& serverId() const { return serverId_; }
 
+    // Removes the member from the server (kick) or bans them; on success they leave the member
+    // list. Answers the failure's text (the service's, else the fallback) and leaves the state as it
+    // was on failure; none on success. The caller shows the failure.
+    QCoro::Task<std::optional<QString>> kickMember(QString userId);
+    QCoro::Task<std::optional<QString>> banMember(QString userId);
+
 private:
     void follow(const std::shared_ptr<CsGatewayClient>& client);
     void onEvent(const GatewayEvent& event);
     void reloadSoon();
+    QCoro::Task<std::optional<QString>> removeMember(QString userId, bool ban);
 
     Ref& ref_;
     QString serverId_;

@@ -4,14 +4,16 @@ import QtQuick.Controls.Material
 import CorvidHall.Theme
 import CorvidHall.Ui
 
-// The confirmation of remove_friend, block, kick and ban: Cancel closes with false, Confirm with
-// true (red when destructive, else the accent purple); any other dismissal counts as false.
+// The confirmation of remove_friend, block, kick and ban (and of leaving a group, whose button
+// says so): Cancel closes with false, the confirming button with true (red when destructive, else
+// the accent purple); any other dismissal counts as false.
 AppDialog {
     id: dialog
     objectName: "userActionConfirm"
 
     property string message
     property bool destructive: false
+    property string confirmText: qsTr("Confirm")
 
     background: Rectangle {
         color: "#262B36"
@@ -34,7 +36,7 @@ AppDialog {
         },
         AppButton {
             objectName: "confirmConfirm"
-            text: qsTr("Confirm")
+            text: dialog.confirmText
             color: dialog.destructive ? "#ED4245" : "#7C4DFF"
             onClicked: ViewRoute.close(true)
         }

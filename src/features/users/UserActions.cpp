@@ -6,6 +6,7 @@
 #include "core/ui/ViewRoutines.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
+#include "features/servers/ServerSettingsState.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -41,7 +42,22 @@ void snack(const QString& text, int durationMs = 0)
     ViewRoutines::instance()->showAppSnackBar(text, std::move(options));
 }
 
+// A service the app's container has installed (asked at the moment the menu is built), or none.
+template <class T>
+T installed(const Provider<T>& provider)
+{
+    return ProviderContainer::hasApp() ? ProviderContainer::app().read(provider) : T();
+}
+
+QCoro::Task<void> moderate(ProviderContainer& c, const UserActionContext& ctx, bool ban)
+{
+    QString serverId = *ctx.serverId;
+    QString userId = ctx.identity.userId;
+    co_await removeServerMember(c, std::move(serverId), std::move(userId), ban);
+}
+
 QList<UserAction> builtInActions()
+
 {
     QList<UserAction> a;
     a.append({QStringLiteral("message"), [] { return QCoreApplication::translate("UserActions", "Message"); }, QStringLiteral("chat"), false, notSelfNorBlocked,
@@ -108,12 +124,13 @@ QList<UserAction> builtInActions()
               },
               QStringLiteral("volume_off"), false,
               [](const UserActionContext& c) {
-                  return c.relationship != UserRelationship::isSelf
-                      && static_cast<bool>(UserActionServices::instance().toggleSoundboardIgnore);
+                  return c.relationship != UserRelationship::isSelf && static_cast<bool>(installed(soundboardIgnoreServiceProvider));
               },
-              [](QPointer<QQuickItem>, ProviderContainer&, UserActionContext ctx) -> QCoro::Task<void> {
-                  if (const auto& toggle = UserActionServices::instance().toggleSoundboardIgnore)
-                      co_await toggle(ctx.identity.userId);
+              [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
+                  if (const std::shared_ptr<SoundboardIgnoreService> service = c.read(soundboardIgnoreServiceProvider)) {
+                      QString userId = ctx.identity.userId;
+                      co_await service->toggle(std::move(userId));
+                  }
               }});
     a.append({QStringLiteral("copy_user_id"), [] { return QCoreApplication::translate("UserActions", "Copy User ID"); }, QStringLiteral("badge"), false,
               [](const UserActionContext&) { return true; },
@@ -128,23 +145,22 @@ QList<UserAction> builtInActions()
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
                   const QString message = QCoreApplication::translate("UserActions", "Kick %1 from the server?").arg(ctx.identity.displayName);
                   if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Kick"), message, true))
-                      co_await c.read(apiClientProvider)->servers()->kickMember(*ctx.serverId, ctx.identity.userId);
+                      co_await moderate(c, ctx, false);
               }});
     a.append({QStringLiteral("ban"), [] { return QCoreApplication::translate("UserActions", "Ban"); }, QStringLiteral("gavel"), true,
               [](const UserActionContext& c) { return moderation(c, &PermissionChecker::canBanMembers); },
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
                   const QString message = QCoreApplication::translate("UserActions", "Ban %1? They won't be able to rejoin.").arg(ctx.identity.displayName);
                   if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Ban"), message, true))
-                      co_await c.read(apiClientProvider)->servers()->banMember(*ctx.serverId, ctx.identity.userId);
+                      co_await moderate(c, ctx, true);
               }});
     a.append({QStringLiteral("roles"), [] { return QCoreApplication::translate("UserActions", "Manage Roles"); }, QStringLiteral("shield"), false,
               [](const UserActionContext& c) {
-                  return moderation(c, &PermissionChecker::canManageRoles)
-                      && static_cast<bool>(UserActionServices::instance().showRoleAssignment);
+                  return moderation(c, &PermissionChecker::canManageRoles) && static_cast<bool>(installed(roleAssignmentServiceProvider));
               },
-              [](QPointer<QQuickItem> view, ProviderContainer&, UserActionContext ctx) -> QCoro::Task<void> {
-                  if (const auto& show = UserActionServices::instance().showRoleAssignment)
-                      show(view.data(), *ctx.serverId, ctx.identity.userId, ctx.identity.displayName);
+              [](QPointer<QQuickItem> view, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
+                  if (const std::shared_ptr<RoleAssignmentService> service = c.read(roleAssignmentServiceProvider))
+                      service->show(view.data(), *ctx.serverId, ctx.identity.userId, ctx.identity.displayName);
                   co_return;
               }});
     a.append({QStringLiteral("report"), [] { return QCoreApplication::translate("UserActions", "Report"); }, QStringLiteral("flag"), false,
@@ -158,6 +174,18 @@ QList<UserAction> builtInActions()
     return a;
 }
 } // namespace
+
+QCoro::Task<void> removeServerMember(ProviderContainer& container, QString serverId, QString userId, bool ban)
+{
+    ServerSettingsNotifier& settings = container.read(serverSettingsProvider(serverId).notifier());
+    std::optional<QString> failure;
+    if (ban)
+        failure = co_await settings.banMember(std::move(userId));
+    else
+        failure = co_await settings.kickMember(std::move(userId));
+    if (failure)
+        ViewRoutines::instance()->showAppSnackBar(*failure, SnackBarOptions::error());
+}
 
 int userActionIconCodePoint(const QString& iconName)
 {
@@ -237,8 +265,8 @@ QList<UserAction> buildUserActions(const UserActionContext& context, const QList
     // The soundboard label as it stands now.
     for (UserAction& a : out)
         if (a.id == QLatin1String("ignore_soundboard")) {
-            const auto& ignored = UserActionServices::instance().isSoundboardIgnored;
-            const bool on = ignored && ignored(context.identity.userId);
+            const std::shared_ptr<SoundboardIgnoreService> service = installed(soundboardIgnoreServiceProvider);
+            const bool on = service && service->isIgnored(context.identity.userId);
             a.label = [on] { return on ? QCoreApplication::translate("UserActions", "Unignore soundboard") : QCoreApplication::translate("UserActions", "Ignore soundboard"); };
         }
     return out;

@@ -75,11 +75,29 @@ struct UserAction {
 // Services of other subsystems the actions call but that this one does not own (the server
 // settings' role dialog, the report sheet, the soundboard's ignore set). An action whose service
 // is not installed is not offered.
+// The soundboard's ignore list as the user menu uses it ("Ignore soundboard"). The soundboard
+// feature installs it by overriding soundboardIgnoreServiceProvider; the entry shows while one is
+// installed.
+class SoundboardIgnoreService {
+public:
+    virtual ~SoundboardIgnoreService() = default;
+    virtual bool isIgnored(const QString& userId) const = 0;
+    virtual QCoro::Task<void> toggle(QString userId) = 0;
+};
+inline const Provider<std::shared_ptr<SoundboardIgnoreService>> soundboardIgnoreServiceProvider{
+    "soundboardIgnoreServiceProvider", [](Ref&) { return std::shared_ptr<SoundboardIgnoreService>(); }};
+
+// The role assignment dialog of server settings ("Manage Roles"), installed the same way by
+// overriding roleAssignmentServiceProvider.
+class RoleAssignmentService {
+public:
+    virtual ~RoleAssignmentService() = default;
+    virtual void show(QQuickItem* viewContext, const QString& serverId, const QString& userId, const QString& name) = 0;
+};
+inline const Provider<std::shared_ptr<RoleAssignmentService>> roleAssignmentServiceProvider{
+    "roleAssignmentServiceProvider", [](Ref&) { return std::shared_ptr<RoleAssignmentService>(); }};
+
 struct UserActionServices {
-    std::function<bool(const QString& userId)> isSoundboardIgnored;
-    std::function<QCoro::Task<void>(const QString& userId)> toggleSoundboardIgnore;
-    std::function<void(QQuickItem* viewContext, const QString& serverId, const QString& userId, const QString& name)>
-        showRoleAssignment;
     std::function<QCoro::Task<void>(QQuickItem* viewContext, const QString& userId)> showReportSheet;
     // The profile card dialog; the users module installs its own at start.
     std::function<QCoro::Task<void>(QQuickItem* viewContext, const UserIdentity& identity,
@@ -103,6 +121,10 @@ QList<UserAction> buildUserActions(const UserActionContext& context, const QList
 QCoro::Task<void> showUserContextMenu(QPointer<QQuickItem> viewContext, ProviderContainer& container,
                                       UserActionContext context, QPointF globalPosition,
                                       QList<UserAction> extraActions = {});
+
+// What kick and ban do once confirmed: through the server's settings store, which takes the
+// member out of its list; a refusal is shown in a snack bar and the member stays.
+QCoro::Task<void> removeServerMember(ProviderContainer& container, QString serverId, QString userId, bool ban);
 
 // The confirmation dialog of remove_friend, block, kick and ban: true only for Confirm.
 QCoro::Task<bool> confirmUserAction(QString title, std::optional<QString> message, bool destructive);

@@ -4,10 +4,27 @@
 
 namespace ch {
 
+namespace {
+
+// The engine may take seconds to leave the room, and the notifier is deleted right after its
+// disposal: the room and its engine are held here until the disconnect has finished.
+QCoro::Task<void> disconnectAtDisposal(std::shared_ptr<media::MediaEngine> engine, std::shared_ptr<LiveKitVoiceRoom> room)
+{
+    try {
+        co_await room->disconnect();
+    } catch (const std::exception& e) {
+        qCDebug(lcVoiceSession) << "[voice] disconnect at disposal failed:" << e.what();
+    }
+    room.reset(); // before the engine it was made from
+    engine.reset();
+}
+
+} // namespace
+
 VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* clock)
     : Notifier(VoiceChannelState::initial()),
       engine_(std::move(engine)),
-      room_(std::make_unique<LiveKitVoiceRoom>(*engine_)),
+      room_(std::make_shared<LiveKitVoiceRoom>(*engine_)),
       machine_(new VoiceStateMachine(*room_, clock, this))
 {
     machine_->onStateChange = [this](const VoiceChannelState& s) { publish(s); };
@@ -18,13 +35,11 @@ VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* 
     };
     QObject::connect(this, &NotifierBase::disposed, this, [this] {
         machine_->dispose();
-        [](LiveKitVoiceRoom& room) -> QCoro::Task<void> {
-            try {
-                co_await room.disconnect();
-            } catch (const std::exception& e) {
-                qCDebug(lcVoiceSession) << "[voice] disconnect at disposal failed:" << e.what();
-            }
-        }(*room_);
+        // Its owner (the wiring) goes with this notifier; the room may outlive both.
+        room_->onStaleInputDevice = nullptr;
+        std::shared_ptr<media::MediaEngine> engine = engine_;
+        std::shared_ptr<LiveKitVoiceRoom> room = room_;
+        disconnectAtDisposal(std::move(engine), std::move(room));
     });
 }
 

@@ -64,7 +64,9 @@ public:
 
 private:
     std::shared_ptr<media::MediaEngine> engine_;
-    std::unique_ptr<LiveKitVoiceRoom> room_;
+    // Shared so that a disconnect still running at disposal keeps the room (and the engine under
+    // it) until it has finished.
+    std::shared_ptr<LiveKitVoiceRoom> room_;
     VoiceStateMachine* machine_;
     bool cameraOn_ = false;
 };

@@ -99,8 +99,41 @@ void VoiceStateMachine::cancelHolds()
 QCoro::Task<void> VoiceStateMachine::roomIdle()
 {
     const AliveToken alive = alive_.token();
-    while (alive && connectInFlight_)
+    while (alive && roomBusy_)
         co_await qCoro(this, &VoiceStateMachine::roomSettled);
+}
+
+QCoro::Task<bool> VoiceStateMachine::disconnectRoom(quint64 generation)
+{
+    const AliveToken alive = alive_.token();
+    co_await roomIdle();
+    if (!alive || generation != generation_)
+        co_return false;
+    roomBusy_ = true;
+    try {
+        co_await room_.disconnect();
+    } catch (const std::exception& e) {
+        qCWarning(lcVoiceSession) << "[voice] room disconnect failed:" << e.what();
+    }
+    if (!alive)
+        co_return false;
+    roomBusy_ = false;
+    emit roomSettled();
+    co_return generation == generation_;
+}
+
+void VoiceStateMachine::announceJoin(const QString& channelId)
+{
+    announcedIn_ = channelId;
+    announce(channelId, QStringLiteral("join"), state_.selfMuted, state_.selfDeafened);
+}
+
+void VoiceStateMachine::announceLeave(const QString& channelId)
+{
+    if (announcedIn_ != channelId)
+        return;
+    announcedIn_.reset();
+    announce(channelId, QStringLiteral("leave"), false, false);
 }
 
 QCoro::Task<void> VoiceStateMachine::join(QString serverId, QString channelId)
@@ -113,21 +146,17 @@ QCoro::Task<void> VoiceStateMachine::join(QString serverId, QString channelId)
     if (state_.connected || state_.connecting) {
         // A switch (also how a move by a moderator is carried out): the old channel is left first.
         if (state_.channelId)
-            announce(*state_.channelId, QStringLiteral("leave"), false, false);
+            announceLeave(*state_.channelId);
         cancelRoomSubscriptions();
         cancelHolds();
-        co_await roomIdle();
-        if (!alive || generation != generation_)
-            co_return;
-        co_await room_.disconnect();
-        if (!alive || generation != generation_)
+        if (!co_await disconnectRoom(generation))
             co_return;
     }
 
     // The room is not connected while the new one is joined, so the state does not say so either.
     setState(state_.copyWith({.channelId = channelId, .serverId = serverId, .connecting = true, .connected = false}));
     // The flags as they are: mute and deafen carry over a switch.
-    announce(channelId, QStringLiteral("join"), state_.selfMuted, state_.selfDeafened);
+    announceJoin(channelId);
     subscribeRoom();
 
     VoiceToken token;
@@ -147,7 +176,7 @@ QCoro::Task<void> VoiceStateMachine::join(QString serverId, QString channelId)
     co_await roomIdle();
     if (!alive || generation != generation_)
         co_return;
-    connectInFlight_ = true;
+    roomBusy_ = true;
     std::exception_ptr error;
     try {
         co_await room_.connect(token.url, token.token);
@@ -158,13 +187,20 @@ QCoro::Task<void> VoiceStateMachine::join(QString serverId, QString channelId)
         co_return;
     if (generation != generation_) {
         // Overtaken by a later join or leave while connecting: that one owns the room now.
-        if (!error && room_.isConnected())
-            co_await room_.disconnect();
-        connectInFlight_ = false;
+        if (!error && room_.isConnected()) {
+            try {
+                co_await room_.disconnect();
+            } catch (const std::exception& e) {
+                qCWarning(lcVoiceSession) << "[voice] room disconnect failed:" << e.what();
+            }
+            if (!alive)
+                co_return;
+        }
+        roomBusy_ = false;
         emit roomSettled();
         co_return;
     }
-    connectInFlight_ = false;
+    roomBusy_ = false;
     emit roomSettled();
     if (error) {
         co_await fail(generation, channelId, error);
@@ -182,15 +218,14 @@ QCoro::Task<void> VoiceStateMachine::fail(quint64 generation, QString channelId,
     const QString text = errorTextFor(error, connectFailedText());
     qCWarning(lcVoiceSession).noquote() << "[voice] join failed:" << text;
     cancelRoomSubscriptions();
-    announce(channelId, QStringLiteral("leave"), false, false);
+    announceLeave(channelId);
     setState(state_.copyWith({.connecting = false, .connected = false, .error = text}));
     co_return;
 }
 
 QCoro::Task<void> VoiceStateMachine::leave(std::optional<QString> reason)
 {
-    const AliveToken alive = alive_.token();
-    ++generation_;
+    const quint64 generation = ++generation_;
     const std::optional<QString> channel = state_.channelId;
     speakersSub_.cancel();
     cancelHolds();
@@ -198,14 +233,11 @@ QCoro::Task<void> VoiceStateMachine::leave(std::optional<QString> reason)
     qualitySub_.cancel();
     lostSub_.cancel();
     shareEndedSub_.cancel();
-    co_await roomIdle();
-    if (!alive)
-        co_return;
-    co_await room_.disconnect();
-    if (!alive)
+    // Overtaken by a join while the room went down: that join owns the state and the room now.
+    if (!co_await disconnectRoom(generation))
         co_return;
     if (channel)
-        announce(*channel, QStringLiteral("leave"), false, false);
+        announceLeave(*channel);
     sound(VoiceSound::leave);
     VoiceChannelState idle = VoiceChannelState::initial();
     idle.error = std::move(reason);
@@ -220,7 +252,7 @@ void VoiceStateMachine::onRoomLost()
     cancelHolds();
     // The server would otherwise keep showing the user in a channel they can no longer hear.
     if (state_.channelId)
-        announce(*state_.channelId, QStringLiteral("leave"), false, false);
+        announceLeave(*state_.channelId);
     VoiceChannelState next = state_.copyWith({.connecting = false, .connected = false, .error = connectionLostText()});
     next.channelId.reset();
     setState(std::move(next));

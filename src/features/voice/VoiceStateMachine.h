@@ -27,9 +27,11 @@ using VoiceToken = VoiceCredentials;
 // and the screen-share toggle. It knows no REST, gateway, sound or setting: those come in through
 // the hooks below, which the voice notifier and its wiring set.
 //
-// Only one connect runs on the room at a time: a join or leave that comes while one is in flight
-// waits for it, and a join overtaken by a later join or leave drops its result (disconnecting the
-// room it reached), so the room never ends up in another channel than the state names.
+// Only one connect or disconnect runs on the room at a time: a join or leave that comes while one
+// is in flight waits for it, and a join or leave overtaken by a later one stops at its next step
+// (a join disconnects the room it reached), so the room never ends up in another channel than the
+// state names. "leave" is announced only for the channel last announced as joined, so the server
+// never hears a stale leave after the next join.
 class VoiceStateMachine final : public QObject {
     Q_OBJECT
 public:
@@ -104,13 +106,19 @@ private:
     void onRoomLost();
     QCoro::Task<void> onScreenShareEnded();
     QCoro::Task<void> roomIdle();
+    // Waits for the room, then disconnects it; false when the operation of `generation` was
+    // overtaken meanwhile (the disconnect itself still ran if it had started).
+    QCoro::Task<bool> disconnectRoom(quint64 generation);
+    void announceJoin(const QString& channelId);
+    void announceLeave(const QString& channelId);
     QCoro::Task<void> fail(quint64 generation, QString channelId, std::exception_ptr error);
 
     LiveKitVoiceRoom& room_;
     Clock& clock_;
     VoiceChannelState state_;
     quint64 generation_ = 0;
-    bool connectInFlight_ = false;
+    bool roomBusy_ = false;
+    std::optional<QString> announcedIn_;
     bool disposed_ = false;
     Subscription speakersSub_, liveMicsSub_, qualitySub_, lostSub_, shareEndedSub_;
     QHash<QString, QPointer<ClockTimer>> holds_;

@@ -27,9 +27,9 @@ struct Row {
     bool bearer = true;
 };
 
-QJsonArray sampleLayout()
+OrderedJson sampleLayout()
 {
-    return QJsonArray{QJsonObject{{QStringLiteral("type"), QStringLiteral("server")}, {QStringLiteral("id"), QStringLiteral("s1")}}};
+    return OrderedJson::array({OrderedJson{{"type", "server"}, {"id", "s1"}}});
 }
 
 const std::vector<Row>& rows()
@@ -62,8 +62,8 @@ const std::vector<Row>& rows()
          "PATCH", "/api/v1/users/me/privacy", "{}"},
         {"server layout with origin",
          [](AuthApi& a, SessionApi&) { return a.setServerLayout(sampleLayout(), QStringLiteral("dev-1")); },
-         "PUT", "/api/v1/users/me/server-layout", R"({"layout":[{"id":"s1","type":"server"}],"origin_device_id":"dev-1"})"},
-        {"server layout without origin", [](AuthApi& a, SessionApi&) { return a.setServerLayout(QJsonArray(), std::nullopt); },
+         "PUT", "/api/v1/users/me/server-layout", R"({"layout":[{"type":"server","id":"s1"}],"origin_device_id":"dev-1"})"},
+        {"server layout without origin", [](AuthApi& a, SessionApi&) { return a.setServerLayout(OrderedJson::array(), std::nullopt); },
          "PUT", "/api/v1/users/me/server-layout", R"({"layout":[]})"},
         {"public configuration", [](AuthApi& a, SessionApi&) { return withoutValue(a.getPublicConfig()); },
          "GET", "/api/v1/config/public", ""},

@@ -95,6 +95,77 @@ private slots:
         QCOMPARE(actual, expected);
     }
 
+    // Where the bits may be unknown: the composer (a channel that is not listed is unknown, one
+    // listed with 0 holds nothing) and the share sheet (0 counts as none given).
+    void unknownSets_data()
+    {
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<qint64>("permissions");
+        QTest::addColumn<bool>("known");
+        QTest::addColumn<bool>("sendMessages");
+        QTest::addColumn<bool>("sendAttachments");
+        QTest::newRow("composer: channel not listed") << "composer" << qint64(0) << false << true << true;
+        QTest::newRow("composer: listed with 0") << "composer" << qint64(0) << true << false << false;
+        QTest::newRow("composer: send only") << "composer" << qint64(2048) << true << true << false;
+        QTest::newRow("composer: send and attach") << "composer" << qint64(2048 | 4096) << true << true << true;
+        QTest::newRow("composer: administrator alone holds no channel bit") << "composer" << qint64(512) << true << false << false;
+        QTest::newRow("share: 0 is none given") << "share" << qint64(0) << true << true << true;
+        QTest::newRow("share: bits without send") << "share" << qint64(1024) << true << false << false;
+        QTest::newRow("share: with send") << "share" << qint64(1024 | 2048) << true << true << false;
+        QTest::newRow("share: every bit") << "share" << kAllBits << true << true << true;
+    }
+    void unknownSets()
+    {
+        QFETCH(QString, place);
+        QFETCH(qint64, permissions);
+        QFETCH(bool, known);
+        QFETCH(bool, sendMessages);
+        QFETCH(bool, sendAttachments);
+        std::optional<qint64> bits;
+        if (known)
+            bits = place == u"share" ? PermissionChecker::givenOrUnknown(permissions) : std::optional(permissions);
+        QCOMPARE(PermissionChecker::allowsUnlessUnknown(bits, ch::PermissionBits::SendMessages), sendMessages);
+        QCOMPARE(PermissionChecker::allowsUnlessUnknown(bits, ch::PermissionBits::SendAttachments), sendAttachments);
+        if (bits)  // a flag of 0 is never held by a known set
+            QVERIFY(!PermissionChecker::allowsUnlessUnknown(bits, 0));
+    }
+
+    // The table: every bit a single power of two, none twice; the editors' groups in their order.
+    void theTable()
+    {
+        using namespace ch;
+        QSet<qint64> seen;
+        for (const PermissionGroup& g : roleEditorPermissionGroups())
+            for (const PermissionEntry& e : g.entries) {
+                QVERIFY(e.bit > 0 && (e.bit & (e.bit - 1)) == 0);
+                QVERIFY2(!seen.contains(e.bit), qPrintable(e.label));
+                seen.insert(e.bit);
+            }
+        QCOMPARE(seen.size(), 27);
+        const QList<PermissionGroup> role = roleEditorPermissionGroups();
+        QCOMPARE(role.size(), 3);
+        QCOMPARE(role[0].entries.first().bit, PermissionBits::Administrator);
+        QCOMPARE(role[0].entries[6].bit, PermissionBits::ManageMessages);
+        QCOMPARE(role[2].entries[4].bit, PermissionBits::UseVoiceActivity);
+        QCOMPARE(role[2].entries.last().bit, PermissionBits::MoveMembers);
+
+        const auto shape = [](const QList<PermissionGroup>& groups) {
+            QStringList out;
+            for (const PermissionGroup& g : groups)
+                out << g.label + ":" + QString::number(g.entries.size());
+            return out.join(u' ');
+        };
+        QCOMPARE(shape(groupsForChannelType("text")), QStringLiteral("Channel:2 Text:12"));
+        QCOMPARE(shape(groupsForChannelType("announcement")), QStringLiteral("Channel:2 Text:12"));
+        QCOMPARE(shape(groupsForChannelType("voice")), QStringLiteral("Channel:2 Voice:11"));
+        QCOMPARE(shape(groupsForChannelType("forum")), QStringLiteral("Channel:2 Forum:5"));
+        QCOMPARE(groupsForChannelType("board")[1].entries.first().label, QStringLiteral("Read History"));
+        QCOMPARE(shape(groupsForChannelType("category")), QStringLiteral("Channel:2 Text:12 Voice:11 Forum:4"));
+        QVERIFY(groupsForChannelType("separator").isEmpty());
+        QVERIFY(groupsForChannelType("Text").isEmpty());
+        QVERIFY(groupsForChannelType(QString()).isEmpty());
+    }
+
     void hasAny()
     {
         QVERIFY(!PermissionChecker::hasAny(kAllBits, {}));
@@ -104,5 +175,5 @@ private slots:
     }
 };
 
-QTEST_APPLESS_MAIN(PermissionCheckerTest)
+QTEST_GUILESS_MAIN(PermissionCheckerTest)
 #include "PermissionCheckerTest.moc"

@@ -5,6 +5,7 @@
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
+#include "core/state/Clock.h"
 #include "core/state/Microtask.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationUnread.h"
@@ -75,6 +76,29 @@ private slots:
         });
         n = &c->read(dmListProvider.notifier());
         drainMicrotasks();
+    }
+
+    // Messages of a direct message the list does not know wait for the reload that lists it; while
+    // reloads fail (no service here) only the newest are kept, and those too old are dropped.
+    void messagesOfAnUnlistedDirectMessageAreBoundedAndGoStale()
+    {
+        FakeClock clock;
+        for (int i = 0; i < 80; ++i)
+            n->handleEvent(messageIn("z", "u-z", 1000 + i));
+        n->handleEvent(messageIn("y", "u-y", 2000));
+        clock.advance(DmListNotifier::kAwaitingMaxAge - std::chrono::seconds(1));
+        n->handleEvent(messageIn("y", "u-y", 2001));
+        drainMicrotasks();
+        n->applyDmList({dm("z", 10), dm("y", 10)}, false);
+        QCOMPARE(s().unreadFor("z"), int(DmListNotifier::kAwaitingMax) - 2);  // the two of "y" are newer
+        QCOMPARE(s().unreadFor("y"), 2);
+        // Two more minutes on, what waited is old news.
+        n->applyDmList({dm("y", 10)}, false);
+        for (int i = 0; i < 3; ++i)
+            n->handleEvent(messageIn("x", "u-x", 3000 + i));
+        clock.advance(DmListNotifier::kAwaitingMaxAge + std::chrono::seconds(1));
+        n->applyDmList({dm("x", 10), dm("y", 10)}, false);
+        QCOMPARE(s().unreadFor("x"), 0);
     }
 
     void recencyOrderUsesLastMessageThenCreationThenTheGreaterId()

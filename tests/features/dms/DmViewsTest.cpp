@@ -202,6 +202,23 @@ private slots:
         QTRY_VERIFY(!result || result->isDone());
     }
 
+    // A member leaving is asked first, with a button that says what it does.
+    void leavingAsAMemberAsksLeaveGroup()
+    {
+        fill("owner", "member");
+        auto view = show("Item { ViewHost { root: true; anchors.fill: parent }\n"
+                         "GroupMemberSheet { anchors.fill: parent; dmChannelId: \"group\" } }");
+        QObject* sheet = nullptr;
+        for (QQuickItem* i : itemsNamed(view->contentItem(), "groupMemberSheet"))
+            sheet = i;
+        QVERIFY(sheet);
+        QVERIFY(QMetaObject::invokeMethod(sheet, "leaveGroup"));
+        QTRY_VERIFY(!itemsNamed(view->contentItem(), "confirmConfirm").isEmpty());
+        QCOMPARE(itemsNamed(view->contentItem(), "confirmConfirm").first()->property("text").toString(),
+                 QStringLiteral("Leave Group"));
+        ViewRoutines::instance()->popRoot();
+    }
+
     void theSheetOffersWhatTheViewerMayDo_data()
     {
         QTest::addColumn<QString>("mode");

@@ -5,6 +5,8 @@
 #include "support/SignedInClients.h"
 
 #include "features/dms/DmListNotifier.h"
+#include "features/dms/views/DmsModel.h"
+#include "features/dms/views/ShareModel.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/presence/PresenceNotifier.h"
 #include "features/servers/ServerSettingsState.h"
@@ -14,6 +16,7 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/servers/ServerState.h"
 #include "core/notifications/AppEventBus.h"
+#include "core/ui/ViewRoutines.h"
 #include "core/websocket/GatewayProviders.h"
 #include "devservice/Control.h"
 #include "devservice/Gateway.h"
@@ -21,6 +24,9 @@
 #include "devservice/world/ServerData.h"
 #include "devservice/world/SocialData.h"
 
+#include <QJSEngine>
+#include <QQmlEngine>
+#include <QQuickItem>
 #include <QTest>
 
 using namespace ch;
@@ -222,6 +228,94 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(demo->c().read(serverSettingsProvider(server.serverId)).findMember(robin), waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(presence(*demo).getPresence(robin), UserStatus::idle, waitMs);
         QCOMPARE(presence(*demo).getPresence(me), UserStatus::dnd);  // the own entry is set locally only
+    }
+
+    // Kick and ban from a member's menu go through the server's settings store: a refusal is shown
+    // in a snack bar and the member stays listed; a kick that succeeds takes the member out.
+    void kickAndBanThroughTheServerSettingsStore()
+    {
+        devservice::CommunityServer& server = service->serverNamed(QStringLiteral("Corvid Commons"));
+        const QString robin = service->world().addUser("robin@corvidhall.test", "robin-password", "robin", "Robin").userId;
+        service->world().part<devservice::ServerData>().addMember(server, robin);
+        QVERIFY(SignedInClients::serversLoaded(*demo));
+        signedIn->select(*demo, server.name);
+        signedIn->keep(*demo, serverSettingsProvider(server.serverId));
+        const auto listed = [&] { return demo->c().read(serverSettingsProvider(server.serverId)).findMember(robin) != nullptr; };
+        QTRY_VERIFY_WITH_TIMEOUT(listed(), waitMs);
+
+        QQuickItem host;
+        ViewRoutines::instance()->registerHost(&host, &host, true);
+        SnackBarQueue& snacks = *ViewRoutines::instance()->snackBars();
+        snacks.clear();
+        const QString path = QStringLiteral("/api/v1/servers/%1/members/%2").arg(server.serverId, robin);
+        service->control().injectFault(devservice::Fault{"DELETE", path, server.serverId, 1, 0, false, devservice::Reply::empty(500)});
+        QVERIFY(!finish(removeServerMember(demo->c(), server.serverId, robin, false)));
+        QCOMPARE(snacks.text(), QStringLiteral("Could not kick this member — please try again"));
+        QVERIFY(listed());
+
+        snacks.clear();
+        QVERIFY(!finish(removeServerMember(demo->c(), server.serverId, robin, false)));
+        QVERIFY(!listed());
+        QCOMPARE(snacks.text(), QString());
+        QVERIFY(!server.memberIds.contains(robin));
+        ViewRoutines::instance()->unregisterHost(&host);
+        snacks.clear();
+    }
+
+    // The share sheet lists the channels of every server of the user, each asked of its own
+    // backend, also with no server selected.
+    void theShareSheetListsTheChannelsOfEveryServer()
+    {
+        QVERIFY(SignedInClients::serversLoaded(*demo));
+        demo->c().read(serverProvider.notifier()).clearSelection();
+        ProviderContainer::setApp(&demo->c());
+        {
+            ShareModel share;
+            QTRY_VERIFY_WITH_TIMEOUT(share.channelsLoaded(), waitMs);
+            QStringList titles;
+            for (const QVariant& section : share.sections(QString()))
+                titles << section.toMap().value("title").toString();
+            QVERIFY2(titles.contains("CHANNELS · CORVID COMMONS") && titles.contains("CHANNELS · ROOKERY WORKSHOP"),
+                     qPrintable(titles.join(u'|')));
+            // The query matches a server's name too.
+            const QVariantList rookery = share.sections(QStringLiteral("rookery"));
+            QVERIFY(!rookery.isEmpty());
+            QCOMPARE(rookery.first().toMap().value("title").toString(), QStringLiteral("CHANNELS · ROOKERY WORKSHOP"));
+        }
+        ProviderContainer::setApp(nullptr);
+    }
+
+    // Forwarding a message of one direct message to another, as the forward dialog does.
+    void aMessageIsForwardedToAnotherDirectMessage()
+    {
+        DmListNotifier& list = demo->c().read(dmListProvider.notifier());
+        const std::optional<QString> from = valueOf(list.openOrCreateDm(idOf("chough")));
+        const std::optional<QString> to = valueOf(list.openOrCreateDm(idOf("jackdaw")));
+        QVERIFY(from && to);
+        std::unique_ptr<DmApi> api = demo->c().read(apiClientProvider)->dms();
+        const auto sent = runToEnd(api->sendDmMessage(*from, QStringLiteral("the roost moves at dusk")));
+        QVERIFY(sent.ok());
+        ProviderContainer::setApp(&demo->c());
+        {
+            DmsModel dms;
+            QStringList targets;
+            for (const QVariant& t : dms.forwardTargets(*from))
+                targets << t.toMap().value("dmChannelId").toString();
+            QVERIFY(targets.contains(*to) && !targets.contains(*from));
+            QJSEngine engine;
+            engine.globalObject().setProperty("dms", engine.newQObject(&dms));
+            QJSValue done = engine.evaluate("(function(error) { globalThis.result = error; })");
+            QQmlEngine::setObjectOwnership(&dms, QQmlEngine::CppOwnership);
+            dms.forward(*from, sent.value->messageId(), *to, done);
+            QTRY_VERIFY_WITH_TIMEOUT(engine.globalObject().property("result").isString(), waitMs);
+            QCOMPARE(engine.globalObject().property("result").toString(), QString());
+        }
+        ProviderContainer::setApp(nullptr);
+        const auto page = runToEnd(api->getDmMessages(*to));
+        QVERIFY(page.ok());
+        QVERIFY(std::any_of(page.value->messages.cbegin(), page.value->messages.cend(), [](const Message& m) {
+            return m.forwardedSnapshot() && m.forwardedSnapshot()->originalContent() == QLatin1String("the roost moves at dusk");
+        }));
     }
 
     void directMessagesAndGroupsArriveLive()

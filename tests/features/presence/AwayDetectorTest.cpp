@@ -1,7 +1,8 @@
 // The away detector on the fake clock with a fake idle source: idle after ten
 // minutes without input (checked once a minute), back online at the next tick after input, never
-// in server voice, never over a status chosen by hand; the window hidden without a system idle
-// time makes the user idle at once.
+// over a status chosen by hand; the window hidden without a system idle time makes the user idle
+// at once. Server voice keeping the user online is proven through a real join in the voice
+// session test.
 #include "features/presence/AwayDetector.h"
 #include "features/presence/PresenceNotifier.h"
 
@@ -31,7 +32,7 @@ class AwayDetectorTest : public QObject {
     UserStatus own() { return c->read(presenceNotifierProvider).getPresence("me"); }
     void setOwn(UserStatus s)
     {
-        c->read(presenceNotifierProvider.notifier()).applyPresence("me", s);
+        c->read(presenceNotifierProvider.notifier()).chooseOwnStatus(s);
         drainMicrotasks();
     }
     std::unique_ptr<AwayDetector> detector()
@@ -117,17 +118,18 @@ private slots:
         setOwn(UserStatus::online);
         clock->advance(11min);
         QCOMPARE(own(), UserStatus::idle);
-    }
-
-    void serverVoiceKeepsTheUserOnline()
-    {
-        auto d = detector();
-        clock->advance(11min);
+        // Idle picked by hand over the automatic one stays idle when the user comes back.
+        setOwn(UserStatus::idle);
+        QVERIFY(!d->autoIdle());
+        d->activity();
+        clock->advance(1min);
         QCOMPARE(own(), UserStatus::idle);
-        c->read(serverVoiceConnectedProvider.notifier()).set(true);
-        clock->advance(15s);
-        QCOMPARE(own(), UserStatus::online);
-        clock->advance(30min);
+        // Another user's status changing is nobody's pick.
+        setOwn(UserStatus::online);
+        clock->advance(11min);
+        c->read(presenceNotifierProvider.notifier()).applyPresence("u2", UserStatus::dnd);
+        QVERIFY(d->autoIdle());
+        d->activity();
         QCOMPARE(own(), UserStatus::online);
     }
 

@@ -67,12 +67,15 @@ private slots:
     void aBurstIsSavedOnceAndTakenOver()
     {
         service->control().clearJournal();
+        // As stored by another device, with a colour this client cannot draw: saving keeps it.
+        const ServerLayout stored = decodeLayout(QJsonDocument::fromJson(
+            R"([{"type":"folder","id":"F","color":"teal","children":["a","b"]},{"type":"server","id":"c"}])").array());
         ServerLayout last;
         {
             FakeClock clock;
             ServerLayoutSaver saver(first->c());
             for (int i = 0; i < 5; ++i) {
-                last = {FolderItem{"F", QStringLiteral("Birds %1").arg(i), std::nullopt, false, {"a", "b"}}, ServerItem{"c"}};
+                last = renameFolder(stored, "F", QStringLiteral("Birds %1").arg(i));
                 saver.save(last);
                 clock.advance(std::chrono::milliseconds(100));
             }
@@ -87,6 +90,12 @@ private slots:
         const QJsonObject body = QJsonDocument::fromJson(put.body).object();
         QCOMPARE(body.value("origin_device_id").toString(), first->c().read(deviceIdProvider));
         QCOMPARE(body.value("layout").toArray(), encodeLayout(last));
+        // Written as it was sent: the items' keys in their fixed order, the colour as stored.
+        QCOMPARE(put.body, QStringLiteral(R"({"layout":[{"type":"folder","id":"F","name":"Birds 4","color":"teal",)"
+                                          R"("collapsed":false,"children":["a","b"]},{"type":"server","id":"c"}],)"
+                                          R"("origin_device_id":"%1"})")
+                               .arg(first->c().read(deviceIdProvider))
+                               .toUtf8());
 
         // The other device takes it over; the saving device keeps it as its stored layout.
         QTRY_COMPARE_WITH_TIMEOUT(storedLayout(second->c()), encodeLayout(last), waitMs);

@@ -50,24 +50,33 @@ private slots:
             "not an object",
             {"type":"folder","id":"H","children":["e",3]}
         ])"));
-        // The unreadable items are skipped; a colour that is not #RRGGBB reads as none.
+        // The unreadable items are skipped; a colour text is kept as stored, also one that is not
+        // #RRGGBB, so that saving never erases it for every device.
         QCOMPARE(shape(read), QStringLiteral("a b F(c,d) G()"));
         const auto& f = std::get<FolderItem>(read[2]);
         QCOMPARE(f.name, QString());
         QCOMPARE(f.color, std::nullopt);
         QVERIFY(!f.collapsed);
-        QCOMPARE(std::get<FolderItem>(read[3]).color, std::nullopt);
-
-        QCOMPARE(layoutItemToJson(ServerItem{"a"}), (QJsonObject{{"type", "server"}, {"id", "a"}}));
-        const QJsonObject written = layoutItemToJson(FolderItem{"F", "", std::nullopt, false, {"c", "d"}});
-        QVERIFY(written.contains("color") && written.value("color").isNull());
+        QCOMPARE(std::get<FolderItem>(read[3]).color, std::optional<QString>("red"));
         QCOMPARE(decodeLayout(encodeLayout(read)), read);
+    }
+
+    void writesKeysInTheirOrder()
+    {
+        QCOMPARE(layoutItemToJson(ServerItem{"a"}).dump(), std::string(R"({"type":"server","id":"a"})"));
+        QCOMPARE(layoutItemToJson(FolderItem{"F", "", std::nullopt, false, {"c", "d"}}).dump(),
+                 std::string(R"({"type":"folder","id":"F","name":"","color":null,"collapsed":false,"children":["c","d"]})"));
+        QCOMPARE(writeLayout({ServerItem{"a"}, FolderItem{"F", "Nest", QStringLiteral("teal"), true, {"b", "c"}}}).dump(),
+                 std::string(R"([{"type":"server","id":"a"},)"
+                             R"({"type":"folder","id":"F","name":"Nest","color":"teal","collapsed":true,"children":["b","c"]}])"));
     }
 
     void serverOrder()
     {
         QCOMPARE(applyServerOrder({"a", "b", "c", "d"}, {"c", "x", "a"}), (QStringList{"c", "a", "b", "d"}));
         QCOMPARE(applyServerOrder({"a", "b"}, {}), (QStringList{"a", "b"}));
+        // A repeated id is taken once, at its first place.
+        QCOMPARE(applyServerOrder({"a", "b", "c"}, {"b", "a", "b"}), (QStringList{"b", "a", "c"}));
     }
 
     void reconcile_data()
@@ -105,45 +114,90 @@ private slots:
         QCOMPARE(shape(reconcileLayout({}, local, {"a", "b", "c", "d"}, {ServerItem{"d"}})), QStringLiteral("d a b c"));
     }
 
+    // Every edit as a row, on "a F(b,c) d G(e,f,g)": the layout after it, and each server of the
+    // start exactly once. An edit that cannot apply leaves the layout as it was.
     void edits_data()
     {
-        QTest::addColumn<int>("op");
+        QTest::addColumn<QString>("edit");
         QTest::addColumn<QString>("expected");
-        // Start: a F(b,c) d e
-        QTest::newRow("move a to gap 3") << 0 << "F(b,c) d a e";
-        QTest::newRow("move a to gap 1 keeps the order") << 1 << "a F(b,c) d e";
-        QTest::newRow("move the folder to gap 0") << 2 << "F(b,c) a d e";
-        QTest::newRow("merge e onto d") << 3 << "a F(b,c) N(d,e)";
-        QTest::newRow("merge onto itself") << 4 << "a F(b,c) d e";
-        QTest::newRow("extract b") << 5 << "a c b d e";
-        QTest::newRow("extract b to gap 0") << 6 << "b a c d e";
-        QTest::newRow("add d to the folder") << 7 << "a F(b,c,d) e";
-        QTest::newRow("add a member again swaps") << 8 << "a F(c,b) d e";
-        QTest::newRow("add e at member 0") << 9 << "a F(e,b,c) d";
-        QTest::newRow("reorder member 0 to gap 2") << 10 << "a F(c,b) d e";
-        QTest::newRow("merge a folder member elsewhere") << 11 << "a c N(d,b) e";
+        const char* unchanged = "a F(b,c) d G(e,f,g)";
+        QTest::newRow("move a to gap 3") << "move a 3" << "F(b,c) d a G(e,f,g)";
+        QTest::newRow("move a to gap 1 keeps the order") << "move a 1" << unchanged;
+        QTest::newRow("move the folder to gap 0") << "movefolder F 0" << "F(b,c) a d G(e,f,g)";
+        QTest::newRow("move a folder member as if top level") << "move b 0" << unchanged;
+        QTest::newRow("move a missing folder") << "movefolder X 0" << unchanged;
+        QTest::newRow("merge d onto a") << "merge d a" << "N(a,d) F(b,c) G(e,f,g)";
+        QTest::newRow("merge onto itself") << "merge d d" << unchanged;
+        QTest::newRow("merge a member of a two-member folder elsewhere") << "merge b d" << "a c N(d,b) G(e,f,g)";
+        QTest::newRow("merge onto a server inside a folder") << "merge d b" << unchanged;
+        QTest::newRow("merge a server that is not in the layout") << "merge x d" << unchanged;
+        QTest::newRow("extract b") << "extract b F" << "a c b d G(e,f,g)";
+        QTest::newRow("extract from a folder of three") << "extract f G" << "a F(b,c) d G(e,g) f";
+        QTest::newRow("extract a server that is not in the folder") << "extract d F" << unchanged;
+        QTest::newRow("extract from a missing folder") << "extract b X" << unchanged;
+        QTest::newRow("extract b to gap 0") << "extractgap b F 0" << "b a c d G(e,f,g)";
+        QTest::newRow("extract to a gap from a missing folder") << "extractgap b X 0" << unchanged;
+        QTest::newRow("extract to a gap a server not in the folder") << "extractgap d F 0" << unchanged;
+        QTest::newRow("add d to the folder") << "add d F" << "a F(b,c,d) G(e,f,g)";
+        QTest::newRow("add a member again swaps") << "add b F" << "a F(c,b) d G(e,f,g)";
+        QTest::newRow("add a member of another folder of two") << "add b G" << "a c d G(e,f,g,b)";
+        QTest::newRow("add to a missing folder") << "add d X" << unchanged;
+        QTest::newRow("add a server that is not in the layout") << "add x F" << unchanged;
+        QTest::newRow("add d at member 0") << "addat d F 0" << "a F(d,b,c) G(e,f,g)";
+        QTest::newRow("add at a member gap from another folder") << "addat e F 1" << "a F(b,e,c) d G(f,g)";
+        QTest::newRow("add at: a member of a two-member folder moves within it") << "addat b F 2" << "a F(c,b) d G(e,f,g)";
+        QTest::newRow("add at a missing folder") << "addat d X 0" << unchanged;
+        QTest::newRow("add at: a server that is not in the layout") << "addat x F 0" << unchanged;
+        QTest::newRow("reorder member 0 to gap 2") << "reorder F 0 2" << "a F(c,b) d G(e,f,g)";
+        QTest::newRow("reorder out of range") << "reorder G 5 0" << unchanged;
+        QTest::newRow("reorder in a missing folder") << "reorder X 0 1" << unchanged;
+        QTest::newRow("rename") << "rename F Crows" << unchanged;
+        QTest::newRow("rename a missing folder") << "rename X Crows" << unchanged;
+        QTest::newRow("colour") << "color G #112233" << unchanged;
+        QTest::newRow("collapse") << "collapse F" << unchanged;
     }
     void edits()
     {
-        QFETCH(int, op);
+        QFETCH(QString, edit);
         QFETCH(QString, expected);
-        const ServerLayout start{ServerItem{"a"}, folder("F", {"b", "c"}), ServerItem{"d"}, ServerItem{"e"}};
+        const ServerLayout start{ServerItem{"a"}, folder("F", {"b", "c"}), ServerItem{"d"}, folder("G", {"e", "f", "g"})};
+        const QStringList w = edit.split(u' ');
+        const auto n = [&](int i) { return w.at(i).toInt(); };
         ServerLayout out;
-        switch (op) {
-        case 0: out = moveTopLevelToGap(start, 3, QStringLiteral("a")); break;
-        case 1: out = moveTopLevelToGap(start, 1, QStringLiteral("a")); break;
-        case 2: out = moveTopLevelToGap(start, 0, std::nullopt, QStringLiteral("F")); break;
-        case 3: out = mergeIntoFolder(start, "e", "d", "Nest", "N"); break;
-        case 4: out = mergeIntoFolder(start, "d", "d", "Nest", "N"); break;
-        case 5: out = extractFromFolder(start, "b", "F"); break;
-        case 6: out = extractFromFolderToGap(start, "b", "F", 0); break;
-        case 7: out = addToFolder(start, "d", "F"); break;
-        case 8: out = addToFolder(start, "b", "F"); break;
-        case 9: out = addToFolderAt(start, "e", "F", 0); break;
-        case 10: out = reorderWithinFolder(start, "F", 0, 2); break;
-        case 11: out = mergeIntoFolder(start, "b", "d", "Nest", "N"); break;
-        }
+        if (w[0] == u"move")
+            out = moveTopLevelToGap(start, n(2), w[1]);
+        else if (w[0] == u"movefolder")
+            out = moveTopLevelToGap(start, n(2), std::nullopt, w[1]);
+        else if (w[0] == u"merge")
+            out = mergeIntoFolder(start, w[1], w[2], "Nest", "N");
+        else if (w[0] == u"extract")
+            out = extractFromFolder(start, w[1], w[2]);
+        else if (w[0] == u"extractgap")
+            out = extractFromFolderToGap(start, w[1], w[2], n(3));
+        else if (w[0] == u"add")
+            out = addToFolder(start, w[1], w[2]);
+        else if (w[0] == u"addat")
+            out = addToFolderAt(start, w[1], w[2], n(3));
+        else if (w[0] == u"reorder")
+            out = reorderWithinFolder(start, w[1], n(2), n(3));
+        else if (w[0] == u"rename")
+            out = renameFolder(start, w[1], w[2]);
+        else if (w[0] == u"color")
+            out = setFolderColor(start, w[1], w[2]);
+        else if (w[0] == u"collapse")
+            out = setCollapsed(start, w[1], true);
+        else
+            QFAIL("unknown edit");
         QCOMPARE(shape(out), expected);
+        QStringList before = flattenServerIds(start);
+        QStringList after = flattenServerIds(out);
+        before.sort();
+        after.sort();
+        QCOMPARE(after, before);
+        // Folders keep at least two members.
+        for (const LayoutItem& item : out)
+            if (const auto* f = std::get_if<FolderItem>(&item))
+                QVERIFY(f->children.size() >= 2);
     }
 
     void folderFields()

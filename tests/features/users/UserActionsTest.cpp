@@ -126,6 +126,52 @@ private slots:
         QVERIFY(!got.contains("ban"));
     }
 
+    // "Ignore soundboard" and "Manage Roles" appear once their services are installed, and the
+    // soundboard label says what a second choice would do.
+    void installedServicesBringTheirEntries()
+    {
+        struct Ignores final : SoundboardIgnoreService {
+            QSet<QString> ignored;
+            bool isIgnored(const QString& id) const override { return ignored.contains(id); }
+            QCoro::Task<void> toggle(QString id) override
+            {
+                if (!ignored.remove(id))
+                    ignored.insert(id);
+                co_return;
+            }
+        };
+        struct Roles final : RoleAssignmentService {
+            void show(QQuickItem*, const QString&, const QString&, const QString&) override {}
+        };
+        UserActionContext c = contextWith(UserRelationship::none);
+        c.serverId = QStringLiteral("s1");
+        c.viewerPermissions = 2;  // Manage Roles
+        c.viewerRank = 5;
+        c.targetRank = 2;
+        QStringList got = ids(buildUserActions(c));
+        QVERIFY(!got.contains("ignore_soundboard") && !got.contains("roles"));
+
+        auto ignores = std::make_shared<Ignores>();
+        ProviderContainer container({overrideWithValue(soundboardIgnoreServiceProvider, std::shared_ptr<SoundboardIgnoreService>(ignores)),
+                                     overrideWithValue(roleAssignmentServiceProvider, std::shared_ptr<RoleAssignmentService>(std::make_shared<Roles>()))});
+        ProviderContainer::setApp(&container);
+        got = ids(buildUserActions(c));
+        QVERIFY(got.contains("ignore_soundboard"));
+        QVERIFY(got.contains("roles"));
+        const auto labelOf = [&](const QList<UserAction>& actions) {
+            for (const UserAction& a : actions)
+                if (a.id == u"ignore_soundboard")
+                    return a.label();
+            return QString();
+        };
+        QCOMPARE(labelOf(buildUserActions(c)), QStringLiteral("Ignore soundboard"));
+        ignores->ignored.insert(c.identity.userId);
+        QCOMPARE(labelOf(buildUserActions(c)), QStringLiteral("Unignore soundboard"));
+        // Not for the viewer's own entry.
+        QVERIFY(!ids(buildUserActions(contextWith(UserRelationship::isSelf))).contains("ignore_soundboard"));
+        ProviderContainer::setApp(nullptr);
+    }
+
     void extraActionsFollowAndObeyTheirPredicate()
     {
         UserAction shown{"extra_shown", [] { return QStringLiteral("Shown"); }, {}, false,

@@ -126,7 +126,7 @@ Item {
 Column {
     UserRef { objectName: "short"; userId: "abc" }
     UserRef { objectName: "long"; userId: "0123456789abcdef0123456789abcdef0123"; avatarSize: 0 }
-    UserRef { objectName: "named"; userId: "u1"; name: "Rook"; memberName: "Captain Rook" }
+    UserRef { objectName: "named"; userId: "u1"; name: "Rook" }
 })");
         const auto nameOf = [&](const char* ref) {
             QObject* r = view->findChild<QObject*>(ref);
@@ -134,7 +134,7 @@ Column {
         };
         QCOMPARE(nameOf("short"), QStringLiteral("User abc"));
         QCOMPARE(nameOf("long"), QStringLiteral("User 012345"));
-        QCOMPARE(nameOf("named"), QStringLiteral("Captain Rook"));
+        QCOMPARE(nameOf("named"), QStringLiteral("Rook"));
     }
 
     void aTargetAtTheBottomShowsItsCardAbove()

@@ -1,7 +1,8 @@
 // Server voice end to end against the local service with two accounts, each a client as the app
 // builds it on the fake media engine: the join seen by the other in the roster, mute and leave,
 // the token cache, the room lost and joined again, a refused join, the gateway dropped while in
-// voice, a move by a moderator, and the app sounds with their hold after connecting.
+// voice, a move by a moderator, the app sounds with their hold after connecting, and the away
+// detector keeping a user in voice online.
 #include "core/notifications/FakeClipPlayer.h"
 #include "media/FakeMediaEngine.h"
 #include "support/ClientHarness.h"
@@ -12,6 +13,8 @@
 #include "core/servers/ServerState.h"
 #include "devservice/world/ServerData.h"
 #include "features/channels/ChannelNotifier.h"
+#include "features/presence/AwayDetector.h"
+#include "features/presence/PresenceNotifier.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceSessionWiring.h"
@@ -256,6 +259,54 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!demo->state().connected, waitMs);
         QCOMPARE(demo->state().error, VoiceSessionWiring::channelGoneText());
         QVERIFY(!demo->room().local());
+    }
+
+    // The session reset at sign-out drops the voice notifier while the engine is still leaving the
+    // room: the room is freed only once that has finished (run under the address sanitizer).
+    void signingOutInVoiceKeepsTheRoomUntilItIsLeft()
+    {
+        QVERIFY(!finish(demo->voice().join(serverId, lounge)));
+        FakeRoom* room = demo->engine->lastRoom;
+        room->disconnectDelay = std::chrono::milliseconds(150);
+        bool freed = false;
+        int completedWhenFreed = -1;
+        QObject::connect(room, &QObject::destroyed, [&] {
+            freed = true;
+            completedWhenFreed = demo->engine->disconnectsCompleted;
+        });
+        demo->c().invalidate(voiceNotifierProvider); // what the sign-out's session reset does
+        QTest::qWait(50);
+        QVERIFY(!freed);
+        QCOMPARE(demo->engine->disconnectsCompleted, 0);
+        QTRY_VERIFY_WITH_TIMEOUT(freed, waitMs);
+        QCOMPARE(completedWhenFreed, 1);
+        // The next session has a room of its own that works.
+        QVERIFY(!finish(demo->voice().join(serverId, lounge)));
+        QVERIFY(demo->state().connected);
+    }
+
+    void theAwayDetectorKeepsAUserInVoiceOnline()
+    {
+        using namespace std::chrono_literals;
+        FakeClock clock;
+        AwayDetector away(demo->c(), IdleSource{[] { return false; }, [] { return std::optional<std::chrono::milliseconds>{}; }},
+                          &clock);
+        const auto own = [&] { return demo->c().read(presenceNotifierProvider).getPresence(demoId); };
+        QCOMPARE(own(), UserStatus::online);
+        QVERIFY(!finish(demo->voice().join(serverId, lounge)));
+        QVERIFY(demo->state().connected);
+        clock.advance(11min);
+        QCOMPARE(own(), UserStatus::online);
+        // Out of voice the long silence counts.
+        QVERIFY(!finish(demo->voice().leave()));
+        clock.advance(1min);
+        QCOMPARE(own(), UserStatus::idle);
+        QVERIFY(away.autoIdle());
+        // Back in voice, the automatic idle is undone at the next tick.
+        QVERIFY(!finish(demo->voice().join(serverId, lounge)));
+        clock.advance(15s);
+        QCOMPARE(own(), UserStatus::online);
+        QVERIFY(!away.autoIdle());
     }
 
     void soundsWaitForTheHoldAfterConnecting()

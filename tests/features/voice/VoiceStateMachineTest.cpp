@@ -131,6 +131,8 @@ struct Machine {
             failToken = true;
         else if (op == u"failconnect")
             server().connectFailure = QStringLiteral("refused");
+        else if (op == u"slowdisconnect")
+            server().disconnectDelay = std::chrono::milliseconds(30);
         else if (op == u"ptt")
             ptt = true;
         else
@@ -192,6 +194,21 @@ private slots:
             << "join A; leave; wait" << "idle" << "none" << "join A; leave A; sound leave";
         QTest::newRow("leave: the room is left, then leave and its sound")
             << "join A; wait; leave; wait" << "idle" << "none" << "join A; sound join; leave A; sound leave";
+        QTest::newRow("leave, then join at once (fast disconnect): the leave is done before the join")
+            << "join A; wait; leave; join B; wait" << "B connected" << "closed"
+            << "join A; sound join; leave A; sound leave; join B; sound join";
+        QTest::newRow("a leave overtaken by a join (slow disconnect): the join wins, leave A comes before join B")
+            << "join A; wait; slowdisconnect; leave; join B; wait" << "B connected" << "closed"
+            << "join A; sound join; leave A; join B; sound join";
+        QTest::newRow("leave, join, leave (slow disconnect): idle, and leave A is heard once")
+            << "join A; wait; slowdisconnect; leave; join B; leave; wait" << "idle" << "none"
+            << "join A; sound join; leave A; sound leave";
+        QTest::newRow("a switch overtaken by a leave while the old room goes down (slow disconnect)")
+            << "join A; wait; slowdisconnect; join B; leave; wait" << "idle" << "none"
+            << "join A; sound join; leave A; sound leave";
+        QTest::newRow("join, leave and join again while the first still fetches (slow disconnect)")
+            << "slowdisconnect; join A; leave; join B; wait" << "B connected" << "closed"
+            << "join A; leave A; join B; sound join";
         QTest::newRow("leave when nothing was joined still sounds") << "leave; wait" << "idle" << "none" << "sound leave";
         QTest::newRow("a failed token: the error stays with the channel, and the server hears leave")
             << "failtoken; join A; wait" << "A error" << "none" << "join A; leave A";

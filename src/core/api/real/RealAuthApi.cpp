@@ -103,10 +103,10 @@ QCoro::Task<PrivacyResult> RealAuthApi::updatePrivacy(std::optional<QString> dmP
                             answers::requiredString(answer, QStringLiteral("group_add_privacy"), what)};
 }
 
-QCoro::Task<void> RealAuthApi::setServerLayout(QJsonArray layout, std::optional<QString> originDeviceId)
+QCoro::Task<void> RealAuthApi::setServerLayout(OrderedJson layout, std::optional<QString> originDeviceId)
 {
     OrderedJson body = OrderedJson::object();
-    body["layout"] = answers::json(layout);
+    body["layout"] = std::move(layout);
     if (originDeviceId)
         body["origin_device_id"] = answers::utf8(*originDeviceId);
     GuardedHttpClient client = guarded();

@@ -23,7 +23,7 @@ public:
     QCoro::Task<void> changePassword(QString currentPassword, QString newPassword, QString newPasswordConfirm) override;
     QCoro::Task<PrivacyResult> updatePrivacy(std::optional<QString> dmPrivacy,
                                              std::optional<QString> groupAddPrivacy) override;
-    QCoro::Task<void> setServerLayout(QJsonArray layout, std::optional<QString> originDeviceId) override;
+    QCoro::Task<void> setServerLayout(OrderedJson layout, std::optional<QString> originDeviceId) override;
     QCoro::Task<QVariantMap> getPublicConfig() override;
     QCoro::Task<QList<DataRequest>> listMyDataRequests() override;
     QCoro::Task<RegistrationResult> registerAccount(QString email, QString password, QString displayName,

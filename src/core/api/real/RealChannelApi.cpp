@@ -51,9 +51,12 @@ RealChannelApi::RealChannelApi(GuardedHttpClient cs)
 {
 }
 
-QCoro::Task<QList<Channel>> RealChannelApi::getChannels(QString serverId)
+QCoro::Task<QList<Channel>> RealChannelApi::getChannels(QString serverId, std::optional<QString> csUrl)
 {
-    const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("channels")));
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
+    const HttpResponse response = co_await cs_.get(apiPath(servers, serverId, QStringLiteral("channels")), {}, options);
     const QString what = op("getChannels");
     const QJsonArray list = answers::array(response, what);
     // A channel this client cannot read (a kind it does not know yet, say) is left out rather

@@ -12,7 +12,7 @@ class RealChannelApi final : public ChannelApi {
 public:
     explicit RealChannelApi(GuardedHttpClient cs);
 
-    QCoro::Task<QList<Channel>> getChannels(QString serverId) override;
+    QCoro::Task<QList<Channel>> getChannels(QString serverId, std::optional<QString> csUrl = std::nullopt) override;
     QCoro::Task<UnreadCounts> getAllUnreadCounts(QString csUrl) override;
     QCoro::Task<QList<ChannelOverride>> getOverrides(QString channelId) override;
     QCoro::Task<QList<ChannelOverride>> getCategoryOverrides(QString categoryId) override;

@@ -29,15 +29,18 @@ QCoro::Task<QList<Message>> RealMessageApi::getMessages(QString channelId, std::
 
 QCoro::Task<Message> RealMessageApi::sendMessage(QString channelId, QString content,
                                                  std::optional<QStringList> attachmentIds, bool gamble,
-                                                 std::optional<QString> replyToId)
+                                                 std::optional<QString> replyToId, std::optional<QString> csUrl)
 {
     OrderedJson body = contentBody(content);
     putText(body, "reply_to_id", replyToId);
     putIds(body, "attachment_ids", attachmentIds);
     if (gamble)
         body["gamble"] = true;
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
     const HttpResponse response =
-        co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("messages")), answers::body(body));
+        co_await cs_.post(apiPath(channelsPath, channelId, QStringLiteral("messages")), answers::body(body), {}, options);
     co_return messageOf(response);
 }
 

@@ -11,7 +11,8 @@ public:
 
     QCoro::Task<QList<Message>> getMessages(QString channelId, std::optional<QString> before, int limit) override;
     QCoro::Task<Message> sendMessage(QString channelId, QString content, std::optional<QStringList> attachmentIds,
-                                     bool gamble, std::optional<QString> replyToId) override;
+                                     bool gamble, std::optional<QString> replyToId,
+                                     std::optional<QString> csUrl) override;
     QCoro::Task<Message> editMessage(QString messageId, QString content,
                                      std::optional<QStringList> removeAttachmentIds) override;
     QCoro::Task<void> deleteMessage(QString messageId) override;

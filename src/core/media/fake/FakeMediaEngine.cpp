@@ -216,9 +216,17 @@ QCoro::Task<void> FakeRoom::connect(QString url, QString token)
 
 QCoro::Task<void> FakeRoom::disconnect()
 {
+    if (disconnectDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(disconnectDelay);
+        co_await timer;
+    }
     ++disconnects;
     local_.reset();
     remotes_.clear();
+    if (onDisconnected)
+        onDisconnected();
     co_return;
 }
 
@@ -340,6 +348,8 @@ std::unique_ptr<MediaRoomClient> FakeMediaEngine::createRoom(RoomOptions options
     auto room = std::make_unique<FakeRoom>(std::move(options));
     room->identityFromToken = identityFromToken;
     room->connectDelay = connectDelay;
+    room->disconnectDelay = disconnectDelay;
+    room->onDisconnected = [this] { ++disconnectsCompleted; };
     lastRoom = room.get();
     return room;
 }

@@ -205,6 +205,8 @@ public:
     bool identityFromToken = false;
     // How long a connect takes.
     std::chrono::milliseconds connectDelay{0};
+    // How long a disconnect takes (the room is left once it completes).
+    std::chrono::milliseconds disconnectDelay{0};
     std::optional<QString> connectFailure;
     QStringList publishCodecs;
     QList<media::StatsEntry> statsReport;
@@ -212,7 +214,10 @@ public:
     QString lastUrl;
     QString lastToken;
     int connects = 0;
+    // Disconnects that have completed.
     int disconnects = 0;
+    // Called when a disconnect completes.
+    std::function<void()> onDisconnected;
     int nextSid = 1;
     // People already in the room when the client connects, with their publications.
     std::function<void(FakeRoom&)> onJoin;
@@ -244,11 +249,14 @@ public:
     // Given to every room made from now on.
     bool identityFromToken = false;
     std::chrono::milliseconds connectDelay{0};
+    std::chrono::milliseconds disconnectDelay{0};
     QList<media::MediaDevice> inputs;
     QList<media::MediaDevice> outputs;
     QList<media::MediaDevice> cameras;
     QList<bool> deepFilterRequests;
     bool desktopCapture = true;
+    // Disconnects completed by the rooms made by this engine.
+    int disconnectsCompleted = 0;
     int inputQueries = 0;
     int outputQueries = 0;
     int probes = 0;

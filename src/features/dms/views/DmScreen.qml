@@ -75,6 +75,26 @@ Item {
     Component.onCompleted: updateMark(true)
     Component.onDestruction: if (markedId.length > 0) dms.clearActive(markedId)
 
+    // Forwards a message of this direct message to another one the user picks.
+    function forwardMessage(messageId) {
+        const targets = dms.forwardTargets(screen.dmChannelId)
+        if (targets.length === 0) {
+            Ui.showAppSnackBar(qsTr("No other conversations"))
+            return
+        }
+        const from = screen.dmChannelId
+        Ui.showAppDialog(Qt.resolvedUrl("ForwardDialog.qml"), { targets: targets }).then(function(targetId) {
+            if (!targetId || screen.dmChannelId !== from)
+                return
+            dms.forward(from, messageId, targetId, function(error) {
+                if (error && error.length > 0)
+                    Ui.showAppSnackBar(error, undefined, "error")
+                else
+                    Ui.showAppSnackBar(qsTr("Message forwarded"), undefined, undefined, 4000)
+            })
+        })
+    }
+
     function openMemberSheet() {
         Ui.showAppModalBottomSheet(screen, Qt.resolvedUrl("GroupMemberSheet.qml"), { dmChannelId: screen.dmChannelId },
                                    { isScrollControlled: true, backgroundColor: "#171A21", topRadius: 16 })
@@ -198,6 +218,7 @@ Item {
                 channelName: chatPlace.title
                 showHeader: false
                 showMembersButton: false
+                onForwardMessage: messageId => screen.forwardMessage(messageId)
                 knownUsers: {
                     const users = {}
                     const members = screen.known && screen.channel.members ? screen.channel.members : []

@@ -74,6 +74,7 @@ Pane {
             Ui.showAppDialog("qrc:/CorvidHall/Users/UserActionConfirmDialog.qml", {
                 title: qsTr("Leave Group"),
                 message: qsTr("Are you sure you want to leave this group?"),
+                confirmText: qsTr("Leave Group"),
                 destructive: true
             }).then(function(yes) {
                 if (yes === true)

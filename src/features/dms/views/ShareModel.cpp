@@ -3,6 +3,7 @@
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/diagnostics/GuardedTask.h"
+#include "core/permissions/PermissionChecker.h"
 #include "core/router/Routes.h"
 #include "core/servers/ServerState.h"
 #include "core/state/ProviderContainer.h"
@@ -40,20 +41,67 @@ QCoro::Task<void> sleepMs(int ms)
     co_await Awaiter{ms};
 }
 
+
+// One server's channels from its own backend; none when that fails.
+QCoro::Task<QList<Channel>> channelsOf(std::shared_ptr<ApiClient> api, QString serverId, QString csUrl)
+{
+    try {
+        std::unique_ptr<ChannelApi> channels = api->channels();
+        co_return co_await channels->getChannels(serverId, csUrl);
+    } catch (...) {
+        co_return QList<Channel>{};
+    }
+}
+
 } // namespace
 
 ShareModel::ShareModel(QObject* parent) : QObject(parent)
 {
     if (ProviderContainer* c = app()) {
-        const auto bump = [this](const auto*, const auto&) {
-            ++revision_;
-            emit changed();
-        };
+        const auto bump = [this](const auto*, const auto&) { this->bump(); };
         subs_.push_back(c->listen(dmListProvider, bump));
         subs_.push_back(c->listen(friendProvider, bump));
-        subs_.push_back(c->listen(channelProvider, bump));
         subs_.push_back(c->listen(serverProvider, bump));
+        startGuarded(loadChannels());
     }
+}
+
+void ShareModel::bump()
+{
+    ++revision_;
+    emit changed();
+}
+
+QCoro::Task<void> ShareModel::loadChannels()
+{
+    const AliveToken alive = alive_.token();
+    ProviderContainer* c = app();
+    std::shared_ptr<ApiClient> api = c ? c->read(apiClientProvider) : nullptr;
+    QList<Server> servers;
+    if (api) {
+        try {
+            std::unique_ptr<ServerApi> serverApi = api->servers();
+            servers = co_await serverApi->getServers();
+        } catch (...) {
+        }
+    }
+    if (!alive)
+        co_return;
+    // Every server's request goes out before the first answer is awaited.
+    std::vector<QCoro::Task<QList<Channel>>> pending;
+    pending.reserve(servers.size());
+    for (const Server& server : servers) {
+        csUrls_.insert(server.serverId(), server.csUrl());
+        pending.push_back(channelsOf(api, server.serverId(), server.csUrl()));
+    }
+    QHash<QString, QList<Channel>> loaded;
+    for (qsizetype i = 0; i < servers.size(); ++i)
+        loaded.insert(servers[i].serverId(), co_await std::move(pending[size_t(i)]));
+    if (!alive)
+        co_return;
+    channelsByServer_ = std::move(loaded);
+    channelsLoaded_ = true;
+    bump();
 }
 
 ShareModel::~ShareModel() = default;
@@ -68,26 +116,26 @@ QVariantList ShareModel::sections(const QString& query) const
     const auto matches = [&q](const QString& text) { return q.isEmpty() || text.toLower().contains(q); };
     const QString me = c->read(currentUserIdProvider).value_or(QString());
 
-    // Channels of the selected server that take messages from the user.
-    if (const std::optional<Server>& server = c->read(selectedServerProvider)) {
+    // Every server's channels that take messages from the user, in the rail's order of servers.
+    for (const Server& server : c->read(serverProvider).servers) {
         QVariantList rows;
-        for (const Channel& ch : c->read(channelProvider).channels) {
-            if (ch.serverId() != server->serverId())
-                continue;
+        for (const Channel& ch : channelsByServer_.value(server.serverId())) {
             if (ch.type() != ChannelType::text && ch.type() != ChannelType::announcement)
                 continue;
-            if (ch.myPermissions() != 0 && (ch.myPermissions() & 2048) == 0)
+            if (!PermissionChecker::allowsUnlessUnknown(PermissionChecker::givenOrUnknown(ch.myPermissions()),
+                                                        PermissionBits::SendMessages))
                 continue;
-            if (!matches(ch.name()) && !matches(server->name()))
+            if (!matches(ch.name()) && !matches(server.name()))
                 continue;
             rows.append(QVariantMap{{QStringLiteral("kind"), QStringLiteral("channel")},
                                     {QStringLiteral("label"), ch.name()},
                                     {QStringLiteral("id"), ch.channelId()},
-                                    {QStringLiteral("serverId"), server->serverId()},
+                                    {QStringLiteral("serverId"), server.serverId()},
+                                    {QStringLiteral("csUrl"), csUrls_.value(server.serverId(), server.csUrl())},
                                     {QStringLiteral("icon"), QStringLiteral("channel")}});
         }
         if (!rows.isEmpty())
-            out.append(QVariantMap{{QStringLiteral("title"), (QCoreApplication::translate("ShareSheet", "Channels") + QStringLiteral(" · ") + server->name()).toUpper()},
+            out.append(QVariantMap{{QStringLiteral("title"), (QCoreApplication::translate("ShareSheet", "Channels") + QStringLiteral(" · ") + server.name()).toUpper()},
                                    {QStringLiteral("rows"), rows}});
     }
 
@@ -165,7 +213,12 @@ void ShareModel::send(const QVariantMap& destination, const QString& caption, co
             }
             QStringList ids;
             QStringList failed;
+            const QString serverId = destination.value(QStringLiteral("serverId")).toString();
+            const QString csUrl = destination.value(QStringLiteral("csUrl")).toString();
             if (!files.isEmpty()) {
+                // The upload pipeline speaks to the selected server.
+                if (kind == QLatin1String("channel") && c->read(serverProvider).selectedServerId != std::optional<QString>(serverId))
+                    c->read(serverProvider.notifier()).selectServer(serverId);
                 const std::optional<User>& user = c->read(currentUserProvider);
                 auto uploads = std::make_unique<AttachmentUploadPipeline>(
                     c->read(attachmentApiProvider), kind != QLatin1String("channel"), targetId,
@@ -192,7 +245,8 @@ void ShareModel::send(const QVariantMap& destination, const QString& caption, co
             const std::optional<QStringList> attachmentIds = ids.isEmpty() ? std::nullopt : std::optional<QStringList>(ids);
             std::shared_ptr<ApiClient> api = c->read(apiClientProvider);
             if (kind == QLatin1String("channel"))
-                co_await api->messages()->sendMessage(targetId, files.isEmpty() ? caption : text, attachmentIds);
+                co_await api->messages()->sendMessage(targetId, files.isEmpty() ? caption : text, attachmentIds, false,
+                                                      std::nullopt, csUrl.isEmpty() ? std::nullopt : std::optional(csUrl));
             else
                 co_await api->dms()->sendDmMessage(targetId, files.isEmpty() ? caption : text, std::nullopt, attachmentIds);
             result.insert(QStringLiteral("ok"), true);
@@ -200,7 +254,6 @@ void ShareModel::send(const QVariantMap& destination, const QString& caption, co
             if (self) {
                 // Open the destination.
                 if (kind == QLatin1String("channel")) {
-                    const QString serverId = destination.value(QStringLiteral("serverId")).toString();
                     c->read(serverProvider.notifier()).selectServer(serverId);
                     result.insert(QStringLiteral("route"), Routes::channelPath(serverId, targetId));
                 } else {

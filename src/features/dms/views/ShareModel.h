@@ -1,6 +1,11 @@
 #pragma once
 
+#include "core/state/AliveToken.h"
 #include "core/state/Subscription.h"
+#include "models/Channel.h"
+
+#include <QCoroTask>
+#include <QHash>
 
 #include <QJSValue>
 #include <QObject>
@@ -13,23 +18,28 @@
 namespace ch {
 
 // The share sheet's side: the destinations matching a query, in four sections
-// (channels of the selected server, direct messages, group direct messages, friends), and the
-// send with its uploads. A destination: { kind: "channel"|"dm"|"friend", label, id, serverId,
-// userId, identity (or null), icon: "channel"|"group"|"" }.
+// (the channels of every server of the user, direct messages, group direct messages, friends),
+// and the send with its uploads. A destination: { kind: "channel"|"dm"|"friend", label, id,
+// serverId, csUrl, userId, identity (or null), icon: "channel"|"group"|"" }.
 //
-// Channels are offered for the selected community server only: the community-server client
-// speaks to the selected server, so the channels of the others would be read from (and the
-// message posted to) the wrong backend.
+// When made, it asks the global service for the user's servers and each server's own backend
+// for its channels, all at once; a server whose channels fail has none. Every channel request
+// and a text message to a channel go to that channel's own server; files for a channel of
+// another server than the selected one select that server first, as the upload pipeline speaks
+// to the selected server.
 class ShareModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Grows at every change of the lists the destinations come from.
     Q_PROPERTY(int revision READ revision NOTIFY changed)
+    // The channels of every server have been asked for (and have answered or failed).
+    Q_PROPERTY(bool channelsLoaded READ channelsLoaded NOTIFY changed)
 public:
     explicit ShareModel(QObject* parent = nullptr);
     ~ShareModel() override;
 
     int revision() const { return revision_; }
+    bool channelsLoaded() const { return channelsLoaded_; }
 
     // [{ title, rows: [destination…] }] for the query (trimmed, lower case); sections with no
     // rows are left out.
@@ -43,7 +53,15 @@ signals:
     void changed();
 
 private:
+    QCoro::Task<void> loadChannels();
+    void bump();
+
     std::vector<Subscription> subs_;
+    // Server id -> its channels, and its backend's address.
+    QHash<QString, QList<Channel>> channelsByServer_;
+    QHash<QString, QString> csUrls_;
+    bool channelsLoaded_ = false;
+    AliveFlag alive_;
     int revision_ = 0;
     bool sending_ = false;
 };

@@ -180,12 +180,8 @@ void FriendsModel::setOwnStatus(const QString& status)
     if (!c)
         return;
     const std::optional<UserStatus> s = enumFromName<UserStatus>(status);
-    const std::optional<QString> me = c->read(currentUserIdProvider);
-    if (!s || !me)
-        return;
-    PresenceNotifier& presence = c->read(presenceNotifierProvider.notifier());
-    presence.updatePresence(*s);
-    presence.applyPresence(*me, *s);
+    if (s)
+        c->read(presenceNotifierProvider.notifier()).chooseOwnStatus(*s);
 }
 
 } // namespace ch
