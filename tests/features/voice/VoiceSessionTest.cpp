@@ -291,8 +291,9 @@ private slots:
         FakeClock clock;
         AwayDetector away(demo->c(), IdleSource{[] { return false; }, [] { return std::optional<std::chrono::milliseconds>{}; }},
                           &clock);
+        const Subscription presence = demo->c().listen(presenceNotifierProvider, [](const auto*, const auto&) {});
         const auto own = [&] { return demo->c().read(presenceNotifierProvider).getPresence(demoId); };
-        QCOMPARE(own(), UserStatus::online);
+        QTRY_COMPARE_WITH_TIMEOUT(own(), UserStatus::online, waitMs);
         QVERIFY(!finish(demo->voice().join(serverId, lounge)));
         QVERIFY(demo->state().connected);
         clock.advance(11min);
