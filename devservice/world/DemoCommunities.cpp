@@ -94,8 +94,10 @@ void seedCommunities(World& world)
         const QString voice = b.category(QStringLiteral("Voice Channels"));
         for (const Channel& c : std::list<Channel>(server.channels))
             b.file(c.name, c.type == QLatin1String("voice") ? voice : text);
+        // Jackdaw stays out of Rookery Workshop: the README walks through inviting him there.
         for (const QString& userId : {magpie, jackdaw, wren})
-            data.addMember(server, userId);
+            if (userId != jackdaw || server.handle != QLatin1String("rookery"))
+                data.addMember(server, userId);
     }
 
     CommunityServer& owls = world.addCommunityServer(QStringLiteral("Night Owls"), QStringLiteral("night-owls"), magpie);

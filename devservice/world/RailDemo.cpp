@@ -1,5 +1,7 @@
 #include "devservice/world/RailDemo.h"
 
+#include "devservice/world/MessageData.h"
+
 #include "devservice/World.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/world/ServerData.h"
@@ -89,10 +91,20 @@ void seedRailDemo(World& world)
     if (User* jackdaw = world.userByHandle(QStringLiteral("jackdaw")))
         data.profile(owls->serverId, jackdaw->userId).roleIds.append(watch.roleId);
 
-    // Something unread on several servers, and a voice room with a limit.
+    // Something unread on several servers, and a voice room with a limit. Each count is made of
+    // messages that are there to read, from another member of the server.
+    MessageData& messages = world.part<MessageData>();
     const auto unread = [&](CommunityServer& server, const QString& channel, int count) {
-        if (Channel* c = channelNamed(server, channel))
-            data.setUnread(demo->userId, c->channelId, count);
+        Channel* c = channelNamed(server, channel);
+        QString author;
+        for (const QString& id : server.memberIds)
+            if (id != demo->userId)
+                author = id;
+        if (!c || author.isEmpty())
+            return;
+        for (int n = 1; n <= count; ++n)
+            messages.addMessage(c->channelId, author, QStringLiteral("Catching up: note %1 of %2").arg(n).arg(count));
+        data.setUnread(demo->userId, c->channelId, count);
     };
     unread(*commons, QStringLiteral("general"), 4);
     unread(*rookery, QStringLiteral("general"), 128);

@@ -137,11 +137,15 @@ bool CorvidHallApp::run()
     // start-up is measured to this line.
     auto usable = std::make_shared<QMetaObject::Connection>();
     *usable = connect(shown, &QQuickWindow::frameSwapped, this, [this, usable] {
+        // Frames already queued from the render thread still arrive after the disconnect.
+        if (!*usable)
+            return;
         const QString path = router_->path();
         if (path.isEmpty() || path == QLatin1String("/splash"))
             return;
         qCDebug(lcApp).noquote() << QStringLiteral("[startup] first usable frame: ") + router_->location();
         disconnect(*usable);
+        *usable = QMetaObject::Connection();
     });
     return true;
 }

@@ -22,11 +22,13 @@ ClientErrorHandler& installedHandler()
 void deliver(ReportedError report) noexcept
 {
     try {
-        QString line = QStringLiteral("[ClientError] %1 at %2: %3: %4")
-                           .arg(report.level, report.where, report.errorType, report.message);
-        if (!report.stackTrace.isEmpty())
-            line += u'\n' + report.stackTrace;
+        // One line where warnings show (the terminal); the stack goes to the debug lines, which
+        // the ring keeps for the log file.
+        const QString line = QStringLiteral("[ClientError] %1 at %2: %3: %4")
+                                 .arg(report.level, report.where, report.errorType, report.message);
         qCWarning(lcDiagnostics).noquote() << scrubSecrets(line);
+        if (!report.stackTrace.isEmpty())
+            qCDebug(lcDiagnostics).noquote() << scrubSecrets(QStringLiteral("[ClientError] stack:\n") + report.stackTrace);
 
         ClientErrorHandler handler;
         {

@@ -209,8 +209,11 @@ private slots:
         QVERIFY2(match.hasMatch(), qPrintable(content));
         QCOMPARE(dumpCount(content.toUtf8()), 1);
 
-        // The dump is the whole ring as it stood, oldest first; the report's own line came after.
+        // The dump is the whole ring as it stood, oldest first; the report's own line (and its
+        // stack, on a line of its own) came after.
         QStringList ring = ErrorLog::entries();
+        QVERIFY(ring.last().contains(QStringLiteral("[ClientError] stack:\nframe one\nframe two")));
+        ring.removeLast();
         QVERIFY(ring.last().contains(QStringLiteral("[ClientError] fatal at std::terminate")));
         ring.removeLast();
         QCOMPARE(match.captured(2), ring.join(u'\n'));
@@ -346,11 +349,13 @@ private slots:
         initErrorLog(m_dir.path());
         reportClientError(QStringLiteral("upload failed with Bearer abc123"), QStringLiteral("at upload()"),
                           QStringLiteral("attachment_upload"), {{QStringLiteral("status"), 500}}, true);
+        // One line for the terminal, the stack on a debug line of its own for the log file.
         const QStringList entries = ErrorLog::entries();
-        QCOMPARE(entries.size(), 2);
+        QCOMPARE(entries.size(), 3);
         QVERIFY(QRegularExpression(u'^' + kStamp
-                                   + QStringLiteral(R"(\[ClientError\] error at attachment_upload: Error: upload failed with Bearer \[redacted\]\nat upload\(\)$)"))
-                    .match(entries.last()).hasMatch());
+                                   + QStringLiteral(R"(\[ClientError\] error at attachment_upload: Error: upload failed with Bearer \[redacted\]$)"))
+                    .match(entries.at(1)).hasMatch());
+        QVERIFY(entries.last().endsWith(QStringLiteral("[ClientError] stack:\nat upload()")));
         QCOMPARE(m_reports.size(), 1);
         QCOMPARE(m_reports[0].level, QStringLiteral("error"));
         QCOMPARE(m_reports[0].errorType, QStringLiteral("Error"));
