@@ -213,8 +213,9 @@ QVariantMap ChatComposerModel::replyingTo() const
         return {};
     QVariantMap out = messageMap(*m);
     QHash<QString, QString> names;
-    for (const Member& member : members_)
-        names.insert(member.userId(), member.serverDisplayName().value_or(member.displayName().value_or(QString())));
+    if (!isDm())
+        for (const Member& member : container().read(serverSettingsProvider(serverId())).members)
+            names.insert(member.userId(), member.serverDisplayName().value_or(member.displayName().value_or(QString())));
     for (auto [id, name] : authorNames().asKeyValueRange())
         names.insert(id, name.toString());
     out.insert(QStringLiteral("quoteText"), replyQuoteText(m->content(), m->mentions(), names));
