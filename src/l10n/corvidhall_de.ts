@@ -3242,7 +3242,7 @@
     </message>
 </context>
 <context>
-    <name>ServerSettingsNotifier</name>
+    <name>ch::ServerSettingsNotifier</name>
     <message>
         <source>Could not kick this member — please try again</source>
         <translation>Could not kick this member — please try again</translation>

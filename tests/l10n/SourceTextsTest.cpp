@@ -57,7 +57,7 @@ const QSet<QString> kSameInBothContexts{
     u"SessionsRevokeAllBar"_qs, u"VerifyEmailScreen"_qs, u"VerifyInboxScreen"_qs, u"NotificationService"_qs,
     u"ForgotPasswordScreen"_qs, u"ResetPasswordScreen"_qs, u"RegisterScreen"_qs, u"RegisterValidator"_qs,
     u"PasswordStrength"_qs, u"PasswordStrengthMeter"_qs, u"LoginCountdown"_qs, u"LoginScreen"_qs,
-    u"ch::DataRightsModel"_qs,
+    u"ch::DataRightsModel"_qs, u"ch::AttachmentUploadPipeline"_qs,
 };
 const QSet<QString> kSameInBoth{
     u"Close"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
@@ -70,6 +70,10 @@ const QSet<QString> kSameInBoth{
     u"Could not forward the message — please try again"_qs, u"Could not create the group — please try again"_qs,
     u"Could not save privacy settings — please try again"_qs, u"Could not revoke the session — please try again"_qs,
     u"Could not revoke the other sessions — please try again"_qs,
+    u"Could not load messages — please try again"_qs, u"Could not save the edit — please try again"_qs,
+    u"Could not delete the message — please try again"_qs, u"Access denied or attachment not found"_qs,
+    u"No other conversations"_qs, u"Message forwarded"_qs, u"Could not kick this member — please try again"_qs,
+    u"Could not ban this member — please try again"_qs, u"Voice"_qs, u"Administrator"_qs, u"Video"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

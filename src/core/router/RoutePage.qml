@@ -39,11 +39,15 @@ Item {
         visible: routePage.frameColor.a > 0
     }
 
+    Component {
+        id: shellStackComponent
+        ShellStack {}
+    }
+
     Component.onCompleted: {
         const properties = placeholder ? { pageName: pageName, args: args } : Object.assign({}, args)
         if (hostsShell) {
-            // By its file, so that a start on a page outside the shell does not compile it.
-            shellStack = Qt.createComponent("ShellStack.qml").createObject(routePage)
+            shellStack = shellStackComponent.createObject(routePage)
             properties.child = shellStack
         }
         const component = Qt.createComponent(pageUrl)
