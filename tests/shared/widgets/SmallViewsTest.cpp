@@ -1,3 +1,4 @@
+#include <cmath>
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
@@ -201,7 +202,9 @@ private slots:
         QCOMPARE(banner->property("shown").toBool(), true);
         auto* bannerBox = root->findChild<QQuickItem*>(QStringLiteral("updateBanner"));
         QVERIFY(bannerBox && bannerBox->isVisible());
-        QTRY_COMPARE(bannerBox->mapToScene(QPointF(bannerBox->width() / 2, 0)), QPointF(200, 12));
+        // Centred and 12 px from the top; a box of odd width sits half a pixel off the middle.
+        QTRY_VERIFY(std::abs(bannerBox->mapToScene(QPointF(bannerBox->width() / 2, 0)).x() - 200) <= 0.5);
+        QCOMPARE(bannerBox->mapToScene(QPointF(0, 0)).y(), 12.0);
 
         // Its buttons act on the banner: reload asks for the update, the cross closes it.
         QSignalSpy reload(banner, SIGNAL(applyUpdateRequested()));

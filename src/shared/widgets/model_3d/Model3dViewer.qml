@@ -38,8 +38,11 @@ Rectangle {
     // The load starts once the owner has given the file and its address resolver, whether it
     // passes them in at creation or sets them afterwards.
     readonly property bool inputsSet: filename.length > 0 && resolveUrl !== null
-    onInputsSetChanged: if (inputsSet) loader.start()
-    Component.onCompleted: if (inputsSet) loader.start()
+    property bool started: false
+    function startOnce() { if (!started) { started = true; loader.start() } }
+    onInputsSetChanged: if (inputsSet) startOnce()
+    // A file named at creation without a resolver has no address: it shows its fallback.
+    Component.onCompleted: if (filename.length > 0) startOnce()
 
     Column {
         id: column
