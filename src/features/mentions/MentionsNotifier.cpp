@@ -247,25 +247,15 @@ QCoro::Task<void> MentionsNotifier::load()
     });
     try {
         // Every feed is asked at once.
-        const QStringList feeds = serverFeeds();
-        std::vector<QCoro::Task<MentionInboxPage>> csTasks;
-        for (const QString& url : feeds)
-            csTasks.push_back(safePage(url, pageSize, std::nullopt));
+        auto csTask = serverPages(serverFeeds(), {});
         auto qorTask = safePage(QString(), pageSize, std::nullopt);
-        QList<MentionInboxItem> items;
-        QHash<QString, QString> cursors;
-        for (size_t i = 0; i < csTasks.size(); ++i) {
-            const MentionInboxPage page = co_await std::move(csTasks[i]);
-            items += page.mentions;
-            if (page.nextCursor)
-                cursors.insert(feeds[qsizetype(i)], *page.nextCursor);
-        }
+        ServerPages cs = co_await std::move(csTask);
         const MentionInboxPage qor = co_await std::move(qorTask);
         if (!alive)
             co_return;
         MentionsState next = state();
-        next.items = mergeMentionFeeds(items + qor.mentions);
-        next.csCursors = std::move(cursors);
+        next.items = mergeMentionFeeds(cs.items + qor.mentions);
+        next.csCursors = std::move(cs.cursors);
         next.qorCursor = qor.nextCursor;
         next.csExhausted = next.csCursors.isEmpty();
         next.qorExhausted = !qor.nextCursor;
@@ -280,6 +270,24 @@ QCoro::Task<void> MentionsNotifier::load()
     }
 }
 
+QCoro::Task<MentionsNotifier::ServerPages> MentionsNotifier::serverPages(QStringList feeds, QHash<QString, QString> after)
+{
+    std::vector<QCoro::Task<MentionInboxPage>> tasks;
+    for (const QString& url : feeds) {
+        const auto cursor = after.constFind(url);
+        tasks.push_back(safePage(url, pageSize, cursor != after.constEnd() ? std::optional<QString>(*cursor) : std::nullopt));
+    }
+    ServerPages out;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        const MentionInboxPage page = co_await std::move(tasks[i]);
+        out.items += page.mentions;
+        // A feed without a further page is at its end.
+        if (page.nextCursor)
+            out.cursors.insert(feeds[qsizetype(i)], *page.nextCursor);
+    }
+    co_return out;
+}
+
 QCoro::Task<void> MentionsNotifier::loadMore()
 {
     if (state().isLoadingMore || (state().csExhausted && state().qorExhausted))
@@ -291,27 +299,16 @@ QCoro::Task<void> MentionsNotifier::loadMore()
     });
     try {
         const MentionsState at = state();
-        const QStringList feeds = at.csCursors.keys();
-        std::vector<QCoro::Task<MentionInboxPage>> csTasks;
-        for (const QString& url : feeds)
-            csTasks.push_back(safePage(url, pageSize, at.csCursors.value(url)));
+        auto csTask = serverPages(at.csCursors.keys(), at.csCursors);
         const bool askQor = !at.qorExhausted && at.qorCursor;
         auto qorTask = askQor ? safePage(QString(), pageSize, at.qorCursor) : []() -> QCoro::Task<MentionInboxPage> { co_return MentionInboxPage{}; }();
-        QList<MentionInboxItem> items;
-        QHash<QString, QString> cursors;
-        for (size_t i = 0; i < csTasks.size(); ++i) {
-            const MentionInboxPage page = co_await std::move(csTasks[i]);
-            items += page.mentions;
-            // A feed without a further page is at its end.
-            if (page.nextCursor)
-                cursors.insert(feeds[qsizetype(i)], *page.nextCursor);
-        }
+        ServerPages cs = co_await std::move(csTask);
         const MentionInboxPage qor = co_await std::move(qorTask);
         if (!alive)
             co_return;
         MentionsState next = state();
-        next.items = mergeMentionFeeds(next.items + items + qor.mentions);
-        next.csCursors = std::move(cursors);
+        next.items = mergeMentionFeeds(next.items + cs.items + qor.mentions);
+        next.csCursors = std::move(cs.cursors);
         if (qor.nextCursor)
             next.qorCursor = qor.nextCursor;
         next.csExhausted = next.csCursors.isEmpty();

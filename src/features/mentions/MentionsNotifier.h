@@ -61,6 +61,13 @@ private:
     // A page of the community-server feed at `csUrl`, or of the global feed when it is empty;
     // a failure is logged and gives an empty page.
     QCoro::Task<MentionInboxPage> safePage(QString csUrl, int limit, std::optional<QString> before);
+    // One page of every server feed at once (after its cursor, where one is given), with the
+    // cursors of the feeds that have more.
+    struct ServerPages {
+        QList<MentionInboxItem> items;
+        QHash<QString, QString> cursors;
+    };
+    QCoro::Task<ServerPages> serverPages(QStringList feeds, QHash<QString, QString> after);
     // The addresses of the user's community servers, each once.
     QStringList serverFeeds() const;
     // The address of the listed server, or none.
