@@ -58,7 +58,16 @@ void CorvidHallApp::startLoading()
     qCDebug(lcApp) << "[startup] engine made";
     // Whether a session is stored, as the preferences remember it: the token store (the Secret
     // Service over D-Bus) takes its time to say, and start-up need not wait for it to begin.
-    hint_ = ResilientSecureStorage::sessionHint(*container_.read(preferenceStoreProvider));
+    const std::shared_ptr<PreferenceStore> preferences = container_.read(preferenceStoreProvider);
+    hint_ = ResilientSecureStorage::sessionHint(*preferences);
+    // A profile that remembers nothing at all is a first start: treated as one that remembers no
+    // session, so the sign-in page is drawn first and the token store read right after it (a
+    // session stored after all is still found then). Preferences without the hint (an update from
+    // a build that kept none) still wait for the token store.
+    if (hint_ == ResilientSecureStorage::SessionHint::Unknown && preferences->keys().isEmpty()) {
+        hint_ = ResilientSecureStorage::SessionHint::NoSession;
+        container_.read(authNoSessionExpectedProvider.notifier()).set(true);
+    }
     // While a stored session is read this thread is idle; work the first view would otherwise do
     // while it is made is done then (see EnumTables.qml). Its file is tiny and goes first. Without
     // a stored session this thread does not wait; done beside the loader thread, such work (type

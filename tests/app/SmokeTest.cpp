@@ -62,7 +62,8 @@ private slots:
     void clientShowsFirstPageAndQuitsOnRequest_data()
     {
         QTest::addColumn<QStringList>("arguments");
-        // What the preferences remember of a stored session ("" for nothing, as after an update).
+        // What the preferences remember of a stored session ("" for no preferences at all: a
+        // first start).
         QTest::addColumn<QString>("sessionHint");
         QTest::newRow("no arguments") << QStringList{} << "";
         QTest::newRow("three dashes are not the overlay switch") << QStringList{QStringLiteral("---overlay")} << "";
@@ -89,8 +90,8 @@ private slots:
         process.start(QStringLiteral(CORVIDHALL_EXE), arguments);
         QVERIFY(process.waitForStarted());
         QByteArray output;
-        // Nobody is signed in on a fresh installation: the stored session is read before the
-        // window is made, so the very first frame is the sign-in page, not the splash.
+        // Nobody is signed in on a fresh installation: the very first frame is the sign-in page,
+        // not the splash.
         QVERIFY2(waitForOutput(process, output, "[startup] first frame", 30000), output.constData());
         QVERIFY2(waitForOutput(process, output, "[startup] first frame: /login", 1000), output.constData());
         // What no sound, recording or call has asked for is not mapped, nor the widget toolkit, nor
@@ -104,9 +105,9 @@ private slots:
         // TLS is started ahead only where a session is remembered.
         if (sessionHint != QLatin1String("true"))
             QVERIFY(!mapped.contains("libcrypto.so"));
-        // With no session remembered the token store is read only once the sign-in page is up,
-        // and still read, so that a session stored after all is found.
-        if (sessionHint == QLatin1String("false")) {
+        // With no session remembered, or nothing remembered at all, the token store is read only
+        // once the sign-in page is up, and still read, so that a session stored after all is found.
+        if (sessionHint != QLatin1String("true")) {
             const QByteArray read("[AUTH] init() native - accessToken=");
             QVERIFY2(waitForOutput(process, output, read, 10000), output.constData());
             QVERIFY2(output.indexOf(read) > output.indexOf("[startup] first frame"), output.constData());
