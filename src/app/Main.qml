@@ -57,9 +57,24 @@ ApplicationWindow {
         z: 1000000
 
         BuildInfoBadge { id: badge }
-        UpdateBanner {
-            desktopUpdateReady: AppUpdater.ready
-            onApplyUpdateRequested: AppUpdater.apply()
+        // Made once an update is staged, and named by its file so that the window does not
+        // compile it: most runs never show the banner.
+        Loader {
+            id: updateBanner
+            objectName: "updateBannerLoader"
+            anchors.fill: parent
+            active: AppUpdater.ready
+            source: "qrc:/CorvidHall/Widgets/UpdateBanner.qml"
+        }
+        Binding {
+            target: updateBanner.item
+            property: "desktopUpdateReady"
+            value: AppUpdater.ready
+            when: updateBanner.item !== null
+        }
+        Connections {
+            target: updateBanner.item
+            function onApplyUpdateRequested() { AppUpdater.apply() }
         }
     }
 }

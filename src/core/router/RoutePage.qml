@@ -39,15 +39,11 @@ Item {
         visible: routePage.frameColor.a > 0
     }
 
-    Component {
-        id: shellStackComponent
-        ShellStack {}
-    }
-
     Component.onCompleted: {
         const properties = placeholder ? { pageName: pageName, args: args } : Object.assign({}, args)
         if (hostsShell) {
-            shellStack = shellStackComponent.createObject(routePage)
+            // By its file, so that a start on a page outside the shell does not compile it.
+            shellStack = Qt.createComponent("ShellStack.qml").createObject(routePage)
             properties.child = shellStack
         }
         const component = Qt.createComponent(pageUrl)
