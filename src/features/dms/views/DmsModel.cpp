@@ -32,16 +32,77 @@ QVariant identityOf(const DmChannelMember& m)
 const char* const unexpected = "Something unexpected happened — please try again";
 } // namespace
 
-DmsModel::DmsModel(QObject* parent) : QObject(parent)
+DmsModel::DmsModel(QObject* parent)
+    : QObject(parent),
+      rows_({"dmChannelId", "title", "isGroup", "unread", "selected", "partner", "others"}),
+      friends_({"userId", "displayName", "globalHandle", "identity"})
 {
     if (ProviderContainer* c = app()) {
-        subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { emit changed(); }));
-        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { emit changed(); }));
-        subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { emit changed(); }));
+        subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { onChange(); }));
+        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { onChange(); }));
+        subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { onChange(); }));
     }
 }
 
 DmsModel::~DmsModel() = default;
+
+void DmsModel::onChange()
+{
+    if (rowsShown_)
+        refreshRows();
+    if (friendsShown_)
+        refreshFriends();
+    emit changed();
+}
+
+KeyedListModel* DmsModel::rows()
+{
+    if (!rowsShown_) {
+        rowsShown_ = true;
+        refreshRows();
+    }
+    return &rows_;
+}
+
+KeyedListModel* DmsModel::friends()
+{
+    if (!friendsShown_) {
+        friendsShown_ = true;
+        refreshFriends();
+    }
+    return &friends_;
+}
+
+void DmsModel::refreshRows()
+{
+    QList<KeyedRow> out;
+    if (ProviderContainer* c = app()) {
+        const DmListState& s = c->read(dmListProvider);
+        const QString me = viewerId();
+        for (const DmChannel& dm : sortDmsByRecency(s.dmChannels)) {
+            const std::optional<DmChannelMember> partner = dmPartner(dm, me);
+            QVariantList others;
+            for (const DmChannelMember& o : dmOthers(dm, me))
+                others.append(identityOf(o));
+            out.append(KeyedRow{dm.dmChannelId(),
+                                {dm.dmChannelId(), dmListTitle(dm, me), dm.isGroup(), s.unreadFor(dm.dmChannelId()),
+                                 s.selectedDmId == dm.dmChannelId(), partner ? identityOf(*partner) : QVariant(), others}});
+        }
+    }
+    rows_.apply(std::move(out));
+}
+
+void DmsModel::refreshFriends()
+{
+    QList<KeyedRow> out;
+    if (ProviderContainer* c = app())
+        for (const Friendship& f : c->read(friendProvider).accepted()) {
+            const User& u = f.friendUser();
+            out.append(KeyedRow{u.userId(),
+                                {u.userId(), u.displayName(), u.globalHandle(), QVariant::fromValue(UserIdentity::fromUser(u))}});
+        }
+    friends_.apply(std::move(out));
+}
 
 void DmsModel::setWatchPresence(bool on)
 {
@@ -62,22 +123,6 @@ QString DmsModel::viewerId() const
 {
     ProviderContainer* c = app();
     return c ? c->read(currentUserIdProvider).value_or(QString()) : QString();
-}
-
-QVariantList DmsModel::friends() const
-{
-    QVariantList out;
-    ProviderContainer* c = app();
-    if (!c)
-        return out;
-    for (const Friendship& f : c->read(friendProvider).accepted()) {
-        const User& u = f.friendUser();
-        out.append(QVariantMap{{QStringLiteral("userId"), u.userId()},
-                               {QStringLiteral("displayName"), u.displayName()},
-                               {QStringLiteral("globalHandle"), u.globalHandle()},
-                               {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))}});
-    }
-    return out;
 }
 
 bool DmsModel::friendsLoading() const
@@ -147,17 +192,6 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
     m.insert(QStringLiteral("members"), members);
     m.insert(QStringLiteral("viewerIsOwner"), viewerIsOwner);
     return m;
-}
-
-QVariantList DmsModel::rows() const
-{
-    QVariantList out;
-    ProviderContainer* c = app();
-    if (!c)
-        return out;
-    for (const DmChannel& dm : sortDmsByRecency(c->read(dmListProvider).dmChannels))
-        out.append(toMap(dm));
-    return out;
 }
 
 QVariantMap DmsModel::channel(const QString& dmChannelId) const
