@@ -9,7 +9,6 @@
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
-#include "features/presence/PresenceNotifier.h"
 #include "features/users/UserIdentity.h"
 
 #include <QCoreApplication>
@@ -104,21 +103,6 @@ void DmsModel::refreshFriends()
     friends_.apply(std::move(out));
 }
 
-void DmsModel::setWatchPresence(bool on)
-{
-    if (on == watchPresence_)
-        return;
-    watchPresence_ = on;
-    presenceSub_.cancel();
-    if (on)
-        if (ProviderContainer* c = app())
-            presenceSub_ = c->listen(presenceNotifierProvider, [this](const PresenceState*, const PresenceState&) {
-                ++presenceRevision_;
-                emit presenceChanged();
-            });
-    emit watchPresenceChanged();
-}
-
 QString DmsModel::viewerId() const
 {
     ProviderContainer* c = app();
@@ -170,7 +154,6 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
     for (const DmChannelMember& o : dmOthers(dm, me))
         others.append(identityOf(o));
     m.insert(QStringLiteral("others"), others);
-    const PresenceState* presence = watchPresence_ ? &c->read(presenceNotifierProvider) : nullptr;
     QVariantList members;
     bool viewerIsOwner = false;
     for (const DmChannelMember& mem : dm.members()) {
@@ -185,9 +168,7 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
                                    {QStringLiteral("isOwner"), isOwner},
                                    {QStringLiteral("isSelf"), isSelf},
                                    {QStringLiteral("identity"), identityOf(mem)},
-                                   {QStringLiteral("user"), QVariant::fromValue(mem.toUser())},
-                                   {QStringLiteral("status"), presence ? enumNameString(presence->getPresence(mem.userId()))
-                                                                       : QStringLiteral("offline")}});
+                                   {QStringLiteral("user"), QVariant::fromValue(mem.toUser())}});
     }
     m.insert(QStringLiteral("members"), members);
     m.insert(QStringLiteral("viewerIsOwner"), viewerIsOwner);
@@ -207,35 +188,6 @@ bool DmsModel::contains(const QString& dmChannelId) const
 {
     ProviderContainer* c = app();
     return c && c->read(dmListProvider).find(dmChannelId);
-}
-
-QVariantMap DmsModel::membersByPresence(const QString& dmChannelId) const
-{
-    ProviderContainer* c = app();
-    if (!c)
-        return {};
-    const DmChannel* dm = c->read(dmListProvider).find(dmChannelId);
-    if (!dm)
-        return {};
-    const PresenceState& presence = c->read(presenceNotifierProvider);
-    const QString me = viewerId();
-    QVariantList present, offline;
-    for (const DmChannelMember& mem : dm->members()) {
-        const UserStatus st = presence.getPresence(mem.userId());
-        const QVariantMap row{{QStringLiteral("userId"), mem.userId()},
-                              {QStringLiteral("displayName"), mem.displayName()},
-                              {QStringLiteral("globalHandle"), mem.globalHandle()},
-                              {QStringLiteral("isOwner"), mem.role() == QLatin1String("owner")},
-                              {QStringLiteral("isSelf"), !me.isEmpty() && mem.userId() == me},
-                              {QStringLiteral("identity"), identityOf(mem)},
-                              {QStringLiteral("status"), enumNameString(st)}};
-        if (st == UserStatus::offline || st == UserStatus::invisible)
-            offline.append(row);
-        else
-            present.append(row);
-    }
-    return {{QStringLiteral("present"), present}, {QStringLiteral("offline"), offline},
-            {QStringLiteral("total"), int(dm->members().size())}};
 }
 
 QVariantList DmsModel::forwardTargets(const QString& dmChannelId) const

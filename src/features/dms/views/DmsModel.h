@@ -18,15 +18,14 @@ namespace ch {
 class DmChannel;
 
 // The direct-message side for QML, one per view that needs it (the list, the screen, the
-// sidebar, the sheets): the rows of the list, one channel's details, and the operations of the
-// list store and of group management. Follows dmListProvider (and, with `watchPresence`, the
-// presence store) and says so with changed().
+// sheets): the rows of the list, one channel's details, and the operations of the list store
+// and of group management. Follows dmListProvider and says so with changed().
 //
 // The rows of the list, most recent first, keyed by dmChannelId, with the roles dmChannelId,
 // title, isGroup, unread, selected, partner (UserIdentity or null), others (UserIdentity list).
 // A channel map: { dmChannelId, title, screenTitle, isGroup, unread, selected, name,
 // manageMode, ownerId, partner, others, members ([{ userId, displayName, globalHandle, role,
-// isOwner, isSelf, identity, status }]), viewerIsOwner }.
+// isOwner, isSelf, identity, user }]), viewerIsOwner }.
 class DmsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -39,9 +38,6 @@ class DmsModel : public QObject {
     // for group creation.
     Q_PROPERTY(ch::KeyedListModel* friends READ friends CONSTANT)
     Q_PROPERTY(bool friendsLoading READ friendsLoading NOTIFY changed)
-    Q_PROPERTY(bool watchPresence READ watchPresence WRITE setWatchPresence NOTIFY watchPresenceChanged)
-    // Grows by one at every presence change while watchPresence is on.
-    Q_PROPERTY(int presenceRevision READ presenceRevision NOTIFY presenceChanged)
 public:
     explicit DmsModel(QObject* parent = nullptr);
     ~DmsModel() override;
@@ -54,15 +50,10 @@ public:
     QString viewerId() const;
     KeyedListModel* friends();
     bool friendsLoading() const;
-    bool watchPresence() const { return watchPresence_; }
-    void setWatchPresence(bool on);
-    int presenceRevision() const { return presenceRevision_; }
 
     // The map of one listed direct message; an empty map when it is not listed.
     Q_INVOKABLE QVariantMap channel(const QString& dmChannelId) const;
     Q_INVOKABLE bool contains(const QString& dmChannelId) const;
-    // The members split by presence for the group sidebar: { present: [...], offline: [...] }.
-    Q_INVOKABLE QVariantMap membersByPresence(const QString& dmChannelId) const;
     // Forward targets: the listed direct messages but this one, [{ dmChannelId, label }].
     Q_INVOKABLE QVariantList forwardTargets(const QString& dmChannelId) const;
 
@@ -91,8 +82,6 @@ public:
 
 signals:
     void changed();
-    void watchPresenceChanged();
-    void presenceChanged();
 
 private:
     QVariantMap toMap(const DmChannel& dm) const;
@@ -106,9 +95,6 @@ private:
     bool rowsShown_ = false;
     bool friendsShown_ = false;
     std::vector<Subscription> subs_;
-    Subscription presenceSub_;
-    bool watchPresence_ = false;
-    int presenceRevision_ = 0;
     QString pendingActive_;  // the id whose setActive waits for its microtask
     AliveFlag alive_;
 };
