@@ -42,9 +42,9 @@ KeyedListModel::KeyedListModel(QList<QByteArray> roleNames, QObject* parent)
 {
 }
 
-int KeyedListModel::indexOfKey(const QString& key) const
+int KeyedListModel::indexOfKey(const QString& key, int from) const
 {
-    for (int j = 0; j < rows_.size(); ++j)
+    for (int j = from; j < rows_.size(); ++j)
         if (rows_[j].key == key)
             return j;
     return -1;
@@ -81,22 +81,35 @@ void KeyedListModel::apply(QList<KeyedRow> rows)
     // 2. Moves and inserts in the wanted order. The longest run of rows already in order stays
     //    put, so one row going down the list is one move, not one for every row it passes. Every
     //    other row goes right after the row wanted before it, which is already where it belongs
-    //    relative to the rows that stay and those placed so far.
+    //    relative to the rows that stay and those placed so far; so each row is found searching on
+    //    from the one before it.
     const QSet<QString> staying = longestRisingRun(rows_, wanted);
+    QSet<QString> present;
+    present.reserve(rows_.size());
+    for (const KeyedRow& r : rows_)
+        present.insert(r.key);
+    int previous = -1;  // where the row wanted before this one is
     for (int i = 0; i < rows.size(); ++i) {
-        if (staying.contains(rows[i].key))
+        const QString& key = rows[i].key;
+        const int target = previous + 1;
+        if (staying.contains(key)) {
+            previous = indexOfKey(key, target);
             continue;
-        const int target = i == 0 ? 0 : indexOfKey(rows[i - 1].key) + 1;
-        const int j = indexOfKey(rows[i].key);
-        if (j < 0) {
+        }
+        if (!present.contains(key)) {
             beginInsertRows({}, target, target);
             rows_.insert(target, rows[i]);
             endInsertRows();
-        } else if (j != target) {
+            previous = target;
+            continue;
+        }
+        const int j = indexOfKey(key, 0);
+        if (j != target) {
             beginMoveRows({}, j, j, {}, target);
             rows_.move(j, j < target ? target - 1 : target);
             endMoveRows();
         }
+        previous = j < target ? target - 1 : target;
     }
 
     // 3. Every row is in place: a row whose values changed says which roles did.

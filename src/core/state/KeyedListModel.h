@@ -41,7 +41,8 @@ signals:
     void countChanged();
 
 private:
-    int indexOfKey(const QString& key) const;
+    // The row of the key at or after `from`; -1 when none is.
+    int indexOfKey(const QString& key, int from) const;
 
     QList<QByteArray> names_;
     QList<KeyedRow> rows_;
