@@ -78,7 +78,7 @@ Item {
             topPadding: 12
             bottomPadding: 4
             textFormat: Text.PlainText
-            text: parent ? parent.row.label : ""
+            text: parent && parent.row ? parent.row.label : ""
             font.pixelSize: 11
             font.weight: Font.Bold
             font.letterSpacing: 0.5
