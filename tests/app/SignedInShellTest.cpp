@@ -12,6 +12,7 @@
 #include "core/notifications/NotificationHooks.h"
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
+#include "core/ui/ViewRoutines.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
 #include "features/channels/ChannelNotifier.h"
@@ -288,6 +289,22 @@ private slots:
             QVERIFY(announce(friendId, QStringLiteral("online")));
         }
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(visibleItem(QStringLiteral("friendsTab_all"))));
+    }
+
+    // The share sheet lists its destinations by section; a tap on one picks it for the caption.
+    void theShareSheetPicksADestination()
+    {
+        QPointer<ViewResult> result = ViewRoutines::instance()->pushFullscreenModal(
+            QUrl(QStringLiteral("qrc:/CorvidHall/Dms/ShareSheet.qml")), {{QStringLiteral("text"), QStringLiteral("caw")}});
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("shareRow_Tripmate"))) != nullptr && row->width() > 0; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(waitFor([&] {
+            QQuickItem* selected = visibleItem(QStringLiteral("shareSelected"));
+            return selected && selected->property("text").toString() == QLatin1String("Tripmate");
+        }));
+        ViewRoutines::instance()->popRoot();
+        QVERIFY(waitFor([&] { return !visibleItem(QStringLiteral("shareSheet")); }));
     }
 
     void statusMenuOpensOnFirstUse()

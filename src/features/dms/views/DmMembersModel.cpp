@@ -11,7 +11,7 @@
 namespace ch {
 
 DmMembersModel::DmMembersModel(QObject* parent)
-    : QObject(parent), rows_({"kind", "label", "userId", "displayName", "isOwner", "isSelf", "identity"})
+    : QObject(parent), rows_({"kind", "label", "userId", "displayName", "globalHandle", "isOwner", "isSelf", "identity"})
 {
     if (!ProviderContainer::hasApp())
         return;
@@ -33,6 +33,15 @@ void DmMembersModel::setDmChannelId(const QString& id)
     refresh();
 }
 
+void DmMembersModel::setGrouped(bool grouped)
+{
+    if (grouped == grouped_)
+        return;
+    grouped_ = grouped;
+    emit groupedChanged();
+    refresh();
+}
+
 void DmMembersModel::refresh()
 {
     const DmChannel* dm = nullptr;
@@ -44,9 +53,9 @@ void DmMembersModel::refresh()
         const QString me = c.read(currentUserIdProvider).value_or(QString());
         for (const DmChannelMember& m : dm ? dm->members() : QList<DmChannelMember>()) {
             const UserStatus st = presence.getPresence(m.userId());
-            (st == UserStatus::offline || st == UserStatus::invisible ? offline : present)
+            (grouped_ && (st == UserStatus::offline || st == UserStatus::invisible) ? offline : present)
                 .append(KeyedRow{QStringLiteral("m:") + m.userId(),
-                                 {QStringLiteral("member"), QString(), m.userId(), m.displayName(),
+                                 {QStringLiteral("member"), QString(), m.userId(), m.displayName(), m.globalHandle(),
                                   m.role() == QLatin1String("owner"), !me.isEmpty() && m.userId() == me,
                                   QVariant::fromValue(UserIdentity::fromDmMember(m))}});
         }
@@ -56,11 +65,15 @@ void DmMembersModel::refresh()
         if (members.isEmpty())
             return;
         rows.append(KeyedRow{key, {QStringLiteral("header"), title + QStringLiteral(" — ") + QString::number(members.size()),
-                                   QString(), QString(), false, false, QVariant()}});
+                                   QString(), QString(), QString(), false, false, QVariant()}});
         rows.append(std::move(members));
     };
-    section(QStringLiteral("h:present"), QCoreApplication::translate("DmMemberSidebarPanel", "Members").toUpper(), present);
-    section(QStringLiteral("h:offline"), QStringLiteral("OFFLINE"), offline);
+    if (grouped_) {
+        section(QStringLiteral("h:present"), QCoreApplication::translate("DmMemberSidebarPanel", "Members").toUpper(), present);
+        section(QStringLiteral("h:offline"), QStringLiteral("OFFLINE"), offline);
+    } else {
+        rows = std::move(present);
+    }
     rows_.apply(std::move(rows));
     const bool known = dm != nullptr;
     const int total = dm ? int(dm->members().size()) : 0;
