@@ -10,6 +10,8 @@
 // minimum would hide a slow path and the worst round would count others' work), the repaint goal
 // when one unread change touches any row but its own.
 
+#include "../RowsTouched.h"
+
 #include "features/channels/ChannelListRows.h"
 #include "features/servers/MemberGrouping.h"
 #include "features/servers/RailRows.h"
@@ -20,7 +22,6 @@
 #include <QCoreApplication>
 #include <QJsonObject>
 #include <QElapsedTimer>
-#include <QSignalSpy>
 
 #include <algorithm>
 #include <cstdio>
@@ -101,18 +102,9 @@ int main(int argc, char** argv)
         sidebarBuild.values.push_back(timeMs([&] { model.apply(channelListRows(server)); }));
         ChannelState next = server;
         next.unreadCounts.insert(QStringLiteral("ch250"), 9);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        chbench::RowsTouched touched(&model);
         unreadChange.values.push_back(timeMs([&] { model.apply(channelListRows(next)); }));
-        // Rows touched: every row of each data change, and every row when the list was rebuilt.
-        int touched = 0;
-        for (const QList<QVariant>& args : changed)
-            touched += args.at(1).toModelIndex().row() - args.at(0).toModelIndex().row() + 1;
-        if (!reset.isEmpty() || !inserted.isEmpty() || !removed.isEmpty())
-            touched = model.rowCount();
-        repainted.values.push_back(double(touched));
+        repainted.values.push_back(double(touched.count()));
     }
     sidebarBuild.print("sidebar: 500 channels built and applied");
     unreadChange.print("sidebar: one unread change applied");

@@ -295,17 +295,6 @@
     </message>
 </context>
 <context>
-    <name>MemberPanelPlace</name>
-    <message>
-        <source>Members</source>
-        <translation>Mitglieder</translation>
-    </message>
-    <message>
-        <source>No members to show</source>
-        <translation>Keine Mitglieder anzuzeigen</translation>
-    </message>
-</context>
-<context>
     <name>ModalScaffold</name>
     <message>
         <source>Close</source>

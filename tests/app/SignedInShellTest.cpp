@@ -12,12 +12,14 @@
 #include "core/notifications/NotificationHooks.h"
 #include "core/state/Microtask.h"
 #include "core/theme/AppTheme.h"
+#include "core/ui/ViewRoutines.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/MessageData.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
+#include "features/presence/PresenceNotifier.h"
 #include "features/users/UserIdentity.h"
 #include "devservice/world/SocialData.h"
 #include "shared/layout/LayoutPrefs.h"
@@ -238,6 +240,71 @@ private slots:
             return seen == QSet<QString>(kinds.begin(), kinds.end());
         }), qPrintable(QStringList(seen.begin(), seen.end()).join(QStringLiteral(" | "))));
         QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(visibleItem(QStringLiteral("friendsTab_all"))));
+    }
+
+    // A friend's presence changing keeps every row of the friends list: in All their own row is
+    // repainted, in Online they leave it; the other rows stay the same items throughout.
+    void aPresenceChangeKeepsTheFriendsRows()
+    {
+        const QString demoId = service->demoUser()->userId;
+        const auto announce = [&](const QString& userId, const QString& status) {
+            service->control().pushFrame(QStringLiteral(R"({"t":"PRESENCE_UPDATE","d":{"user_id":"%1","status":"%2"}})").arg(userId, status),
+                                         devservice::GatewayTarget{devservice::ListenerInfo::globalId(), demoId});
+            return waitFor([&] { return enumNameString(client->c().read(presenceNotifierProvider).getPresence(userId)) == status; });
+        };
+        const auto tiles = [&] {
+            QHash<QString, QQuickItem*> out;
+            const std::function<void(QQuickItem*)> collect = [&](QQuickItem* i) {
+                for (QQuickItem* c : i->childItems()) {
+                    if (c->objectName().startsWith(QLatin1String("friendTile_")) && c->isVisible())
+                        out.insert(c->objectName(), c);
+                    else
+                        collect(c);
+                }
+            };
+            if (QQuickItem* list = visibleItem(QStringLiteral("friendsList")))
+                collect(list);
+            return out;
+        };
+        const QString chough = service->world().userByHandle(QStringLiteral("chough"))->userId;
+        QVERIFY(announce(chough, QStringLiteral("online")));
+        QVERIFY(announce(friendId, QStringLiteral("online")));
+        for (const QString& tab : {QStringLiteral("all"), QStringLiteral("online")}) {
+            QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(visibleItem(QStringLiteral("friendsTab_") + tab)));
+            QHash<QString, QQuickItem*> before;
+            QVERIFY(waitFor([&] { return (before = tiles()).contains(QStringLiteral("friendTile_") + friendId) && before.size() >= 2; }));
+            QHash<QString, QPointer<QQuickItem>> kept;
+            for (auto it = before.cbegin(); it != before.cend(); ++it)
+                kept.insert(it.key(), it.value());
+            QVERIFY(announce(friendId, QStringLiteral("idle")));
+            QVERIFY(announce(friendId, QStringLiteral("offline")));
+            const bool online = tab == QLatin1String("online");
+            QVERIFY(waitFor([&] { return tiles().contains(QStringLiteral("friendTile_") + friendId) != online; }));
+            const QHash<QString, QQuickItem*> after = tiles();
+            for (auto it = kept.cbegin(); it != kept.cend(); ++it) {
+                if (online && it.key().endsWith(friendId))
+                    continue;
+                QVERIFY2(it.value() && after.value(it.key()) == it.value().data(), qPrintable(it.key()));
+            }
+            QVERIFY(announce(friendId, QStringLiteral("online")));
+        }
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(visibleItem(QStringLiteral("friendsTab_all"))));
+    }
+
+    // The share sheet lists its destinations by section; a tap on one picks it for the caption.
+    void theShareSheetPicksADestination()
+    {
+        QPointer<ViewResult> result = ViewRoutines::instance()->pushFullscreenModal(
+            QUrl(QStringLiteral("qrc:/CorvidHall/Dms/ShareSheet.qml")), {{QStringLiteral("text"), QStringLiteral("caw")}});
+        QQuickItem* row = nullptr;
+        QVERIFY(waitFor([&] { return (row = visibleItem(QStringLiteral("shareRow_Tripmate"))) != nullptr && row->width() > 0; }));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(row));
+        QVERIFY(waitFor([&] {
+            QQuickItem* selected = visibleItem(QStringLiteral("shareSelected"));
+            return selected && selected->property("text").toString() == QLatin1String("Tripmate");
+        }));
+        ViewRoutines::instance()->popRoot();
+        QVERIFY(waitFor([&] { return !visibleItem(QStringLiteral("shareSheet")); }));
     }
 
     void statusMenuOpensOnFirstUse()

@@ -18,8 +18,9 @@ struct KeyedRow {
 
 // The list adapter of the views that scroll: apply() turns the current rows into the given ones
 // with row removals, moves and inserts (and dataChanged for a row whose values changed), never a
-// reset, so that a view keeps its delegates, scroll position and running drags. Keys must be
-// unique within one list (a repeated key keeps its first row).
+// reset, so that a view keeps its delegates, scroll position and running drags. Only the rows
+// out of order move: one row changing place is one move. Keys must be unique within one list (a
+// repeated key keeps its first row).
 class KeyedListModel : public QAbstractListModel {
     Q_OBJECT
     Q_PROPERTY(int count READ rowCountValue NOTIFY countChanged)
@@ -40,6 +41,9 @@ signals:
     void countChanged();
 
 private:
+    // The row of the key at or after `from`; -1 when none is.
+    int indexOfKey(const QString& key, int from) const;
+
     QList<QByteArray> names_;
     QList<KeyedRow> rows_;
 };

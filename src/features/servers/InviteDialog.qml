@@ -187,18 +187,23 @@ DialogFrame {
                     model: dialog.model.friends
                     ScrollBar.vertical: ScrollBar {}
                     delegate: ItemDelegate {
-                        required property var modelData
-                        objectName: "inviteFriend_" + modelData.handle
+                        id: friendRow
+                        required property string userId
+                        required property string displayName
+                        required property string handle
+                        required property bool chosen
+                        objectName: "inviteFriend_" + handle
                         width: ListView.view.width
-                        enabled: modelData.enabled
-                        onClicked: dialog.model.toggleFriend(modelData.userId)
+                        required property bool selectable
+                        enabled: selectable
+                        onClicked: dialog.model.toggleFriend(userId)
                         contentItem: RowLayout {
                             spacing: 8
                             CheckBox {
-                                checked: modelData.chosen
-                                enabled: modelData.enabled
+                                checked: friendRow.chosen
+                                enabled: friendRow.selectable
                                 Material.accent: Theme.primary
-                                onClicked: dialog.model.toggleFriend(modelData.userId)
+                                onClicked: dialog.model.toggleFriend(friendRow.userId)
                             }
                             ColumnLayout {
                                 Layout.fillWidth: true
@@ -206,7 +211,7 @@ DialogFrame {
                                 Label {
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
-                                    text: modelData.displayName
+                                    text: friendRow.displayName
                                     elide: Text.ElideRight
                                     color: Theme.text
                                     font: Theme.bodyMedium.font
@@ -214,7 +219,7 @@ DialogFrame {
                                 Label {
                                     Layout.fillWidth: true
                                     textFormat: Text.PlainText
-                                    text: "@" + modelData.handle
+                                    text: "@" + friendRow.handle
                                     elide: Text.ElideRight
                                     color: Theme.muted
                                     font: Theme.bodySmall.font
@@ -234,7 +239,7 @@ DialogFrame {
                     objectName: "inviteNoFriends"
                     anchors.centerIn: parent
                     visible: dialog.model.pickerState === "idle" || dialog.model.pickerState === "failed"
-                             || (dialog.model.pickerState === "loaded" && dialog.model.friends.length === 0)
+                             || (dialog.model.pickerState === "loaded" && dialog.model.friends.count === 0)
                     text: "—"
                     color: Theme.muted
                 }

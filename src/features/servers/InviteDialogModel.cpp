@@ -42,7 +42,10 @@ void snack(const QString& text)
 
 } // namespace
 
-InviteDialogModel::InviteDialogModel(QObject* parent) : ServerViewModel(parent) {}
+InviteDialogModel::InviteDialogModel(QObject* parent)
+    : ServerViewModel(parent), friendRows_({"userId", "displayName", "handle", "chosen", "selectable"})
+{
+}
 
 InviteDialogModel::~InviteDialogModel() = default;
 
@@ -127,20 +130,17 @@ QVariantList InviteDialogModel::expiryChoices() const
     return out;
 }
 
-QVariantList InviteDialogModel::friends() const
+void InviteDialogModel::friendsUpdated()
 {
-    QVariantList out;
+    QList<KeyedRow> rows;
     const bool full = chosen_.size() >= kMaxRecipients;
     for (const Friendship& f : friends_) {
         const User& user = f.friendUser();
         const bool chosen = chosen_.contains(user.userId());
-        out.append(QVariantMap{{QStringLiteral("userId"), user.userId()},
-                               {QStringLiteral("displayName"), user.displayName()},
-                               {QStringLiteral("handle"), user.globalHandle()},
-                               {QStringLiteral("chosen"), chosen},
-                               {QStringLiteral("enabled"), chosen || !full}});
+        rows.append(KeyedRow{user.userId(), {user.userId(), user.displayName(), user.globalHandle(), chosen, chosen || !full}});
     }
-    return out;
+    friendRows_.apply(std::move(rows));
+    emit friendsChanged();
 }
 
 void InviteDialogModel::setHandleText(const QString& text)
@@ -245,7 +245,7 @@ QCoro::Task<void> InviteDialogModel::loadPickerData()
 {
     const AliveToken alive = this->alive();
     pickerState_ = QStringLiteral("loading");
-    emit friendsChanged();
+    friendsUpdated();
     const QString serverId = serverId_;
     // The friends store reloads while the members load; the members only narrow the list, so
     // their failure lists every friend.
@@ -269,7 +269,7 @@ QCoro::Task<void> InviteDialogModel::loadPickerData()
     // A failed load with nothing loaded before shows no list; an older list is still offered.
     const bool failed = store.errorMessage.has_value() && accepted.isEmpty();
     pickerState_ = failed ? QStringLiteral("failed") : QStringLiteral("loaded");
-    emit friendsChanged();
+    friendsUpdated();
 }
 
 void InviteDialogModel::toggleFriend(const QString& userId)
@@ -280,7 +280,7 @@ void InviteDialogModel::toggleFriend(const QString& userId)
     } else {
         return;
     }
-    emit friendsChanged();
+    friendsUpdated();
     emitState();
 }
 
@@ -361,7 +361,7 @@ QCoro::Task<void> InviteDialogModel::runSend()
     handleText_.clear();
     sending_ = false;
     emit handleTextChanged();
-    emit friendsChanged();
+    friendsUpdated();
     emitState();
 }
 

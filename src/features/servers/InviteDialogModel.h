@@ -3,6 +3,8 @@
 #include "features/servers/ServerViewModel.h"
 #include "models/AccountRecords.h"
 
+#include "core/state/KeyedListModel.h"
+
 #include <QSet>
 #include <QStringList>
 #include <QVariant>
@@ -43,8 +45,9 @@ class InviteDialogModel : public ServerViewModel {
     Q_PROPERTY(QVariantList expiryChoices READ expiryChoices CONSTANT)
     // "idle" (not started), "loading", "loaded" or "failed".
     Q_PROPERTY(QString pickerState READ pickerState NOTIFY friendsChanged)
-    // The friends who may be invited: { userId, displayName, handle, chosen, enabled }.
-    Q_PROPERTY(QVariantList friends READ friends NOTIFY friendsChanged)
+    // The friends who may be invited, keyed by userId: roles userId, displayName, handle, chosen,
+    // selectable.
+    Q_PROPERTY(ch::KeyedListModel* friends READ friends CONSTANT)
     Q_PROPERTY(int chosenCount READ chosenCount NOTIFY friendsChanged)
     Q_PROPERTY(QString handleText READ handleText WRITE setHandleText NOTIFY handleTextChanged)
     Q_PROPERTY(bool sending READ sending NOTIFY stateChanged)
@@ -72,7 +75,7 @@ public:
     QVariantList maxUsesChoices() const;
     QVariantList expiryChoices() const;
     QString pickerState() const { return pickerState_; }
-    QVariantList friends() const;
+    KeyedListModel* friends() { return &friendRows_; }
     int chosenCount() const { return int(chosen_.size()); }
     QString handleText() const { return handleText_; }
     void setHandleText(const QString& text);
@@ -113,6 +116,8 @@ private:
     QCoro::Task<void> runSend();
     void changeOptions(const Options& next);
     void emitState();
+    // The rows follow the friends and the choice; then friendsChanged.
+    void friendsUpdated();
 
     QString serverId_;
     QString slug_;
@@ -125,6 +130,7 @@ private:
     Options options_;
     QString pickerState_ = QStringLiteral("idle");
     QList<Friendship> friends_;
+    KeyedListModel friendRows_;
     QStringList chosen_;
     QString handleText_;
     bool sending_ = false;

@@ -30,7 +30,16 @@ constexpr MessageSound kAllSounds[] = {MessageSound::ping,  MessageSound::pop,  
 
 } // namespace
 
-NotificationSettingsModel::NotificationSettingsModel(QObject* parent) : SettingsModel(parent) {}
+NotificationSettingsModel::NotificationSettingsModel(QObject* parent)
+    : SettingsModel(parent), messageSounds_({"name", "label", "selected"}), ringtones_({"name", "label", "selected"})
+{
+    const auto refresh = [this] {
+        messageSounds_.apply(soundRows(false));
+        ringtones_.apply(soundRows(true));
+    };
+    connect(this, &SettingsModel::changed, this, refresh);
+    refresh();
+}
 
 NotificationSettingsModel::~NotificationSettingsModel()
 {
@@ -119,19 +128,17 @@ QCoro::Task<void> NotificationSettingsModel::runRarityOptOut(bool optOut)
     co_await logFailure(auth.updateEmojiRarityOptOut(optOut), "emoji rarity opt-out");
 }
 
-QVariantList NotificationSettingsModel::soundList(bool ringtone) const
+QList<KeyedRow> NotificationSettingsModel::soundRows(bool ringtone) const
 {
     const NotificationSettings settings = isAttached() ? container().read(notificationSettingsProvider) : NotificationSettings();
     const NotificationSoundChoice& current = ringtone ? settings.ringtoneChoice() : settings.soundChoice();
-    QVariantList list;
+    QList<KeyedRow> list;
     for (const MessageSound sound : kAllSounds) {
         if (ringtone ? !isRingtone(sound) : !isNotificationSound(sound))
             continue;
         const QString name = enumNameString(sound);
         const bool selected = current.kind() == SoundKind::bundled && current.bundledId() == name;
-        list.append(QVariantMap{{QStringLiteral("name"), name},
-                                {QStringLiteral("label"), messageSoundLabel(sound)},
-                                {QStringLiteral("selected"), selected}});
+        list.append(KeyedRow{name, {name, messageSoundLabel(sound), selected}});
     }
     return list;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QCoroTask>
-#include <QVariantList>
 
 #include <memory>
 
+#include "core/state/KeyedListModel.h"
 #include "features/settings/SettingsModel.h"
 
 namespace ch {
@@ -27,9 +27,10 @@ class NotificationSettingsModel : public SettingsModel {
     Q_PROPERTY(bool rarityRevealSoundEnabled READ rarityRevealSoundEnabled NOTIFY changed)
     Q_PROPERTY(bool rarityEffects READ rarityEffects NOTIFY changed)
     Q_PROPERTY(bool linkPreviews READ linkPreviews NOTIFY changed)
-    // [{ name, label, selected }] of the message sounds and of the ringtones.
-    Q_PROPERTY(QVariantList messageSounds READ messageSounds NOTIFY changed)
-    Q_PROPERTY(QVariantList ringtones READ ringtones NOTIFY changed)
+    // The message sounds and the ringtones, keyed by name, with the roles name, label, selected:
+    // a pick moves the check mark between two rows.
+    Q_PROPERTY(ch::KeyedListModel* messageSounds READ messageSounds CONSTANT)
+    Q_PROPERTY(ch::KeyedListModel* ringtones READ ringtones CONSTANT)
 
 public:
     explicit NotificationSettingsModel(QObject* parent = nullptr);
@@ -44,8 +45,8 @@ public:
     bool rarityRevealSoundEnabled() const;
     bool rarityEffects() const;
     bool linkPreviews() const;
-    QVariantList messageSounds() const { return soundList(false); }
-    QVariantList ringtones() const { return soundList(true); }
+    KeyedListModel* messageSounds() { return &messageSounds_; }
+    KeyedListModel* ringtones() { return &ringtones_; }
 
     // One switch by its property name ("soundEnabled", …, "linkPreviews").
     Q_INVOKABLE void setSwitch(const QString& name, bool value);
@@ -56,11 +57,13 @@ protected:
     void attached() override;
 
 private:
-    QVariantList soundList(bool ringtone) const;
+    QList<KeyedRow> soundRows(bool ringtone) const;
     QCoro::Task<void> runPickSound(QString name, bool ringtone);
     QCoro::Task<void> runRarityOptOut(bool optOut);
 
     std::shared_ptr<SoundService> sounds_;
+    KeyedListModel messageSounds_;
+    KeyedListModel ringtones_;
 };
 
 } // namespace ch

@@ -6,8 +6,8 @@ import CorvidHall.Theme
 Rectangle {
     id: list
 
-    // [{ name, label, selected }]
-    property var sounds: []
+    // Rows with the roles name, label, selected.
+    property var sounds
     signal picked(string name)
 
     width: parent ? parent.width : implicitWidth
@@ -25,25 +25,28 @@ Rectangle {
         Repeater {
             model: list.sounds
             ItemDelegate {
-                required property var modelData
-                objectName: "sound_" + modelData.name
+                id: soundRow
+                required property string name
+                required property string label
+                required property bool selected
+                objectName: "sound_" + name
                 width: rows.width
                 height: 40
                 leftPadding: 16
                 rightPadding: 16
-                onClicked: list.picked(modelData.name)
+                onClicked: list.picked(name)
                 contentItem: Item {
                     Label {
                         anchors { left: parent.left; verticalCenter: parent.verticalCenter }
                         textFormat: Text.PlainText
-                        text: modelData.label
+                        text: soundRow.label
                         font: Theme.bodyMedium.font
                         color: Theme.text
                     }
                     Icon {
                         objectName: "selectedMark"
                         anchors { right: parent.right; verticalCenter: parent.verticalCenter }
-                        visible: modelData.selected
+                        visible: soundRow.selected
                         codePoint: Icons.check
                         size: 18
                         color: Theme.primary

@@ -82,14 +82,6 @@ QString memberPanelName(ShellValues::MemberPanel panel)
 QString ShellWrapperModel::memberPanel() const { return memberPanelName(values_.memberPanel); }
 QString ShellWrapperModel::memberPanelKind() const { return memberPanelName(values_.memberPanelKind); }
 
-QVariantList ShellWrapperModel::servers() const
-{
-    QVariantList list;
-    for (const Server& server : container_->read(serverProvider).servers)
-        list.append(QVariant::fromValue(server));
-    return list;
-}
-
 QVariantList ShellWrapperModel::channels() const
 {
     QVariantList list;

@@ -41,13 +41,10 @@ class ShellWrapperModel : public QObject {
     Q_PROPERTY(bool showBottomCallBar READ showBottomCallBar NOTIFY valuesChanged)
     Q_PROPERTY(QString selectedServerId READ selectedServerId NOTIFY valuesChanged)
     Q_PROPERTY(QString locationChannelId READ locationChannelId NOTIFY valuesChanged)
-    // The server list (Server records) for the rail, and the channels of the selected server
-    // ({ channelId, name, type }) for the sidebar.
-    Q_PROPERTY(QVariantList servers READ servers NOTIFY listsChanged)
+    // The channels of the selected server ({ channelId, name, type }), where a channel page
+    // looks up its own (no view shows this list: the sidebar has its row model).
     Q_PROPERTY(QVariantList channels READ channels NOTIFY listsChanged)
     Q_PROPERTY(QVariant selectedServer READ selectedServer NOTIFY listsChanged)
-    // The members the member panel shows (User records).
-    Q_PROPERTY(QVariantList members READ members NOTIFY listsChanged)
     // The signed-in user operates the service (the rail offers the admin console).
     Q_PROPERTY(bool isAdmin READ isAdmin NOTIFY valuesChanged)
 public:
@@ -75,10 +72,8 @@ public:
     bool showBottomCallBar() const { return values_.showBottomCallBar; }
     QString selectedServerId() const { return inputs_.selectedServerId.value_or(QString()); }
     QString locationChannelId() const { return values_.locationChannelId.value_or(QString()); }
-    QVariantList servers() const;
     QVariantList channels() const;
     QVariant selectedServer() const;
-    QVariantList members() const { return {}; }
     bool isAdmin() const;
 
     // The rail: a server, home, mentions (the admin console opens as an overlay, from QML).

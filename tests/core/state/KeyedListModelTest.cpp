@@ -36,27 +36,35 @@ private slots:
     {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("fill") << "" << "a b c";
-        QTest::newRow("empty") << "a b c" << "";
-        QTest::newRow("insert middle") << "a c" << "a b c";
-        QTest::newRow("remove runs") << "a b c d e f" << "a d f";
-        QTest::newRow("move up") << "a b c d" << "d a b c";
-        QTest::newRow("move down") << "a b c d" << "b c d a";
-        QTest::newRow("reverse") << "a b c d e" << "e d c b a";
-        QTest::newRow("mixed") << "a b c d e" << "x c a f e";
-        QTest::newRow("repeated key keeps first") << "a" << "b a b";
+        // The fewest moves that give the order: the rows out of order, not those they pass.
+        QTest::addColumn<int>("moves");
+        QTest::newRow("fill") << "" << "a b c" << 0;
+        QTest::newRow("empty") << "a b c" << "" << 0;
+        QTest::newRow("insert middle") << "a c" << "a b c" << 0;
+        QTest::newRow("remove runs") << "a b c d e f" << "a d f" << 0;
+        QTest::newRow("move up") << "a b c d" << "d a b c" << 1;
+        QTest::newRow("move down") << "a b c d" << "b c d a" << 1;
+        QTest::newRow("move down far") << "a b c d e f g h" << "a c d e f g b h" << 1;
+        QTest::newRow("swap") << "a b c d" << "a c b d" << 1;
+        QTest::newRow("reverse") << "a b c d e" << "e d c b a" << 4;
+        QTest::newRow("mixed") << "a b c d e" << "x c a f e" << 1;
+        QTest::newRow("moves around inserts") << "a b c" << "c x a y b" << 1;
+        QTest::newRow("repeated key keeps first") << "a" << "b a b" << 0;
     }
 
     void appliesWithoutReset()
     {
         QFETCH(QString, before);
         QFETCH(QString, after);
+        QFETCH(int, moves);
         KeyedListModel model({"value"});
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.apply(rowsOf(before));
         QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
         model.apply(rowsOf(after, QStringLiteral("!")));
         QCOMPARE(resets.count(), 0);
+        QCOMPARE(int(moved.count()), moves);
         QStringList unique;
         for (const QString& k : after.split(QLatin1Char(' '), Qt::SkipEmptyParts))
             if (!unique.contains(k))

@@ -132,6 +132,29 @@ private slots:
         QTRY_COMPARE(container->read(dmListProvider).selectedDmId, std::optional<QString>("pair"));
     }
 
+    // A partner's presence changing and a new message in the other direct message (its unread
+    // count grows and it moves to the top) keep every row's delegate: the list is never rebuilt.
+    void changesKeepTheListsDelegates()
+    {
+        fill("owner", "owner");
+        auto view = show("DmList { anchors.fill: parent }");
+        QTRY_COMPARE(itemsNamed(view->contentItem(), "dmRow_").size(), 2);
+        QPointer<QQuickItem> pair = itemsNamed(view->contentItem(), "dmRow_pair").first();
+        QPointer<QQuickItem> group = itemsNamed(view->contentItem(), "dmRow_group").first();
+        container->read(presenceNotifierProvider.notifier()).applyRemotePresence("u1", UserStatus::dnd);
+        DmMessageCreateEvent e;
+        e.data = QJsonObject{{"message_id", "m2"}, {"channel_id", "pair"}, {"author_id", "u1"}, {"content", "caw"},
+                             {"created_at", "2024-01-05T00:00:00Z"}};
+        container->read(dmListProvider.notifier()).handleEvent(e);
+        drainMicrotasks();
+        // The same items, in the new order.
+        QVERIFY(pair && group);
+        QTRY_VERIFY(pair->y() < group->y());
+        QCOMPARE(itemsNamed(view->contentItem(), "dmRow_pair").first(), pair.data());
+        QCOMPARE(itemsNamed(view->contentItem(), "dmRow_group").first(), group.data());
+        QCOMPARE(itemsNamed(view->contentItem(), "dmUnreadBadge").size(), 2);
+    }
+
     void theSidebarSplitsMembersByPresence()
     {
         fill("owner", "owner");
@@ -160,19 +183,20 @@ private slots:
     {
         fill("owner", "owner");
         ShareModel share;
-        QVariantList sections = share.sections(QString());
-        QStringList titles;
-        for (const QVariant& v : sections)
-            titles.append(v.toMap().value("title").toString());
-        QCOMPARE(titles, QStringList({"DIRECT MESSAGES", "GROUP DMS"}));
-        QCOMPARE(sections.first().toMap().value("rows").toList().first().toMap().value("label").toString(),
-                 QStringLiteral("Chough"));
+        // Each row as kind and label.
+        const auto rows = [&] {
+            QStringList out;
+            for (int r = 0; r < share.rows()->rowCount(); ++r)
+                out << share.rows()->get(r, "kind").toString() + ":" + share.rows()->get(r, "label").toString();
+            return out;
+        };
+        QCOMPARE(rows(), QStringList({"header:DIRECT MESSAGES", "dm:Chough", "header:GROUP DMS", "dm:Roost"}));
+        QCOMPARE(share.rows()->get(1, "destination").toMap().value("id").toString(), QStringLiteral("pair"));
         // The query narrows to what matches, and a section without rows is left out.
-        sections = share.sections(QStringLiteral("  ROO "));
-        QCOMPARE(sections.size(), 1);
-        QCOMPARE(sections.first().toMap().value("rows").toList().first().toMap().value("label").toString(),
-                 QStringLiteral("Roost"));
-        QVERIFY(share.sections(QStringLiteral("nothing-like-this")).isEmpty());
+        share.setQuery(QStringLiteral("  ROO "));
+        QCOMPARE(rows(), QStringList({"header:GROUP DMS", "dm:Roost"}));
+        share.setQuery(QStringLiteral("nothing-like-this"));
+        QVERIFY(rows().isEmpty());
     }
 
     // Opened as bottom sheets the way the list and the screen open them, both group sheets take

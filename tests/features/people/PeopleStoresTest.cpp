@@ -272,15 +272,19 @@ private slots:
         {
             ShareModel share;
             QTRY_VERIFY_WITH_TIMEOUT(share.channelsLoaded(), waitMs);
-            QStringList titles;
-            for (const QVariant& section : share.sections(QString()))
-                titles << section.toMap().value("title").toString();
-            QVERIFY2(titles.contains("CHANNELS · CORVID COMMONS") && titles.contains("CHANNELS · ROOKERY WORKSHOP"),
-                     qPrintable(titles.join(u'|')));
+            const auto titles = [&] {
+                QStringList out;
+                for (int r = 0; r < share.rows()->rowCount(); ++r)
+                    if (share.rows()->get(r, "kind") == QStringLiteral("header"))
+                        out << share.rows()->get(r, "label").toString();
+                return out;
+            };
+            QVERIFY2(titles().contains("CHANNELS · CORVID COMMONS") && titles().contains("CHANNELS · ROOKERY WORKSHOP"),
+                     qPrintable(titles().join(u'|')));
             // The query matches a server's name too.
-            const QVariantList rookery = share.sections(QStringLiteral("rookery"));
-            QVERIFY(!rookery.isEmpty());
-            QCOMPARE(rookery.first().toMap().value("title").toString(), QStringLiteral("CHANNELS · ROOKERY WORKSHOP"));
+            share.setQuery(QStringLiteral("rookery"));
+            QVERIFY(!titles().isEmpty());
+            QCOMPARE(titles().first(), QStringLiteral("CHANNELS · ROOKERY WORKSHOP"));
         }
         ProviderContainer::setApp(nullptr);
     }

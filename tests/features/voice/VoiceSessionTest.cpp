@@ -158,8 +158,8 @@ private slots:
         VoiceRosterModel roster(chough->c());
         roster.setServerId(serverId);
         roster.setChannelId(lounge);
-        QTRY_COMPARE_WITH_TIMEOUT(roster.participants().size(), 1, waitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(roster.participants().first().toMap().value("name").toString(), QStringLiteral("Demo"), waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(roster.participants()->rowCount(), 1, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(roster.participants()->get(0, QStringLiteral("name")).toString(), QStringLiteral("Demo"), waitMs);
         QCOMPARE(roster.canMove(), false); // chough holds no Move Members
         // The own roster comes from the same events.
         QTRY_COMPARE_WITH_TIMEOUT(demo->state().participants.size(), 1, waitMs);
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(demo->state(), VoiceChannelState::initial());
         QVERIFY(!demo->room().local());
         QTRY_COMPARE_WITH_TIMEOUT(chough->presence(lounge), QStringList{}, waitMs);
-        QCOMPARE(roster.participants().size(), 0);
+        QCOMPARE(roster.participants()->rowCount(), 0);
     }
 
     void bothInOneChannel()

@@ -81,18 +81,23 @@ Item {
         model: dms.rows
         delegate: Rectangle {
             id: row
-            required property var modelData
-            required property int index
-            objectName: "dmRow_" + modelData.dmChannelId
+            required property string dmChannelId
+            required property string title
+            required property bool isGroup
+            required property int unread
+            required property bool selected
+            required property var partner
+            required property var others
+            objectName: "dmRow_" + dmChannelId
             width: rows.width
             height: 48
-            color: modelData.selected ? Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.3)
+            color: selected ? Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.3)
                                       : (hover.hovered ? Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.15) : "transparent")
             HoverHandler { id: hover }
             TapHandler {
                 onTapped: {
-                    dms.select(row.modelData.dmChannelId)
-                    list.selected(row.modelData.dmChannelId)
+                    dms.select(row.dmChannelId)
+                    list.selected(row.dmChannelId)
                 }
             }
 
@@ -105,13 +110,13 @@ Item {
                 // Only the picture of the row's kind is made.
                 // A group: the first two others, overlapping.
                 Loader {
-                    active: row.modelData.isGroup
+                    active: row.isGroup
                     anchors.verticalCenter: parent.verticalCenter
                     sourceComponent: Item {
-                        width: Math.max(22, Math.min(34, (Math.min(2, row.modelData.others.length) - 1) * 12 + 22))
+                        width: Math.max(22, Math.min(34, (Math.min(2, row.others.length) - 1) * 12 + 22))
                         height: 22
                         Repeater {
-                            model: row.modelData.others.slice(0, 2)
+                            model: row.others.slice(0, 2)
                             delegate: UserAvatar {
                                 required property var modelData
                                 required property int index
@@ -125,12 +130,12 @@ Item {
                 }
                 // One to one: the partner with the live presence dot, a user target.
                 Loader {
-                    active: !row.modelData.isGroup && !!row.modelData.partner
+                    active: !row.isGroup && !!row.partner
                     anchors.fill: parent
                     sourceComponent: UserTarget {
-                        identity: row.modelData.partner
+                        identity: row.partner
                         IdentityAvatar {
-                            identity: row.modelData.partner
+                            identity: row.partner
                             size: 40
                             showPresence: true
                             livePresence: true
@@ -138,7 +143,7 @@ Item {
                     }
                 }
                 Loader {
-                    active: !row.modelData.isGroup && !row.modelData.partner
+                    active: !row.isGroup && !row.partner
                     anchors.centerIn: parent
                     sourceComponent: Rectangle {
                         width: 32
@@ -157,11 +162,11 @@ Item {
                 anchors.right: badges.left
                 anchors.rightMargin: 6
                 anchors.verticalCenter: parent.verticalCenter
-                text: row.modelData.title
+                text: row.title
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                color: row.modelData.selected ? "white" : "#8E9297"
-                font.weight: row.modelData.selected ? Font.DemiBold : Font.Normal
+                color: row.selected ? "white" : "#8E9297"
+                font.weight: row.selected ? Font.DemiBold : Font.Normal
             }
 
             Row {
@@ -171,7 +176,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 6
                 Loader {
-                    active: list.inCallIds.indexOf(row.modelData.dmChannelId) >= 0
+                    active: list.inCallIds.indexOf(row.dmChannelId) >= 0
                     visible: active
                     sourceComponent: Icon {
                         codePoint: PeopleIcons.phone
@@ -184,7 +189,7 @@ Item {
                 }
                 Rectangle {
                     objectName: "dmUnreadBadge"
-                    visible: row.modelData.unread > 0
+                    visible: row.unread > 0
                     height: 18
                     width: Math.max(18, countLabel.implicitWidth + 10)
                     radius: 9
@@ -193,7 +198,7 @@ Item {
                         id: countLabel
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
-                        text: String(row.modelData.unread)
+                        text: String(row.unread)
                         color: "white"
                         font.pixelSize: 11
                     }

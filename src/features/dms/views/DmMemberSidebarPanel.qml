@@ -14,30 +14,12 @@ Item {
 
     property string dmChannelId
 
-    DmsModel {
-        id: dms
-        watchPresence: true
-        property int revision: 0
-        onChanged: revision++
-        onPresenceChanged: revision++
+    DmMembersModel {
+        id: members
+        dmChannelId: panel.dmChannelId
     }
 
-    readonly property var split: dms.revision >= 0 ? dms.membersByPresence(dmChannelId) : ({})
-    readonly property bool known: split.total !== undefined
-    readonly property var rowsModel: {
-        if (!known)
-            return []
-        const rows = []
-        if (split.present.length > 0) {
-            rows.push({ header: qsTr("Members").toUpperCase() + " — " + split.present.length })
-            for (const m of split.present) rows.push({ member: m })
-        }
-        if (split.offline.length > 0) {
-            rows.push({ header: "OFFLINE — " + split.offline.length })
-            for (const m of split.offline) rows.push({ member: m })
-        }
-        return rows
-    }
+    readonly property bool known: members.known
 
     BusyIndicator {
         anchors.centerIn: parent
@@ -58,7 +40,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: 16
             textFormat: Text.PlainText
-            text: qsTr("Members") + " — " + (panel.known ? panel.split.total : 0)
+            text: qsTr("Members") + " — " + members.total
             font.weight: Font.DemiBold
             color: "#DCDDDE"
         }
@@ -66,7 +48,7 @@ Item {
 
     Label {
         anchors.centerIn: parent
-        visible: panel.known && panel.rowsModel.length === 0
+        visible: panel.known && members.rows.count === 0
         text: qsTr("Members")
         color: "#72767D"
     }
@@ -78,12 +60,13 @@ Item {
         anchors.bottom: parent.bottom
         width: parent.width
         clip: true
-        model: panel.rowsModel
+        model: members.rows
         delegate: Loader {
-            required property var modelData
+            required property var model
+            required property string kind
             width: list.width
-            sourceComponent: modelData.header !== undefined ? headerRow : tile
-            property var row: modelData
+            sourceComponent: kind === "header" ? headerRow : tile
+            property var row: model
         }
     }
 
@@ -95,7 +78,7 @@ Item {
             topPadding: 12
             bottomPadding: 4
             textFormat: Text.PlainText
-            text: parent ? parent.row.header : ""
+            text: parent && parent.row ? parent.row.label : ""
             font.pixelSize: 11
             font.weight: Font.Bold
             font.letterSpacing: 0.5
@@ -107,7 +90,7 @@ Item {
         id: tile
         Rectangle {
             objectName: "dmMemberTile"
-            readonly property var member: parent ? parent.row.member : null
+            readonly property var member: parent ? parent.row : null
             height: 44
             color: hover.hovered ? Qt.rgba(0x4F / 255, 0x54 / 255, 0x5C / 255, 0.2) : "transparent"
             HoverHandler { id: hover }

@@ -9,7 +9,6 @@
 #include "features/conversation/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
-#include "features/presence/PresenceNotifier.h"
 #include "features/users/UserIdentity.h"
 
 #include <QCoreApplication>
@@ -32,52 +31,82 @@ QVariant identityOf(const DmChannelMember& m)
 const char* const unexpected = "Something unexpected happened — please try again";
 } // namespace
 
-DmsModel::DmsModel(QObject* parent) : QObject(parent)
+DmsModel::DmsModel(QObject* parent)
+    : QObject(parent),
+      rows_({"dmChannelId", "title", "isGroup", "unread", "selected", "partner", "others"}),
+      friends_({"userId", "displayName", "globalHandle", "identity"})
 {
     if (ProviderContainer* c = app()) {
-        subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { emit changed(); }));
-        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { emit changed(); }));
-        subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { emit changed(); }));
+        subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { onChange(); }));
+        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { onChange(); }));
+        subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { onChange(); }));
     }
 }
 
 DmsModel::~DmsModel() = default;
 
-void DmsModel::setWatchPresence(bool on)
+void DmsModel::onChange()
 {
-    if (on == watchPresence_)
-        return;
-    watchPresence_ = on;
-    presenceSub_.cancel();
-    if (on)
-        if (ProviderContainer* c = app())
-            presenceSub_ = c->listen(presenceNotifierProvider, [this](const PresenceState*, const PresenceState&) {
-                ++presenceRevision_;
-                emit presenceChanged();
-            });
-    emit watchPresenceChanged();
+    if (rowsShown_)
+        refreshRows();
+    if (friendsShown_)
+        refreshFriends();
+    emit changed();
+}
+
+KeyedListModel* DmsModel::rows()
+{
+    if (!rowsShown_) {
+        rowsShown_ = true;
+        refreshRows();
+    }
+    return &rows_;
+}
+
+KeyedListModel* DmsModel::friends()
+{
+    if (!friendsShown_) {
+        friendsShown_ = true;
+        refreshFriends();
+    }
+    return &friends_;
+}
+
+void DmsModel::refreshRows()
+{
+    QList<KeyedRow> out;
+    if (ProviderContainer* c = app()) {
+        const DmListState& s = c->read(dmListProvider);
+        const QString me = viewerId();
+        for (const DmChannel& dm : sortDmsByRecency(s.dmChannels)) {
+            const std::optional<DmChannelMember> partner = dmPartner(dm, me);
+            QVariantList others;
+            for (const DmChannelMember& o : dmOthers(dm, me))
+                others.append(identityOf(o));
+            out.append(KeyedRow{dm.dmChannelId(),
+                                {dm.dmChannelId(), dmListTitle(dm, me), dm.isGroup(), s.unreadFor(dm.dmChannelId()),
+                                 s.selectedDmId == dm.dmChannelId(), partner ? identityOf(*partner) : QVariant(), others}});
+        }
+    }
+    rows_.apply(std::move(out));
+}
+
+void DmsModel::refreshFriends()
+{
+    QList<KeyedRow> out;
+    if (ProviderContainer* c = app())
+        for (const Friendship& f : c->read(friendProvider).accepted()) {
+            const User& u = f.friendUser();
+            out.append(KeyedRow{u.userId(),
+                                {u.userId(), u.displayName(), u.globalHandle(), QVariant::fromValue(UserIdentity::fromUser(u))}});
+        }
+    friends_.apply(std::move(out));
 }
 
 QString DmsModel::viewerId() const
 {
     ProviderContainer* c = app();
     return c ? c->read(currentUserIdProvider).value_or(QString()) : QString();
-}
-
-QVariantList DmsModel::friends() const
-{
-    QVariantList out;
-    ProviderContainer* c = app();
-    if (!c)
-        return out;
-    for (const Friendship& f : c->read(friendProvider).accepted()) {
-        const User& u = f.friendUser();
-        out.append(QVariantMap{{QStringLiteral("userId"), u.userId()},
-                               {QStringLiteral("displayName"), u.displayName()},
-                               {QStringLiteral("globalHandle"), u.globalHandle()},
-                               {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))}});
-    }
-    return out;
 }
 
 bool DmsModel::friendsLoading() const
@@ -125,7 +154,6 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
     for (const DmChannelMember& o : dmOthers(dm, me))
         others.append(identityOf(o));
     m.insert(QStringLiteral("others"), others);
-    const PresenceState* presence = watchPresence_ ? &c->read(presenceNotifierProvider) : nullptr;
     QVariantList members;
     bool viewerIsOwner = false;
     for (const DmChannelMember& mem : dm.members()) {
@@ -140,24 +168,11 @@ QVariantMap DmsModel::toMap(const DmChannel& dm) const
                                    {QStringLiteral("isOwner"), isOwner},
                                    {QStringLiteral("isSelf"), isSelf},
                                    {QStringLiteral("identity"), identityOf(mem)},
-                                   {QStringLiteral("user"), QVariant::fromValue(mem.toUser())},
-                                   {QStringLiteral("status"), presence ? enumNameString(presence->getPresence(mem.userId()))
-                                                                       : QStringLiteral("offline")}});
+                                   {QStringLiteral("user"), QVariant::fromValue(mem.toUser())}});
     }
     m.insert(QStringLiteral("members"), members);
     m.insert(QStringLiteral("viewerIsOwner"), viewerIsOwner);
     return m;
-}
-
-QVariantList DmsModel::rows() const
-{
-    QVariantList out;
-    ProviderContainer* c = app();
-    if (!c)
-        return out;
-    for (const DmChannel& dm : sortDmsByRecency(c->read(dmListProvider).dmChannels))
-        out.append(toMap(dm));
-    return out;
 }
 
 QVariantMap DmsModel::channel(const QString& dmChannelId) const
@@ -173,35 +188,6 @@ bool DmsModel::contains(const QString& dmChannelId) const
 {
     ProviderContainer* c = app();
     return c && c->read(dmListProvider).find(dmChannelId);
-}
-
-QVariantMap DmsModel::membersByPresence(const QString& dmChannelId) const
-{
-    ProviderContainer* c = app();
-    if (!c)
-        return {};
-    const DmChannel* dm = c->read(dmListProvider).find(dmChannelId);
-    if (!dm)
-        return {};
-    const PresenceState& presence = c->read(presenceNotifierProvider);
-    const QString me = viewerId();
-    QVariantList present, offline;
-    for (const DmChannelMember& mem : dm->members()) {
-        const UserStatus st = presence.getPresence(mem.userId());
-        const QVariantMap row{{QStringLiteral("userId"), mem.userId()},
-                              {QStringLiteral("displayName"), mem.displayName()},
-                              {QStringLiteral("globalHandle"), mem.globalHandle()},
-                              {QStringLiteral("isOwner"), mem.role() == QLatin1String("owner")},
-                              {QStringLiteral("isSelf"), !me.isEmpty() && mem.userId() == me},
-                              {QStringLiteral("identity"), identityOf(mem)},
-                              {QStringLiteral("status"), enumNameString(st)}};
-        if (st == UserStatus::offline || st == UserStatus::invisible)
-            offline.append(row);
-        else
-            present.append(row);
-    }
-    return {{QStringLiteral("present"), present}, {QStringLiteral("offline"), offline},
-            {QStringLiteral("total"), int(dm->members().size())}};
 }
 
 QVariantList DmsModel::forwardTargets(const QString& dmChannelId) const

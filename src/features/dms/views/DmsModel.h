@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/state/AliveToken.h"
+#include "core/state/KeyedListModel.h"
 #include "core/state/Subscription.h"
 
 #include <QJSValue>
@@ -17,48 +18,42 @@ namespace ch {
 class DmChannel;
 
 // The direct-message side for QML, one per view that needs it (the list, the screen, the
-// sidebar, the sheets): the rows of the list, one channel's details, and the operations of the
-// list store and of group management. Follows dmListProvider (and, with `watchPresence`, the
-// presence store) and says so with changed().
+// sheets): the rows of the list, one channel's details, and the operations of the list store
+// and of group management. Follows dmListProvider and says so with changed().
 //
-// A row / channel map: { dmChannelId, title, screenTitle, isGroup, unread, selected, name,
-// manageMode, ownerId, partner (UserIdentity or null), others (UserIdentity list), members
-// ([{ userId, displayName, globalHandle, role, isOwner, isSelf, identity, status }]),
-// viewerIsOwner }.
+// The rows of the list, most recent first, keyed by dmChannelId, with the roles dmChannelId,
+// title, isGroup, unread, selected, partner (UserIdentity or null), others (UserIdentity list).
+// A channel map: { dmChannelId, title, screenTitle, isGroup, unread, selected, name,
+// manageMode, ownerId, partner, others, members ([{ userId, displayName, globalHandle, role,
+// isOwner, isSelf, identity, user }]), viewerIsOwner }.
 class DmsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList rows READ rows NOTIFY changed)
+    Q_PROPERTY(ch::KeyedListModel* rows READ rows CONSTANT)
     Q_PROPERTY(QString selectedDmId READ selectedDmId NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(int totalUnread READ totalUnread NOTIFY changed)
     Q_PROPERTY(QString viewerId READ viewerId NOTIFY changed)
-    // The accepted friends ({ userId, displayName, globalHandle, identity }) for group creation.
-    Q_PROPERTY(QVariantList friends READ friends NOTIFY changed)
+    // The accepted friends (keyed by userId; roles userId, displayName, globalHandle, identity)
+    // for group creation.
+    Q_PROPERTY(ch::KeyedListModel* friends READ friends CONSTANT)
     Q_PROPERTY(bool friendsLoading READ friendsLoading NOTIFY changed)
-    Q_PROPERTY(bool watchPresence READ watchPresence WRITE setWatchPresence NOTIFY watchPresenceChanged)
-    // Grows by one at every presence change while watchPresence is on.
-    Q_PROPERTY(int presenceRevision READ presenceRevision NOTIFY presenceChanged)
 public:
     explicit DmsModel(QObject* parent = nullptr);
     ~DmsModel() override;
 
-    QVariantList rows() const;
+    // Each list is built on its first read and kept current from then on.
+    KeyedListModel* rows();
     QString selectedDmId() const;
     bool isLoading() const;
     int totalUnread() const;
     QString viewerId() const;
-    QVariantList friends() const;
+    KeyedListModel* friends();
     bool friendsLoading() const;
-    bool watchPresence() const { return watchPresence_; }
-    void setWatchPresence(bool on);
-    int presenceRevision() const { return presenceRevision_; }
 
     // The map of one listed direct message; an empty map when it is not listed.
     Q_INVOKABLE QVariantMap channel(const QString& dmChannelId) const;
     Q_INVOKABLE bool contains(const QString& dmChannelId) const;
-    // The members split by presence for the group sidebar: { present: [...], offline: [...] }.
-    Q_INVOKABLE QVariantMap membersByPresence(const QString& dmChannelId) const;
     // Forward targets: the listed direct messages but this one, [{ dmChannelId, label }].
     Q_INVOKABLE QVariantList forwardTargets(const QString& dmChannelId) const;
 
@@ -87,17 +82,19 @@ public:
 
 signals:
     void changed();
-    void watchPresenceChanged();
-    void presenceChanged();
 
 private:
     QVariantMap toMap(const DmChannel& dm) const;
+    void onChange();
+    void refreshRows();
+    void refreshFriends();
     void call(const QJSValue& fn, const QVariant& value);
 
+    KeyedListModel rows_;
+    KeyedListModel friends_;
+    bool rowsShown_ = false;
+    bool friendsShown_ = false;
     std::vector<Subscription> subs_;
-    Subscription presenceSub_;
-    bool watchPresence_ = false;
-    int presenceRevision_ = 0;
     QString pendingActive_;  // the id whose setActive waits for its microtask
     AliveFlag alive_;
 };

@@ -84,12 +84,12 @@ Pane {
             Layout.fillHeight: true
             BusyIndicator {
                 anchors.centerIn: parent
-                visible: dms.friendsLoading && dms.friends.length === 0
+                visible: dms.friendsLoading && dms.friends.count === 0
                 running: visible
             }
             Label {
                 anchors.centerIn: parent
-                visible: !dms.friendsLoading && dms.friends.length === 0
+                visible: !dms.friendsLoading && dms.friends.count === 0
                 text: qsTr("No friends yet")
                 color: "#8E9297"
             }
@@ -99,16 +99,19 @@ Pane {
                 clip: true
                 model: dms.friends
                 delegate: CheckDelegate {
-                    required property var modelData
-                    objectName: "groupFriend_" + modelData.userId
+                    id: friendRow
+                    required property string userId
+                    required property string displayName
+                    required property string globalHandle
+                    objectName: "groupFriend_" + userId
                     width: friendList.width
-                    text: modelData.displayName
-                    checked: sheet.selectedIds.indexOf(modelData.userId) >= 0
-                    onToggled: sheet.toggle(modelData.userId, checked)
+                    text: displayName
+                    checked: sheet.selectedIds.indexOf(userId) >= 0
+                    onToggled: sheet.toggle(userId, checked)
                     contentItem: Column {
                         leftPadding: 4
-                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
-                        Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                        Label { textFormat: Text.PlainText; text: friendRow.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: friendRow.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                     }
                 }
             }

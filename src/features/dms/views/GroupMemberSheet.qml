@@ -33,6 +33,11 @@ Pane {
         property int revision: 0
         onChanged: revision++
     }
+    DmMembersModel {
+        id: memberRows
+        dmChannelId: sheet.dmChannelId
+        grouped: false
+    }
 
     function run(operation) {
         busy = true
@@ -132,10 +137,15 @@ Pane {
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
-            model: sheet.known ? sheet.channel.members : []
+            model: memberRows.rows
             delegate: Item {
-                required property var modelData
-                objectName: "groupMember_" + modelData.userId
+                id: memberRow
+                required property string userId
+                required property string displayName
+                required property string globalHandle
+                required property bool isOwner
+                required property bool isSelf
+                objectName: "groupMember_" + userId
                 width: members.width
                 height: 48
                 Column {
@@ -143,9 +153,9 @@ Pane {
                     x: 4
                     Row {
                         spacing: 6
-                        Label { textFormat: Text.PlainText; text: modelData.displayName; color: "#DCDDDE" }
+                        Label { textFormat: Text.PlainText; text: memberRow.displayName; color: "#DCDDDE" }
                         Rectangle {
-                            visible: modelData.isOwner
+                            visible: memberRow.isOwner
                             width: ownerLabel.implicitWidth + 8
                             height: 16
                             radius: 4
@@ -160,18 +170,18 @@ Pane {
                             }
                         }
                     }
-                    Label { textFormat: Text.PlainText; text: modelData.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
+                    Label { textFormat: Text.PlainText; text: memberRow.globalHandle; color: "#8E9297"; font.pixelSize: 11 }
                 }
                 AppIconButton {
-                    objectName: "groupRemove_" + modelData.userId
-                    visible: sheet.isOwner && !modelData.isSelf && !modelData.isOwner
+                    objectName: "groupRemove_" + memberRow.userId
+                    visible: sheet.isOwner && !memberRow.isSelf && !memberRow.isOwner
                     enabled: !sheet.busy
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter
                     codePoint: PeopleIcons.userMinus
                     iconColor: "#ED4245"
                     toolTip: qsTr("Remove")
-                    onClicked: sheet.run(done => dms.removeMember(sheet.dmChannelId, modelData.userId, done))
+                    onClicked: sheet.run(done => dms.removeMember(sheet.dmChannelId, memberRow.userId, done))
                 }
             }
         }

@@ -55,21 +55,27 @@ QCoro::Task<QList<Channel>> channelsOf(std::shared_ptr<ApiClient> api, QString s
 
 } // namespace
 
-ShareModel::ShareModel(QObject* parent) : QObject(parent)
+ShareModel::ShareModel(QObject* parent)
+    : QObject(parent), rows_({"kind", "label", "identity", "icon", "destination"})
 {
     if (ProviderContainer* c = app()) {
-        const auto bump = [this](const auto*, const auto&) { this->bump(); };
-        subs_.push_back(c->listen(dmListProvider, bump));
-        subs_.push_back(c->listen(friendProvider, bump));
-        subs_.push_back(c->listen(serverProvider, bump));
+        const auto onChange = [this](const auto*, const auto&) { refresh(); };
+        subs_.push_back(c->listen(dmListProvider, onChange));
+        subs_.push_back(c->listen(friendProvider, onChange));
+        subs_.push_back(c->listen(serverProvider, onChange));
         startGuarded(loadChannels());
     }
+    refresh();
 }
 
-void ShareModel::bump()
+void ShareModel::setQuery(const QString& query)
 {
-    ++revision_;
-    emit changed();
+    const QString q = query.trimmed().toLower();
+    if (q == query_)
+        return;
+    query_ = q;
+    emit queryChanged();
+    refresh();
 }
 
 QCoro::Task<void> ShareModel::loadChannels()
@@ -101,24 +107,39 @@ QCoro::Task<void> ShareModel::loadChannels()
         co_return;
     channelsByServer_ = std::move(loaded);
     channelsLoaded_ = true;
-    bump();
+    refresh();
+    emit changed();
 }
 
 ShareModel::~ShareModel() = default;
 
-QVariantList ShareModel::sections(const QString& query) const
+void ShareModel::refresh()
 {
-    QVariantList out;
+    QList<KeyedRow> out;
     ProviderContainer* c = app();
-    if (!c)
-        return out;
-    const QString q = query.trimmed().toLower();
-    const auto matches = [&q](const QString& text) { return q.isEmpty() || text.toLower().contains(q); };
+    if (!c) {
+        rows_.apply({});
+        return;
+    }
+    const auto matches = [this](const QString& text) { return query_.isEmpty() || text.toLower().contains(query_); };
     const QString me = c->read(currentUserIdProvider).value_or(QString());
+    // A section: its header, then its destinations (left out without any).
+    const auto section = [&out](const QString& key, const QString& title, const QList<QVariantMap>& destinations) {
+        if (destinations.isEmpty())
+            return;
+        out.append(KeyedRow{QStringLiteral("h:") + key, {QStringLiteral("header"), title, QVariant(), QString(), QVariant()}});
+        for (const QVariantMap& d : destinations) {
+            const QString kind = d.value(QStringLiteral("kind")).toString();
+            const QString id = d.value(kind == QLatin1String("friend") ? QStringLiteral("userId") : QStringLiteral("id")).toString();
+            out.append(KeyedRow{kind + QLatin1Char(':') + id,
+                                {kind, d.value(QStringLiteral("label")), d.value(QStringLiteral("identity")),
+                                 d.value(QStringLiteral("icon")), d}});
+        }
+    };
 
     // Every server's channels that take messages from the user, in the rail's order of servers.
     for (const Server& server : c->read(serverProvider).servers) {
-        QVariantList rows;
+        QList<QVariantMap> rows;
         for (const Channel& ch : channelsByServer_.value(server.serverId())) {
             if (ch.type() != ChannelType::text && ch.type() != ChannelType::announcement)
                 continue;
@@ -134,12 +155,11 @@ QVariantList ShareModel::sections(const QString& query) const
                                     {QStringLiteral("csUrl"), csUrls_.value(server.serverId(), server.csUrl())},
                                     {QStringLiteral("icon"), QStringLiteral("channel")}});
         }
-        if (!rows.isEmpty())
-            out.append(QVariantMap{{QStringLiteral("title"), (QCoreApplication::translate("ShareSheet", "Channels") + QStringLiteral(" · ") + server.name()).toUpper()},
-                                   {QStringLiteral("rows"), rows}});
+        section(QStringLiteral("server:") + server.serverId(),
+                (QCoreApplication::translate("ShareSheet", "Channels") + QStringLiteral(" · ") + server.name()).toUpper(), rows);
     }
 
-    QVariantList dms, groups;
+    QList<QVariantMap> dms, groups;
     for (const DmChannel& dm : c->read(dmListProvider).dmChannels) {
         const QList<DmChannelMember> others = dmOthers(dm, me);
         if (!dm.isGroup()) {
@@ -168,12 +188,10 @@ QVariantList ShareModel::sections(const QString& query) const
                                       {QStringLiteral("icon"), QStringLiteral("group")}});
         }
     }
-    if (!dms.isEmpty())
-        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Direct Messages").toUpper()}, {QStringLiteral("rows"), dms}});
-    if (!groups.isEmpty())
-        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Group DMs").toUpper()}, {QStringLiteral("rows"), groups}});
+    section(QStringLiteral("dms"), QCoreApplication::translate("ShareSheet", "Direct Messages").toUpper(), dms);
+    section(QStringLiteral("groups"), QCoreApplication::translate("ShareSheet", "Group DMs").toUpper(), groups);
 
-    QVariantList friends;
+    QList<QVariantMap> friends;
     for (const Friendship& f : c->read(friendProvider).accepted()) {
         const User& u = f.friendUser();
         if (!matches(u.displayName()))
@@ -184,9 +202,8 @@ QVariantList ShareModel::sections(const QString& query) const
                                    {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))},
                                    {QStringLiteral("icon"), QString()}});
     }
-    if (!friends.isEmpty())
-        out.append(QVariantMap{{QStringLiteral("title"), QCoreApplication::translate("ShareSheet", "Friends").toUpper()}, {QStringLiteral("rows"), friends}});
-    return out;
+    section(QStringLiteral("friends"), QCoreApplication::translate("ShareSheet", "Friends").toUpper(), friends);
+    rows_.apply(std::move(out));
 }
 
 void ShareModel::send(const QVariantMap& destination, const QString& caption, const QStringList& files, const QJSValue& done)

@@ -21,7 +21,6 @@ ModalScaffold {
     property var files: []
     property var selected: null
     property bool sending: false
-    property string query: ""
 
     ShareModel { id: share }
 
@@ -58,8 +57,8 @@ ModalScaffold {
             placeholderText: qsTr("Search channels, DMs, friends…")
             onTextChanged: {
                 const q = text.trim().toLowerCase()
-                if (q !== sheet.query)
-                    sheet.query = q
+                if (q !== share.query)
+                    share.query = q
             }
         }
         ListView {
@@ -69,38 +68,45 @@ ModalScaffold {
             Layout.fillHeight: true
             visible: !sheet.selected
             clip: true
-            model: share.revision >= 0 ? share.sections(sheet.query) : []
-            delegate: Column {
-                required property var modelData
+            model: share.rows
+            delegate: Loader {
+                id: destinationRow
+                required property string kind
+                required property string label
+                required property var identity
+                required property string icon
+                required property var destination
                 width: sections.width
-                Label {
-                    textFormat: Text.PlainText
-                    text: modelData.title
-                    topPadding: 12
-                    bottomPadding: 4
-                    font.pixelSize: 11
-                    font.weight: Font.Bold
-                    color: "#8E9297"
+                sourceComponent: kind === "header" ? sectionTitle : destinationTile
+                Component {
+                    id: sectionTitle
+                    Label {
+                        textFormat: Text.PlainText
+                        text: destinationRow.label
+                        topPadding: 12
+                        bottomPadding: 4
+                        font.pixelSize: 11
+                        font.weight: Font.Bold
+                        color: "#8E9297"
+                    }
                 }
-                Repeater {
-                    model: modelData.rows
-                    delegate: ItemDelegate {
-                        required property var modelData
-                        objectName: "shareRow_" + modelData.label
-                        width: sections.width
-                        onClicked: sheet.selected = modelData
+                Component {
+                    id: destinationTile
+                    ItemDelegate {
+                        objectName: "shareRow_" + destinationRow.label
+                        onClicked: sheet.selected = destinationRow.destination
                         contentItem: Row {
                             spacing: 10
                             Loader {
                                 width: 32
                                 height: 32
-                                sourceComponent: modelData.identity ? avatarComp : iconComp
-                                property var row: modelData
+                                sourceComponent: destinationRow.identity ? avatarComp : iconComp
+                                property var row: destinationRow
                             }
                             Label {
                                 anchors.verticalCenter: parent.verticalCenter
                                 textFormat: Text.PlainText
-                                text: modelData.label
+                                text: destinationRow.label
                                 elide: Text.ElideRight
                                 color: "#DCDDDE"
                             }

@@ -14,7 +14,7 @@ Rectangle {
     objectName: "friendTile_" + (entry ? entry.userId : "")
 
     property var entry
-    property FriendsModel model
+    property FriendsModel store
     signal message(string userId)
 
     height: 52
@@ -71,18 +71,18 @@ Rectangle {
     readonly property var actions: !entry ? []
         : entry.kind === "pending" && entry.incoming ? [
             { name: "friendAccept", codePoint: PeopleIcons.check, color: "#00E676", tip: qsTr("Accept"),
-              run: function() { tile.model.accept(tile.entry.userId, tile.report) } },
+              run: function() { tile.store.accept(tile.entry.userId, tile.report) } },
             { name: "friendDecline", codePoint: PeopleIcons.x, color: "#ED4245", tip: qsTr("Decline"),
-              run: function() { tile.model.reject(tile.entry.userId, tile.report) } }]
+              run: function() { tile.store.reject(tile.entry.userId, tile.report) } }]
         : entry.kind === "pending" ? [
             { name: "friendCancel", codePoint: PeopleIcons.x, color: "", tip: qsTr("Cancel"),
-              run: function() { tile.model.cancel(tile.entry.userId, tile.report) } }]
+              run: function() { tile.store.cancel(tile.entry.userId, tile.report) } }]
         : entry.kind === "friend" ? [
             { name: "friendMessage", codePoint: PeopleIcons.messageCircle, color: "", tip: qsTr("Message"),
               run: function() { tile.message(tile.entry.userId) } }]
         : entry.kind === "blocked" ? [
             { name: "friendUnblock", codePoint: PeopleIcons.lockOpen, color: "", tip: qsTr("Unblock"),
-              run: function() { tile.model.remove(tile.entry.userId, tile.report) } }]
+              run: function() { tile.store.remove(tile.entry.userId, tile.report) } }]
         : []
 
     Row {

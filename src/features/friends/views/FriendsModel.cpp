@@ -20,55 +20,59 @@ ProviderContainer* app()
 {
     return ProviderContainer::hasApp() ? &ProviderContainer::app() : nullptr;
 }
-enum Kind { All, Online, Pending, Blocked };
+QList<QByteArray> roleNames()
+{
+    return {"userId", "displayName", "globalHandle", "identity", "status", "incoming", "kind"};
+}
 } // namespace
 
-FriendsModel::FriendsModel(QObject* parent) : QObject(parent)
+FriendsModel::FriendsModel(QObject* parent)
+    : QObject(parent), all_(roleNames()), online_(roleNames()), pending_(roleNames()), blocked_(roleNames())
 {
     if (ProviderContainer* c = app()) {
-        const auto emitChanged = [this](const auto*, const auto&) { emit changed(); };
-        subs_.push_back(c->listen(friendProvider, emitChanged));
-        subs_.push_back(c->listen(presenceNotifierProvider, emitChanged));
-        subs_.push_back(c->listen(currentUserProvider, emitChanged));
+        const auto onChange = [this](const auto*, const auto&) {
+            refresh();
+            emit changed();
+        };
+        subs_.push_back(c->listen(friendProvider, onChange));
+        subs_.push_back(c->listen(presenceNotifierProvider, onChange));
+        subs_.push_back(c->listen(currentUserProvider, onChange));
     }
+    refresh();
 }
 
 FriendsModel::~FriendsModel() = default;
 
-QVariantList FriendsModel::build(int kind) const
+void FriendsModel::refresh()
 {
-    QVariantList out;
-    ProviderContainer* c = app();
-    if (!c)
-        return out;
-    const PresenceState& presence = c->read(presenceNotifierProvider);
-    for (const Friendship& f : c->read(friendProvider).friendships) {
-        const bool isFriend = f.status() == FriendshipStatus::accepted;
-        const bool isPending = f.status() == FriendshipStatus::pending;
-        const bool isBlocked = f.status() == FriendshipStatus::blocked;
-        const User& u = f.friendUser();
-        const UserStatus status = presence.contains(u.userId()) ? presence.getPresence(u.userId()) : u.status();
-        const bool on = status != UserStatus::offline && status != UserStatus::invisible;
-        if ((kind == All && !isFriend) || (kind == Online && !(isFriend && on)) || (kind == Pending && !isPending)
-            || (kind == Blocked && !isBlocked))
-            continue;
-        out.append(QVariantMap{{QStringLiteral("userId"), u.userId()},
-                               {QStringLiteral("displayName"), u.displayName()},
-                               {QStringLiteral("globalHandle"), u.globalHandle()},
-                               {QStringLiteral("identity"), QVariant::fromValue(UserIdentity::fromUser(u))},
-                               {QStringLiteral("status"), enumNameString(status)},
-                               {QStringLiteral("incoming"), isIncomingRequest(f)},
-                               {QStringLiteral("kind"), isFriend ? QStringLiteral("friend")
-                                                        : isPending ? QStringLiteral("pending")
-                                                                    : QStringLiteral("blocked")}});
+    QList<KeyedRow> all, online, pending, blocked;
+    if (ProviderContainer* c = app()) {
+        const PresenceState& presence = c->read(presenceNotifierProvider);
+        for (const Friendship& f : c->read(friendProvider).friendships) {
+            const User& u = f.friendUser();
+            const UserStatus status = presence.contains(u.userId()) ? presence.getPresence(u.userId()) : u.status();
+            const bool isFriend = f.status() == FriendshipStatus::accepted;
+            const bool isPending = f.status() == FriendshipStatus::pending;
+            const KeyedRow row{u.userId(),
+                               {u.userId(), u.displayName(), u.globalHandle(), QVariant::fromValue(UserIdentity::fromUser(u)),
+                                enumNameString(status), isIncomingRequest(f),
+                                isFriend ? QStringLiteral("friend") : isPending ? QStringLiteral("pending") : QStringLiteral("blocked")}};
+            if (isFriend) {
+                all.append(row);
+                if (status != UserStatus::offline && status != UserStatus::invisible)
+                    online.append(row);
+            } else if (isPending) {
+                pending.append(row);
+            } else if (f.status() == FriendshipStatus::blocked) {
+                blocked.append(row);
+            }
+        }
     }
-    return out;
+    all_.apply(std::move(all));
+    online_.apply(std::move(online));
+    pending_.apply(std::move(pending));
+    blocked_.apply(std::move(blocked));
 }
-
-QVariantList FriendsModel::all() const { return build(All); }
-QVariantList FriendsModel::online() const { return build(Online); }
-QVariantList FriendsModel::pending() const { return build(Pending); }
-QVariantList FriendsModel::blocked() const { return build(Blocked); }
 
 int FriendsModel::unreadRequestCount() const
 {

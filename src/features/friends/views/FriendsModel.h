@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/KeyedListModel.h"
 #include "core/state/Subscription.h"
 
 #include <QJSValue>
@@ -13,15 +14,16 @@ namespace ch {
 
 // The friends side for QML: the friendships by kind with live presence, the unseen-request
 // count, the friend operations, the own status the user sets, and the add-by-handle search.
-// A friendship map: { userId, displayName, globalHandle, identity, status, incoming, kind }
-// with kind "friend", "pending" or "blocked".
+// Each list is keyed by userId with the roles userId, displayName, globalHandle, identity,
+// status, incoming and kind ("friend", "pending" or "blocked"): a presence change repaints its
+// person's row, or moves them in or out of the online list.
 class FriendsModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QVariantList all READ all NOTIFY changed)
-    Q_PROPERTY(QVariantList online READ online NOTIFY changed)
-    Q_PROPERTY(QVariantList pending READ pending NOTIFY changed)
-    Q_PROPERTY(QVariantList blocked READ blocked NOTIFY changed)
+    Q_PROPERTY(ch::KeyedListModel* all READ all CONSTANT)
+    Q_PROPERTY(ch::KeyedListModel* online READ online CONSTANT)
+    Q_PROPERTY(ch::KeyedListModel* pending READ pending CONSTANT)
+    Q_PROPERTY(ch::KeyedListModel* blocked READ blocked CONSTANT)
     Q_PROPERTY(int unreadRequestCount READ unreadRequestCount NOTIFY changed)
     Q_PROPERTY(bool isLoading READ isLoading NOTIFY changed)
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY changed)
@@ -32,10 +34,10 @@ public:
     explicit FriendsModel(QObject* parent = nullptr);
     ~FriendsModel() override;
 
-    QVariantList all() const;
-    QVariantList online() const;
-    QVariantList pending() const;
-    QVariantList blocked() const;
+    KeyedListModel* all() { return &all_; }
+    KeyedListModel* online() { return &online_; }
+    KeyedListModel* pending() { return &pending_; }
+    KeyedListModel* blocked() { return &blocked_; }
     int unreadRequestCount() const;
     bool isLoading() const;
     QString errorMessage() const;
@@ -60,9 +62,13 @@ signals:
     void changed();
 
 private:
-    QVariantList build(int kind) const;
+    void refresh();
     void finish(const QJSValue& done, const QVariant& value);
 
+    KeyedListModel all_;
+    KeyedListModel online_;
+    KeyedListModel pending_;
+    KeyedListModel blocked_;
     std::vector<Subscription> subs_;
 };
 

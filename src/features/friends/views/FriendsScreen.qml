@@ -303,10 +303,10 @@ Item {
                 spacing: 4
                 model: friendsPanel.entries
                 delegate: FriendTile {
-                    required property var modelData
+                    required property var model
                     width: entryList.width
-                    entry: modelData
-                    model: friends
+                    entry: model
+                    store: friends
                     onMessage: function(userId) {
                         dms.openOrCreateDm(userId, function(id) {
                             if (id.length === 0)
@@ -319,7 +319,7 @@ Item {
             EmptyState {
                 objectName: "friendsEmpty"
                 anchors.fill: entryList
-                visible: friendsPanel.entries.length === 0
+                visible: friendsPanel.entries.count === 0
                 codePoint: PeopleIcons.messageCircle
                 title: screen.tab === "pending" ? "No pending requests"
                      : screen.tab === "blocked" ? qsTr("Nobody is blocked")
@@ -328,7 +328,7 @@ Item {
             }
             Label {
                 objectName: "friendsHint"
-                visible: friendsPanel.entries.length > 0 && screen.tab !== "pending"
+                visible: friendsPanel.entries.count > 0 && screen.tab !== "pending"
                 anchors.bottom: parent.bottom
                 anchors.bottomMargin: 12
                 anchors.horizontalCenter: parent.horizontalCenter

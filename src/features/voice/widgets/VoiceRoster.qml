@@ -14,7 +14,7 @@ Column {
     property string channelId
     property string serverId
 
-    readonly property int count: rosterModel.participants.length
+    readonly property int count: rosterModel.participants.count
 
     VoiceRosterModel {
         id: rosterModel
@@ -30,12 +30,19 @@ Column {
         model: rosterModel.participants
         delegate: Item {
             id: entry
-            required property var modelData
-            objectName: "voiceParticipant_" + modelData.userId
+            required property string userId
+            required property string name
+            required property bool muted
+            required property bool deafened
+            required property bool speaking
+            required property bool serverMuted
+            required property bool serverDeafened
+            required property bool draggable
+            objectName: "voiceParticipant_" + userId
             width: roster.width
             height: 30
 
-            readonly property var voiceMoveData: ({ userId: modelData.userId, sourceChannelId: roster.channelId })
+            readonly property var voiceMoveData: ({ userId: entry.userId, sourceChannelId: roster.channelId })
 
             Drag.active: dragArea.drag.active
             Drag.keys: ["voiceMove"]
@@ -63,12 +70,12 @@ Column {
                     radius: 10
                     anchors.verticalCenter: parent.verticalCenter
                     color: Theme.primary
-                    border.width: entry.modelData.speaking ? 2 : 0
+                    border.width: entry.speaking ? 2 : 0
                     border.color: "#00E676"
                     Label {
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
-                        text: entry.modelData.name.length > 0 ? String.fromCodePoint(entry.modelData.name.codePointAt(0)).toUpperCase() : "?"
+                        text: entry.name.length > 0 ? String.fromCodePoint(entry.name.codePointAt(0)).toUpperCase() : "?"
                         font.pixelSize: 11
                         font.weight: Font.DemiBold
                         color: Theme.onPrimary
@@ -79,23 +86,23 @@ Column {
                     width: Math.min(implicitWidth, entry.width - 36 - 28 - 8 - 40)
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
-                    text: entry.modelData.name
+                    text: entry.name
                     font.pixelSize: 13
-                    color: entry.modelData.speaking ? Theme.text : Theme.textSmall
+                    color: entry.speaking ? Theme.text : Theme.textSmall
                 }
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: entry.modelData.muted || entry.modelData.serverMuted
+                    visible: entry.muted || entry.serverMuted
                     codePoint: Icons.micOff
                     size: 14
-                    color: entry.modelData.serverMuted ? "#FFB74D" : "#ED4245"
+                    color: entry.serverMuted ? "#FFB74D" : "#ED4245"
                 }
                 Icon {
                     anchors.verticalCenter: parent.verticalCenter
-                    visible: entry.modelData.deafened || entry.modelData.serverDeafened
+                    visible: entry.deafened || entry.serverDeafened
                     codePoint: Icons.headphoneOff
                     size: 14
-                    color: entry.modelData.serverDeafened ? "#FFB74D" : "#ED4245"
+                    color: entry.serverDeafened ? "#FFB74D" : "#ED4245"
                 }
             }
 
@@ -103,7 +110,7 @@ Column {
                 id: dragArea
                 anchors.fill: parent
                 hoverEnabled: true
-                enabled: entry.modelData.draggable
+                enabled: entry.draggable
                 cursorShape: enabled ? Qt.OpenHandCursor : Qt.ArrowCursor
                 drag.target: enabled ? entry : null
                 drag.axis: Drag.YAxis

@@ -28,7 +28,13 @@ QString fallbackName(const QString& userId)
 
 VoiceRosterModel::VoiceRosterModel(QObject* parent) : VoiceRosterModel(ProviderContainer::app(), parent) {}
 
-VoiceRosterModel::VoiceRosterModel(ProviderContainer& container, QObject* parent) : QObject(parent), container_(&container) {}
+VoiceRosterModel::VoiceRosterModel(ProviderContainer& container, QObject* parent)
+    : QObject(parent),
+      container_(&container),
+      participants_({"userId", "name", "muted", "deafened", "speaking", "video", "screenshare", "serverMuted",
+                     "serverDeafened", "draggable"})
+{
+}
 
 void VoiceRosterModel::setChannelId(const QString& id)
 {
@@ -64,7 +70,7 @@ void VoiceRosterModel::resubscribe()
 
 void VoiceRosterModel::rebuild()
 {
-    QVariantList next;
+    QList<KeyedRow> next;
     bool canMove = false;
     if (!channelId_.isEmpty()) {
         QHash<QString, QString> names;
@@ -74,25 +80,17 @@ void VoiceRosterModel::rebuild()
         }
         const std::optional<QString> viewer = container_->read(currentUserIdProvider);
         for (const VoiceParticipant& p : container_->read(channelVoicePresenceProvider(channelId_))) {
-            next.append(QVariantMap{
-                {QStringLiteral("userId"), p.userId()},
-                {QStringLiteral("name"), names.value(p.userId(), fallbackName(p.userId()))},
-                {QStringLiteral("muted"), p.muted()},
-                {QStringLiteral("deafened"), p.deafened()},
-                {QStringLiteral("speaking"), p.speaking()},
-                {QStringLiteral("video"), p.video()},
-                {QStringLiteral("screenshare"), p.screenshare()},
-                {QStringLiteral("serverMuted"), p.serverMuted()},
-                {QStringLiteral("serverDeafened"), p.serverDeafened()},
-                {QStringLiteral("draggable"), canMove && p.userId() != viewer},
-            });
+            next.append(KeyedRow{p.userId(),
+                                 {p.userId(), names.value(p.userId(), fallbackName(p.userId())), p.muted(), p.deafened(),
+                                  p.speaking(), p.video(), p.screenshare(), p.serverMuted(), p.serverDeafened(),
+                                  canMove && p.userId() != viewer}});
         }
     }
-    if (next == participants_ && canMove == canMove_)
+    participants_.apply(std::move(next));
+    if (canMove == canMove_)
         return;
-    participants_ = std::move(next);
     canMove_ = canMove;
-    emit participantsChanged();
+    emit canMoveChanged();
 }
 
 // ---- call ----

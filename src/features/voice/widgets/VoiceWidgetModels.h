@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/KeyedListModel.h"
 #include "core/state/ProviderContainer.h"
 
 #include <QObject>
@@ -13,16 +14,18 @@ namespace ch {
 // The Move Members permission bit: who holds it may drag people between voice channels.
 inline constexpr qint64 kMoveMembersBit = 274877906944;
 
-// The people in one voice channel of a server, for the roster under its sidebar row. Each entry
-// of `participants` is {userId, name, muted, deafened, speaking, video, screenshare, serverMuted,
-// serverDeafened, draggable}; `draggable` marks someone the viewer may move (not the viewer).
+// The people in one voice channel of a server, for the roster under its sidebar row. The rows of
+// `participants` are keyed by userId, with the roles userId, name, muted, deafened, speaking,
+// video, screenshare, serverMuted, serverDeafened, draggable; `draggable` marks someone the
+// viewer may move (not the viewer). Someone starting to speak repaints their row only, so a
+// drag under way in the roster goes on.
 class VoiceRosterModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString channelId READ channelId WRITE setChannelId NOTIFY inputsChanged)
     Q_PROPERTY(QString serverId READ serverId WRITE setServerId NOTIFY inputsChanged)
-    Q_PROPERTY(QVariantList participants READ participants NOTIFY participantsChanged)
-    Q_PROPERTY(bool canMove READ canMove NOTIFY participantsChanged)
+    Q_PROPERTY(ch::KeyedListModel* participants READ participants CONSTANT)
+    Q_PROPERTY(bool canMove READ canMove NOTIFY canMoveChanged)
 public:
     explicit VoiceRosterModel(QObject* parent = nullptr);
     VoiceRosterModel(ProviderContainer& container, QObject* parent = nullptr);
@@ -31,12 +34,12 @@ public:
     void setChannelId(const QString& id);
     QString serverId() const { return serverId_; }
     void setServerId(const QString& id);
-    QVariantList participants() const { return participants_; }
+    KeyedListModel* participants() { return &participants_; }
     bool canMove() const { return canMove_; }
 
 signals:
     void inputsChanged();
-    void participantsChanged();
+    void canMoveChanged();
 
 private:
     void resubscribe();
@@ -45,7 +48,7 @@ private:
     ProviderContainer* container_;
     QString channelId_;
     QString serverId_;
-    QVariantList participants_;
+    KeyedListModel participants_;
     bool canMove_ = false;
     std::vector<Subscription> subs_;
 };
