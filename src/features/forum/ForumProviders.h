@@ -5,6 +5,7 @@
 
 #include "features/forum/ForumCategoryNotifier.h"
 #include "features/forum/ForumNotifier.h"
+#include "features/forum/ForumPostNotifier.h"
 
 #include "core/state/ProviderContainer.h"
 
@@ -20,5 +21,9 @@ inline const NotifierFamily<ForumCategoryNotifier, QString> forumCategoryProvide
     [](Ref& ref, const QString& channelId) { return std::make_unique<ForumCategoryNotifier>(ref, channelId); }};
 inline const NotifierFamily<ForumTagNotifier, QString> forumTagProvider{
     "forumTagProvider", [](Ref& ref, const QString& channelId) { return std::make_unique<ForumTagNotifier>(ref, channelId); }};
+
+// One open thread, by post id.
+inline const NotifierFamily<ForumPostNotifier, QString> forumPostProvider{
+    "forumPostProvider", [](Ref& ref, const QString& postId) { return std::make_unique<ForumPostNotifier>(ref, postId); }};
 
 } // namespace ch

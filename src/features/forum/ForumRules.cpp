@@ -232,11 +232,9 @@ VoteTally applyVote(const VoteTally& old, int value)
     return t;
 }
 
-VoteTally rollbackVote(const VoteTally& current, const VoteTally& optimistic, const VoteTally& snapshot)
+VoteTally rollbackVote(const VoteTally& current, const VoteTally& snapshot, bool countedMeanwhile)
 {
-    const bool untouched = current.upvotes == optimistic.upvotes && current.downvotes == optimistic.downvotes
-                           && current.score == optimistic.score;
-    if (untouched)
+    if (!countedMeanwhile)
         return snapshot;
     return {current.upvotes, current.downvotes, current.score, snapshot.myVote};
 }
@@ -273,23 +271,21 @@ QList<MessageReaction> applyReactionCount(const QList<MessageReaction>& reaction
     return out;
 }
 
-QList<MessageReaction> rollbackReaction(const QList<MessageReaction>& current, const QList<MessageReaction>& optimistic,
-                                        const QList<MessageReaction>& snapshot, const QString& emoji)
+QList<MessageReaction> rollbackReaction(const QList<MessageReaction>& current, const QList<MessageReaction>& snapshot,
+                                        const QString& emoji, bool countedMeanwhile)
 {
     const std::optional<qsizetype> cur = indexOfEmoji(current, emoji);
-    const std::optional<qsizetype> opt = indexOfEmoji(optimistic, emoji);
     const std::optional<qsizetype> snap = indexOfEmoji(snapshot, emoji);
     QList<MessageReaction> out = current;
-    const bool untouched = cur.has_value() == opt.has_value() && (!cur || current[*cur] == optimistic[*opt]);
-    if (untouched) {
-        if (snap && cur)
-            out[*cur] = snapshot[*snap];
-        else if (snap)
-            out.insert(std::min(*snap, out.size()), snapshot[*snap]);
-        else if (cur)
-            out.removeAt(*cur);
+    if (countedMeanwhile) {
+        if (cur)
+            out[*cur] = out[*cur].copyWith({.me = snap ? snapshot[*snap].me() : false});
+    } else if (snap && cur) {
+        out[*cur] = snapshot[*snap];
+    } else if (snap) {
+        out.insert(std::min(*snap, out.size()), snapshot[*snap]);
     } else if (cur) {
-        out[*cur] = out[*cur].copyWith({.me = snap ? snapshot[*snap].me() : false});
+        out.removeAt(*cur);
     }
     return out;
 }

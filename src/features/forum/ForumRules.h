@@ -64,10 +64,9 @@ Item withTally(const Item& item, const VoteTally& t)
 // The local effect of voting `value` (1, -1, 0): the same value again withdraws the vote.
 VoteTally applyVote(const VoteTally& old, int value);
 
-// After a failed vote. When the counters are still the local change's, the item goes back to the
-// snapshot; when a vote event has set the server's counters meanwhile, they stay, and only the
-// user's own vote goes back.
-VoteTally rollbackVote(const VoteTally& current, const VoteTally& optimistic, const VoteTally& snapshot);
+// After a failed vote: back to the snapshot; but when a vote event has set the server's counters
+// since the vote began (`countedMeanwhile`), they stay, and only the user's own vote goes back.
+VoteTally rollbackVote(const VoteTally& current, const VoteTally& snapshot, bool countedMeanwhile);
 
 // ---- reactions
 
@@ -79,11 +78,11 @@ QList<MessageReaction> toggleOwnReaction(const QList<MessageReaction>& reactions
 QList<MessageReaction> applyReactionCount(const QList<MessageReaction>& reactions, const QString& emoji, qint64 count,
                                           bool adding);
 
-// After a failed toggle of `emoji`: its entry goes back to the snapshot's when nothing else
-// changed it; when an event has set the count meanwhile, the count stays and the user's own flag
-// goes back. Other emoji are left as they are now.
-QList<MessageReaction> rollbackReaction(const QList<MessageReaction>& current, const QList<MessageReaction>& optimistic,
-                                        const QList<MessageReaction>& snapshot, const QString& emoji);
+// After a failed toggle of `emoji`: its entry goes back to the snapshot's; but when a reaction
+// event has set its count since the toggle began (`countedMeanwhile`), the count stays and only
+// the user's own flag goes back. Other emoji are left as they are now.
+QList<MessageReaction> rollbackReaction(const QList<MessageReaction>& current, const QList<MessageReaction>& snapshot,
+                                        const QString& emoji, bool countedMeanwhile);
 
 // ---- read marks
 

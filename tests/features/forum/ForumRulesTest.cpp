@@ -65,21 +65,20 @@ private slots:
 
     void voteRollback_data()
     {
-        QTest::addColumn<QString>("snapshot");
-        QTest::addColumn<QString>("optimistic");
         QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("countedMeanwhile");
         QTest::addColumn<QString>("after");
-        QTest::newRow("untouched: back to the snapshot") << "3/1/2/0" << "4/1/3/1" << "4/1/3/1" << "3/1/2/0";
+        // The snapshot is 3/1/2/0; the current tally holds the local up vote or an event's counters.
+        QTest::newRow("back to the snapshot") << "4/1/3/1" << false << "3/1/2/0";
         // Someone else's vote arrived while the request ran: the server's counters stay.
-        QTest::newRow("counters from an event stay") << "3/1/2/0" << "4/1/3/1" << "3/2/1/1" << "3/2/1/0";
+        QTest::newRow("counters from an event stay") << "4/1/3/1" << true << "4/1/3/0";
     }
     void voteRollback()
     {
-        QFETCH(QString, snapshot);
-        QFETCH(QString, optimistic);
         QFETCH(QString, current);
+        QFETCH(bool, countedMeanwhile);
         QFETCH(QString, after);
-        QCOMPARE(text(rollbackVote(tally(current), tally(optimistic), tally(snapshot))), after);
+        QCOMPARE(text(rollbackVote(tally(current), tally("3/1/2/0"), countedMeanwhile)), after);
     }
 
     void ownReactionToggle_data()
@@ -131,24 +130,23 @@ private slots:
     {
         QTest::addColumn<QString>("snapshot");
         QTest::addColumn<QString>("current");
+        QTest::addColumn<bool>("countedMeanwhile");
         QTest::addColumn<QString>("after");
-        // The optimistic list is the toggle of the snapshot.
-        QTest::newRow("untouched add goes") << R"([{"emoji":"🔥","count":1}])" << R"([{"emoji":"🔥","count":1},{"emoji":"👍","count":1,"me":true}])"
-                                            << " 🔥1";
-        QTest::newRow("untouched removal comes back") << R"([{"emoji":"👍","count":1,"me":true}])" << "[]" << " 👍1*";
-        QTest::newRow("event count stays, own flag back") << R"([{"emoji":"👍","count":2}])" << R"([{"emoji":"👍","count":2,"me":true}])"
-                                                          << " 👍2";
+        QTest::newRow("an added entry goes") << R"([{"emoji":"🔥","count":1}])" << R"([{"emoji":"🔥","count":1},{"emoji":"👍","count":1,"me":true}])"
+                                             << false << " 🔥1";
+        QTest::newRow("a removed entry comes back") << R"([{"emoji":"👍","count":1,"me":true}])" << "[]" << false << " 👍1*";
+        QTest::newRow("an event's count stays, own flag back") << R"([{"emoji":"👍","count":1}])" << R"([{"emoji":"👍","count":2,"me":true}])"
+                                                               << true << " 👍2";
         QTest::newRow("other emoji changed meanwhile stay") << "[]" << R"([{"emoji":"👍","count":1,"me":true},{"emoji":"🔥","count":4}])"
-                                                            << " 🔥4";
+                                                            << false << " 🔥4";
     }
     void reactionRollback()
     {
         QFETCH(QString, snapshot);
         QFETCH(QString, current);
+        QFETCH(bool, countedMeanwhile);
         QFETCH(QString, after);
-        const QList<MessageReaction> before = reactions(snapshot);
-        const QString thumbs = QStringLiteral("👍");
-        QCOMPARE(describe(rollbackReaction(reactions(current), toggleOwnReaction(before, thumbs), before, thumbs)), after);
+        QCOMPARE(describe(rollbackReaction(reactions(current), reactions(snapshot), QStringLiteral("👍"), countedMeanwhile)), after);
     }
 
     void firstUnread_data()
