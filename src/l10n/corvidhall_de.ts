@@ -3195,6 +3195,13 @@
     </message>
 </context>
 <context>
+    <name>ch::ForumPostNotifier</name>
+    <message>
+        <source>Could not load this post — please try again</source>
+        <translation>Dieser Beitrag konnte nicht geladen werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
     <name>ch::MentionsScreenModel</name>
     <message>
         <source>Post in #%1</source>

@@ -14,10 +14,10 @@ QString forumFailureText(std::exception_ptr error)
 
 void logForumFailure(const char* where, std::exception_ptr error, bool withStack)
 {
-    QString line = QLatin1String(where) + QStringLiteral(" error: ") + forumFailureText(error);
+    QString logLine = QLatin1String(where) + QStringLiteral(" error: ") + forumFailureText(error);
     if (withStack)
-        line += u'\n' + captureStackTrace(1);
-    qCDebug(lcForum).noquote() << line;
+        logLine += u'\n' + captureStackTrace(1);
+    qCDebug(lcForum).noquote() << logLine;
 }
 
 void logForumParseFailure(const char* where, const QString& reason, bool reloading)

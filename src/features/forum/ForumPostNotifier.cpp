@@ -9,6 +9,7 @@
 #include "features/forum/ForumLog.h"
 #include "features/forum/ForumRules.h"
 
+#include <QCoreApplication>
 #include <QJsonValue>
 
 namespace ch {
@@ -93,7 +94,8 @@ QCoro::Task<void> ForumPostNotifier::load()
         if (alive)
             updateState([&](ForumPostState s) {
                 s.isLoading = false;
-                s.error = errorTextFor(failure, QStringLiteral("Could not load this post — please try again"));
+                s.error = errorTextFor(failure, QCoreApplication::translate("ch::ForumPostNotifier",
+                                                                            "Could not load this post — please try again"));
                 return s;
             });
         co_return;
@@ -223,7 +225,7 @@ void ForumPostNotifier::onReactionChange(const QJsonObject& data, bool adding)
     if (target == QLatin1String("post")) {
         const std::optional<ForumPost>& post = state().post;
         if (post && data.value(QLatin1String("post_id")).toString() == postId_) {
-            ++countedByEvents_[QStringLiteral("reaction %1 %2").arg(postId_, emoji.toString())];
+            ++reactionEvents_[{postId_, emoji.toString()}];
             setPost(post->copyWith({.reactions = forum::applyReactionCount(post->reactions(), emoji.toString(), count, adding)}));
         }
     } else if (target == QLatin1String("comment")) {
@@ -231,7 +233,7 @@ void ForumPostNotifier::onReactionChange(const QJsonObject& data, bool adding)
         if (commentId.isString() && replaceComment(commentId.toString(), [&](const ForumComment& c) {
                 return c.copyWith({.reactions = forum::applyReactionCount(c.reactions(), emoji.toString(), count, adding)});
             }))
-            ++countedByEvents_[QStringLiteral("reaction %1 %2").arg(commentId.toString(), emoji.toString())];
+            ++reactionEvents_[{commentId.toString(), emoji.toString()}];
     }
 }
 
@@ -242,10 +244,10 @@ void ForumPostNotifier::onVoteUpdate(const ForumVoteUpdateEvent& e)
         return forum::withTally(item, {e.upvotes, e.downvotes, e.score, item.myVote()});
     };
     if (e.target == QLatin1String("post") && e.id == postId_ && state().post) {
-        ++countedByEvents_[QStringLiteral("vote ") + e.id];
+        ++voteEvents_[e.id];
         setPost(counted(*state().post));
     } else if (e.target == QLatin1String("comment") && replaceComment(e.id, counted)) {
-        ++countedByEvents_[QStringLiteral("vote ") + e.id];
+        ++voteEvents_[e.id];
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QHash>
+#include <QPair>
 
 #include <functional>
 #include <memory>
@@ -77,9 +78,10 @@ private:
     // The server's read mark when the thread was loaded: what the divider is measured against for
     // as long as the thread is open, while the mark itself moves on.
     std::optional<QString> openedReadMark_;
-    // How many events have set the counts of an item ("vote <id>", "reaction <id> <emoji>"): a
-    // failed vote or toggle keeps the counts the server sent since it began.
-    QHash<QString, quint64> countedByEvents_;
+    // How many events have set the votes of an item (by id) and the count of an emoji on an item
+    // (by id and emoji): a failed vote or toggle keeps the counts the server sent since it began.
+    QHash<QString, quint64> voteEvents_;
+    QHash<QPair<QString, QString>, quint64> reactionEvents_;
 };
 
 } // namespace ch

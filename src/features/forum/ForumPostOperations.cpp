@@ -19,8 +19,7 @@ QCoro::Task<void> ForumPostNotifier::votePost(int value)
     const AliveToken alive = aliveToken();
     const VoteTally snapshot = forum::tallyOf(*state().post);
     const VoteTally optimistic = forum::applyVote(snapshot, value);
-    const QString counted = QStringLiteral("vote ") + postId_;
-    const quint64 countedBefore = countedByEvents_.value(counted);
+    const quint64 countedBefore = voteEvents_.value(postId_);
     setPost(forum::withTally(*state().post, optimistic));
     const QString postId = postId_;
     try {
@@ -32,7 +31,7 @@ QCoro::Task<void> ForumPostNotifier::votePost(int value)
         logForumFailure("ForumPostNotifier.votePost", std::current_exception());
         if (alive && state().post)
             setPost(forum::withTally(*state().post, forum::rollbackVote(forum::tallyOf(*state().post), snapshot,
-                                                                                 countedByEvents_.value(counted) != countedBefore)));
+                                                                                 voteEvents_.value(postId_) != countedBefore)));
     }
 }
 
@@ -44,8 +43,7 @@ QCoro::Task<void> ForumPostNotifier::voteComment(QString commentId, int value)
     const AliveToken alive = aliveToken();
     const VoteTally snapshot = forum::tallyOf(*comment);
     const VoteTally optimistic = forum::applyVote(snapshot, value);
-    const QString counted = QStringLiteral("vote ") + commentId;
-    const quint64 countedBefore = countedByEvents_.value(counted);
+    const quint64 countedBefore = voteEvents_.value(commentId);
     replaceComment(commentId, [&](const ForumComment& c) { return forum::withTally(c, optimistic); });
     try {
         const std::unique_ptr<ForumApi> forum = api();
@@ -58,7 +56,7 @@ QCoro::Task<void> ForumPostNotifier::voteComment(QString commentId, int value)
         logForumFailure("ForumPostNotifier.voteComment", std::current_exception());
         if (alive)
             replaceComment(commentId, [&](const ForumComment& c) {
-                return forum::withTally(c, forum::rollbackVote(forum::tallyOf(c), snapshot, countedByEvents_.value(counted) != countedBefore));
+                return forum::withTally(c, forum::rollbackVote(forum::tallyOf(c), snapshot, voteEvents_.value(commentId) != countedBefore));
             });
     }
 }
@@ -69,8 +67,8 @@ QCoro::Task<void> ForumPostNotifier::togglePostReaction(QString emoji, std::opti
         co_return;
     const AliveToken alive = aliveToken();
     const QList<MessageReaction> snapshot = state().post->reactions();
-    const QString counted = QStringLiteral("reaction %1 %2").arg(postId_, emoji);
-    const quint64 countedBefore = countedByEvents_.value(counted);
+    const QPair<QString, QString> counted{postId_, emoji};
+    const quint64 countedBefore = reactionEvents_.value(counted);
     setPost(state().post->copyWith({.reactions = forum::toggleOwnReaction(snapshot, emoji)}));
     const QString postId = postId_;
     try {
@@ -82,7 +80,7 @@ QCoro::Task<void> ForumPostNotifier::togglePostReaction(QString emoji, std::opti
         if (alive && state().post)
             setPost(state().post->copyWith(
                 {.reactions = forum::rollbackReaction(state().post->reactions(), snapshot, emoji,
-                                                     countedByEvents_.value(counted) != countedBefore)}));
+                                                     reactionEvents_.value(counted) != countedBefore)}));
     }
 }
 
@@ -93,8 +91,8 @@ QCoro::Task<void> ForumPostNotifier::toggleCommentReaction(QString commentId, QS
         co_return;
     const AliveToken alive = aliveToken();
     const QList<MessageReaction> snapshot = comment->reactions();
-    const QString counted = QStringLiteral("reaction %1 %2").arg(commentId, emoji);
-    const quint64 countedBefore = countedByEvents_.value(counted);
+    const QPair<QString, QString> counted{commentId, emoji};
+    const quint64 countedBefore = reactionEvents_.value(counted);
     replaceComment(commentId, [&](const ForumComment& c) { return c.copyWith({.reactions = forum::toggleOwnReaction(snapshot, emoji)}); });
     try {
         const std::unique_ptr<ForumApi> forum = api();
@@ -103,7 +101,7 @@ QCoro::Task<void> ForumPostNotifier::toggleCommentReaction(QString commentId, QS
         logForumFailure("ForumPostNotifier.toggleCommentReaction", std::current_exception());
         if (alive)
             replaceComment(commentId, [&](const ForumComment& c) {
-                return c.copyWith({.reactions = forum::rollbackReaction(c.reactions(), snapshot, emoji, countedByEvents_.value(counted) != countedBefore)});
+                return c.copyWith({.reactions = forum::rollbackReaction(c.reactions(), snapshot, emoji, reactionEvents_.value(counted) != countedBefore)});
             });
     }
 }
