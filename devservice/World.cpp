@@ -89,6 +89,7 @@ void World::seedDemo()
     rookery.description = QStringLiteral("Builds, prints and projects");
     addChannel(rookery.serverId, QStringLiteral("general"), QStringLiteral("text"));
     addChannel(rookery.serverId, QStringLiteral("showcase"), QStringLiteral("forum"));
+    addChannel(rookery.serverId, QStringLiteral("tasks"), QStringLiteral("board"));
     addChannel(rookery.serverId, QStringLiteral("Workbench"), QStringLiteral("voice"));
 
     // Two more people, so that a second client can sign in and talk to the demo account.

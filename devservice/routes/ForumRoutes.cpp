@@ -21,7 +21,6 @@ namespace {
 using serverroutes::BodyReader;
 using serverroutes::idList;
 
-constexpr qint64 manageMessages = 131072;
 constexpr int pageSize = 25;
 const QSet<QString> boardStatuses{QStringLiteral("open"), QStringLiteral("in_progress"), QStringLiteral("resolved"),
                                   QStringLiteral("closed"), QStringLiteral("wontfix")};
@@ -61,7 +60,7 @@ bool isForum(const Channel& channel)
 
 bool moderates(RequestContext& c, const CommunityServer& server)
 {
-    return serverroutes::data(c).can(server, c.userId, manageMessages);
+    return serverroutes::data(c).can(server, c.userId, perm::managePosts);
 }
 
 // Tallies of one post or comment as the caller sees them.
@@ -694,9 +693,9 @@ void publishCategory(RequestContext& c, const QString& channelId, const QString&
                                     {QStringLiteral("category_id"), categoryId}});
 }
 
-std::optional<Reply> requireManageChannels(RequestContext& c, const CommunityServer& server)
+std::optional<Reply> requireManagePosts(RequestContext& c, const CommunityServer& server)
 {
-    return serverroutes::requirePermission(c, server, perm::manageChannels);
+    return serverroutes::requirePermission(c, server, perm::managePosts);
 }
 
 Reply createCategory(RequestContext& c)
@@ -704,7 +703,7 @@ Reply createCategory(RequestContext& c)
     const ChannelScope scope = forumChannel(c, c.param(QStringLiteral("channelId")));
     if (scope.error)
         return *scope.error;
-    if (const auto denied = requireManageChannels(c, *scope.server))
+    if (const auto denied = requireManagePosts(c, *scope.server))
         return *denied;
     const QJsonObject json = c.jsonObject();
     BodyReader body{json, {}};
@@ -733,7 +732,7 @@ Reply updateCategory(RequestContext& c)
     const ChannelScope scope = forumChannel(c, c.param(QStringLiteral("channelId")));
     if (scope.error)
         return *scope.error;
-    if (const auto denied = requireManageChannels(c, *scope.server))
+    if (const auto denied = requireManagePosts(c, *scope.server))
         return *denied;
     ForumCategoryData* category = forum(c).category(scope.channel->channelId, c.param(QStringLiteral("categoryId")));
     if (!category)
@@ -759,7 +758,7 @@ Reply deleteCategory(RequestContext& c)
     const ChannelScope scope = forumChannel(c, c.param(QStringLiteral("channelId")));
     if (scope.error)
         return *scope.error;
-    if (const auto denied = requireManageChannels(c, *scope.server))
+    if (const auto denied = requireManagePosts(c, *scope.server))
         return *denied;
     const QString categoryId = c.param(QStringLiteral("categoryId"));
     if (!forum(c).category(scope.channel->channelId, categoryId))

@@ -12,6 +12,7 @@
 namespace ch::devservice {
 
 class World;
+struct CommunityServer;
 
 // Who reacted with which emoji, and who voted how (+1 / -1).
 struct ForumFeedback {
@@ -75,7 +76,8 @@ struct ForumTagData {
 // The threads, comments, categories and tags of forum and board channels.
 class ForumData {
 public:
-    // Seeds tags and a first thread in every forum or board channel of the demo world.
+    // Seeds tags and a first thread in every forum or board channel of the demo world, and a
+    // board's categories, threads and comments.
     explicit ForumData(World& world);
 
     QList<ForumPostData>& posts() { return m_posts; }
@@ -95,6 +97,9 @@ public:
     }
 
 private:
+    // A board's categories and threads in every status, some assigned, with comments.
+    void seedBoard(const CommunityServer& server, const QString& channelId, const QDateTime& now);
+
     QList<ForumPostData> m_posts;
     QList<ForumCommentData> m_comments;
     QList<ForumCategoryData> m_categories;

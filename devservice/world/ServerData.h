@@ -31,6 +31,7 @@ inline constexpr qint64 administrator = 512;
 inline constexpr qint64 viewChannels = 1024;
 inline constexpr qint64 sendMessages = 2048;
 inline constexpr qint64 attachFiles = 4096;
+inline constexpr qint64 managePosts = qint64(1) << 26;  // forum moderation and categories
 inline constexpr qint64 connect = qint64(1) << 30;
 inline constexpr qint64 speak = qint64(1) << 31;
 inline constexpr qint64 muteMembers = qint64(1) << 36;

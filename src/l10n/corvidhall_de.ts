@@ -3145,6 +3145,52 @@
     </message>
 </context>
 <context>
+    <name>ch::BoardValues</name>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>In Progress</source>
+        <translation>In Bearbeitung</translation>
+    </message>
+    <message>
+        <source>Resolved</source>
+        <translation>Gelöst</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+    <message>
+        <source>Won't Fix</source>
+        <translation>Wird nicht behoben</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Critical</source>
+        <translation>Kritisch</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForumPostNotifier</name>
+    <message>
+        <source>Could not load this post — please try again</source>
+        <translation>Dieser Beitrag konnte nicht geladen werden — bitte versuche es erneut</translation>
+    </message>
+</context>
+<context>
     <name>ch::MentionsScreenModel</name>
     <message>
         <source>Post in #%1</source>
