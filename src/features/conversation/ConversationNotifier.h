@@ -32,6 +32,9 @@ class MessageCacheRepository;
 // arrived without a break are fetched from REST, page by page back to it, and merged in; the
 // composer's targets and the pages already loaded stay. Sends wait in the cache database until
 // the service has them, so that after a crash or restart they come back as failed, for a retry.
+// A send the service stored whose answer was lost is known by its copy (the user's message with
+// its text, reply target and attachments, from its time on) in its echo, in the newest page a
+// retry fetches first, or in the page a restart loads, and is listed once and never sent again.
 class ConversationNotifier final : public Notifier<ConversationState> {
     Q_OBJECT
 public:
