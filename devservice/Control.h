@@ -32,6 +32,9 @@ struct Fault {
     // answer, or with a long interval a trickle.
     qint64 streamChunkBytes = 0;
     int streamIntervalMs = 0;
+    // With `drop`: the request is carried out first and only its answer is lost, as when the
+    // connection breaks after the server stored a message.
+    bool dropAfterHandling = false;
 };
 
 // One received request as the journal keeps it. The Authorization header is never kept: only

@@ -262,8 +262,11 @@ void DevService::handle(const ListenerInfo& listener, const QHttpServerRequest& 
     }
     // The socket is the timer's context: a connection that goes away in the meantime gets nothing.
     QTimer::singleShot(fault->delayMs, socket, [this, pending, fault = *fault, socket] {
-        if (fault.drop)
+        if (fault.drop) {
+            if (fault.dropAfterHandling)
+                answer(pending);
             socket->abort();
+        }
         else if (fault.reply)
             write(socket, *fault.reply, pending.closeAfter);
         else

@@ -48,17 +48,11 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
         pc.invalidate(unreadCountsProvider);
         pc.invalidate(attachmentUploadProvider);
     });
-    // Server voice ends with the user's session (its room is disconnected), and the rosters of the
-    // previous user's servers are forgotten.
     // The inbox, the held roles and their updates belong to the user who signed out.
     registry->registerPerUserProvider(42, QStringLiteral("mentions"), [](ProviderContainer& pc) {
         pc.invalidate(mentionsProvider);
         pc.invalidate(selfHeldRolesProvider);
         pc.invalidate(ownRoleUpdatesProvider);
-    });
-    registry->registerPerUserProvider(45, QStringLiteral("voice"), [](ProviderContainer& pc) {
-        pc.invalidate(voiceNotifierProvider);
-        pc.invalidate(voicePresenceProvider);
     });
     registry->addGatewayDisconnector([c] {
         c->read(qorGatewayClientProvider)->disconnect();

@@ -17,6 +17,8 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <cstring>
+
 namespace ch {
 
 QCoro::Task<RequestStep> Interceptor::onRequest(HttpRequest request) { co_return std::move(request); }
@@ -84,6 +86,35 @@ std::optional<QJsonValue> parseJson(const QByteArray& body)
 }
 
 // Network-layer errors (no usable answer arrived) as opposed to errors Qt derives from a status.
+// A body the network stack can read once only. Qt sends a request again on its own when the
+// connection closes before the answer, which for a POST whose first copy the server already
+// carried out (a message stored, then the connection lost) does it twice; a body it cannot
+// rewind makes that a failure the caller sees and can check, instead of a silent second post.
+class OnceOnlyBody final : public QIODevice {
+public:
+    explicit OnceOnlyBody(QByteArray bytes) : bytes_(std::move(bytes)) { open(QIODevice::ReadOnly); }
+    bool isSequential() const override { return true; }
+    bool reset() override { return false; }
+    bool seek(qint64) override { return false; }
+    qint64 bytesAvailable() const override { return bytes_.size() - offset_ + QIODevice::bytesAvailable(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = std::min(maxSize, qint64(bytes_.size()) - offset_);
+        if (n <= 0)
+            return -1;
+        std::memcpy(data, bytes_.constData() + offset_, size_t(n));
+        offset_ += n;
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 offset_ = 0;
+};
+
 bool isNetworkLayerError(QNetworkReply::NetworkError error)
 {
     const int code = int(error);
@@ -285,7 +316,12 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
     } else if (request.body.bytes.isEmpty() && request.method == "DELETE") {
         reply = network_->deleteResource(qrequest);
     } else if (request.method == "POST") {
-        reply = network_->post(qrequest, request.body.bytes);
+        // Streamed as it is, with its length, so that the stack holds no copy it could send again.
+        qrequest.setHeader(QNetworkRequest::ContentLengthHeader, request.body.bytes.size());
+        qrequest.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+        auto body = std::make_unique<OnceOnlyBody>(request.body.bytes);
+        reply = network_->post(qrequest, body.get());
+        body.release()->setParent(reply);
     } else if (request.method == "PUT") {
         reply = network_->put(qrequest, request.body.bytes);
     } else {

@@ -14,6 +14,7 @@
 #include "core/router/RouterProvider.h"
 #include "core/router/Routes.h"
 #include "core/services/AppLifecycle.h"
+#include "core/state/Clock.h"
 #include "core/state/Microtask.h"
 #include "core/ui/ViewRoutines.h"
 #include "core/utils/Overloaded.h"
@@ -185,6 +186,38 @@ void NotificationService::handle(const AppNotificationEvent& event)
         handleIncomingCall(*incoming);
         return;
     }
+    if (const auto* mention = std::get_if<MentionNotification>(&event)) {
+        const qint64 now = Clock::instance().nowMs();
+        m_mentioned.removeIf([&](const Mentioned& m) { return now - m.atMs > mentionPairingMs; });
+        m_mentioned.append({mention->channelId, mention->body, now});
+    } else if (const auto* message = std::get_if<NewMessageNotification>(&event); message && !message->isDm) {
+        // The mentions inbox may hear the same message a moment later (both follow the same
+        // gateway event): the message waits one step, and a mention of it stands for it.
+        if (takeMention(*message))
+            return;
+        scheduleMicrotask([this, alive = m_ref.aliveToken(), event] {
+            if (alive && !takeMention(std::get<NewMessageNotification>(event)))
+                present(event);
+        });
+        return;
+    }
+    present(event);
+}
+
+bool NotificationService::takeMention(const NewMessageNotification& message)
+{
+    const qint64 now = Clock::instance().nowMs();
+    const auto it = std::find_if(m_mentioned.begin(), m_mentioned.end(), [&](const Mentioned& m) {
+        return m.channelId == message.channelId && m.body == message.body && now - m.atMs <= mentionPairingMs;
+    });
+    if (it == m_mentioned.end())
+        return false;
+    m_mentioned.erase(it);
+    return true;
+}
+
+void NotificationService::present(const AppNotificationEvent& event)
+{
     const NotificationSettings settings = m_ref.read(notificationSettingsProvider);
     if (!passesFilter(event, settings, m_ref.read(mutePreferencesProvider)))
         return;

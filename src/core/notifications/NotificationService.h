@@ -3,6 +3,7 @@
 #include "core/notifications/AppNotificationEvent.h"
 #include "core/state/Providers.h"
 
+#include <QList>
 #include <QString>
 
 namespace ch {
@@ -31,13 +32,28 @@ public:
     // The body of a message notification: up to 80 characters, or the first 80 followed by "…".
     static QString shortenedBody(const QString& body);
 
+    // How long a mention waits for the server message it stands for.
+    static constexpr qint64 mentionPairingMs = 1000;
+
 private:
     void handle(const AppNotificationEvent& event);
+    // Shows the event as the settings, the window and the screen say.
+    void present(const AppNotificationEvent& event);
+    // Whether a mention heard just now is this server message (it is then used up): a message
+    // that mentions the user notifies once, as the mention.
+    bool takeMention(const NewMessageNotification& message);
     void handleIncomingCall(const IncomingCallNotification& event);
     bool isForeground();
 
+    struct Mentioned {
+        QString channelId;
+        QString body;
+        qint64 atMs = 0;
+    };
+
     Ref& m_ref;
     Subscription m_subscription;
+    QList<Mentioned> m_mentioned;
 };
 
 inline const Provider<std::shared_ptr<NotificationService>> notificationServiceProvider{

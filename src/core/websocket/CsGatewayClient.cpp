@@ -66,6 +66,9 @@ void CsGatewayClient::subscribe(const QString& channelId, const std::optional<QS
         m_subscriptionIndex.insert(channelId, m_subscriptions.size());
         m_subscriptions.append({channelId, lastMessageId});
     }
+    // The client has that message: a replay that starts with it repeats it.
+    if (lastMessageId)
+        noteDelivered(channelId, *lastMessageId);
     if (m_link->state() == GatewayConnectionState::connected)
         m_link->send(SubscribeCommand{channelId, lastMessageId});
 }
@@ -103,10 +106,24 @@ bool CsGatewayClient::rememberMessage(const MessageCreateEvent& event)
     const auto it = m_subscriptionIndex.constFind(*channelId);
     if (it == m_subscriptionIndex.constEnd())
         return true;
+    if (m_recentIds.value(*channelId).ids.contains(*messageId))
+        return false;
+    noteDelivered(*channelId, *messageId);
     std::optional<QString>& remembered = m_subscriptions[*it].second;
     if (!remembered || *messageId > *remembered)
         remembered = *messageId;
     return true;
+}
+
+void CsGatewayClient::noteDelivered(const QString& channelId, const QString& messageId)
+{
+    RecentIds& recent = m_recentIds[channelId];
+    if (recent.ids.contains(messageId))
+        return;
+    recent.ids.insert(messageId);
+    recent.order.enqueue(messageId);
+    if (recent.order.size() > recentIdsPerChannel)
+        recent.ids.remove(recent.order.dequeue());
 }
 
 bool CsGatewayClient::applySessionEvent(const GatewayEvent& event)

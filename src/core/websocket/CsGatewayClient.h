@@ -9,6 +9,8 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QQueue>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -19,12 +21,17 @@ namespace ch {
 // The realtime session with one community server: identifies or resumes, keeps the heartbeat,
 // reconnects with back-off, remembers the subscribed channels with the last message id seen in
 // each and subscribes them again after every READY and RESUMED, so the server replays what a
-// channel missed. Every frame becomes a GatewayEvent on `events()`. Made by
-// csGatewayClientsProvider; features only listen and send.
+// channel missed. Every frame becomes a GatewayEvent on `events()`, except a message a
+// subscribed channel has delivered already (a replay that starts at the last id instead of after
+// it, or a live message sent again by the next session's replay): listeners hear each message of
+// a subscribed channel once. Made by csGatewayClientsProvider; features only listen and send.
 class CsGatewayClient final : public QObject, public GatewayLinkAccess {
     Q_OBJECT
 
 public:
+    // How many of the latest message ids each subscribed channel remembers to drop repeats.
+    static constexpr int recentIdsPerChannel = 500;
+
     // Builds the client disconnected; opens nothing. `clock` defaults to Clock::instance().
     CsGatewayClient(QString url, TokenProvider tokenProvider, InvalidSessionHandler onInvalidSession,
                     Clock* clock = nullptr, QObject* parent = nullptr);
@@ -52,12 +59,21 @@ public:
 
 private:
     bool applySessionEvent(const GatewayEvent& event);
+    // False for a message the channel delivered already.
     bool rememberMessage(const MessageCreateEvent& event);
+    void noteDelivered(const QString& channelId, const QString& messageId);
     void resubscribeAll();
+
+    // The latest ids a subscribed channel delivered, oldest first, with a set to look them up.
+    struct RecentIds {
+        QSet<QString> ids;
+        QQueue<QString> order;
+    };
 
     InvalidSessionHandler m_onInvalidSession;
     QList<QPair<QString, std::optional<QString>>> m_subscriptions;
     QHash<QString, qsizetype> m_subscriptionIndex;
+    QHash<QString, RecentIds> m_recentIds;
     std::unique_ptr<EventStream<VoiceStateUpdateEvent>> m_voiceStates;
 };
 

@@ -180,6 +180,8 @@ QCoro::Task<void> ConversationNotifier::load()
         next.partnerReadAt = page.partnerLastReadMessageId ? page.partnerReadAt : std::nullopt;
         setState(std::move(next));
         seedReactions(merged);
+        // A send a crash interrupted after the service had stored it is listed once, not failed.
+        adoptStoredCopies(page.messages);
         if (!page.messages.isEmpty())
             markContinuous(page.messages.last());
         int unread = ref_.read(conversationUnreadProvider(key_));
@@ -233,7 +235,7 @@ QCoro::Task<void> ConversationNotifier::restoreUnsent()
             continue;
         outgoing.append(OutgoingMessage{row.localId, row.content, row.attachmentIds, row.gamble, row.replyToId,
                                         OutgoingMessage::Status::Failed,
-                                        tr("Could not send the message — please try again")});
+                                        tr("Could not send the message — please try again"), row.createdAtMs});
     }
     if (outgoing != state().outgoing)
         setState(state().copyWith({.outgoing = std::move(outgoing)}));
@@ -314,6 +316,7 @@ QCoro::Task<void> ConversationNotifier::fillGap()
     const QList<Message> merged = reducers::mergeFetched(current, fetched);
     setState(state().copyWith({.messages = merged, .hasMore = joined ? state().hasMore : true}));
     seedReactions(fetched);
+    adoptStoredCopies(fetched);
     if (!fetched.isEmpty())
         markContinuous(fetched.last());
     acknowledgeNewest();
@@ -474,8 +477,14 @@ void ConversationNotifier::onMessageCreated(const Message& message, const std::o
     setState(std::move(next));
     // The echo of one of the user's sends, known by the mark it went out with (never by its
     // text, which the service may have changed): it is no longer on its way.
-    if (nonce && me && message.authorId() == *me)
+    const bool mine = me && message.authorId() == *me;
+    if (mine && nonce && !nonce->isEmpty()) {
+        claimedIds_.insert(message.messageId());
         removeOutgoing(*nonce);
+    } else if (mine) {
+        // Another device's message, or the copy of a send that failed when its answer was lost.
+        adoptStoredCopies({message});
+    }
     cacheStore(message);
     // While a gap is being closed, a live message says nothing about what came before it.
     if (!gapPending_ && !gapRunning_ && !loading_)
@@ -568,27 +577,48 @@ QCoro::Task<void> ConversationNotifier::sendMessage(QString text, QStringList at
     if (state().replyingToMessage)
         replyToId = state().replyingToMessage->messageId();
     const QString localId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const qint64 createdMs = Clock::instance().nowMs();
     QList<OutgoingMessage> outgoing = state().outgoing;
-    outgoing.append(OutgoingMessage{localId, text, attachmentIds, gamble, replyToId, OutgoingMessage::Status::Sending, {}});
+    outgoing.append(OutgoingMessage{localId, text, attachmentIds, gamble, replyToId, OutgoingMessage::Status::Sending, {},
+                                    createdMs});
     setState(state().copyWith({.outgoing = std::move(outgoing), .clearReplying = true}));
     // Kept in the cache database first (its statements run in the order issued), so that a
     // crash from here on leaves the text for a retry.
-    startGuarded(pendingSave(cache(), PendingSend{localId, transport_->conversationId(), Clock::instance().nowMs(), text,
-                                                  attachmentIds, gamble, replyToId}));
+    startGuarded(pendingSave(cache(), PendingSend{localId, transport_->conversationId(), createdMs, text, attachmentIds,
+                                                  gamble, replyToId}));
     co_await deliver(localId, std::move(onRolls), true);
 }
 
 QCoro::Task<void> ConversationNotifier::retrySend(QString localId)
 {
-    bool failed = false;
-    for (const OutgoingMessage& o : state().outgoing)
-        failed = failed || (o.localId == localId && o.status == OutgoingMessage::Status::Failed);
-    if (!failed)
+    const auto listed = [&](bool failedOnly) {
+        return std::any_of(state().outgoing.begin(), state().outgoing.end(), [&](const OutgoingMessage& o) {
+            return o.localId == localId && (!failedOnly || o.status == OutgoingMessage::Status::Failed);
+        });
+    };
+    if (!listed(true))
         co_return;
+    const AliveToken token = aliveToken();
+    const std::shared_ptr<ConversationTransport> transport = transport_;
     setOutgoing(localId, [](OutgoingMessage& o) {
         o.status = OutgoingMessage::Status::Sending;
         o.error.clear();
     });
+    // An earlier try may have been stored with its answer lost: then the newest page holds its
+    // copy, and sending again would post the message twice. Without the page it is sent.
+    try {
+        const MessagePage page = co_await transport->loadMessages(std::nullopt);
+        if (!token)
+            co_return;
+        if (adoptStoredCopies(page.messages, localId))
+            co_return;
+    } catch (...) {
+        if (!token)
+            co_return;
+        logConversationFailure(tag, "retrySend", std::current_exception(), false);
+    }
+    if (!listed(false))
+        co_return;  // discarded meanwhile
     // Over REST: a retry must get an answer, and a gateway send may already have been lost.
     co_await deliver(localId, {}, false);
 }
@@ -641,6 +671,7 @@ QCoro::Task<void> ConversationNotifier::deliver(QString localId, RollsCallback o
             }
             co_return;
         }
+        claimedIds_.insert(sent->messageId());
         removeOutgoing(localId);
         setState(state().copyWith({.messages = reducers::insertMessage(state().messages, *sent)}));
         startGuarded(cacheInsert(repo, MessageCacheRepository::messageToCached(*sent)));
@@ -661,7 +692,32 @@ QCoro::Task<void> ConversationNotifier::deliver(QString localId, RollsCallback o
             o.status = OutgoingMessage::Status::Failed;
             o.error = text;
         });
+        // Its echo may have come before the answer was lost.
+        adoptStoredCopies(state().messages, localId);
     }
+}
+
+bool ConversationNotifier::adoptStoredCopies(const QList<Message>& candidates, const std::optional<QString>& localId)
+{
+    const std::optional<QString> me = myId();
+    if (!me)
+        return false;
+    bool adopted = false;
+    for (const OutgoingMessage& send : QList<OutgoingMessage>(state().outgoing)) {
+        if (localId ? send.localId != *localId : send.status != OutgoingMessage::Status::Failed)
+            continue;
+        const std::optional<Message> copy = reducers::storedCopyOf(candidates, send, *me, claimedIds_);
+        if (!copy)
+            continue;
+        claimedIds_.insert(copy->messageId());
+        removeOutgoing(send.localId);
+        if (!state().findMessage(copy->messageId())) {
+            setState(state().copyWith({.messages = reducers::insertMessage(state().messages, *copy)}));
+            cacheStore(*copy);
+        }
+        adopted = true;
+    }
+    return adopted;
 }
 
 void ConversationNotifier::setOutgoing(const QString& localId, const std::function<void(OutgoingMessage&)>& change)

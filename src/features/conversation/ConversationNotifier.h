@@ -32,6 +32,9 @@ class MessageCacheRepository;
 // arrived without a break are fetched from REST, page by page back to it, and merged in; the
 // composer's targets and the pages already loaded stay. Sends wait in the cache database until
 // the service has them, so that after a crash or restart they come back as failed, for a retry.
+// A send the service stored whose answer was lost is known by its copy (the user's message with
+// its text, reply target and attachments, from its time on) in its echo, in the newest page a
+// retry fetches first, or in the page a restart loads, and is listed once and never sent again.
 class ConversationNotifier final : public Notifier<ConversationState> {
     Q_OBJECT
 public:
@@ -115,6 +118,10 @@ private:
     bool seenByReader() const;
     void cacheStore(const Message& message);
     void cacheRemove(const QString& messageId);
+    // Failed sends (or only the send `localId`, whatever its status) whose copy the service has
+    // after all, in `candidates`, are taken as delivered: the copy is listed and the entry goes.
+    // True when one was.
+    bool adoptStoredCopies(const QList<Message>& candidates, const std::optional<QString>& localId = std::nullopt);
     void setOutgoing(const QString& localId, const std::function<void(OutgoingMessage&)>& change);
     // Removes it from the state and from the cache database.
     void removeOutgoing(const QString& localId);
@@ -128,6 +135,7 @@ private:
     Subscription events_;
     QHash<QString, QPointer<ClockTimer>> typingTimers_;
     QSet<QString> cachedIds_;  // messages the last load showed from the cache
+    QSet<QString> claimedIds_;  // messages known as the copy of one of the user's sends
     int unreadAtOpen_ = 0;
     // The newest message up to which the list is known to have no gap; none before a page came.
     std::optional<Message> continuousUntil_;

@@ -1,5 +1,7 @@
 #include "features/conversation/ConversationReducers.h"
 
+#include "features/conversation/TransportSupport.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -247,6 +249,25 @@ QList<Message> mergeFetched(const QList<Message>& current, const QList<Message>&
     }
     sortByOrder(out);
     return out;
+}
+
+std::optional<Message> storedCopyOf(const QList<Message>& messages, const OutgoingMessage& send, const QString& authorId,
+                                    const QSet<QString>& claimed)
+{
+    const QString text = trimmedContent(send.text);
+    const QSet<QString> attachments(send.attachmentIds.begin(), send.attachmentIds.end());
+    const std::int64_t earliest = (send.createdMs - storedCopySlackMs) * 1000;
+    for (const Message& m : messages) {
+        if (m.authorId() != authorId || claimed.contains(m.messageId()) || m.content() != text
+            || m.replyToId() != send.replyToId || instantMicros(m.createdAt()) < earliest)
+            continue;
+        QSet<QString> stored;
+        for (const MessageAttachment& a : m.attachments())
+            stored.insert(a.attachmentId());
+        if (stored == attachments)
+            return m;
+    }
+    return std::nullopt;
 }
 
 std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread)

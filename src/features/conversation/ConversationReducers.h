@@ -68,6 +68,19 @@ QList<Message> mergeNewestPage(const QList<Message>& current, const QList<Messag
 // dropped (older pages already loaded stay).
 QList<Message> mergeFetched(const QList<Message>& current, const QList<Message>& fetched);
 
+// How much earlier than the send a stored copy may be dated: the service's clock stamps it, and
+// the two clocks differ a little.
+inline constexpr qint64 storedCopySlackMs = 15000;
+
+// The service's copy of a send whose answer never came (the connection broke, or the client
+// crashed, after the service had stored it), or none: the first message by `authorId`, not in
+// `claimed` (messages already known as the copy of another send), with the send's trimmed text,
+// reply target and attachments, dated no earlier than storedCopySlackMs before the send. The
+// service's message create carries no mark of the sender's own, so that is all a copy can be
+// known by; a copy whose text the service rewrote is not found.
+std::optional<Message> storedCopyOf(const QList<Message>& messages, const OutgoingMessage& send, const QString& authorId,
+                                    const QSet<QString>& claimed);
+
 // Where the NEW divider goes for `unread` unread messages: the message at clamp(length − unread,
 // 0, length − 1), every message counted, own ones included. Without a count or messages, none.
 std::optional<QString> unreadDividerId(const QList<Message>& messages, int unread);

@@ -37,6 +37,7 @@ struct OutgoingMessage {
     std::optional<QString> replyToId;
     Status status = Status::Sending;
     QString error;  // the user text of the failure
+    qint64 createdMs = 0;  // when the user sent it, on the client's clock
 
     bool operator==(const OutgoingMessage&) const = default;
 };

@@ -1,9 +1,11 @@
 #include "features/voice/VoiceProviders.h"
 
+#include "core/auth/UserSession.h"
 #include "core/media/MediaEngineProvider.h"
 #include "core/servers/ServerState.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/channels/ChannelNotifier.h"
+#include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceSessionWiring.h"
 #include "models/Channel.h"
 
@@ -12,6 +14,13 @@ namespace detail {
 
 std::unique_ptr<VoiceNotifier> buildVoiceNotifier(Ref& ref)
 {
+    // Server voice ends with the user's session (its room is disconnected), and the rosters of the
+    // previous user's servers are forgotten.
+    ref.read(userSessionRegistryProvider)
+        ->registerPerUserProvider(45, QStringLiteral("voice"), [](ProviderContainer& c) {
+            c.invalidate(voiceNotifierProvider);
+            c.invalidate(voicePresenceProvider);
+        });
     auto notifier = std::make_unique<VoiceNotifier>(ref.read(mediaEngineProvider));
     new VoiceSessionWiring(ref, *notifier); // a child of the notifier
     return notifier;

@@ -260,6 +260,48 @@ private slots:
         QVERIFY(platform->calls.isEmpty());
     }
 
+    // A server message that mentions the user is put on the bus twice in one step, by the channel
+    // list and by the mentions inbox, in either order: it notifies once, as the mention. Other
+    // messages and mentions are not taken for it.
+    void aServerMessageNotifiesOnce_data()
+    {
+        QTest::addColumn<QStringList>("events");  // "message:<channel>:<body>" or "mention:<channel>:<body>", in order
+        QTest::addColumn<QStringList>("os");
+        QTest::newRow("the message, then its mention")
+            << QStringList{"message:c1:hey @demo", "mention:c1:hey @demo"} << QStringList{"Kra|hey @demo|ch:c1"};
+        QTest::newRow("the mention, then its message")
+            << QStringList{"mention:c1:hey @demo", "message:c1:hey @demo"} << QStringList{"Kra|hey @demo|ch:c1"};
+        QTest::newRow("another message of the channel")
+            << QStringList{"message:c1:later", "mention:c1:hey @demo"}
+            << QStringList{"Kra|hey @demo|ch:c1", "Message|later|ch:c1"};
+        QTest::newRow("the same text in another channel")
+            << QStringList{"mention:c2:hey", "message:c1:hey"} << QStringList{"Kra|hey|ch:c2", "Message|hey|ch:c1"};
+        QTest::newRow("two messages, one mention")
+            << QStringList{"message:c1:hey", "message:c1:hey", "mention:c1:hey"}
+            << QStringList{"Kra|hey|ch:c1", "Message|hey|ch:c1"};
+    }
+
+    void aServerMessageNotifiesOnce()
+    {
+        QFETCH(QStringList, events);
+        QFETCH(QStringList, os);
+        setForeground(false);
+        for (const QString& e : events) {
+            const QStringList parts = e.split(QLatin1Char(':'));
+            if (parts[0] == QLatin1String("mention"))
+                AppEventBus::instance().add(MentionNotification{parts[1], "Kra", parts[2]});
+            else
+                AppEventBus::instance().add(NewMessageNotification{parts[1], std::nullopt, parts[2], false});
+        }
+        drainMicrotasks();
+        QTest::qWait(0);
+        QStringList shown;
+        for (const PlatformNotification& n : platform->shown)
+            shown.append(n.title + QLatin1Char('|') + n.body + QLatin1Char('|') + n.payload.value_or(QString()));
+        QCOMPARE(shown, os);
+        QCOMPARE(sounds().size(), os.size());
+    }
+
     void incomingCallInTheBackground_data()
     {
         QTest::addColumn<QString>("locale");

@@ -193,12 +193,14 @@ private slots:
 
     void aNewSessionReplaysWhatTheChannelMissed()
     {
+        // Ids of this case only, newer than every message earlier cases left in the channel's log.
+        const QStringList mine{orderedId(900001), orderedId(900002), orderedId(900003)};
         auto client = makeClient();
         Recorder recorder(*client);
         QVERIFY(connectReady(*client, recorder));
         client->subscribe(channelId, std::nullopt);
         QVERIFY(subscribedOnService(*client, channelId));
-        publishMessage(*fixture, serverId, channelId, orderedId(1));
+        publishMessage(*fixture, serverId, channelId, mine[0]);
         QTRY_COMPARE(recorder.messageIds().size(), 1);
 
         // The server forgets the session: the client identifies afresh, and its subscription with
@@ -206,25 +208,57 @@ private slots:
         QCOMPARE(control().invalidateGatewaySessions(devservice::GatewayTarget::server(serverId), false), 1);
         QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
         QTRY_COMPARE(invalidSessionCalls, 1);
-        publishMessage(*fixture, serverId, channelId, orderedId(2));
-        publishMessage(*fixture, serverId, channelId, orderedId(3));
+        publishMessage(*fixture, serverId, channelId, mine[1]);
+        publishMessage(*fixture, serverId, channelId, mine[2]);
         QVERIFY(reconnect(recorder));
-        // The channel's log also holds the earlier cases' messages, whose ids sort after these.
-        const QStringList mine{orderedId(1), orderedId(2), orderedId(3)};
-        const auto ofThisCase = [&] {
-            QStringList ids = recorder.messageIds();
-            ids.removeIf([&](const QString& id) { return !mine.contains(id); });
-            // After earlier cases the replay can repeat the newest message seen; the conversation
-            // keeps one row per id, so the order is what counts here.
-            ids.removeDuplicates();
-            return ids;
-        };
-        QTRY_COMPARE(ofThisCase(), mine);
+        QTRY_COMPARE(recorder.messageIds(), mine);
         QCOMPARE(frames->ops().count(QStringLiteral("IDENTIFY")), 2);
         QCOMPARE(frames->ops().count(QStringLiteral("RESUME")), 0);
         QTRY_COMPARE(frames->withOp(QStringLiteral("SUBSCRIBE")).last(),
                      QStringLiteral("{\"op\":\"SUBSCRIBE\",\"d\":{\"channel_id\":\"%1\",\"last_message_id\":\"%2\"}}")
-                         .arg(channelId, orderedId(1)));
+                         .arg(channelId, mine[0]));
+        QTest::qWait(50);  // a late repeat would show now
+        QCOMPARE(recorder.messageIds(), mine);
+    }
+
+    // A server may send a message the client has already: a replay that starts at the last id it
+    // was given instead of after it, or a live message sent again by a new session's replay.
+    // Listeners hear each message of a subscribed channel once; older messages it never had,
+    // replayed after newer ones, still reach them.
+    void aMessageTheChannelDeliveredAlreadyIsNotRepeated()
+    {
+        auto client = makeClient();
+        Recorder recorder(*client);
+        QVERIFY(connectReady(*client, recorder));
+        client->subscribe(channelId, orderedId(800001));
+        QVERIFY(subscribedOnService(*client, channelId));
+        const auto push = [&](const QString& messageId) {
+            control().pushFrame(QStringLiteral("{\"t\":\"MESSAGE_CREATE\",\"d\":{\"channel_id\":\"%1\",\"message_id\":\"%2\"}}")
+                                    .arg(channelId, messageId),
+                                devservice::GatewayTarget::server(serverId));
+        };
+        push(orderedId(800001));  // the last id the subscription named
+        push(orderedId(800003));
+        push(orderedId(800003));
+        push(orderedId(800002));  // older, but never delivered
+        QTRY_COMPARE(recorder.messageIds(), QStringList({orderedId(800003), orderedId(800002)}));
+
+        // Across a session that was not resumed, too.
+        control().invalidateGatewaySessions(devservice::GatewayTarget::server(serverId), false);
+        QTRY_COMPARE(client->state(), GatewayConnectionState::reconnecting);
+        QVERIFY(reconnect(recorder));
+        QVERIFY(subscribedOnService(*client, channelId));
+        push(orderedId(800002));
+        push(orderedId(800003));
+        push(orderedId(800004));
+        QTRY_COMPARE(recorder.messageIds().size(), 3);
+        QTest::qWait(50);
+        QCOMPARE(recorder.messageIds(), QStringList({orderedId(800003), orderedId(800002), orderedId(800004)}));
+        // A channel the client never subscribed is passed on as it comes.
+        const QString frame = QStringLiteral("{\"t\":\"MESSAGE_CREATE\",\"d\":{\"channel_id\":\"elsewhere\",\"message_id\":\"x\"}}");
+        control().pushFrame(frame, devservice::GatewayTarget::server(serverId));
+        control().pushFrame(frame, devservice::GatewayTarget::server(serverId));
+        QTRY_COMPARE(recorder.messageIds().size(), 5);
     }
 
     void heartbeatInterval_data()
@@ -398,10 +432,11 @@ private slots:
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("messageId");
         QTest::addColumn<QString>("remembered");
-        QTest::newRow("older id keeps the remembered one") << QStringLiteral("sub") << QStringLiteral("a") << QStringLiteral("b");
-        QTest::newRow("newer id replaces it") << QStringLiteral("sub") << QStringLiteral("c") << QStringLiteral("c");
-        QTest::newRow("same id") << QStringLiteral("sub") << QStringLiteral("b") << QStringLiteral("b");
-        QTest::newRow("channel not subscribed") << QStringLiteral("other") << QStringLiteral("z") << QStringLiteral("b");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("older id keeps the remembered one") << QStringLiteral("sub") << QStringLiteral("a") << QStringLiteral("b") << true;
+        QTest::newRow("newer id replaces it") << QStringLiteral("sub") << QStringLiteral("c") << QStringLiteral("c") << true;
+        QTest::newRow("same id: a repeat, not passed on") << QStringLiteral("sub") << QStringLiteral("b") << QStringLiteral("b") << false;
+        QTest::newRow("channel not subscribed") << QStringLiteral("other") << QStringLiteral("z") << QStringLiteral("b") << true;
     }
 
     void lastMessageIdMovesOnlyForward()
@@ -409,6 +444,7 @@ private slots:
         QFETCH(QString, channel);
         QFETCH(QString, messageId);
         QFETCH(QString, remembered);
+        QFETCH(bool, delivered);
         auto client = makeClient();
         Recorder recorder(*client);
         QVERIFY(connectReady(*client, recorder));
@@ -416,7 +452,11 @@ private slots:
         control().pushFrame(QStringLiteral("{\"t\":\"MESSAGE_CREATE\",\"d\":{\"channel_id\":\"%1\",\"message_id\":\"%2\"}}")
                                 .arg(channel, messageId),
                             devservice::GatewayTarget::server(serverId));
-        QTRY_COMPARE(recorder.count<MessageCreateEvent>(), 1);
+        // A frame behind it tells when it has been handled.
+        control().pushFrame(QStringLiteral("{\"t\":\"TYPING_START\",\"d\":{\"channel_id\":\"sub\",\"user_id\":\"u\"}}"),
+                            devservice::GatewayTarget::server(serverId));
+        QTRY_COMPARE(recorder.count<TypingStartEvent>(), 1);
+        QCOMPARE(recorder.count<MessageCreateEvent>(), delivered ? 1 : 0);
         QCOMPARE(client->subscriptions(), (QList<QPair<QString, std::optional<QString>>>{{QStringLiteral("sub"), remembered}}));
     }
 

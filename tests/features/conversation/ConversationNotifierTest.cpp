@@ -406,6 +406,66 @@ private slots:
         QCOMPARE(demo->state(ref).messages.last().content(), QStringLiteral("spaced out (as stored)"));
     }
 
+    // The service stores a send and the connection breaks before its answer: the message is
+    // listed once and the service holds it once, whether its echo comes, a retry finds it in the
+    // newest page first, or the restarted client finds it there.
+    void aStoredSendWhoseAnswerWasLostIsNotDoubled_data()
+    {
+        QTest::addColumn<QString>("then");
+        QTest::newRow("its echo comes") << QStringLiteral("echo");
+        QTest::newRow("retried") << QStringLiteral("retry");
+        QTest::newRow("the client restarted") << QStringLiteral("restart");
+    }
+
+    void aStoredSendWhoseAnswerWasLostIsNotDoubled()
+    {
+        QFETCH(QString, then);
+        QTemporaryDir kept;
+        const QString cacheFile = kept.filePath(QStringLiteral("cache.sqlite"));
+        const auto restart = [&] {
+            demo.reset();
+            demo = std::make_unique<Client>(*fixture, QStringLiteral("demo"), serverId, cacheFile);
+            return demo->connect(channelId, dmChannelId);
+        };
+        // Without an echo: a channel the gateway was never subscribed to.
+        const QString channel = then == QLatin1String("echo") ? channelId : newChannel();
+        const ConversationRef ref = CsChannelRef{channel, serverId};
+        QVERIFY(restart());
+        demo->open(ref);
+        QVERIFY(settled(*demo, ref));
+        devservice::Fault lostAnswer{"POST", QStringLiteral("/api/v1/channels/*/messages"), {}, 1, 0, true, std::nullopt};
+        lostAnswer.dropAfterHandling = true;
+        fixture->control().injectFault(lostAnswer);
+        QVERIFY(runToEnd(demo->open(ref).sendMessage(QStringLiteral("said once"), {}, {})).ok());
+        auto& stored = fixture->world().part<devservice::MessageData>();
+        QCOMPARE(stored.messages(channel).size(), 1);
+        if (then == QLatin1String("echo")) {
+            QTRY_VERIFY(demo->state(ref).outgoing.isEmpty());
+        } else {
+            QCOMPARE(demo->state(ref).outgoing.size(), 1);
+            const OutgoingMessage failed = demo->state(ref).outgoing.first();
+            QCOMPARE(failed.status, OutgoingMessage::Status::Failed);
+            if (then == QLatin1String("retry")) {
+                QVERIFY(runToEnd(demo->open(ref).retrySend(failed.localId)).ok());
+            } else {
+                QVERIFY(restart());
+                demo->open(ref);
+                QVERIFY(settled(*demo, ref));
+                QTest::qWait(200);
+            }
+        }
+        QVERIFY(demo->state(ref).outgoing.isEmpty());
+        QCOMPARE(contentsOf(demo->state(ref).messages), QStringList{"said once"});
+        QCOMPARE(stored.messages(channel).size(), 1);
+        // Nothing comes back as failed later either.
+        QVERIFY(restart());
+        demo->open(ref);
+        QVERIFY(settled(*demo, ref));
+        QTest::qWait(200);
+        QVERIFY(demo->state(ref).outgoing.isEmpty());
+        QCOMPARE(contentsOf(demo->state(ref).messages), QStringList{"said once"});
+    }
+
     // A send the service refuses stays as failed, in the cache database too: after a restart of
     // the client it is there again, failed, and a retry delivers it once.
     void failedSendsOutliveARestart()

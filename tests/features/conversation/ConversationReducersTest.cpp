@@ -306,6 +306,47 @@ private slots:
         const std::optional<QString> id = unreadDividerId(list, unread);
         QCOMPARE(id.value_or(QString()), expected);
     }
+    // The copy of a send whose answer was lost: the user's own message with its trimmed text,
+    // reply target and attachments, not dated before the send (less the clocks' slack), and not
+    // already the copy of another send.
+    void storedCopyOfASend_data()
+    {
+        QTest::addColumn<QString>("change");  // what differs in the stored message
+        QTest::addColumn<bool>("found");
+        QTest::newRow("the same, spaces trimmed by the service") << "" << true;
+        QTest::newRow("another author") << "author" << false;
+        QTest::newRow("another text") << "text" << false;
+        QTest::newRow("another reply target") << "reply" << false;
+        QTest::newRow("no attachment") << "attachments" << false;
+        QTest::newRow("claimed by another send") << "claimed" << false;
+        QTest::newRow("dated within the slack before the send") << "slightlyEarlier" << true;
+        QTest::newRow("dated well before the send") << "earlier" << false;
+    }
+
+    void storedCopyOfASend()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, found);
+        const qint64 sentSecond = 1000;
+        OutgoingMessage send{QStringLiteral("l1"), QStringLiteral("  hello  "), {QStringLiteral("a1")}, false,
+                             QStringLiteral("r1"), OutgoingMessage::Status::Failed, {}, sentSecond * 1000};
+        qint64 second = sentSecond + 1;
+        if (change == QLatin1String("slightlyEarlier"))
+            second = sentSecond - storedCopySlackMs / 1000 + 1;
+        if (change == QLatin1String("earlier"))
+            second = sentSecond - storedCopySlackMs / 1000 - 1;
+        Message stored = msg(QStringLiteral("m1"), second, change == QLatin1String("text") ? QStringLiteral("hi") : QStringLiteral("hello"));
+        stored = stored.copyWith({.replyToId = change == QLatin1String("reply") ? QStringLiteral("r2") : QStringLiteral("r1")});
+        if (change != QLatin1String("attachments"))
+            stored = stored.copyWith({.attachments = QList<MessageAttachment>{attachment(QStringLiteral("a1"))}});
+        const QList<Message> list{msg(QStringLiteral("m0"), second - 1, QStringLiteral("older")), stored};
+        const QString author = change == QLatin1String("author") ? QStringLiteral("u2") : QStringLiteral("u1");
+        const QSet<QString> claimed = change == QLatin1String("claimed") ? QSet<QString>{QStringLiteral("m1")} : QSet<QString>{};
+        const std::optional<Message> copy = storedCopyOf(list, send, author, claimed);
+        QCOMPARE(copy.has_value(), found);
+        if (found)
+            QCOMPARE(copy->messageId(), QStringLiteral("m1"));
+    }
 };
 
 QTEST_GUILESS_MAIN(ConversationReducersTest)

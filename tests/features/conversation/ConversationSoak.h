@@ -28,6 +28,7 @@ struct SoakCount {
     int lost = 0;       // in the history, not listed
     int doubled = 0;    // listed more than once
     int reordered = 0;  // neighbours in the wrong order
+    QList<int> lostAt;  // the places in the history of the lost ones
     bool clean() const { return lost == 0 && doubled == 0 && reordered == 0; }
 };
 
@@ -37,7 +38,8 @@ struct SoakFigures {
     qint64 elapsedMs = 0;
     SoakCount state;
     SoakCount cache;
-    bool clean() const { return sent > 0 && state.clean() && cache.clean(); }
+    int heardAgain = 0;  // messages of the channel the reader's gateway client passed on more than once
+    bool clean() const { return sent > 0 && state.clean() && cache.clean() && heardAgain == 0; }
 };
 
 inline SoakCount compareWithHistory(const QStringList& history, const QStringList& listed)
@@ -62,8 +64,12 @@ inline SoakCount compareWithHistory(const QStringList& history, const QStringLis
             ++count.reordered;
         previous = std::max(previous, at);
     }
-    for (const QString& id : history)
-        count.lost += seen.contains(id) ? 0 : 1;
+    for (int i = 0; i < history.size(); ++i) {
+        if (!seen.contains(history[i])) {
+            ++count.lost;
+            count.lostAt.append(i);
+        }
+    }
     return count;
 }
 
@@ -93,6 +99,13 @@ inline SoakFigures runConversationSoak(DevServiceFixture& fixture, const QString
     Client reader(fixture, QStringLiteral("chough"), serverId);
     if (!subscribeLikeTheApp(reader, serverId))
         return figures;
+    // What the reader's listeners hear: each message once, whatever the server replays.
+    QHash<QString, int> heard;
+    const Subscription hearing = reader.container->read(activeCsGatewayClientProvider)->events().listen([&](const GatewayEvent& e) {
+        if (const auto* created = std::get_if<MessageCreateEvent>(&e);
+            created && created->data.value(QLatin1String("channel_id")).toString() == channelId)
+            ++heard[created->data.value(QLatin1String("message_id")).toString()];
+    });
     reader.onScreen(ref);
     reader.open(ref);
     ConversationNotifier& sender = writer.open(ref);
@@ -130,10 +143,21 @@ inline SoakFigures runConversationSoak(DevServiceFixture& fixture, const QString
     QStringList history;
     for (const devservice::StoredMessage& m : fixture.world().part<devservice::MessageData>().messages(channelId))
         history.append(m.messageId);
-    // Compared whatever the wait ends with: a timeout shows as lost messages.
-    (void)QTest::qWaitFor([&] { return compareWithHistory(history, idsOf(reader.state(ref).messages)).lost == 0; }, 60000);
+    // Compared whatever the wait ends with: a timeout shows as lost messages. Only what is
+    // listed after the oldest loaded message counts at first: the list keeps a window of the
+    // newest while the reader follows them, and scrolling up pages the rest in.
+    const auto missedInWindow = [&] {
+        const QList<Message>& listed = reader.state(ref).messages;
+        const qsizetype from = listed.isEmpty() ? 0 : std::max<qsizetype>(0, history.indexOf(listed.first().messageId()));
+        return compareWithHistory(history.mid(from), idsOf(listed)).lost;
+    };
+    (void)QTest::qWaitFor([&] { return missedInWindow() == 0; }, 60000);
     QTest::qWait(500);  // late replays and gap pages would show now
     figures.elapsedMs = clock.elapsed();
+    // The reader scrolls up to the start of the channel.
+    ConversationNotifier& reading = reader.container->read(conversationProvider(ref).notifier());
+    for (int page = 0; page < options.messages / ConversationTransport::pageSize + 2 && reader.state(ref).hasMore; ++page)
+        (void)runToEnd(reading.loadOlderMessages());
     figures.state = compareWithHistory(history, idsOf(reader.state(ref).messages));
 
     const auto rows = runToEnd(reader.container->read(appDatabaseProvider)->latestMessages(channelId, 10 * options.messages));
@@ -143,24 +167,30 @@ inline SoakFigures runConversationSoak(DevServiceFixture& fixture, const QString
             cached.append(row.id());
     }
     figures.cache = compareWithHistory(history, cached);
+    for (const int times : std::as_const(heard))
+        figures.heardAgain += times - 1;
     return figures;
 }
 
 inline QString describe(const SoakFigures& f)
 {
     const auto part = [](const char* name, const SoakCount& c) {
+        QString lost = QString::number(c.lost);
+        if (!c.lostAt.isEmpty())
+            lost += QStringLiteral(" (history places %1 to %2)").arg(c.lostAt.first()).arg(c.lostAt.last());
         return QStringLiteral("%1: %2 listed, %3 lost, %4 doubled, %5 out of order")
             .arg(QLatin1String(name))
             .arg(c.listed)
-            .arg(c.lost)
+            .arg(lost)
             .arg(c.doubled)
             .arg(c.reordered);
     };
-    return QStringLiteral("%1 messages, %2 faults, %3 ms; %4; %5")
+    return QStringLiteral("%1 messages, %2 faults, %3 ms; %4; %5; %6 heard again by the gateway client")
         .arg(f.sent)
         .arg(f.faults)
         .arg(f.elapsedMs)
-        .arg(part("state", f.state), part("cache", f.cache));
+        .arg(part("state", f.state), part("cache", f.cache))
+        .arg(f.heardAgain);
 }
 
 } // namespace ch::test

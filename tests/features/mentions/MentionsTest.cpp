@@ -4,10 +4,17 @@
 #include "support/SignedInClients.h"
 
 #include "core/notifications/AppEventBus.h"
+#include "core/notifications/FakeClipPlayer.h"
+#include "core/notifications/NotificationService.h"
+#include "core/notifications/PlatformNotifier.h"
+#include "core/notifications/RecordingPlatformNotifier.h"
+#include "core/notifications/SoundService.h"
+#include "core/services/AppLifecycle.h"
 #include "core/servers/ServerState.h"
 #include "devservice/Gateway.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
+#include "features/channels/ChannelNotifier.h"
 #include "features/mentions/MentionsNotifier.h"
 #include "features/mentions/MentionsScreenModel.h"
 #include "features/mentions/SelfHeldRolesNotifier.h"
@@ -324,6 +331,54 @@ private slots:
             QCOMPARE(state().globalUnread, 4);
             QCOMPARE(notified, 0);
         }
+    }
+
+    // A server message that mentions the user is heard by the channel list and by the inbox, each
+    // putting it on the bus: with the window in the background it raises one desktop notification,
+    // the mention's; a plain message of the channel still raises its own.
+    void aMentionInAServerMessageNotifiesOnce()
+    {
+        auto platform = std::make_shared<RecordingPlatformNotifier>();
+        auto lifecycle = std::make_shared<AppLifecycle>();
+        auto sounds = std::make_shared<PlayerLog>();
+        signedIn = std::make_unique<SignedInClients>();
+        service = &signedIn->service();
+        client = signedIn->signIn(
+            QStringLiteral("demo"),
+            {overrideWithValue(platformNotifierProvider, std::shared_ptr<PlatformNotifier>(platform)),
+             overrideWithValue(appLifecycleProvider, lifecycle),
+             overrideWith(soundServiceProvider, [sounds](Ref&) {
+                 return std::make_shared<SoundService>([sounds] { return std::make_unique<FakeClipPlayer>(sounds); });
+             })});
+        QVERIFY(client);
+        QVERIFY(SignedInClients::serversLoaded(*client, 5));
+        signedIn->keep(*client, csGatewayClientsProvider);
+        signedIn->keep(*client, mentionsProvider);
+        signedIn->keep(*client, channelProvider);
+        signedIn->keep(*client, notificationServiceProvider);
+        signedIn->select(*client, QStringLiteral("Corvid Commons"));
+        const QString commons = service->serverNamed("Corvid Commons").serverId;
+        QVERIFY(!finish(c().read(channelProvider.notifier()).loadChannels(commons)));
+        QTRY_COMPARE_WITH_TIMEOUT(state().globalUnread, 4, waitMs);
+        lifecycle->notify(Qt::ApplicationInactive);
+
+        const QString channel = service->channelOf("Corvid Commons", "general");
+        const QString now = QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs);
+        QJsonObject mentioning = message(channel, commons, userId("jackdaw"),
+                                         QJsonArray{QJsonObject{{"type", "user"}, {"id", demoId()}, {"name", "Demo"}}});
+        mentioning.insert("created_at", now);
+        push(commons, "MESSAGE_CREATE", mentioning);
+        QTRY_COMPARE_WITH_TIMEOUT(platform->shown.size(), 1, waitMs);
+        QTest::qWait(300);
+        QCOMPARE(platform->shown.size(), 1);
+        QCOMPARE(platform->shown.first().title, QStringLiteral("Jackdaw"));
+        QCOMPARE(platform->shown.first().payload, std::optional<QString>(QStringLiteral("ch:") + channel));
+
+        QJsonObject plain = message(channel, commons, userId("jackdaw"), QJsonArray{});
+        plain.insert("created_at", now);
+        push(commons, "MESSAGE_CREATE", plain);
+        QTRY_COMPARE_WITH_TIMEOUT(platform->shown.size(), 2, waitMs);
+        QCOMPARE(platform->shown.last().title, QStringLiteral("Message"));
     }
 
     void heldRolesFollowTheGateway()

@@ -261,28 +261,35 @@ private slots:
         QVERIFY(!demo->room().local());
     }
 
-    // The session reset at sign-out drops the voice notifier while the engine is still leaving the
-    // room: the room is freed only once that has finished (run under the address sanitizer).
+    // Signing out while in voice: the session reset drops the voice notifier while the engine is
+    // still leaving the room, and the room is freed only once that has finished; nothing of the
+    // session is left running, and the next sign-in joins again (run under the sanitizers, which
+    // fail on a use after free or a coroutine left suspended).
     void signingOutInVoiceKeepsTheRoomUntilItIsLeft()
     {
         QVERIFY(!finish(demo->voice().join(serverId, lounge)));
         FakeRoom* room = demo->engine->lastRoom;
-        room->disconnectDelay = std::chrono::milliseconds(150);
+        room->disconnectDelay = std::chrono::milliseconds(1000);
         bool freed = false;
         int completedWhenFreed = -1;
-        QObject::connect(room, &QObject::destroyed, [&] {
+        QObject scope;  // ends the connection with this case, however it ends
+        QObject::connect(room, &QObject::destroyed, &scope, [&] {
             freed = true;
             completedWhenFreed = demo->engine->disconnectsCompleted;
         });
-        demo->c().invalidate(voiceNotifierProvider); // what the sign-out's session reset does
-        QTest::qWait(50);
+        QVERIFY(!finish(demo->c().read(authNotifierProvider.notifier()).logout()));
+        QVERIFY(std::holds_alternative<AuthUnauthenticated>(demo->c().read(authNotifierProvider)));
         QVERIFY(!freed);
         QCOMPARE(demo->engine->disconnectsCompleted, 0);
+        QVERIFY(!demo->state().connected);  // a new notifier, not in voice
         QTRY_VERIFY_WITH_TIMEOUT(freed, waitMs);
         QCOMPARE(completedWhenFreed, 1);
         // The next session has a room of its own that works.
+        QVERIFY(demo->harness->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
+        demo->select(serverId);
         QVERIFY(!finish(demo->voice().join(serverId, lounge)));
         QVERIFY(demo->state().connected);
+        QVERIFY(demo->engine->lastRoom != room);
     }
 
     void theAwayDetectorKeepsAUserInVoiceOnline()
