@@ -227,15 +227,9 @@ int main(int argc, char** argv)
                           "    }\n"
                           "}\n",
                           QUrl());
-        std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"chat", QVariant::fromValue(&chat)}, {"model", QVariant::fromValue(&model)}})));
-        if (!list)
-            qFatal("%s", qPrintable(component.errorString()));
-        list->setParentItem(view.contentItem());
-        list->setSize(QSizeF(size));
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            qFatal("no window");
+        const std::unique_ptr<QQuickItem> list(chbench::placeItem(
+            component, {{"chat", QVariant::fromValue(&chat)}, {"model", QVariant::fromValue(&model)}}, view));
+        chbench::showView(view);
         return measure(view, measured, [&](int i) { model.add(rows[cached + i]); });
     };
     const auto runClient = [&] {

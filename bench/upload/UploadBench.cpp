@@ -5,6 +5,7 @@
 // when an upload fails.
 //   build/bench/upload/bench_upload [rounds]
 
+#include "../EventLoopWait.h"
 #include "../ServiceThread.h"
 #include "../SideBySide.h"
 
@@ -25,46 +26,6 @@
 using namespace ch;
 
 namespace {
-
-template <class Pred>
-bool waitFor(Pred pred, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-// Awaits `task` into `out` (left empty when it throws). Named coroutines: lambda coroutines with
-// by-value parameters are miscompiled by GCC 12.
-template <class T>
-QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& out)
-{
-    try {
-        out = co_await std::move(task);
-    } catch (const std::exception& e) {
-        std::printf("upload: %s\n", e.what());
-    }
-}
-
-QCoro::Task<bool> succeeded(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
-
-template <class T>
-std::optional<T> await(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    QCoro::Task<void> run = storeResult(std::move(task), out);
-    waitFor([&] { return run.isReady(); });
-    return out;
-}
 
 class TokenSession final : public AuthSession {
 public:
@@ -122,8 +83,8 @@ int main(int argc, char** argv)
     // One upload through the pipeline, from the file's path to the stored attachment.
     const auto pipeline = [&] {
         AttachmentUploadPipeline notifier(attachments, false, channelId, std::nullopt);
-        (void)await(succeeded(notifier.addFiles({path})));
-        waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
+        (void)chbench::await(notifier.addFiles({path}));
+        chbench::waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
         if (notifier.items().isEmpty() || (notifier.items().first().status() != PendingStatus::scanning
                                            && notifier.items().first().status() != PendingStatus::available))
             ++failed;
@@ -132,7 +93,7 @@ int main(int argc, char** argv)
     std::optional<InitUploadResult> slot;
     QByteArray bytes;
     const auto prepareBare = [&] {
-        slot = await(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size));
+        slot = chbench::await(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size));
         QFile f(path);
         bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
@@ -141,7 +102,7 @@ int main(int argc, char** argv)
             ++failed;
             return;
         }
-        if (!await(succeeded(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream")))))
+        if (!chbench::await(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream"))))
             ++failed;
         slot.reset();
     };
