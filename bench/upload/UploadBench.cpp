@@ -1,6 +1,9 @@
 // Uploading a 24 MiB file through the whole attachment pipeline (reading the file, asking for a
 // slot, the PUT) on loopback, against a bare PUT of the same bytes to a fresh slot, the local
 // service on a thread of its own so that its receiving does not weigh on the client's side.
+// The pipeline reads the file once, in pieces as the network takes them, and pays the slot and
+// confirmation round trips that the bare PUT does not; 15 rounds by default, as single rounds
+// spread widely on a busy machine.
 // Goal: the pipeline's rate at least 0.9 of the bare PUT's (medians); exits non-zero on a miss or
 // when an upload fails.
 //   build/bench/upload/bench_upload [rounds]
@@ -41,7 +44,7 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
 
     chbench::ServiceThread service;
     QString globalUrl, csUrl, channelId;
