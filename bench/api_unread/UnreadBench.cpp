@@ -3,6 +3,7 @@
 // time of a single fetch. Every answer is held back by a fixed delay, so the figure measures the
 // overlap of the requests rather than the speed of the loopback.
 
+#include "../EventLoopWait.h"
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "devservice/DevService.h"
@@ -96,12 +97,7 @@ int main(int argc, char** argv)
         data.setUnread(demo.userId, server.channels.front().channelId, 5);
         urls << server.csUrl;
     }
-    devservice::Fault hold;
-    hold.method = "GET";
-    hold.path = QStringLiteral("/api/v1/channels/unread");
-    hold.count = -1;
-    hold.delayMs = delayMs;
-    service.control().injectFault(hold);
+    chbench::holdAnswers(service.control(), "GET", QStringLiteral("/api/v1/channels/unread"), delayMs);
 
     auto session = std::make_shared<StaticSession>();
     session->token = service.control().issueTokens(demo.userId).accessToken;

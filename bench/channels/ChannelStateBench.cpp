@@ -11,6 +11,7 @@
 // The goals compare medians; exits non-zero when one is missed.
 //   build/bench/channels/bench_channel_state [rounds [delay ms]]
 
+#include "../EventLoopWait.h"
 #include "../ServiceThread.h"
 #include "../SideBySide.h"
 #include "support/ClientHarness.h"
@@ -48,11 +49,6 @@ struct Figures {
         std::printf("%-44s min %10.3f  median %10.3f %s\n", what, chbench::minOf(values), median(), unit);
     }
 };
-
-bool waitFor(const std::function<bool()>& done, int ms = 60000)
-{
-    return QTest::qWaitFor(done, ms);
-}
 
 int seededChannels(const ChannelState& s)
 {
@@ -93,12 +89,7 @@ int main(int argc, char* argv[])
             if (fixture.service().startCommunityServer(server.serverId).isEmpty())
                 qFatal("a listener did not start");
         }
-        devservice::Fault hold;
-        hold.method = "GET";
-        hold.path = QStringLiteral("/api/v1/channels/unread");
-        hold.count = -1;
-        hold.delayMs = delayMs;
-        fixture.control().injectFault(hold);
+        chbench::holdAnswers(fixture.control(), "GET", QStringLiteral("/api/v1/channels/unread"), delayMs);
         globalUrl = fixture.globalUrl();
     });
 
@@ -107,7 +98,7 @@ int main(int argc, char* argv[])
         qFatal("sign-in failed");
     ProviderContainer& c = client.c();
     ChannelNotifier& channels = c.read(channelProvider.notifier());
-    if (!waitFor([&] { return seededChannels(c.read(channelProvider)) == serverCount * unreadPerServer; }))
+    if (!chbench::waitFor([&] { return seededChannels(c.read(channelProvider)) == serverCount * unreadPerServer; }))
         qFatal("the first seeding did not finish");
 
     Figures roundTrip, seeding, load, event;
@@ -128,7 +119,7 @@ int main(int argc, char* argv[])
             t.start();
             c.invalidate(csGatewayClientsProvider);
             c.read(csGatewayClientsProvider);
-            if (!waitFor([&] { return seededChannels(c.read(channelProvider)) == serverCount * unreadPerServer; }))
+            if (!chbench::waitFor([&] { return seededChannels(c.read(channelProvider)) == serverCount * unreadPerServer; }))
                 qFatal("seeding did not finish");
             seeding.add(t.nsecsElapsed() / 1e6);
         }

@@ -41,6 +41,8 @@ namespace {
 
 using chbench::frame;
 using chbench::percentile;
+using chbench::placeItem;
+using chbench::showView;
 
 long rssKb()
 {
@@ -138,18 +140,9 @@ int main(int argc, char** argv)
     QQmlComponent component(view.engine());
     component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
     // A fresh list, as the screen makes one per conversation.
-    const auto makeList = [&] {
-        auto* made = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(&chat)}}));
-        if (!made)
-            qFatal("%s", qPrintable(component.errorString()));
-        made->setParentItem(view.contentItem());
-        made->setSize(QSizeF(1000, 900));
-        return made;
-    };
+    const auto makeList = [&] { return placeItem(component, {{"chat", QVariant::fromValue(&chat)}}, view); };
     QQuickItem* list = makeList();
-    view.show();
-    if (!QTest::qWaitForWindowExposed(&view))
-        qFatal("no window");
+    showView(view);
     frame(&view);
 
     ConversationState state;

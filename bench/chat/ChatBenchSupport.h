@@ -1,13 +1,16 @@
 #pragma once
 
-// What the chat list benchmarks share: the mixed messages they show, waiting for a drawn frame,
-// percentiles and the process's processor time.
+// What the chat list benchmarks share: the mixed messages they show, putting a list in a window
+// offscreen, waiting for a drawn frame, percentiles and the process's processor time.
 
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
-#include <QQuickWindow>
+#include <QQmlComponent>
+#include <QQuickItem>
+#include <QQuickView>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <algorithm>
 #include <ctime>
@@ -16,6 +19,25 @@
 #include "models/Message.h"
 
 namespace chbench {
+
+// An item made from `component` with `properties`, filling the view (which owns nothing of it).
+inline QQuickItem* placeItem(QQmlComponent& component, const QVariantMap& properties, QQuickView& view)
+{
+    auto* item = qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties));
+    if (!item)
+        qFatal("%s", qPrintable(component.errorString()));
+    item->setParentItem(view.contentItem());
+    item->setSize(QSizeF(view.size()));
+    return item;
+}
+
+// Shows the view and waits until it is on screen.
+inline void showView(QQuickView& view)
+{
+    view.show();
+    if (!QTest::qWaitForWindowExposed(&view))
+        qFatal("no window");
+}
 
 inline double percentile(std::vector<double> v, double p)
 {

@@ -60,14 +60,8 @@ public:
         chat->setChannelId(channel);
         QQmlComponent component(view.engine());
         component.setData("import QtQuick\nimport CorvidHall.Chat\nMessageList { }", QUrl());
-        list = qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"chat", QVariant::fromValue(chat)}}));
-        if (!list)
-            qFatal("%s", qPrintable(component.errorString()));
-        list->setParentItem(view.contentItem());
-        list->setSize(QSizeF(size));
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            qFatal("no window");
+        list = placeItem(component, {{"chat", QVariant::fromValue(chat)}}, view);
+        showView(view);
         listView = list->findChild<QQuickItem*>(QStringLiteral("messageList"));
         notifier = &container->read(conversationProvider(ConversationRef{CsChannelRef{channel, server}}).notifier());
         if (!QTest::qWaitFor([&] { return !chat->isLoading() && chat->messages()->rowCount() > 0; }, 30000))

@@ -7,10 +7,12 @@
 //   - the backlog: messages due by the clock but not yet handed over, at each tick of the pace;
 //   - resident memory and the heap in use after warm-up and after the 10,000 (each read after
 //     a garbage collection of the QML engine).
-// Exits with 1 when the client path costs more than 1.5x the floor per message, falls behind
-// (the largest backlog of the measured part above 250 messages, or the part taking more than
-// 10.5 s), or resident memory or the heap grow by more than 1 MB over the 10,000.
-//   build/bench/chat/bench_chat_sustained [messages]
+// Both sides run in turn for several rounds; min and median of each figure are printed with the
+// load average. Exits with 1 when, at the median, the client path costs more than 1.5x the floor
+// per message, falls behind (the largest backlog of the measured part above 250 messages, or the
+// part taking 5% longer than its pace), or resident memory or the heap grow by more than 1 MB
+// over the measured messages.
+//   build/bench/chat/bench_chat_sustained [messages] [rounds]
 #include <QAbstractListModel>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -23,6 +25,7 @@
 
 #include "OpenChannel.h"
 #include "QmlModules.h"
+#include "../SideBySide.h"
 
 using namespace ch;
 
@@ -145,11 +148,30 @@ Run measure(QQuickView& view, int measured, Add add)
 
 void print(const char* name, const Run& r)
 {
-    std::printf("%-12s %.4f ms of processor per message; %.2f s for the measured part; largest backlog %d; "
-                "resident %.1f -> %.1f MB (%+.2f MB, %+.3f MB per 1,000); heap in use %.1f -> %.1f MB (%+.2f MB)\n",
+    std::printf("  %-8s %.4f ms of processor per message; %.2f s for the measured part; largest backlog %d; "
+                "resident %.1f -> %.1f MB (%+.2f MB); heap in use %.1f -> %.1f MB (%+.2f MB)\n",
                 name, r.cpuPerMessageMs, r.seconds, r.maxBacklog, r.residentStart, r.residentEnd,
-                r.residentEnd - r.residentStart, (r.residentEnd - r.residentStart) * 1000 / 10000, r.heapStart, r.heapEnd,
-                r.heapEnd - r.heapStart);
+                r.residentEnd - r.residentStart, r.heapStart, r.heapEnd, r.heapEnd - r.heapStart);
+    std::fflush(stdout);
+}
+
+// Min and median of one figure over the rounds.
+template <class F>
+void printSpread(const char* what, const std::vector<Run>& runs, F figure)
+{
+    std::vector<double> v;
+    for (const Run& r : runs)
+        v.push_back(figure(r));
+    std::printf("  %-52s min %9.4f   median %9.4f\n", what, chbench::minOf(v), chbench::medianOf(v));
+}
+
+template <class F>
+double medianOf(const std::vector<Run>& runs, F figure)
+{
+    std::vector<double> v;
+    for (const Run& r : runs)
+        v.push_back(figure(r));
+    return chbench::medianOf(v);
 }
 
 } // namespace
@@ -160,6 +182,7 @@ int main(int argc, char** argv)
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
     const int measured = argc > 1 ? std::max(1000, std::atoi(argv[1])) : 10000;
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 3;
     // The first messages come from the cache when the channel opens; the paced ones follow them.
     constexpr int cached = 50;
     const int total = cached + warmUp + measured;
@@ -168,7 +191,7 @@ int main(int argc, char** argv)
 
     // The floor: the rows the message list would show, made beforehand; only appending them and
     // showing them is timed.
-    Run floor;
+    QList<QVariantMap> rows(total);
     {
         QList<Message> messages;
         for (int i = 0; i < total; ++i)
@@ -178,11 +201,11 @@ int main(int argc, char** argv)
         state.messages = messages;
         state.isLoading = false;
         rowsOf.setState(state);
-        QList<QVariantMap> rows(total);
         for (const MessageRow& row : rowsOf.rows())
             if (row.kind == MessageRow::Kind::Message)
                 rows[row.index] = rowsOf.rowValues(row);
-
+    }
+    const auto runFloor = [&] {
         QQuickView view;
         view.engine()->addImportPath(QStringLiteral("qrc:/"));
         view.resize(size);
@@ -204,37 +227,48 @@ int main(int argc, char** argv)
                           "    }\n"
                           "}\n",
                           QUrl());
-        std::unique_ptr<QQuickItem> list(qobject_cast<QQuickItem*>(
-            component.createWithInitialProperties({{"chat", QVariant::fromValue(&chat)}, {"model", QVariant::fromValue(&model)}})));
-        if (!list)
-            qFatal("%s", qPrintable(component.errorString()));
-        list->setParentItem(view.contentItem());
-        list->setSize(QSizeF(size));
-        view.show();
-        if (!QTest::qWaitForWindowExposed(&view))
-            qFatal("no window");
-        floor = measure(view, measured, [&](int i) { model.add(rows[cached + i]); });
-    }
-
-    Run client;
-    {
+        const std::unique_ptr<QQuickItem> list(chbench::placeItem(
+            component, {{"chat", QVariant::fromValue(&chat)}, {"model", QVariant::fromValue(&model)}}, view));
+        chbench::showView(view);
+        return measure(view, measured, [&](int i) { model.add(rows[cached + i]); });
+    };
+    const auto runClient = [&] {
         chbench::OpenChannel open(cached, start, size);
-        client = measure(open.view, measured,
-                         [&](int i) { open.deliver(chbench::mixedMessageJson(cached + i, start, open.channel)); });
-        const int held = int(open.chat->messages()->rowCount());
-        std::printf("client rows held at the end: %d\n", held);
+        const Run run = measure(open.view, measured,
+                                [&](int i) { open.deliver(chbench::mixedMessageJson(cached + i, start, open.channel)); });
+        std::printf("  client rows held at the end: %d\n", int(open.chat->messages()->rowCount()));
+        return run;
+    };
+
+    // Each round runs both sides in turn, so that a busy machine weighs on both alike.
+    std::vector<Run> floors, clients;
+    const std::string loadBefore = chbench::loadAverages();
+    for (int round = 0; round < rounds; ++round) {
+        std::printf("round %d\n", round + 1);
+        floors.push_back(runFloor());
+        print("floor", floors.back());
+        clients.push_back(runClient());
+        print("client", clients.back());
     }
 
-    std::printf("%d messages at %d a second after %d of warm-up\n", measured, rate, warmUp);
-    print("floor", floor);
-    print("client", client);
-    const double ratio = client.cpuPerMessageMs / floor.cpuPerMessageMs;
-    const bool cpuMet = ratio <= 1.5;
-    const bool paceMet = client.maxBacklog <= 250 && client.seconds <= double(measured) / rate * 1.05;
-    const bool memoryMet = client.residentEnd - client.residentStart <= memoryGoalMb && client.heapEnd - client.heapStart <= memoryGoalMb;
-    std::printf("processor per message %.2fx the floor (goal <= 1.5x) %s\n", ratio, cpuMet ? "met" : "MISSED");
-    std::printf("keeps the pace (largest backlog <= 250, measured part within 5%% of its %.1f s) %s\n", double(measured) / rate,
-                paceMet ? "met" : "MISSED");
-    std::printf("memory flat within %.0f MB over the measured part %s\n", memoryGoalMb, memoryMet ? "met" : "MISSED");
-    return cpuMet && paceMet && memoryMet ? 0 : 1;
+    std::printf("%d messages at %d a second after %d of warm-up: %d rounds, load %s -> %s\n", measured, rate, warmUp,
+                rounds, loadBefore.c_str(), chbench::loadAverages().c_str());
+    const auto cpu = [](const Run& r) { return r.cpuPerMessageMs; };
+    const auto backlog = [](const Run& r) { return double(r.maxBacklog); };
+    const auto seconds = [](const Run& r) { return r.seconds; };
+    const auto resident = [](const Run& r) { return r.residentEnd - r.residentStart; };
+    const auto heap = [](const Run& r) { return r.heapEnd - r.heapStart; };
+    printSpread("floor: ms of processor per message", floors, cpu);
+    printSpread("client: ms of processor per message", clients, cpu);
+    printSpread("client: largest backlog (messages)", clients, backlog);
+    printSpread("client: seconds for the measured part", clients, seconds);
+    printSpread("client: resident growth over the measured part (MB)", clients, resident);
+    printSpread("client: heap growth over the measured part (MB)", clients, heap);
+    chbench::Goals goals;
+    goals.atMost("processor per message / the floor's (medians)", medianOf(clients, cpu) / medianOf(floors, cpu), 1.5);
+    goals.atMost("largest backlog (median)", medianOf(clients, backlog), 250);
+    goals.atMost("measured part / its paced time (median)", medianOf(clients, seconds) / (double(measured) / rate), 1.05);
+    goals.atMost("resident growth MB (median)", medianOf(clients, resident), memoryGoalMb);
+    goals.atMost("heap growth MB (median)", medianOf(clients, heap), memoryGoalMb);
+    return goals.exitCode();
 }

@@ -11,7 +11,9 @@
 //   bench_conversation [runs]
 // Exits with 1 when a goal it prints is missed.
 
+#include "../EventLoopWait.h"
 #include "../OfflineContainer.h"
+#include "../SideBySide.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/database/AppDatabase.h"
@@ -33,6 +35,7 @@
 
 using namespace ch;
 using chbench::offlineContainer;
+using chbench::waitFor;
 
 namespace {
 
@@ -45,33 +48,6 @@ Figures figures(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return {v.front(), v[v.size() / 2]};
-}
-
-template <class Pred>
-bool waitFor(Pred pred, int timeoutMs = 30000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-template <class T>
-void finish(QCoro::Task<T> task)
-{
-    bool done = false;
-    auto runner = [](QCoro::Task<T> t, bool& flag) -> QCoro::Task<void> {
-        try {
-            co_await std::move(t);
-        } catch (...) {
-        }
-        flag = true;
-    }(std::move(task), done);
-    waitFor([&] { return done; });
 }
 
 Message makeMessage(int i, const QString& channel)
@@ -98,7 +74,7 @@ bool openFromCache(int runs)
         QList<Message> messages;
         for (int i = 0; i < 10000; ++i)
             messages.append(makeMessage(i, channel));
-        finish(container.read(messageCacheProvider)->syncFromApi(messages));
+        (void)chbench::await(container.read(messageCacheProvider)->syncFromApi(messages));
         for (int r = 0; r < runs; ++r) {
             const ConversationRef ref = CsChannelRef{channel, QStringLiteral("srv")};
             QElapsedTimer t;
@@ -139,7 +115,8 @@ bool gatewayEvent()
     for (int r = 0; r < arrivals; ++r) {
         MessageCreateEvent event;
         event.data = QJsonObject{
-            {QStringLiteral("message_id"), QStringLiteral("live-%1").arg(r)},
+            // Equal times: the ids give the order, so they are padded to sort as they arrive.
+            {QStringLiteral("message_id"), QStringLiteral("live-%1").arg(r, 5, 10, QLatin1Char('0'))},
             {QStringLiteral("channel_id"), channel},
             {QStringLiteral("server_id"), QStringLiteral("srv")},
             {QStringLiteral("author_id"), QStringLiteral("me")},
@@ -153,7 +130,7 @@ bool gatewayEvent()
         drainMicrotasks();
         times.push_back(double(t.nsecsElapsed()) / 1e6);
         const QList<Message>& messages = container.read(conversationProvider(ref)).messages;
-        if (messages.isEmpty() || messages.last().messageId() != QStringLiteral("live-%1").arg(r))
+        if (messages.isEmpty() || messages.last().messageId() != event.data.value(QStringLiteral("message_id")).toString())
             ++lost;
     }
     const Figures first = figures({times.begin(), times.begin() + span});
@@ -214,8 +191,10 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    const std::string loadBefore = chbench::loadAverages();
     bool met = openFromCache(runs);
     met = gatewayEvent() && met;
     parsing(runs);
+    std::printf("load %s -> %s\n", loadBefore.c_str(), chbench::loadAverages().c_str());
     return met ? 0 : 1;
 }

@@ -6,6 +6,7 @@
 // clock so that the back-off costs no wall time. Built with the project, never run by the tests:
 //   build/bench/gateway/bench_gateway_reconnect [drops]
 
+#include "../EventLoopWait.h"
 #include "core/state/Clock.h"
 #include "core/websocket/CsGatewayClient.h"
 #include "core/websocket/GatewayAddress.h"
@@ -68,20 +69,6 @@ long clientHeapBytes()
     return number("<system type=\"current\"") - number("<total type=\"fast\"") - number("<total type=\"rest\"");
 }
 
-bool waitFor(const std::function<bool()>& condition, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        // Outside exec() deferred deletions wait for an explicit turn, as the event loop would give.
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -141,7 +128,7 @@ int main(int argc, char** argv)
     });
     client.connect();
     client.subscribe(channelId, std::nullopt);
-    if (!waitFor([&] { return identified == 1 && client.sessionId() && subscribed(*client.sessionId()); })) {
+    if (!chbench::waitFor([&] { return identified == 1 && client.sessionId() && subscribed(*client.sessionId()); })) {
         std::fprintf(stderr, "no session\n");
         return 1;
     }
@@ -172,13 +159,13 @@ int main(int argc, char** argv)
         service.with([&](devservice::DevService& s) { s.control().dropGatewayConnections(devservice::GatewayTarget::server(serverId)); });
         for (int i = 0; i < perRound; ++i)
             publish();  // while the link is down
-        if (!waitFor([&] { return client.state() == GatewayConnectionState::reconnecting; })) {
+        if (!chbench::waitFor([&] { return client.state() == GatewayConnectionState::reconnecting; })) {
             std::fprintf(stderr, "drop %d: the loss went unnoticed\n", drop);
             return 1;
         }
         const int before = resumed + identified;
         clock.advance(1s);
-        if (!waitFor([&] { return resumed + identified > before && received >= next; })) {
+        if (!chbench::waitFor([&] { return resumed + identified > before && received >= next; })) {
             std::fprintf(stderr, "drop %d: %d of %d messages after the reconnect\n", drop, received, next);
             return 1;
         }

@@ -1,10 +1,14 @@
 // Uploading a 24 MiB file through the whole attachment pipeline (reading the file, asking for a
 // slot, the PUT) on loopback, against a bare PUT of the same bytes to a fresh slot, the local
 // service on a thread of its own so that its receiving does not weigh on the client's side.
+// The pipeline reads the file once, in pieces as the network takes them, and pays the slot and
+// confirmation round trips that the bare PUT does not; 15 rounds by default, as single rounds
+// spread widely on a busy machine.
 // Goal: the pipeline's rate at least 0.9 of the bare PUT's (medians); exits non-zero on a miss or
 // when an upload fails.
 //   build/bench/upload/bench_upload [rounds]
 
+#include "../EventLoopWait.h"
 #include "../ServiceThread.h"
 #include "../SideBySide.h"
 
@@ -26,46 +30,6 @@ using namespace ch;
 
 namespace {
 
-template <class Pred>
-bool waitFor(Pred pred, int timeoutMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > timeoutMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
-}
-
-// Awaits `task` into `out` (left empty when it throws). Named coroutines: lambda coroutines with
-// by-value parameters are miscompiled by GCC 12.
-template <class T>
-QCoro::Task<void> storeResult(QCoro::Task<T> task, std::optional<T>& out)
-{
-    try {
-        out = co_await std::move(task);
-    } catch (const std::exception& e) {
-        std::printf("upload: %s\n", e.what());
-    }
-}
-
-QCoro::Task<bool> succeeded(QCoro::Task<void> task)
-{
-    co_await std::move(task);
-    co_return true;
-}
-
-template <class T>
-std::optional<T> await(QCoro::Task<T> task)
-{
-    std::optional<T> out;
-    QCoro::Task<void> run = storeResult(std::move(task), out);
-    waitFor([&] { return run.isReady(); });
-    return out;
-}
-
 class TokenSession final : public AuthSession {
 public:
     QString token;
@@ -80,7 +44,7 @@ public:
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 7;
+    const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 15;
 
     chbench::ServiceThread service;
     QString globalUrl, csUrl, channelId;
@@ -122,8 +86,8 @@ int main(int argc, char** argv)
     // One upload through the pipeline, from the file's path to the stored attachment.
     const auto pipeline = [&] {
         AttachmentUploadPipeline notifier(attachments, false, channelId, std::nullopt);
-        (void)await(succeeded(notifier.addFiles({path})));
-        waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
+        (void)chbench::await(notifier.addFiles({path}));
+        chbench::waitFor([&] { return !notifier.items().isEmpty() && notifier.items().first().status() != PendingStatus::uploading; });
         if (notifier.items().isEmpty() || (notifier.items().first().status() != PendingStatus::scanning
                                            && notifier.items().first().status() != PendingStatus::available))
             ++failed;
@@ -132,7 +96,7 @@ int main(int argc, char** argv)
     std::optional<InitUploadResult> slot;
     QByteArray bytes;
     const auto prepareBare = [&] {
-        slot = await(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size));
+        slot = chbench::await(attachments->initUpload(channelId, QStringLiteral("bare.bin"), QStringLiteral("application/octet-stream"), size));
         QFile f(path);
         bytes = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     };
@@ -141,7 +105,7 @@ int main(int argc, char** argv)
             ++failed;
             return;
         }
-        if (!await(succeeded(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream")))))
+        if (!chbench::await(attachments->putPresigned(slot->uploadUrl, bytes, QStringLiteral("application/octet-stream"))))
             ++failed;
         slot.reset();
     };

@@ -549,6 +549,30 @@ private slots:
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
     }
 
+    // Channel to channel: one chat screen, handed the next channel, which becomes the selected
+    // one and the conversation on screen.
+    void aChannelSwitchKeepsTheChatScreen()
+    {
+        const QString serverId = service->world().servers().front().serverId;
+        const QString next = service->world().addChannel(serverId, QStringLiteral("second"), QStringLiteral("text")).channelId;
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "selectServer", Q_ARG(QString, serverId)));
+        QPointer<QQuickItem> screen;
+        QVERIFY(waitFor([&] { return (screen = visibleItem(QStringLiteral("chatScreen"))) != nullptr; }));
+        QVERIFY(screen->property("channelId").toString() != next);
+        QVERIFY(waitFor([&] { return client->c().read(channelProvider).channelServerMap.contains(next); }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "tapChannel", Q_ARG(QString, next)));
+        QVERIFY(waitFor([&] { return screen && screen->property("channelId").toString() == next; }));
+        QCOMPARE(visibleItem(QStringLiteral("chatScreen")), screen.data());
+        QVERIFY(waitFor([&] { return client->c().read(channelProvider).selectedChannelId == next; }));
+        QVERIFY(waitFor([&] {
+            const std::optional<ConversationRef>& active = client->c().read(activeConversationProvider);
+            const auto* channel = active ? std::get_if<CsChannelRef>(&*active) : nullptr;
+            return channel && channel->channelId == next;
+        }));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+    }
+
     // A server selected: the channel sidebar, the member panel and the chat of its channel; the
     // composer's file dialog opens on the first attach.
     void serverPageMakesItsPanesAndTheFileDialog()

@@ -14,7 +14,6 @@ using ArgsFn = QVariantMap (*)(const Params&, const QUrlQuery&);
 
 enum class KeyKind {
     Default,        // the route's full pattern: the page stays while only its parameters change
-    Channel,        // "ch_" + channel id
     ServerSettings, // "srvset_" + server id
     Location,       // the pattern with its parameters filled in: a new location builds a new page
 };
@@ -104,7 +103,9 @@ const QList<RouteDef>& shellRoutes()
         {QStringLiteral("/friends"), Pages::FriendsScreen, noArgs},
         {QStringLiteral("/servers/:serverId"), Pages::ServerView, noArgs, KeyKind::Default, {},
          {
-             {QStringLiteral("channels/:channelId"), Pages::ChannelView, channelArgs, KeyKind::Channel},
+             // One channel page for every channel: a switch hands the kept page (and its chat
+             // list) the next channel instead of building the screen again.
+             {QStringLiteral("channels/:channelId"), Pages::ChannelView, channelArgs},
              {QStringLiteral("settings"), Pages::ServerSettingsRouteView, serverSettingsArgs,
               KeyKind::ServerSettings},
          }},
@@ -173,8 +174,6 @@ struct Matcher {
     static QString keyOf(const RouteDef& route, const QString& fullPattern, const Params& params)
     {
         switch (route.key) {
-        case KeyKind::Channel:
-            return QStringLiteral("ch_") + params.value(QStringLiteral("channelId"));
         case KeyKind::ServerSettings:
             return QStringLiteral("srvset_") + params.value(QStringLiteral("serverId"));
         case KeyKind::Location: {

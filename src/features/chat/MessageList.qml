@@ -100,6 +100,9 @@ Item {
         cacheBuffer: 0
         readonly property int scrollBuffer: 600
         function fillBuffer() { cacheBuffer = scrollBuffer }
+        // The list is kept from channel to channel: the next conversation's first frame again
+        // makes only the rows it draws.
+        onCountChanged: if (count === 0) cacheBuffer = 0
         boundsBehavior: Flickable.StopAtBounds
         property string flashKey
         ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }

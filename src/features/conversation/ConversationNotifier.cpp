@@ -505,7 +505,10 @@ void ConversationNotifier::keepWindow(ConversationState& next) const
         next.reactions.remove(id);
         next.myReactions.remove(id);
     }
-    next.messages.remove(0, over);
+    // A new list of its own size: removing from the front would leave the room in front of the
+    // list's block, and the copy each arrival makes keeps that room, so the block would grow by a
+    // message for every message ever received.
+    next.messages = std::as_const(next.messages).sliced(over);
     next.hasMore = true;
 }
 

@@ -9,7 +9,7 @@ import CorvidHall.Layout
 // The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
 // the chat screen otherwise. The voice stage and the forum arrive with their features; until then
 // the page names the channel and what will show there. It selects its channel after the first
-// frame when the selection differs.
+// frame when the selection differs, and again for each channel the kept page is handed later.
 Item {
     id: page
     objectName: "channelView"
@@ -55,6 +55,11 @@ Item {
             if (page.shell && page.channelId.length > 0)
                 page.shell.ensureChannelSelected(page.channelId)
         }
+    }
+
+    onChannelIdChanged: {
+        if (!firstFrame.enabled && page.shell && page.channelId.length > 0)
+            page.shell.ensureChannelSelected(page.channelId)
     }
 
     readonly property bool isChat: type !== "voice" && type !== "forum" && type !== "board"

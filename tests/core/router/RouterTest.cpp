@@ -74,7 +74,7 @@ private slots:
         child("friends", "/friends", {"FriendsScreen"}, {"/friends"});
         child("server", "/servers/7", {"_ServerView"}, {"/servers/:serverId"});
         child("channel", "/servers/7/channels/9", {"_ServerView", "_ChannelView"},
-              {"/servers/:serverId", "ch_9"}, {{"serverId", "7"}, {"channelId", "9"}});
+              {"/servers/:serverId", "/servers/:serverId/channels/:channelId"}, {{"serverId", "7"}, {"channelId", "9"}});
         child("server settings", "/servers/7/settings", {"_ServerView", "_ServerSettingsRouteView"},
               {"/servers/:serverId", "srvset_7"}, {{"serverId", "7"}});
         child("dm", "/dms/5", {"_DmView"}, {"/dms/:dmChannelId"}, {{"dmChannelId", "5"}});
@@ -83,7 +83,7 @@ private slots:
         child("sessions", "/sessions", {"SessionsScreen"}, {"/sessions"});
         child("admin", "/admin", {"AdminScreen"}, {"/admin"});
         child("trailing slash and fragment", "/servers/7/channels/9/#top", {"_ServerView", "_ChannelView"},
-              {"/servers/:serverId", "ch_9"}, {{"serverId", "7"}, {"channelId", "9"}});
+              {"/servers/:serverId", "/servers/:serverId/channels/:channelId"}, {{"serverId", "7"}, {"channelId", "9"}});
     }
 
     void matchesTheRouteTable()
@@ -189,7 +189,7 @@ private slots:
         QVERIFY(router.query().isEmpty());
     }
 
-    void channelSwitchReplacesOnlyTheChannelPage()
+    void channelSwitchKeepsTheChannelPage()
     {
         Router router;
         router.go(ch::Routes::channelPath(QStringLiteral("1"), QStringLiteral("2")));
@@ -197,8 +197,8 @@ private slots:
         router.go(ch::Routes::channelPath(QStringLiteral("1"), QStringLiteral("3")));
         const auto after = router.currentMatch().shellPages;
         QCOMPARE(after.at(0).key, before.at(0).key);
-        QCOMPARE(before.at(1).key, QStringLiteral("ch_2"));
-        QCOMPARE(after.at(1).key, QStringLiteral("ch_3"));
+        QCOMPARE(after.at(1).key, before.at(1).key);
+        QCOMPARE(after.at(1).args.value(QStringLiteral("channelId")).toString(), QStringLiteral("3"));
         QCOMPARE(router.currentMatch().page.key, QStringLiteral("_AppShellWrapper"));
 
         // Another direct-message channel keeps the page (default identity), with new arguments.

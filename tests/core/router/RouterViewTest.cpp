@@ -164,15 +164,13 @@ private slots:
         QCOMPARE(stackItemAt(shellStack, 1), channel2.data());
         QCOMPARE(stackItemAt(shellStack, 0), server.data());
 
-        // Another channel: a fresh channel page, the server page stays.
+        // Another channel: the channel page is kept with the new channel, the server page stays.
         router.go(QStringLiteral("/servers/1/channels/3"));
         QVERIFY(!shellStack->property("busy").toBool());
         QCOMPARE(depthOf(shellStack), 2);
         QCOMPARE(stackItemAt(shellStack, 0), server.data());
-        QQuickItem* channel3 = stackItemAt(shellStack, 1);
-        QVERIFY(channel3 != channel2.data());
-        QCOMPARE(channel3->property("args").toMap().value("channelId"), QVariant("3"));
-        QTRY_VERIFY(channel2.isNull());
+        QCOMPARE(stackItemAt(shellStack, 1), channel2.data());
+        QCOMPARE(channel2->property("args").toMap().value("channelId"), QVariant("3"));
         QCOMPARE(itemProperty(shell, "page")->property("location").toString(), QStringLiteral("/servers/1/channels/3"));
 
         // A registered page gets its arguments as properties; an equal key keeps it with new ones.

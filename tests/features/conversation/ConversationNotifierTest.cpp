@@ -351,6 +351,31 @@ private slots:
         QCOMPARE(states.last(), GatewayConnectionState::connected);
     }
 
+    // A reader following the newest messages keeps a bounded window, in count and in the memory
+    // of its list: the trimmed room at the front must not travel on with each arrival's copy.
+    void aLongBurstKeepsTheWindowBounded()
+    {
+        ConversationNotifier& theirs = rook->open(channel());
+        QVERIFY(settled(*rook, channel()));
+        ConversationNotifier& mine = demo->open(channel());
+        QVERIFY(settled(*demo, channel()));
+        const int count = 3 * (ConversationNotifier::windowSize + ConversationNotifier::windowSlack);
+        QString last;
+        for (int i = 0; i < count; ++i) {
+            last = QStringLiteral("burst %1").arg(i);
+            QVERIFY(runToEnd(mine.sendMessage(last, {}, {})).ok());
+        }
+        QVERIFY(QTest::qWaitFor([&] {
+            const QList<Message>& m = rook->state(channel()).messages;
+            return !m.isEmpty() && m.last().content() == last;
+        }, 20000));
+        const QList<Message>& held = theirs.state().messages;
+        const qsizetype most = ConversationNotifier::windowSize + ConversationNotifier::windowSlack;
+        QVERIFY2(held.size() <= most, qPrintable(QString::number(held.size())));
+        QVERIFY2(held.capacity() <= 2 * most, qPrintable(QString::number(held.capacity())));
+        QVERIFY(rook->state(channel()).hasMore);
+    }
+
     void aReplayedOrForeignEventChangesNothing()
     {
         ConversationNotifier& theirs = rook->open(channel());
