@@ -354,6 +354,7 @@ private slots:
         QTRY_COMPARE(data().message(id)->content, QStringLiteral("to be edited again"));
         QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
 
+        QTRY_COMPARE(demo->state(ref()).findMessage(id)->content(), QStringLiteral("to be edited again"));
         QVERIFY(composerModel()->editLastOwn());
         QTRY_COMPARE(inputText(), QStringLiteral("to be edited again"));
         openChannel(otherChannelId);
