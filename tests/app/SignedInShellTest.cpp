@@ -16,7 +16,7 @@
 #include "devservice/world/MessageData.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/conversation/ConversationNotifier.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/users/UserIdentity.h"
 #include "devservice/world/SocialData.h"

@@ -14,7 +14,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ViewRoutines.h"
 #include "features/channels/ChannelNotifier.h"
-#include "features/chat/AttachmentUploads.h"
+#include "features/common/AttachmentUploads.h"
 #include "features/chat/PendingThumbnails.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/dms/DmListNotifier.h"

@@ -4,7 +4,7 @@
 #include "core/state/Subscription.h"
 #include "features/chat/ConversationBoundModel.h"
 #include "features/chat/EmojiTextEditingController.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 #include "models/Channel.h"
 #include "models/CustomEmoji.h"
 #include "models/DmChannel.h"

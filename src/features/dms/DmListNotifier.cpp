@@ -10,7 +10,7 @@
 #include "core/state/Microtask.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "models/Message.h"
 
 #include <QLoggingCategory>

@@ -9,7 +9,7 @@
 #include "core/state/Clock.h"
 #include "core/state/ProviderContainer.h"
 #include "features/channels/ChannelNotifier.h"
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/users/UserIdentity.h"

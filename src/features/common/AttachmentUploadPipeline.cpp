@@ -1,4 +1,4 @@
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 
 #include "core/api/Transport.h"
 #include "core/diagnostics/ClientErrorReport.h"
