@@ -14,7 +14,7 @@
 
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

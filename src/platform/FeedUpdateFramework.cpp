@@ -1,15 +1,14 @@
 #include "platform/FeedUpdateFramework.h"
 
+#include "core/api/MediaFetch.h"
 #include "core/utils/BuildInfo.h"
 #include "platform/PackageVerifier.h"
 #include "platform/UpdateSwap.h"
 
 #include <QCoreApplication>
-#include <QCoroNetworkReply>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
-#include <QNetworkReply>
 #include <QPointer>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -19,29 +18,25 @@
 namespace ch::platform {
 namespace {
 
-constexpr int kTransferTimeoutMs = 30000;
+constexpr Milliseconds kTransferStall{30000};
 
 [[noreturn]] void fail(const QString& what)
 {
     throw std::runtime_error(what.toStdString());
 }
 
-QNetworkRequest requestFor(const QUrl& url)
+// One GET of a file; a redirect could lead anywhere, so it is a failure like any other.
+QCoro::Task<QByteArray> download(QUrl url, const char* what, MediaFetch::Options options)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(kTransferTimeoutMs);
-    // A redirect could lead anywhere; the feed names its package address itself.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
-void checkReply(QNetworkReply& reply, const char* what)
-{
-    if (reply.error() != QNetworkReply::NoError)
-        fail(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), reply.errorString()));
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status != 200)
-        fail(QStringLiteral("%1 failed: HTTP %2").arg(QLatin1String(what)).arg(status));
+    options.followRedirects = false;
+    options.stallTimeout = kTransferStall;
+    HttpResponse answer;
+    try {
+        answer = co_await MediaFetch::instance().fetch(url, AnswerKind::File, options);
+    } catch (const TransportFailure& failure) {
+        fail(QStringLiteral("%1 failed: %2").arg(QLatin1String(what), failure.message));
+    }
+    co_return answer.rawBody;
 }
 
 } // namespace
@@ -77,7 +72,6 @@ void FeedUpdateFramework::initialize(const QUrl& feedUrl)
     if (options_.publicKey.size() != 32)
         fail(QStringLiteral("no release signing key is built in"));
     feedUrl_ = feedUrl;
-    network_ = std::make_unique<QNetworkAccessManager>();
 }
 
 QStringList FeedUpdateFramework::lifecycleHookArguments() const
@@ -93,11 +87,11 @@ QString FeedUpdateFramework::updaterProgramName() const
 
 QCoro::Task<ReleaseEntry> FeedUpdateFramework::fetchNewerRelease()
 {
-    if (!network_)
+    if (feedUrl_.isEmpty())
         fail(QStringLiteral("not initialised"));
-    std::unique_ptr<QNetworkReply> reply(co_await network_->get(requestFor(feedUrl_)));
-    checkReply(*reply, "feed request");
-    const QByteArray document = reply->read(kMaxFeedBytes + 1);
+    MediaFetch::Options options;
+    options.maxBytes = kMaxFeedBytes;
+    const QByteArray document = co_await download(feedUrl_, "feed request", options);
     ReleaseEntry entry = parseReleaseFeed(document, feedUrl_);
     if (!verifyEd25519(options_.publicKey, entry.signedMessage(), entry.signature))
         fail(QStringLiteral("the release %1 is not signed by the release key").arg(entry.version));
@@ -129,26 +123,19 @@ QCoro::Task<> FeedUpdateFramework::checkAndDownload(std::function<void(double)> 
         fail(QStringLiteral("cannot write the staging file: ") + file.errorString());
     QCryptographicHash hash(QCryptographicHash::Sha256);
     qint64 received = 0;
-    bool oversized = false;
-    std::unique_ptr<QNetworkReply> reply(network_->get(requestFor(entry.packageUrl)));
-    QNetworkReply* raw = reply.get();
-    QObject::connect(raw, &QNetworkReply::readyRead, raw, [&, raw] {
-        const QByteArray chunk = raw->readAll();
-        received += chunk.size();
-        if (received > entry.size) {
-            oversized = true;
-            raw->abort();
-            return;
-        }
-        hash.addData(chunk);
-        file.write(chunk);
+    // The package goes to the file as it arrives; past the announced size the transfer stops.
+    MediaFetch::Options options;
+    options.maxBytes = entry.size;
+    options.onPart = [&](const QByteArray& part) {
+        received += part.size();
+        if (received > entry.size)
+            return;  // the transfer stops and the download fails
+        hash.addData(part);
+        file.write(part);
         if (progress)
             progress(double(received) / double(entry.size));
-    });
-    co_await raw;
-    if (oversized)
-        fail(QStringLiteral("the package is larger than the release says"));
-    checkReply(*reply, "package download");
+    };
+    co_await download(entry.packageUrl, "package download", options);
     if (received != entry.size)
         fail(QStringLiteral("the package download was cut off (%1 of %2 bytes)").arg(received).arg(entry.size));
     if (hash.result() != entry.sha256)

@@ -3,8 +3,6 @@
 #include "platform/ReleaseFeed.h"
 #include "platform/UpdateFramework.h"
 
-#include <QNetworkAccessManager>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -14,7 +12,8 @@ namespace ch::platform {
 // The client's own update framework: it reads the release feed, compares versions, downloads the
 // package while hashing it, checks its SHA-256 and the release's signature against a pinned
 // public key, stages it and, on apply, swaps it in and restarts. Nothing that failed a check is
-// ever staged; a staged file is always one that passed them.
+// ever staged; a staged file is always one that passed them. Both fetches go through the client's
+// fetch path (MediaFetch) without following redirects: the feed names its package address itself.
 class FeedUpdateFramework final : public UpdateFramework {
 public:
     struct Options {
@@ -51,7 +50,6 @@ private:
 
     Options options_;
     QUrl feedUrl_;
-    std::unique_ptr<QNetworkAccessManager> network_;
     std::optional<ReleaseEntry> offered_;
     QString staged_;
 };

@@ -17,7 +17,7 @@
 #include "devservice/world/MessageData.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/conversation/ConversationNotifier.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/presence/PresenceNotifier.h"
 #include "features/users/UserIdentity.h"

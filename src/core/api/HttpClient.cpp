@@ -56,6 +56,11 @@ FailureKind timeoutKind(Phase phase)
     return FailureKind::ReceiveTimeout;
 }
 
+bool isSuccess(int status)
+{
+    return status >= 200 && status < 300;
+}
+
 QString timeoutMessage(Phase phase, Milliseconds limit)
 {
     const char* what = phase == Phase::Connect ? "Connection" : phase == Phase::Send ? "Send" : "Receive";
@@ -182,6 +187,7 @@ HttpRequest HttpClient::prepare(QByteArray method, QString path, HttpBody body, 
     request.totalTimeout = options.totalTimeout;
     request.acceptStatus = options.acceptStatus;
     request.onSendProgress = options.onSendProgress;
+    request.onAnswerPart = options.onAnswerPart;
     return request;
 }
 
@@ -411,6 +417,21 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
     connect(reply, &QNetworkReply::requestSent, reply, receiving);
     connect(reply, &QNetworkReply::metaDataChanged, reply, receiving);
     connect(reply, &QNetworkReply::downloadProgress, reply, receiving);
+    // A streamed answer is held to the same size: its consumer never gets more. The request
+    // outlives its reply's signals, which all come before the reply has finished.
+    if (request.onAnswerPart) {
+        auto streamed = std::make_shared<qint64>(0);
+        connect(reply, &QIODevice::readyRead, reply, [reply, r = &request, watch, answerLimit, tooLarge, streamed] {
+            if (watch->tooLarge || !isSuccess(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()))
+                return;
+            const QByteArray part = reply->readAll();
+            *streamed += part.size();
+            if (answerLimit.maxBytes > 0 && *streamed > answerLimit.maxBytes)
+                tooLarge();
+            else
+                r->onAnswerPart(part);
+        });
+    }
 
     co_await reply;
     timer->stop();
@@ -451,7 +472,12 @@ QCoro::Task<HttpResponse> HttpClient::perform(HttpRequest request)
         response.headers.append(pair);
     response.rawBody = reply->readAll();
     const bool accepted = request.accepts(response.statusCode);
-    if (!response.rawBody.isEmpty()) {
+    if (request.onAnswerPart && isSuccess(response.statusCode)) {
+        if (!response.rawBody.isEmpty())
+            request.onAnswerPart(response.rawBody);
+        response.rawBody.clear();
+    }
+    if (!response.rawBody.isEmpty() && request.answerKind == AnswerKind::Json) {
         if (isJsonType(response.header("Content-Type"))) {
             if (const auto parsed = parseJson(response.rawBody)) {
                 response.data = *parsed;

@@ -35,6 +35,7 @@ struct RequestOptions {
     std::optional<Milliseconds> totalTimeout;
     StatusFilter acceptStatus;
     ProgressCallback onSendProgress;
+    AnswerPartCallback onAnswerPart;
 
     static StatusFilter acceptOnly(QList<int> statuses);
 };

@@ -54,7 +54,7 @@ bool MediaFetch::isFetchableUrl(const QUrl& url)
 QCoro::Task<HttpResponse> MediaFetch::fetch(QUrl url, AnswerKind kind, Options options)
 {
     const QString key = url.toString();
-    if (kind == AnswerKind::Image)
+    if (kind == AnswerKind::Image && options.cache)
         if (const HttpResponse* cached = images_.object(key))
             co_return HttpResponse(*cached);
     if (!isFetchableUrl(url))
@@ -65,15 +65,17 @@ QCoro::Task<HttpResponse> MediaFetch::fetch(QUrl url, AnswerKind kind, Options o
         request.answerKind = kind;
         request.maxAnswerBytes = options.maxBytes;
         request.receiveTimeout = options.stallTimeout;
+        request.onAnswerPart = options.onPart;
         // Redirects are followed here, one checked hop at a time.
-        request.acceptStatus = [](int status) { return (status >= 200 && status < 300) || isRedirect(status); };
+        if (options.followRedirects)
+            request.acceptStatus = [](int status) { return (status >= 200 && status < 300) || isRedirect(status); };
         const QPointer<MediaFetch> self(this);
         HttpResponse answer = co_await client_.get(url.toString(QUrl::FullyEncoded), {}, std::move(request));
         if (!self)
             refuse(url, QStringLiteral("The application is closing"));
         if (!isRedirect(answer.statusCode)) {
             answer.data = QJsonValue(QJsonValue::Undefined);  // the bytes are what callers read
-            if (kind == AnswerKind::Image && answer.statusCode == 200)
+            if (kind == AnswerKind::Image && options.cache && answer.statusCode == 200 && !answer.rawBody.isEmpty())
                 images_.insert(key, new HttpResponse(answer), int(std::max<qint64>(1, answer.rawBody.size() / 1024)));
             co_return answer;
         }
@@ -120,7 +122,7 @@ QCoro::Task<void> MediaFetch::run(QUrl url, AnswerKind kind, Options options, QP
     } catch (const std::exception& e) {
         result.failure = QString::fromUtf8(e.what());
     }
-    if (result.ok() && result.bytes.isEmpty())
+    if (result.ok() && result.bytes.isEmpty() && !options.onPart)
         result.failure = QStringLiteral("The answer was empty");
     if (!context)
         co_return;

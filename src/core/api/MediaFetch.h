@@ -13,20 +13,28 @@
 
 namespace ch {
 
+// What a caller of MediaFetch may ask beyond the kind (outside the class, so that its defaults
+// can stand in the class's default arguments).
+struct MediaFetchOptions {
+    std::optional<qint64> maxBytes;              // none: the kind's limit
+    std::optional<Milliseconds> stallTimeout;    // between two parts of the answer; none: 30 s
+    bool followRedirects = true;                 // off: a redirect answer is a failure
+    bool cache = true;                           // images: keep a copy among the recent ones
+    // When set, the body goes to it part by part and the answer's `rawBody` stays empty.
+    AnswerPartCallback onPart;
+};
+
 // The one way to fetch an image or a file by its address outside the REST areas (custom emoji in
-// the composer, images drawn by image providers, 3D models): one plain HTTP client without
-// interceptors, so no token goes along, held to the answer limits of the kind asked for, with
-// only http and https addresses (redirects included, never from https down to http) and a small
+// the composer, images drawn by image providers, avatars, 3D models, the updater's feed and
+// package): one plain HTTP client without interceptors, so no token goes along, held to the
+// answer limits of the kind asked for, with only http and https addresses (redirects included, never from https down to http) and a small
 // cache of recent images. It lives on the application's thread; fetchThen may be called from any
 // thread.
 class MediaFetch : public QObject {
     Q_OBJECT
 
 public:
-    struct Options {
-        std::optional<qint64> maxBytes;              // none: the kind's limit
-        std::optional<Milliseconds> stallTimeout;    // between two parts of the answer; none: 30 s
-    };
+    using Options = MediaFetchOptions;
     struct Result {
         QByteArray bytes;
         QString failure;  // empty when the bytes came; never holds the address's query

@@ -70,6 +70,7 @@ struct AnswerLimit {
 AnswerLimit defaultAnswerLimit(AnswerKind kind);
 
 using ProgressCallback = std::function<void(qint64 sent, qint64 total)>;
+using AnswerPartCallback = std::function<void(const QByteArray& part)>;
 using StatusFilter = std::function<bool(int status)>;
 
 // A request as the interceptors see it. `path` is relative to `baseUrl` (or a full address).
@@ -89,6 +90,9 @@ struct HttpRequest {
     std::optional<Milliseconds> totalTimeout;   // none: the kind's limit
     StatusFilter acceptStatus;  // empty: 200 to 299
     ProgressCallback onSendProgress;
+    // When set, the body of a 2xx answer goes to it part by part as it arrives and is not kept in
+    // the response: a download too large to hold in memory.
+    AnswerPartCallback onAnswerPart;
 
     // The limits this request's answer is held to.
     AnswerLimit answerLimit() const;
@@ -114,8 +118,9 @@ struct HttpResponse {
     int statusCode = 0;
     HttpHeaders headers;
     QByteArray rawBody;
-    // The decoded body: a JSON value for a JSON answer, a string for any other non-empty answer,
-    // undefined when the body is empty.
+    // The decoded body of an answer of the JSON kind: a JSON value for a JSON answer, a string
+    // for any other non-empty answer, undefined when the body is empty. Images and files are
+    // read from `rawBody` alone.
     QJsonValue data = QJsonValue(QJsonValue::Undefined);
     QUrl url;
 

@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioLog.h"
 #include "core/audio/MpvLibrary.h"
+#include "core/state/AliveToken.h"
 #include "core/state/Clock.h"
 
 #include <QCoroFuture>
@@ -373,16 +374,16 @@ Subscription MpvClipPlayer::onDuration(std::function<void(Duration)> listener)
         return {};
     // The known duration first, as a stream's first event would arrive: after this step.
     auto shared = std::make_shared<std::function<void(Duration)>>(std::move(listener));
-    auto active = std::make_shared<bool>(true);
+    auto active = std::make_shared<AliveFlag>();
     if (m_duration.count() > 0) {
-        scheduleMicrotask([shared, active, known = m_duration] {
-            if (*active)
+        scheduleMicrotask([shared, active = active->token(), known = m_duration] {
+            if (active)
                 (*shared)(known);
         });
     }
     Subscription inner = m_streams->duration.listen([shared](Duration d) { (*shared)(d); });
     return Subscription([active, inner = std::make_shared<Subscription>(std::move(inner))] {
-        *active = false;
+        active->kill();
         inner->cancel();
     });
 }

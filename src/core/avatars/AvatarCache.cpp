@@ -1,5 +1,6 @@
 #include "core/avatars/AvatarCache.h"
 
+#include "core/api/MediaFetch.h"
 #include "core/avatars/AvatarKeys.h"
 
 #include <QBuffer>
@@ -8,13 +9,11 @@
 #include <QFutureSynchronizer>
 #include <QImageReader>
 #include <QLoggingCategory>
-#include <QNetworkReply>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QtConcurrent>
 
-#include <QCoroNetworkReply>
 #include <QCoroSignal>
 
 Q_LOGGING_CATEGORY(lcAvatars, "corvidhall.avatars")
@@ -23,7 +22,7 @@ namespace ch {
 
 namespace {
 
-constexpr int kDownloadTimeoutMs = 15000;
+constexpr Milliseconds kDownloadStall{15000};
 
 void writeAndPrune(const QString& dir, const QString& key, const QByteArray& bytes, bool pruneOlder)
 {
@@ -58,8 +57,6 @@ struct AvatarCache::DiskQueue {
 AvatarCache::AvatarCache(QString directory, qint64 memoryBudget)
     : dir_(std::move(directory)), budget_(memoryBudget), disk_(std::make_unique<DiskQueue>())
 {
-    network_.setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
-    network_.setTransferTimeout(kDownloadTimeoutMs);
 }
 
 AvatarCache::~AvatarCache()
@@ -173,25 +170,20 @@ QCoro::Task<std::optional<QByteArray>> AvatarCache::fetch(QString url)
     const QUrl address(url);
     if (url.isEmpty() || !address.isValid())
         co_return std::nullopt;
-    QNetworkRequest request(address);
-    request.setMaximumRedirectsAllowed(3);
-    QNetworkReply* reply = network_.get(request);
-    const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(reply, [](QNetworkReply* r) { r->deleteLater(); });
-    // A body larger than any avatar is cut off as it arrives, not buffered whole.
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64) {
-        if (received > maxImageBytes)
-            reply->abort();
-    });
-    co_await reply;
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (reply->error() != QNetworkReply::NoError || status < 200 || status >= 300) {
-        qCDebug(lcAvatars).noquote() << "[avatars] download failed:" << status << reply->errorString();
+    MediaFetch::Options options;
+    options.maxBytes = maxImageBytes;  // a larger body is cut off as it arrives, not buffered whole
+    options.stallTimeout = kDownloadStall;
+    options.cache = false;  // the tiers here keep the bytes
+    QByteArray bytes;
+    try {
+        HttpResponse answer = co_await MediaFetch::instance().fetch(address, AnswerKind::Image, options);
+        bytes = std::move(answer.rawBody);
+    } catch (const TransportFailure& failure) {
+        // The message may name the address; the status says enough.
+        qCDebug(lcAvatars).noquote() << "[avatars] download failed:" << failure.status();
         co_return std::nullopt;
     }
-    if (reply->header(QNetworkRequest::ContentLengthHeader).toLongLong() > maxImageBytes)
-        co_return std::nullopt;
-    QByteArray bytes = reply->read(maxImageBytes + 1);
-    if (bytes.isEmpty() || bytes.size() > maxImageBytes || !looksLikeImage(bytes))
+    if (bytes.isEmpty() || !looksLikeImage(bytes))
         co_return std::nullopt;
     co_return bytes;
 }

@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QHash>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QString>
 
@@ -20,8 +19,9 @@ namespace ch {
 //   `memoryBudget` bytes, so a long session among many servers cannot grow without bound.
 // - Disk: one file per key, named like the key, in `directory` (the "avatars" directory in the
 //   cache directory); written and pruned on a worker thread, never waited for.
-// - Network: a plain GET without the bearer token or the interceptor chain; at most one request
-//   per key is in flight, later askers wait for it. Failures, empty answers and answers that are
+// - Network: a plain GET through the client's fetch path (MediaFetch: no bearer token, http and
+//   https only, the answer held to `maxImageBytes`); at most one request per key is in flight,
+//   later askers wait for it. Failures, empty answers and answers that are
 //   not an image give nothing and are not kept, so the next ask tries again.
 class AvatarCache : public QObject {
     Q_OBJECT
@@ -71,7 +71,6 @@ private:
     std::list<std::pair<QString, QByteArray>> lru_;
     QHash<QString, std::list<std::pair<QString, QByteArray>>::iterator> index_;
     QHash<QString, std::shared_ptr<InFlight>> inFlight_;
-    QNetworkAccessManager network_;
     struct DiskQueue;
     std::unique_ptr<DiskQueue> disk_;
 };

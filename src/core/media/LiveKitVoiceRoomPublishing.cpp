@@ -7,10 +7,6 @@
 #include "core/state/Clock.h"
 #include "core/voice/AudioDevice.h"
 
-#include <QTimer>
-
-#include <QCoroTimer>
-
 #include <algorithm>
 #include <cmath>
 
@@ -19,14 +15,6 @@ namespace ch {
 using namespace media;
 
 namespace {
-
-QCoro::Task<void> sleepFor(std::chrono::milliseconds ms)
-{
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(ms);
-    co_await timer;
-}
 
 QList<AudioDevice> toAudioDevices(const QList<MediaDevice>& devices)
 {
@@ -296,7 +284,7 @@ QCoro::Task<void> LiveKitVoiceRoom::tuneScreenshareEncoder(int targetWidth, int 
         if (auto pub = localPublication(TrackSource::ScreenShare))
             track = std::dynamic_pointer_cast<LocalMediaTrack>(pub->track());
         if (!track) {
-            co_await sleepFor(std::chrono::milliseconds(100));
+            co_await ClockDelay{std::chrono::milliseconds(100)};
             if (!alive)
                 co_return;
         }

@@ -2,6 +2,7 @@
 
 #include "core/state/Microtask.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QTimer>
 
@@ -98,6 +99,16 @@ ClockTimer* Clock::periodic(std::chrono::milliseconds interval, QObject* context
     auto* t = createTimer(interval, TimerMode::Periodic, context, std::move(fn));
     t->start();
     return t;
+}
+
+bool ClockDelay::await_suspend(std::coroutine_handle<> waiter) const
+{
+    // The application object outlives every wait; without one nothing would ever resume it.
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    Clock::instance().singleShot(delay, app, [waiter] { waiter.resume(); });
+    return true;
 }
 
 ClockTimer* Clock::singleShot(std::chrono::milliseconds delay, QObject* context, std::function<void()> fn)

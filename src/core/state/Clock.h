@@ -5,6 +5,7 @@
 #include <QPointer>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <vector>
 
@@ -81,6 +82,16 @@ protected:
     virtual void arm(ClockTimer& timer);
     virtual void disarm(ClockTimer& timer);
     static void setInstance(Clock* clock);
+};
+
+// `co_await ClockDelay{d}` suspends a coroutine for `d` on the installed clock, so that a
+// FakeClock runs the wait in virtual time. The wait always ends, also when what awaited it is
+// gone by then: check the owner's alive token after it.
+struct ClockDelay {
+    std::chrono::milliseconds delay;
+    bool await_ready() const noexcept { return false; }
+    bool await_suspend(std::coroutine_handle<> waiter) const;
+    void await_resume() const noexcept {}
 };
 
 // Virtual time for tests. Constructing one installs it as Clock::instance(); destroying it puts

@@ -4,6 +4,7 @@
 #include "core/state/Subscription.h"
 
 #include <QDebug>
+#include <QLoggingCategory>
 
 #include <algorithm>
 #include <exception>
@@ -12,6 +13,8 @@
 #include <vector>
 
 namespace ch {
+
+Q_DECLARE_LOGGING_CATEGORY(lcEvents)
 
 // A broadcast stream of events (gateway events, hotkey events, the app event bus).
 //
@@ -49,9 +52,9 @@ public:
                 try {
                     node->fn(*ev);
                 } catch (const std::exception& e) {
-                    qWarning().noquote() << "[events] a listener threw:" << e.what();
+                    qCWarning(lcEvents).noquote() << "[events] a listener threw:" << e.what();
                 } catch (...) {
-                    qWarning() << "[events] a listener threw a non-standard exception";
+                    qCWarning(lcEvents) << "[events] a listener threw a non-standard exception";
                 }
             }
         });

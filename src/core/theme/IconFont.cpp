@@ -1,12 +1,13 @@
 #include "core/theme/IconFont.h"
 
+#include "core/theme/ThemeLog.h"
+
 #include <QFile>
 #include <QFontDatabase>
-#include <QLoggingCategory>
 #include <QResource>
 #include <QStringList>
 
-Q_LOGGING_CATEGORY(lcIconFont, "corvidhall.theme")
+Q_LOGGING_CATEGORY(ch::lcTheme, "corvidhall.theme")
 
 namespace ch {
 namespace {
@@ -33,7 +34,7 @@ QString iconFontFamily()
         const int id = QFontDatabase::addApplicationFontFromData(iconFontBytes());
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (families.isEmpty()) {
-            qCWarning(lcIconFont) << "[theme] the icon font could not be loaded";
+            qCWarning(lcTheme) << "[theme] the icon font could not be loaded";
             return QStringLiteral("lucide");
         }
         return families.constFirst();

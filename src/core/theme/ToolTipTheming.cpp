@@ -1,5 +1,7 @@
 #include "core/theme/ToolTipTheming.h"
 
+#include "core/theme/ThemeLog.h"
+
 #include <QChildEvent>
 #include <QQmlComponent>
 #include <QQmlContext>
@@ -60,7 +62,7 @@ QObject* ToolTipTheming::look()
         QQmlComponent component(engine_, QUrl(QStringLiteral("qrc:/CorvidHall/Theme/ToolTipLook.qml")));
         look_ = component.create();
         if (!look_) {
-            qWarning().noquote() << "ToolTipTheming: cannot make the tool tip look:" << component.errorString();
+            qCWarning(lcTheme).noquote() << "[theme] cannot make the tool tip look:" << component.errorString();
             return nullptr;
         }
         look_->setParent(this);

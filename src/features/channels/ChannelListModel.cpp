@@ -2,6 +2,7 @@
 
 #include "features/channels/ChannelListRows.h"
 #include "features/channels/ChannelNotifier.h"
+#include "features/channels/ChannelsLog.h"
 
 #include "core/state/DetachedTask.h"
 #include "core/api/real/RealApiClient.h"
@@ -32,7 +33,7 @@ QCoro::Task<void> sendVoiceMove(ProviderContainer* c, QString serverId, QString 
         std::unique_ptr<ChannelApi> api = c->read(apiClientProvider)->channels();
         co_await api->voiceMove(serverId, source, target, user);
     } catch (...) {
-        qInfo("[channels] voice move refused");
+        qCInfo(lcChannels) << "[channels] voice move refused";
     }
 }
 

@@ -18,6 +18,7 @@
 namespace ch {
 
 Q_LOGGING_CATEGORY(lcUnread, "corvidhall.unread")
+Q_LOGGING_CATEGORY(lcChannels, "corvidhall.channels")
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/conversation/ConversationUnread.h"
-#include "features/conversation/UnreadCountMirror.h"
+#include "features/common/ConversationUnread.h"
+#include "features/common/UnreadCountMirror.h"
 
 #include <QCoroTask>
 #include <QDateTime>

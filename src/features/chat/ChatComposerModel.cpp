@@ -14,7 +14,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ViewRoutines.h"
 #include "features/channels/ChannelNotifier.h"
-#include "features/chat/AttachmentUploads.h"
+#include "features/common/AttachmentUploads.h"
 #include "features/chat/PendingThumbnails.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/dms/DmListNotifier.h"
@@ -24,7 +24,6 @@
 #include "features/users/MentionCandidates.h"
 
 #include <QQmlEngine>
-#include <QQuickTextDocument>
 #include <QTextCursor>
 #include <QUrl>
 
@@ -94,7 +93,12 @@ QVariantMap messageMap(const Message& m)
 
 } // namespace
 
-ChatComposerModel::ChatComposerModel(QObject* parent) : ConversationBoundModel(parent) {}
+ChatComposerModel::ChatComposerModel(QObject* parent)
+    : ConversationBoundModel(parent), controller_(new EmojiTextEditingController(this))
+{
+    connect(controller_, &EmojiTextEditingController::textChanged, this, &ChatComposerModel::inputChanged);
+    connect(this, &ChatComposerModel::pendingChanged, this, &ChatComposerModel::inputChanged);
+}
 
 ChatComposerModel::~ChatComposerModel()
 {
@@ -339,15 +343,100 @@ QVariantList ChatComposerModel::mentionCandidates(const QString& query) const
     return out;
 }
 
-void ChatComposerModel::send(const QString& text, const QStringList& attachmentIds, bool gamble)
+const Message* ChatComposerModel::editedMessage() const
+{
+    if (!attached())
+        return nullptr;
+    const std::optional<Message>& m = container().read(conversationProvider(*attached())).editingMessage;
+    return m ? &*m : nullptr;
+}
+
+bool ChatComposerModel::hasText() const
+{
+    return !controller_->document()->toPlainText().trimmed().isEmpty();
+}
+
+bool ChatComposerModel::canSend() const
+{
+    if (hasText() || !attachmentIdsForSend().isEmpty())
+        return true;
+    return isEditing() && (!keptAttachments().isEmpty() || !removedAttachmentIds_.isEmpty());
+}
+
+void ChatComposerModel::setGamble(bool on)
+{
+    if (gamble_ == on)
+        return;
+    gamble_ = on;
+    emit inputChanged();
+}
+
+QVariantList ChatComposerModel::keptAttachments() const
+{
+    const Message* m = editedMessage();
+    if (!isEditing() || !m)
+        return {};
+    QVariantList out;
+    for (const QVariant& a : messageMap(*m).value(QStringLiteral("attachments")).toList())
+        if (!removedAttachmentIds_.contains(a.toMap().value(QStringLiteral("id")).toString()))
+            out.append(a);
+    return out;
+}
+
+void ChatComposerModel::removeExistingAttachment(const QString& attachmentId)
+{
+    if (!isEditing() || removedAttachmentIds_.contains(attachmentId))
+        return;
+    removedAttachmentIds_.append(attachmentId);
+    emit inputChanged();
+}
+
+bool ChatComposerModel::submit()
 {
     ConversationNotifier* n = conversation();
     if (!n)
-        return;
-    n->sendMessage(text, attachmentIds, rollsCallback(), gamble);
-    // Only what went with the message leaves the tray; uploads still running stay for the next.
-    if (!attachmentIds.isEmpty())
-        uploads()->core().removeSent(attachmentIds);
+        return false;
+    const QString text = controller_->toSendText().trimmed();
+    const QStringList ids = attachmentIdsForSend();
+    if (isEditing()) {
+        // The input still shows an edit that the conversation has left: nothing to save.
+        if (!editedMessage() || (text.isEmpty() && ids.isEmpty() && removedAttachmentIds_.isEmpty()))
+            return false;
+        n->editMessage(editingId_, text, removedAttachmentIds_);
+    } else {
+        if (text.isEmpty() && ids.isEmpty())
+            return false;
+        n->sendMessage(text, ids, rollsCallback(), gamble_);
+        // Only what went with the message leaves the tray; uploads still running stay for the next.
+        if (!ids.isEmpty())
+            uploads()->core().removeSent(ids);
+    }
+    removedAttachmentIds_.clear();
+    gamble_ = false;
+    controller_->clear();
+    emit inputChanged();
+    return true;
+}
+
+bool ChatComposerModel::followEditing()
+{
+    const Message* editing = editedMessage();
+    const QString id = editing ? editing->messageId() : QString();
+    if (id == editingId_)
+        return false;
+    const bool wasEditing = isEditing();
+    editingId_ = id;
+    removedAttachmentIds_.clear();
+    if (editing) {
+        if (!wasEditing)
+            controller_->stash();
+        controller_->registerMessageMentions(messageMap(*editing).value(QStringLiteral("mentions")).toList());
+        controller_->setWireText(editing->content());
+    } else {
+        controller_->unstash();
+    }
+    emit inputChanged();
+    return true;
 }
 
 std::function<void(const QList<EmojiRoll>&)> ChatComposerModel::rollsCallback()
@@ -357,17 +446,6 @@ std::function<void(const QList<EmojiRoll>&)> ChatComposerModel::rollsCallback()
         if (self && !rolls.isEmpty())
             emit self->raritiesRolled(RarityReveal::toVariant(rolls));
     };
-}
-
-void ChatComposerModel::saveEdit(const QString& text, const QVariant& removeAttachmentIds)
-{
-    ConversationNotifier* n = conversation();
-    if (!n)
-        return;
-    const auto& editing = container().read(conversationProvider(*attached())).editingMessage;
-    if (!editing)
-        return;
-    n->editMessage(editing->messageId(), text, removeAttachmentIds.toStringList());
 }
 
 void ChatComposerModel::cancelEdit()
@@ -435,35 +513,32 @@ QStringList ChatComposerModel::attachmentIdsForSend() const
     return u ? u->core().attachmentIdsForSend() : QStringList();
 }
 
-void ChatComposerModel::saveDraft(QTextDocument* document)
+void ChatComposerModel::saveDraft()
 {
     const std::optional<ConversationRef> ref = key();
-    if (!ref || !document || !ProviderContainer::hasApp())
+    if (!ref || !ProviderContainer::hasApp())
         return;
+    std::optional<QTextDocumentFragment> draft = controller_->stashed();
+    if (!isEditing())
+        draft = controller_->document()->isEmpty() ? std::nullopt
+                                                   : std::optional(QTextDocumentFragment(controller_->document()));
     auto& drafts = container().read(composerDraftsProvider)->drafts;
-    if (document->isEmpty())
-        drafts.remove(conversationKeyText(*ref));
+    if (draft)
+        drafts.insert(conversationKeyText(*ref), *draft);
     else
-        drafts.insert(conversationKeyText(*ref), QTextDocumentFragment(document));
+        drafts.remove(conversationKeyText(*ref));
 }
 
-void ChatComposerModel::saveDraftOf(QObject* quickTextDocument)
+bool ChatComposerModel::restoreDraft()
 {
-    if (auto* doc = qobject_cast<QQuickTextDocument*>(quickTextDocument))
-        saveDraft(doc->textDocument());
-}
-
-bool ChatComposerModel::restoreDraftInto(QObject* quickTextDocument)
-{
-    auto* doc = qobject_cast<QQuickTextDocument*>(quickTextDocument);
     const std::optional<ConversationRef> ref = key();
-    if (!doc || !ref || !ProviderContainer::hasApp())
+    if (!ref || !ProviderContainer::hasApp())
         return false;
     const auto& drafts = container().read(composerDraftsProvider)->drafts;
     const auto found = drafts.constFind(conversationKeyText(*ref));
     if (found == drafts.cend())
         return false;
-    QTextCursor cursor(doc->textDocument());
+    QTextCursor cursor(controller_->document());
     cursor.select(QTextCursor::Document);
     cursor.insertFragment(*found);
     return true;

@@ -156,13 +156,13 @@ Item {
         MessageComposer {
             id: messageComposer
             width: composer.width
-            controller: EmojiTextEditingController { }
+            model: composerModel
+            controller: composerModel.controller
             hintName: screen.channelName
             editingMessage: composerModel.editingMessage
             replyingTo: composerModel.replyingTo
             authorNames: composerModel.authorNames
             pendingAttachments: composerModel.pendingAttachments
-            attachmentIdsForSend: function() { return composerModel.attachmentIdsForSend() }
             canWrite: composerModel.canWrite
             canAttach: composerModel.canAttach
             allEmoji: composerModel.allEmoji
@@ -189,8 +189,6 @@ Item {
                     onClearAll: composerModel.clearPending()
                 }
             }
-            onSend: (text, ids, gamble) => composerModel.send(text, ids, gamble)
-            onEdit: (text, removed) => composerModel.saveEdit(text, removed)
             onCancelEdit: composerModel.cancelEdit()
             onCancelReply: composerModel.cancelReply()
             onTyping: composerModel.typing()
@@ -205,14 +203,6 @@ Item {
                 isDm: screen.isDm
                 onRaritiesRolled: rolls => screen.showRaritySpinReveal(rolls)
             }
-            Component.onCompleted: {
-                if (composerModel.restoreDraftInto(input.textDocument)) {
-                    lastText = input.text
-                    input.cursorPosition = input.length
-                    refreshHasText()
-                }
-            }
-            Component.onDestruction: if (!isEditing) composerModel.saveDraftOf(input.textDocument)
         }
     }
 }

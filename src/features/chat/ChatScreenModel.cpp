@@ -13,7 +13,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ViewRoutines.h"
 #include "features/conversation/ConversationNotifier.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/mentions/SelfHeldRolesNotifier.h"
 #include "features/servers/ServerPermissions.h"
 #include "features/servers/ServerSettingsState.h"

@@ -4,7 +4,7 @@
 #include "core/state/Subscription.h"
 #include "features/chat/ConversationBoundModel.h"
 #include "features/chat/MessageListModel.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 #include "models/Server.h"
 #include "shared/widgets/message_views/MessageHtml.h"
 

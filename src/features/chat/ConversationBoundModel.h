@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/AliveToken.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

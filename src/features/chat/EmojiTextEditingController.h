@@ -95,6 +95,8 @@ public:
     // Keeps the text aside while a message is edited, and puts it back afterwards.
     Q_INVOKABLE void stash();
     Q_INVOKABLE void unstash();
+    // What stash() set aside; none when nothing was typed before the edit.
+    const std::optional<QTextDocumentFragment>& stashed() const { return stashed_; }
     // Inserts what the emoji picker chose: a ":name:" of a ready emoji or a custom emoji token
     // of a usable one becomes its placeholder, anything else goes in as text; returns the caret.
     Q_INVOKABLE int insertPicked(const QString& picked, int cursor);

@@ -6,7 +6,7 @@
 #include "core/diagnostics/GuardedTask.h"
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ViewRoutines.h"
-#include "features/chat/AttachmentUploads.h"
+#include "features/common/AttachmentUploads.h"
 #include "features/conversation/ConversationNotifier.h"
 
 #include <QPointer>

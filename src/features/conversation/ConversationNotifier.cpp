@@ -9,7 +9,7 @@
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationLog.h"
 #include "features/conversation/ConversationReducers.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/conversation/CsChannelTransport.h"
 #include "features/conversation/DmTransport.h"
 

@@ -4,7 +4,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/state/Subscription.h"
 #include "features/conversation/ConversationEvent.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 #include "features/conversation/ConversationState.h"
 #include "features/conversation/ConversationTransport.h"
 

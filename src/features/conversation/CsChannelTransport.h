@@ -2,7 +2,7 @@
 
 #include "core/state/Ref.h"
 #include "core/state/Subscription.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 #include "features/conversation/ConversationTransport.h"
 #include "features/conversation/TransportSupport.h"
 

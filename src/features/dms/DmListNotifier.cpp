@@ -10,13 +10,12 @@
 #include "core/state/Microtask.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "models/Message.h"
 
-#include <QDebug>
-#include <QTimer>
+#include <QLoggingCategory>
 
-#include <coroutine>
+Q_LOGGING_CATEGORY(lcDms, "corvidhall.dms")
 
 namespace ch {
 
@@ -29,20 +28,6 @@ std::unique_ptr<DmListNotifier> buildDmListNotifier(Ref& ref)
     return std::make_unique<DmListNotifier>(ref);
 }
 } // namespace detail
-
-namespace {
-// Waits `ms` on the event loop.
-QCoro::Task<void> sleepMs(int ms)
-{
-    struct Awaiter {
-        int ms;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(ms, [h] { h.resume(); }); }
-        void await_resume() const noexcept {}
-    };
-    co_await Awaiter{ms};
-}
-} // namespace
 
 DmListNotifier::DmListNotifier(Ref& ref) : Notifier(DmListState{}), ref_(ref)
 {
@@ -167,13 +152,13 @@ QCoro::Task<void> DmListNotifier::loadDms()
     } catch (const std::exception& e) {
         if (!alive)
             co_return;
-        qDebug().noquote() << "[DmListNotifier] loadDms failed: " << e.what();
+        qCDebug(lcDms).noquote() << "[DmListNotifier] loadDms failed: " << e.what();
         setState(state().copyWith({.isLoading = false}));
         co_return;
     } catch (...) {
         if (!alive)
             co_return;
-        qDebug().noquote() << "[DmListNotifier] loadDms failed: unknown error";
+        qCDebug(lcDms).noquote() << "[DmListNotifier] loadDms failed: unknown error";
         setState(state().copyWith({.isLoading = false}));
         co_return;
     }
@@ -209,7 +194,7 @@ QCoro::Task<void> DmListNotifier::fetchUnreadCounts(QStringList ids)
         answer = co_await ref_.read(apiClientProvider)->dms()->getDmUnreadCounts(ids);
     } catch (const std::exception& e) {
         if (alive)
-            qDebug().noquote() << "[DmListNotifier] _fetchUnreadCounts failed: " << e.what();
+            qCDebug(lcDms).noquote() << "[DmListNotifier] fetchUnreadCounts failed: " << e.what();
         co_return;
     }
     if (!alive || answer.isEmpty())
@@ -401,7 +386,7 @@ QCoro::Task<std::optional<QString>> DmListNotifier::openOrCreateDm(QString userI
 {
     const AliveToken alive = aliveToken();
     for (int i = 0; i < 5 && state().isLoading && state().dmChannels.isEmpty(); ++i) {
-        co_await sleepMs(80);
+        co_await ClockDelay{std::chrono::milliseconds(80)};
         if (!alive)
             co_return std::nullopt;
     }

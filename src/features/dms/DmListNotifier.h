@@ -4,7 +4,7 @@
 
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
-#include "features/conversation/UnreadCountMirror.h"
+#include "features/common/UnreadCountMirror.h"
 
 #include <QCoroTask>
 #include <QList>

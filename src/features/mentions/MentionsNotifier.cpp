@@ -9,7 +9,7 @@
 #include "core/state/Microtask.h"
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/mentions/MentionsLog.h"
 #include "features/mentions/SelfHeldRolesNotifier.h"
 #include "models/Message.h"

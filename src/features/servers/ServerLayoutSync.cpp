@@ -87,7 +87,7 @@ ServerLayoutSaver::ServerLayoutSaver(ProviderContainer& container, QObject* pare
 
 ServerLayoutSaver::~ServerLayoutSaver()
 {
-    *alive_ = false;
+    alive_.kill();
     // The user's last change is not lost because the rail went away before the pause ended.
     if (pending_) {
         timer_->stop();
@@ -114,7 +114,7 @@ QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generatio
     // this object's alive flag.
     ProviderContainer& container = container_;
     const AliveToken containerAlive = container.aliveToken();
-    const std::shared_ptr<bool> alive = alive_;
+    const AliveToken alive = alive_.token();
     const QJsonArray encoded = encodeLayout(layout);
     bool ok = false;
     try {
@@ -136,11 +136,11 @@ QCoro::Task<void> ServerLayoutSaver::send(ServerLayout layout, quint64 generatio
         // The saved layout is the user's stored layout from now on on this device too.
         if (containerAlive)
             container.read(authNotifierProvider.notifier()).applyServerLayout(encoded);
-        if (*alive)
+        if (alive)
             emit saved();
         co_return;
     }
-    if (!*alive || generation != generation_ || attempt >= maxSaveAttempts || pending_)
+    if (!alive || generation != generation_ || attempt >= maxSaveAttempts || pending_)
         co_return;  // gone, or a newer layout replaced this one
     Clock::instance().singleShot(retryDelay(attempt), this, [this, layout, generation, attempt] {
         if (generation == generation_ && !pending_)

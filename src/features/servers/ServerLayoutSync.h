@@ -2,6 +2,7 @@
 
 #include "features/servers/ServerLayout.h"
 
+#include "core/state/AliveToken.h"
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
 
@@ -67,7 +68,7 @@ private:
     ClockTimer* timer_ = nullptr;
     std::optional<ServerLayout> pending_;
     quint64 generation_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    AliveFlag alive_;
 };
 
 } // namespace ch

@@ -3,7 +3,7 @@
 #include "core/servers/ServerState.h"
 #include "features/channels/ChannelNotifier.h"
 #include "features/channels/LastVisitedChannels.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/servers/ServerGatewayBridge.h"
 #include "features/voice/VoiceProviders.h"

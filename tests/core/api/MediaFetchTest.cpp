@@ -129,6 +129,63 @@ private slots:
         QVERIFY(!result.failure.contains(QStringLiteral("secret-signature")));
     }
 
+    // A streamed file reaches its consumer part by part and is not kept; past the cap the
+    // transfer stops with the size error.
+    void streamedFiles_data()
+    {
+        QTest::addColumn<bool>("endless");
+        QTest::newRow("whole") << false;
+        QTest::newRow("past the cap") << true;
+    }
+    void streamedFiles()
+    {
+        QFETCH(bool, endless);
+        const QString path = QStringLiteral("/api/v1/test/echo/stream");
+        const QByteArray body(300 * 1024, 'p');
+        Fault fault{"GET", path, {}, 1, 0, false, std::nullopt};
+        if (endless)
+            fault.streamChunkBytes = 64 * 1024;
+        else
+            fault.reply = Reply::bytes(body, "application/octet-stream");
+        service->control().injectFault(fault);
+        QByteArray parts;
+        MediaFetch::Options options;
+        options.maxBytes = 512 * 1024;
+        options.onPart = [&](const QByteArray& part) { parts += part; };
+        const MediaFetch::Result result = fetchThen(url(path), AnswerKind::File, options);
+        QVERIFY(result.bytes.isEmpty());
+        if (endless) {
+            QCOMPARE(result.kind, std::optional<FailureKind>(FailureKind::AnswerTooLarge));
+            QVERIFY(!parts.isEmpty());
+            QVERIFY(parts.size() <= *options.maxBytes);
+        } else {
+            QVERIFY2(result.ok(), qPrintable(result.failure));
+            QCOMPARE(parts, body);
+        }
+    }
+
+    // A caller may refuse redirects (the updater), and keep images out of the cache when it has
+    // its own (the avatars).
+    void redirectsRefusedAndImagesNotKept()
+    {
+        const QString hop = QStringLiteral("/api/v1/test/echo/moved");
+        answer(hop, Reply::bytes({}, {}, 302).withHeader("Location", "/api/v1/test/echo/file"));
+        MediaFetch::Options noRedirects;
+        noRedirects.followRedirects = false;
+        const MediaFetch::Result moved = fetchThen(url(hop), AnswerKind::File, noRedirects);
+        QVERIFY(!moved.ok());
+        QCOMPARE(moved.status, 302);
+        QCOMPARE(countRequests(*service, QStringLiteral("/api/v1/test/echo/file"), "GET"), 0);
+
+        const QString path = QStringLiteral("/api/v1/test/echo/avatar");
+        answer(path, Reply::bytes("png-bytes", "image/png"), 2);
+        MediaFetch::Options uncached;
+        uncached.cache = false;
+        QCOMPARE(fetchThen(url(path), AnswerKind::Image, uncached).bytes, QByteArray("png-bytes"));
+        QCOMPARE(fetchThen(url(path), AnswerKind::Image, uncached).bytes, QByteArray("png-bytes"));
+        QCOMPARE(countRequests(*service, path, "GET"), 2);
+    }
+
     // A context that goes before the answer hears nothing.
     void goneContextHearsNothing()
     {

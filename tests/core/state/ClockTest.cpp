@@ -1,9 +1,20 @@
 #include <QtTest>
 
+#include "core/state/AliveToken.h"
 #include "core/state/Clock.h"
 #include "core/state/Microtask.h"
 
+#include <QCoroTask>
+
 using namespace std::chrono_literals;
+
+namespace {
+QCoro::Task<void> waitThenNote(std::chrono::milliseconds delay, ch::AliveToken alive, QStringList* steps)
+{
+    co_await ch::ClockDelay{delay};
+    steps->append(alive ? QStringLiteral("on") : QStringLiteral("gone"));
+}
+} // namespace
 
 class ClockTest : public QObject {
     Q_OBJECT
@@ -138,6 +149,23 @@ private slots:
         QCOMPARE(clock.timeToNextTimer(), 10s);
         clock.advance(10s);
         QCOMPARE(fired, 1);
+    }
+
+    // A coroutine's delay ends in virtual time and not before; it ends also for an owner that
+    // went meanwhile, whose token then tells the coroutine to stop.
+    void delayRunsOnTheInstalledClock()
+    {
+        ch::FakeClock clock;
+        QStringList steps;
+        ch::AliveFlag kept;
+        auto dropped = std::make_unique<ch::AliveFlag>();
+        QCoro::Task<void> first = waitThenNote(600s, kept.token(), &steps);
+        QCoro::Task<void> second = waitThenNote(600s, dropped->token(), &steps);
+        clock.advance(599s);
+        QVERIFY(steps.isEmpty());
+        dropped.reset();
+        clock.advance(1s);
+        QCOMPARE(steps, (QStringList{QStringLiteral("on"), QStringLiteral("gone")}));
     }
 
     void systemClockTimersRun()

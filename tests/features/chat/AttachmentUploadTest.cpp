@@ -1,7 +1,7 @@
 // The upload pipeline of pending attachments against the local service: the count and size
 // rules, the three upload steps with progress, the scan wait in virtual time, failures with
 // their texts and a retry, and entries taken back while they upload.
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 
 #include "support/DevServiceFixture.h"
 #include "support/SignedInApi.h"

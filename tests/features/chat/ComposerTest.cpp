@@ -65,6 +65,32 @@ class ComposerTest : public QObject, ChatScreenFixture {
         key(Qt::Key_Delete);
         QTRY_COMPARE(inputText(), QString());
     }
+    // A file in the tray that has become ready to go with a message.
+    void uploadOneFile()
+    {
+        QFile f(files.filePath(QStringLiteral("report.txt")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(1024, 'r'));
+        f.close();
+        composerModel()->addFiles({QUrl::fromLocalFile(f.fileName())});
+        QTRY_VERIFY_WITH_TIMEOUT(composerModel()->attachmentIdsForSend().size() == 1, 15000);
+    }
+    // Sends a message through the composer and starts editing it.
+    QString editNewOwnMessage(bool withAttachment)
+    {
+        if (withAttachment)
+            uploadOneFile();
+        focusInput();
+        type(QStringLiteral("to be edited"));
+        key(Qt::Key_Return);
+        if (!QTest::qWaitFor([&] { return newest() && newest()->content == QLatin1String("to be edited"); }))
+            return {};
+        const QString id = newest()->messageId;
+        if (!QTest::qWaitFor([&] { return demo->state(ref()).findMessage(id) != nullptr; }) || !composerModel()->editLastOwn()
+            || !QTest::qWaitFor([&] { return composerModel()->isEditing(); }))
+            return {};
+        return id;
+    }
     void openChannel(const QString& id)
     {
         screen->setProperty("channelId", id);
@@ -89,6 +115,13 @@ private slots:
     void cleanupTestCase() { closeScreen(); }
 
     void init() { clearInput(); }
+
+    void cleanup()
+    {
+        composerModel()->cancelEdit();
+        composerModel()->clearPending();
+        QTRY_VERIFY(!composerModel()->isEditing());
+    }
 
     void enterSendsAndShiftEnterBreaksTheLine()
     {
@@ -234,6 +267,100 @@ private slots:
         QCOMPARE(inputText(), QStringLiteral("typo here"));
         key(Qt::Key_Escape);
         QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("editHeader")));
+        QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
+    }
+
+    // What Enter does, by the composer's state: send, save the edit, or nothing (the text stays).
+    // The edit rows send a message (with one upload for the attachment rows) and edit it.
+    void submitSendsSavesOrKeeps_data()
+    {
+        QTest::addColumn<bool>("editing");
+        QTest::addColumn<bool>("ownAttachment");  // the edited message has one
+        QTest::addColumn<bool>("removeOwn");      // and the edit drops it
+        QTest::addColumn<bool>("upload");         // a new upload is ready in the tray
+        QTest::addColumn<QString>("text");        // typed into the (emptied) input
+        QTest::addColumn<bool>("canSend");
+        QTest::addColumn<QString>("outcome");     // "sent", "saved" or "kept"
+        QTest::newRow("blank text") << false << false << false << false << "   " << false << "kept";
+        QTest::newRow("text") << false << false << false << false << " hello " << true << "sent";
+        QTest::newRow("blank text, a ready upload") << false << false << false << true << " " << true << "sent";
+        QTest::newRow("edit, new text") << true << false << false << false << "changed" << true << "saved";
+        QTest::newRow("edit, emptied") << true << false << false << false << "" << false << "kept";
+        QTest::newRow("edit, emptied, own attachment kept") << true << true << false << false << "" << true << "kept";
+        QTest::newRow("edit, emptied, own attachment removed") << true << true << true << false << "" << true << "saved";
+    }
+
+    void submitSendsSavesOrKeeps()
+    {
+        QFETCH(bool, editing);
+        QFETCH(bool, ownAttachment);
+        QFETCH(bool, removeOwn);
+        QFETCH(bool, upload);
+        QFETCH(QString, text);
+        QFETCH(bool, canSend);
+        QFETCH(QString, outcome);
+        QString editedId;
+        if (editing) {
+            editedId = editNewOwnMessage(ownAttachment);
+            QVERIFY(!editedId.isEmpty());
+            clearInput();
+            const QVariantList own = composerModel()->keptAttachments();
+            QCOMPARE(own.size(), ownAttachment ? 1 : 0);
+            if (removeOwn)
+                composerModel()->removeExistingAttachment(own.first().toMap().value("id").toString());
+            QCOMPARE(composerModel()->keptAttachments().size(), ownAttachment && !removeOwn ? 1 : 0);
+        }
+        if (upload)
+            uploadOneFile();
+        focusInput();
+        type(text);
+        QCOMPARE(composerModel()->canSend(), canSend);
+        QCOMPARE(findVisibleQuickItem(screen, QStringLiteral("send_button")) != nullptr, canSend || editing);
+        const qsizetype before = data().messages(channelId).size();
+        key(Qt::Key_Return);
+        if (outcome == QLatin1String("sent")) {
+            QTRY_COMPARE(data().messages(channelId).size(), before + 1);
+            QCOMPARE(newest()->content, text.trimmed());
+            QCOMPARE(newest()->attachmentIds.size(), upload ? 1 : 0);
+            QTRY_COMPARE(inputText(), QString());
+        } else if (outcome == QLatin1String("saved")) {
+            QTRY_COMPARE(data().message(editedId)->content, text);
+            QTRY_COMPARE(data().message(editedId)->attachmentIds.size(), ownAttachment && !removeOwn ? 1 : 0);
+            QTRY_VERIFY(!composerModel()->isEditing());
+        } else {
+            QTest::qWait(300);
+            QCOMPARE(data().messages(channelId).size(), before);
+            QCOMPARE(inputText(), text);
+            QCOMPARE(composerModel()->isEditing(), editing);
+            if (editing)
+                QCOMPARE(data().message(editedId)->content, QStringLiteral("to be edited"));
+        }
+    }
+
+    // What was typed before an edit is set aside: a save gives it back, and leaving the
+    // conversation in the middle of an edit keeps it as the conversation's draft.
+    void theDraftOutlivesAnEdit()
+    {
+        const QString id = editNewOwnMessage(false);
+        QVERIFY(!id.isEmpty());
+        composerModel()->cancelEdit();
+        QTRY_VERIFY(!composerModel()->isEditing());
+        focusInput();
+        type(QStringLiteral("half a thought"));
+        QVERIFY(composerModel()->editLastOwn());
+        QTRY_COMPARE(inputText(), QStringLiteral("to be edited"));
+        type(QStringLiteral(" again"));
+        key(Qt::Key_Return);
+        QTRY_COMPARE(data().message(id)->content, QStringLiteral("to be edited again"));
+        QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
+
+        QTRY_COMPARE(demo->state(ref()).findMessage(id)->content(), QStringLiteral("to be edited again"));
+        QVERIFY(composerModel()->editLastOwn());
+        QTRY_COMPARE(inputText(), QStringLiteral("to be edited again"));
+        openChannel(otherChannelId);
+        openChannel(channelId);
+        if (composerModel()->isEditing())
+            composerModel()->cancelEdit();
         QTRY_COMPARE(inputText(), QStringLiteral("half a thought"));
     }
 

@@ -7,7 +7,7 @@
 
 #include "core/servers/ServerState.h"
 #include "devservice/world/MessageData.h"
-#include "features/chat/AttachmentUploads.h"
+#include "features/common/AttachmentUploads.h"
 
 #include <QSignalSpy>
 #include <QTest>

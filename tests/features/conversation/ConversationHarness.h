@@ -18,7 +18,7 @@
 #include "core/storage/SecureStore.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/conversation/ConversationNotifier.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 
 #include <QJsonObject>
 #include <QTemporaryDir>

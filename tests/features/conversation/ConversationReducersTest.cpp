@@ -1,6 +1,6 @@
 // The pure parts of the conversation engine: keys, the state's copy rules and the reducers.
 #include "features/conversation/ConversationReducers.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 #include "features/conversation/ConversationState.h"
 
 #include <QtTest>

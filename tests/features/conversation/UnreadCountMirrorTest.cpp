@@ -1,6 +1,6 @@
 // What a list writes of its unread counts into the conversation engine: only what changed since
 // its last write, and the engine's own clears taken in before the next one.
-#include "features/conversation/UnreadCountMirror.h"
+#include "features/common/UnreadCountMirror.h"
 
 #include <QtTest>
 

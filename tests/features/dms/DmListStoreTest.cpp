@@ -8,7 +8,7 @@
 #include "core/state/Clock.h"
 #include "core/state/Microtask.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 
 #include <QJsonArray>
 #include <QTest>

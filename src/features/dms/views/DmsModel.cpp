@@ -6,7 +6,7 @@
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ErrorText.h"
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/users/UserIdentity.h"

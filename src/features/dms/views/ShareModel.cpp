@@ -6,9 +6,10 @@
 #include "core/permissions/PermissionChecker.h"
 #include "core/router/Routes.h"
 #include "core/servers/ServerState.h"
+#include "core/state/Clock.h"
 #include "core/state/ProviderContainer.h"
 #include "features/channels/ChannelNotifier.h"
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/friends/FriendNotifier.h"
 #include "features/users/UserIdentity.h"
@@ -18,9 +19,6 @@
 #include <QFileInfo>
 #include <QJSEngine>
 #include <QPointer>
-#include <QTimer>
-
-#include <coroutine>
 
 namespace ch {
 
@@ -30,16 +28,6 @@ ProviderContainer* app()
     return ProviderContainer::hasApp() ? &ProviderContainer::app() : nullptr;
 }
 
-QCoro::Task<void> sleepMs(int ms)
-{
-    struct Awaiter {
-        int ms;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h) const { QTimer::singleShot(ms, [h] { h.resume(); }); }
-        void await_resume() const noexcept {}
-    };
-    co_await Awaiter{ms};
-}
 
 
 // One server's channels from its own backend; none when that fails.
@@ -251,7 +239,7 @@ void ShareModel::send(const QVariantMap& destination, const QString& caption, co
                     return false;
                 };
                 while (busy() && waited.elapsed() < 360'000)
-                    co_await sleepMs(200);
+                    co_await ClockDelay{std::chrono::milliseconds(200)};
                 ids = uploads->attachmentIdsForSend();
                 for (const PendingAttachment& a : uploads->items())
                     if (a.status() == PendingStatus::rejected || a.status() == PendingStatus::blocked)

@@ -9,7 +9,10 @@ import CorvidHall.Composer
 // The one message input of the application. It owns no conversation data: the screen hands it
 // what it shows (the message edited or replied to, the pending uploads, rights, limits, emoji,
 // the mention source) and hears what it produces through its signals. `controller` is the
-// text controller of the input (custom emoji and mention chips), made by the screen.
+// text controller of the input (custom emoji and mention chips), made by the screen. `model`
+// is the screen's composer model: it decides what Enter and the send button do, which of an
+// edited message's attachments stay, holds the gamble toggle, and sets the unsent text aside
+// during an edit and as the conversation's draft; this view only shows and asks.
 Item {
     id: composer
     objectName: "messageComposer"
@@ -20,7 +23,7 @@ Item {
     property var replyingTo: ({})
     property var authorNames: ({})
     property var pendingAttachments: []
-    property var attachmentIdsForSend: function() { return [] }
+    property QtObject model: null
     property bool canWrite: true
     property bool canAttach: true
     property var allEmoji
@@ -47,8 +50,6 @@ Item {
     readonly property alias voicePlace: voicePlace
     readonly property alias input: input
 
-    signal send(string text, var attachmentIds, bool gamble)
-    signal edit(string text, var removeAttachmentIds)
     signal cancelEdit()
     signal cancelReply()
     signal typing()
@@ -60,25 +61,12 @@ Item {
     readonly property bool isEditing: !!editingMessage && editingMessage.messageId !== undefined
     readonly property bool isReplying: !!replyingTo && replyingTo.messageId !== undefined
     readonly property bool voiceEnabled: voiceMessagesEnabled && voiceRecordingAvailable && !isEditing
-    property bool hasText: false
-    property bool gamble: false
-    property var removedAttachmentIds: []
-    readonly property var keptAttachments: isEditing
-        ? (editingMessage.attachments || []).filter(a => removedAttachmentIds.indexOf(a.id) < 0) : []
-    // Raised by every pending-list change, so that `canSend` asks for the sendable ids again.
-    readonly property int pendingRevision: pendingAttachments.length + pendingAttachments.reduce(
-        (n, p) => n + (p.status === "available" || p.status === "scanning" ? 1 : 0), 0) * 100
-    readonly property bool canSend: {
-        pendingRevision
-        const ids = attachmentIdsForSend().length > 0
-        if (!isEditing)
-            return hasText || ids
-        return hasText || ids || keptAttachments.length > 0 || removedAttachmentIds.length > 0
-    }
+    readonly property bool gamble: !!model && model.gamble
+    readonly property var keptAttachments: !!model && isEditing ? model.keptAttachments : []
+    readonly property bool canSend: !!model && model.canSend
 
     property bool programmatic: false
     property string lastText
-    property string previousEditId
 
     implicitHeight: column.implicitHeight + 16
 
@@ -133,19 +121,11 @@ Item {
         lastText = input.text
         if (caret !== undefined && caret >= 0)
             input.cursorPosition = caret
-        refreshHasText()
-    }
-
-    function refreshHasText() {
-        const next = input.length > 0 && input.text.trim().length > 0
-        if (next !== hasText)
-            hasText = next
     }
 
     function typedChange() {
-        refreshHasText()
         if (!isEditing) {
-            if (hasText) {
+            if (!!model && model.hasText) {
                 composer.typing()
                 typingTimer.restart()
             } else {
@@ -197,41 +177,19 @@ Item {
 
     function submit() {
         hideSuggestions()
-        const text = controller.toSendText().trim()
-        const ids = attachmentIdsForSend()
-        if (!isEditing) {
-            if (text.length === 0 && ids.length === 0)
-                return
-            composer.send(text, ids, showGamble ? gamble : false)
-        } else {
-            if (text.length === 0 && ids.length === 0 && removedAttachmentIds.length === 0)
-                return
-            composer.edit(text, removedAttachmentIds.length > 0 ? removedAttachmentIds.slice() : null)
-        }
-        change(() => controller.clear())
-        removedAttachmentIds = []
-        gamble = false
-        typingTimer.stop()
+        let went = false
+        change(() => { went = !!model && model.submit() })
+        if (went)
+            typingTimer.stop()
     }
 
     function syncEditing() {
-        // Read from the message itself: `isEditing` may not have caught up yet.
-        const id = editingMessage && editingMessage.messageId ? editingMessage.messageId : ""
-        if (id === previousEditId)
+        if (!model)
             return
-        const wasEditing = previousEditId.length > 0
-        previousEditId = id
-        if (id.length > 0) {
-            if (!wasEditing)
-                controller.stash()
-            controller.registerMessageMentions(editingMessage.mentions || [])
-            change(() => { controller.setWireText(editingMessage.content || ""); return input.length })
-            removedAttachmentIds = []
+        let replaced = false
+        change(() => { replaced = model.followEditing(); return replaced ? input.length : -1 })
+        if (replaced && model.isEditing)
             input.forceActiveFocus()
-        } else {
-            change(() => { controller.unstash(); return input.length })
-            removedAttachmentIds = []
-        }
     }
 
     onEditingMessageChanged: syncEditing()
@@ -239,11 +197,15 @@ Item {
         if (controller)
             controller.textDocument = input.textDocument
         lastText = input.text
+        if (model)
+            change(() => model.restoreDraft() ? input.length : -1)
         syncEditing()
     }
     Component.onDestruction: {
         typingTimer.stop()
         hideSuggestions()
+        if (model)
+            model.saveDraft()
     }
 
     Timer {
@@ -455,7 +417,7 @@ Item {
                     }
                     TapHandler {
                         onTapped: {
-                            composer.removedAttachmentIds = composer.removedAttachmentIds.concat([modelData.id])
+                            composer.model.removeExistingAttachment(modelData.id)
                             input.forceActiveFocus()
                         }
                     }
@@ -645,7 +607,7 @@ Item {
                     codePoint: Icons.dices
                     iconColor: composer.gamble ? "#FFB74D" : Theme.muted
                     toolTip: composer.gamble ? qsTr("Guaranteed rarity — ON") : qsTr("Gamble: force rarity roll")
-                    onClicked: composer.gamble = !composer.gamble
+                    onClicked: if (composer.model) composer.model.gamble = !composer.gamble
                 }
                 AppIconButton {
                     objectName: "voice_mic_button"

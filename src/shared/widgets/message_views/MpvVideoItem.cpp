@@ -101,7 +101,6 @@ MpvVideoItem::MpvVideoItem(QQuickItem* parent) : QQuickFramebufferObject(parent)
 
 MpvVideoItem::~MpvVideoItem()
 {
-    *alive_ = false;
     if (handle_ && handle_->handle)
         handle_->mpv->setWakeupCallback(handle_->handle, nullptr, nullptr);
 }
@@ -166,7 +165,6 @@ void MpvVideoItem::open(const MpvLibrary& mpv)
     mpv.observeProperty(h, 1, "pause", MPV_FORMAT_FLAG);
     mpv.observeProperty(h, 2, "time-pos", MPV_FORMAT_DOUBLE);
     mpv.observeProperty(h, 3, "duration", MPV_FORMAT_DOUBLE);
-    std::weak_ptr<bool> alive = alive_;
     mpv.setWakeupCallback(
         h,
         [](void* data) {

@@ -67,7 +67,6 @@ private:
     bool autoPlay_ = false;
     qint64 positionMs_ = 0;
     qint64 durationMs_ = 0;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace ch

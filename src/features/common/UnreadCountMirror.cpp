@@ -1,4 +1,4 @@
-#include "features/conversation/UnreadCountMirror.h"
+#include "features/common/UnreadCountMirror.h"
 
 namespace ch {
 

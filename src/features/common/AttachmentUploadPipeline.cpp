@@ -1,4 +1,4 @@
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 
 #include "core/api/Transport.h"
 #include "core/diagnostics/ClientErrorReport.h"
@@ -12,23 +12,9 @@
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
 
-#include <coroutine>
-
 namespace ch {
 
 namespace {
-
-// Suspends for the delay on the installed clock (virtual time in tests).
-struct ClockDelay {
-    std::chrono::milliseconds delay;
-    QObject* context;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> handle) const
-    {
-        Clock::instance().singleShot(delay, context, [handle] { handle.resume(); });
-    }
-    void await_resume() const noexcept {}
-};
 
 QString newLocalId()
 {
@@ -231,7 +217,7 @@ QCoro::Task<std::optional<QString>> AttachmentUploadPipeline::addVoiceRecording(
             co_return item->attachmentId();
         if (Clock::instance().nowMs() >= until)
             break;
-        co_await ClockDelay{voiceCheck, this};
+        co_await ClockDelay{voiceCheck};
         if (!alive)
             co_return std::nullopt;
     }

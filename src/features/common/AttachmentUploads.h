@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderContainer.h"
-#include "features/chat/AttachmentUploadPipeline.h"
+#include "features/common/AttachmentUploadPipeline.h"
 
 #include <QHashFunctions>
 

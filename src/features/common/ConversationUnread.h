@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/state/ProviderContainer.h"
-#include "features/conversation/ConversationRef.h"
+#include "features/common/ConversationRef.h"
 
 #include <QHash>
 #include <QString>

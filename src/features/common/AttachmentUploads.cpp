@@ -1,4 +1,4 @@
-#include "features/chat/AttachmentUploads.h"
+#include "features/common/AttachmentUploads.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"

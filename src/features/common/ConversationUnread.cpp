@@ -1,4 +1,4 @@
-#include "features/conversation/ConversationUnread.h"
+#include "features/common/ConversationUnread.h"
 
 namespace ch {
 

@@ -1,0 +1,3 @@
+#include "core/state/EventStream.h"
+
+Q_LOGGING_CATEGORY(ch::lcEvents, "ch.state.events")
