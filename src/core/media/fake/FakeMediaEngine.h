@@ -261,6 +261,12 @@ public:
     int outputQueries = 0;
     int probes = 0;
     bool failProbe = false;
+    // Capture tracks made outside rooms: what was asked, how long each takes, the devices that
+    // refuse ("" is the default device) and the tracks made.
+    QList<media::AudioCaptureOptions> captureRequests;
+    std::chrono::milliseconds captureDelay{0};
+    QSet<QString> failingCaptureDevices;
+    QList<std::shared_ptr<FakeLocalTrack>> localTracks;
     // Applied to the device lists when a probe runs (the engine "warms up").
     std::function<void(FakeMediaEngine&)> onProbe;
 };
