@@ -1,5 +1,7 @@
 #include "features/voice/settings/MicLevelMeter.h"
 
+#include "core/media/MediaLog.h"
+
 #include <QPointer>
 
 #include <algorithm>
@@ -79,6 +81,11 @@ QCoro::Task<void> MicLevelMeter::start(VoiceSettings settings)
     connect(visualizer_.get(), &media::AudioLevelMeter::levels, this,
             [this](const QVariantList& bands) { emit level(levelOf(bands)); });
     visualizer_->start();
+    try {
+        loopback_ = track_->createLoopback();
+    } catch (const std::exception& e) {
+        qCWarning(lcVoiceRoom).noquote() << "[MicLevelMeter] loopback unavailable:" << e.what();
+    }
 }
 
 QCoro::Task<void> MicLevelMeter::stop()
@@ -90,6 +97,7 @@ QCoro::Task<void> MicLevelMeter::stop()
 
 void MicLevelMeter::release()
 {
+    loopback_.reset();
     if (visualizer_) {
         auto visualizer = std::move(visualizer_);
         visualizer->disconnect(this);

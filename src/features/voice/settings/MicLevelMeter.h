@@ -15,7 +15,8 @@ namespace ch {
 
 // The microphone test's capture: its own track from the chosen microphone (the system default
 // when that one cannot be opened), processed as the voice connection would, with a level between
-// 0 and 1 per meter update. Starts and stops overlap freely: every stop advances the generation
+// 0 and 1 per meter update and the capture played back on the current output (without playback
+// when the output refuses; the levels still come). Starts and stops overlap freely: every stop advances the generation
 // first, and a start that finds the generation moved after an await releases what it got, so a
 // stop always beats a pending start and of two starts only the later one stays.
 class MicLevelMeter : public QObject {
@@ -45,6 +46,7 @@ private:
     media::MediaEngine& engine_;
     std::shared_ptr<media::LocalMediaTrack> track_;
     std::unique_ptr<media::AudioLevelMeter> visualizer_;
+    std::unique_ptr<QObject> loopback_;
     quint64 generation_ = 0;
 };
 

@@ -59,6 +59,13 @@ class VoiceSettingsPanelTest : public QObject {
             n += t->stopped ? 0 : 1;
         return n;
     }
+    int playingLoopbacks() const
+    {
+        int n = 0;
+        for (const auto& t : engine->localTracks)
+            n += t->loopbackPlaying() ? 1 : 0;
+        return n;
+    }
     QStringList requestedDevices() const
     {
         QStringList out;
@@ -233,6 +240,7 @@ private slots:
             QCOMPARE(panel->testFailed(), failed);
         }
         QCOMPARE(openTracks(), open);
+        QCOMPARE(playingLoopbacks(), open);
         QCOMPARE(requestedDevices(), requested);
         QCOMPARE(roomMic(), micAfter);
         QVERIFY(!c().read(voiceNotifierProvider).micTestActive);
