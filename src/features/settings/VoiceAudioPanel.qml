@@ -122,7 +122,7 @@ Column {
         objectName: "micTestButton"
         flat: true
         Material.foreground: Theme.primary
-        icon.source: ""
+        font.capitalization: Font.MixedCase
         text: (voice.testing ? "\u25A0  " : "\u25B6  ") + (voice.testing ? qsTr("Stop test") : qsTr("Test mic"))
         background: Rectangle {
             radius: 8

@@ -111,13 +111,19 @@ CaptureLoopback::CaptureLoopback(MicrophoneCapture* capture)
     io_ = sink_->start();
     if (!io_)
         throw MediaEngineError("the audio output refused the loopback");
-    connect(capture, &MicrophoneCapture::frameProcessed, this, [this](const QByteArray& pcm) { io_->write(pcm); });
+    connection_ = connect(capture, &MicrophoneCapture::frameProcessed, this, [this](const QByteArray& pcm) {
+        if (io_)
+            io_->write(pcm);
+    });
 }
 
 CaptureLoopback::~CaptureLoopback()
 {
-    if (sink_)
-        sink_->stop();
+    // Closing the sink turns the event loop, which may deliver further frames: none may reach
+    // the sink while it goes.
+    disconnect(connection_);
+    io_ = nullptr;
+    sink_->stop();
 }
 
 CaptureLevelMeter::CaptureLevelMeter(MicrophoneCapture* capture, int bars) : capture_(capture), bars_(bars) {}

@@ -85,6 +85,7 @@ public:
 private:
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* io_ = nullptr;
+    QMetaObject::Connection connection_;
 };
 
 // The device of a stored id (QAudioDevice::id() as text); the default input when none matches.
