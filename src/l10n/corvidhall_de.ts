@@ -3410,4 +3410,135 @@
         <translation>Soundboard verwalten</translation>
     </message>
 </context>
+<context>
+    <name>VoiceAudioPanel</name>
+    <message>
+        <source>System default</source>
+        <translation>Systemstandard</translation>
+    </message>
+    <message>
+        <source>Auto (browser default)</source>
+        <translation>Automatisch (Browser-Standard)</translation>
+    </message>
+    <message>
+        <source>H.264 (hardware if available)</source>
+        <translation>H.264 (hardware if available)</translation>
+    </message>
+    <message>
+        <source>VP8 (software, CPU)</source>
+        <translation>VP8 (software, CPU)</translation>
+    </message>
+    <message>
+        <source>VP9 (software, CPU)</source>
+        <translation>VP9 (software, CPU)</translation>
+    </message>
+    <message>
+        <source>AV1 (software/hardware)</source>
+        <translation>AV1 (software/hardware)</translation>
+    </message>
+    <message>
+        <source>Input device</source>
+        <translation>Eingabegerät</translation>
+    </message>
+    <message>
+        <source>Output device</source>
+        <translation>Ausgabegerät</translation>
+    </message>
+    <message>
+        <source>Input mode</source>
+        <translation>Eingabemodus</translation>
+    </message>
+    <message>
+        <source>Voice activity</source>
+        <translation>Sprachaktivierung</translation>
+    </message>
+    <message>
+        <source>Push to talk</source>
+        <translation>Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>Input sensitivity</source>
+        <translation>Eingabeempfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Push-to-talk key</source>
+        <translation>Push-to-Talk-Taste</translation>
+    </message>
+    <message>
+        <source>Stop test</source>
+        <translation>Test beenden</translation>
+    </message>
+    <message>
+        <source>Test mic</source>
+        <translation>Mikrofon testen</translation>
+    </message>
+    <message>
+        <source>Use headphones to avoid echo</source>
+        <translation>Kopfhörer verwenden, um Echo zu vermeiden</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t start mic test</source>
+        <translation>Mikrofontest konnte nicht gestartet werden</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Rauschunterdrückung</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Standard</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>AI noise cancellation (DeepFilterNet)</source>
+        <translation>KI-Rauschunterdrückung (DeepFilterNet)</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Echo-Unterdrückung</translation>
+    </message>
+    <message>
+        <source>Automatic gain control</source>
+        <translation>Automatische Pegelregelung</translation>
+    </message>
+    <message>
+        <source>Join / leave sounds</source>
+        <translation>Beitritts-/Verlassen-Töne</translation>
+    </message>
+    <message>
+        <source>My mute / deafen sounds</source>
+        <translation>Eigene Stumm-/Taub-Töne</translation>
+    </message>
+    <message>
+        <source>Limit my bitrate (low-bandwidth)</source>
+        <translation>Meine Bitrate begrenzen (geringe Bandbreite)</translation>
+    </message>
+    <message>
+        <source>Channel default</source>
+        <translation>Kanalstandard</translation>
+    </message>
+    <message>
+        <source>%1 kbps</source>
+        <translation>%1 kbps</translation>
+    </message>
+    <message>
+        <source>Screen share codec / encoder</source>
+        <translation>Bildschirmfreigabe: Codec / Encoder</translation>
+    </message>
+    <message>
+        <source>Mute microphone</source>
+        <translation>Mikrofon stummschalten</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Hotkeys work while CorvidHall is focused; OS-wide is desktop-only.</source>
+        <translation>Hotkeys funktionieren, solange CorvidHall im Vordergrund ist; systemweit nur in der Desktop-App.</translation>
+    </message>
+</context>
 </TS>

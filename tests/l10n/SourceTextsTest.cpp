@@ -74,6 +74,8 @@ const QSet<QString> kSameInBoth{
     u"Could not delete the message — please try again"_qs, u"Access denied or attachment not found"_qs,
     u"No other conversations"_qs, u"Message forwarded"_qs, u"Could not kick this member — please try again"_qs,
     u"Could not ban this member — please try again"_qs, u"Voice"_qs, u"Administrator"_qs, u"Video"_qs,
+    u"H.264 (hardware if available)"_qs, u"VP8 (software, CPU)"_qs, u"VP9 (software, CPU)"_qs, u"AV1 (software/hardware)"_qs,
+    u"%1 kbps"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

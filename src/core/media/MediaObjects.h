@@ -45,6 +45,9 @@ public:
     virtual QCoro::Task<bool> setSenderParameters(QList<SenderEncoding> encodings) = 0;
     // A meter on this (audio) track, with `bars` values per update, not yet started.
     virtual std::unique_ptr<AudioLevelMeter> createLevelMeter(int bars) = 0;
+    // Plays this (audio) track's processed capture on the current output for as long as the
+    // returned object lives; null when the engine cannot.
+    virtual std::unique_ptr<QObject> createLoopback() { return nullptr; }
 signals:
     void senderStats(const QList<ch::media::SenderLayerStats>& layers);
 };

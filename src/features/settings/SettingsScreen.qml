@@ -169,12 +169,7 @@ Item {
     }
     Component {
         id: voiceSection
-        Column {
-            spacing: 16
-            // English in both languages.
-            SectionHeading { text: qsTranslate("SettingsVoicePanel", "Voice & Audio") }
-            CategoryPlaceholder { width: parent.width; codePoint: Icons.headset; title: qsTranslate("SettingsVoicePanel", "Voice & Audio") }
-        }
+        VoiceAudioPanel {}
     }
     Component {
         id: notificationsSection

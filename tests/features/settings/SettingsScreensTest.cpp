@@ -503,6 +503,39 @@ private slots:
         QTRY_VERIFY(!p.find(QStringLiteral("chromeBarTitle")));
     }
 
+    void voicePanelBindsAKeyAndSpeaksBothLanguages()
+    {
+        SettingsPage p;
+        QVERIFY(p.ready);
+        p.select(QStringLiteral("voiceAudio"));
+        QTRY_VERIFY(p.visible(QStringLiteral("voiceAudioPanel")));
+        QObject* voice = p.model(QStringLiteral("voiceAudioPanel"));
+        QVERIFY(voice);
+        QVERIFY(p.visible(QStringLiteral("sensitivitySlider")));
+        QVERIFY(!p.visible(QStringLiteral("pttKeyCapture")));
+        QVERIFY(p.text(QStringLiteral("micTestButton")).endsWith(QStringLiteral("Test mic")));
+
+        // Push to talk: the slider gives way to the key row, which takes the next key.
+        p.click(QStringLiteral("inputmode_pushToTalk"));
+        QTRY_VERIFY(voice->property("pushToTalk").toBool());
+        QTRY_VERIFY(p.visible(QStringLiteral("pttKeyCapture")));
+        QVERIFY(!p.visible(QStringLiteral("sensitivitySlider")));
+        QQuickItem* ptt = p.find(QStringLiteral("pttKeyCapture"));
+        p.click(p.find(QStringLiteral("keybind_capture_button"), ptt));
+        QTRY_COMPARE(p.find(QStringLiteral("keybind_capture_button"), ptt)->property("text").toString(), QStringLiteral("Press a key…"));
+        QTest::keyClick(p.h.view.get(), Qt::Key_F8);
+        QTRY_VERIFY(!voice->property("pttKey").isNull());
+        QCOMPARE(p.find(QStringLiteral("keybind_capture_button"), ptt)->property("text").toString(), QStringLiteral("F8"));
+
+        p.h.setLanguage(QStringLiteral("de"));
+        QTRY_VERIFY(p.text(QStringLiteral("micTestButton")).endsWith(QStringLiteral("Mikrofon testen")));
+        QCOMPARE(p.find(QStringLiteral("pttKeyCapture"))->property("label").toString(), QStringLiteral("Push-to-Talk-Taste"));
+        QCOMPARE(p.text(QStringLiteral("noisefilter_deepfilternet")), QStringLiteral("KI-Rauschunterdrückung (DeepFilterNet)"));
+        p.h.setLanguage(QStringLiteral("en"));
+        p.click(QStringLiteral("inputmode_voiceActivity"));
+        QTRY_VERIFY(!voice->property("pushToTalk").toBool());
+    }
+
     void privacySendsOnlyThePickedValue()
     {
         SettingsPage p;

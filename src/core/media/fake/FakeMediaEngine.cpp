@@ -357,11 +357,20 @@ std::unique_ptr<MediaRoomClient> FakeMediaEngine::createRoom(RoomOptions options
 QCoro::Task<std::shared_ptr<LocalMediaTrack>> FakeMediaEngine::createLocalAudioTrack(AudioCaptureOptions capture)
 {
     ++probes;
-    if (failProbe)
+    captureRequests.append(capture);
+    if (captureDelay.count() > 0) {
+        QTimer timer;
+        timer.setSingleShot(true);
+        timer.start(captureDelay);
+        co_await timer;
+    }
+    if (failProbe || failingCaptureDevices.contains(capture.deviceId.value_or(QString())))
         throw std::runtime_error("no capture device");
     if (onProbe)
         onProbe(*this);
-    co_return std::make_shared<FakeLocalTrack>(QStringLiteral("probe"), TrackKind::Audio, capture.deviceId);
+    auto track = std::make_shared<FakeLocalTrack>(QStringLiteral("probe"), TrackKind::Audio, capture.deviceId);
+    localTracks.append(track);
+    co_return track;
 }
 
 } // namespace ch::media::fake

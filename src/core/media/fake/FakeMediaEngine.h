@@ -46,9 +46,17 @@ public:
         co_return applyParameters;
     }
     std::unique_ptr<media::AudioLevelMeter> createLevelMeter(int bars) override;
+    std::unique_ptr<QObject> createLoopback() override
+    {
+        auto loopback = std::make_unique<QObject>();
+        loopback_ = loopback.get();
+        return loopback;
+    }
 
     // The meter made last, while it is alive.
     FakeLevelMeter* meter() const { return meter_.data(); }
+    // The loopback made last, while it plays.
+    bool loopbackPlaying() const { return !loopback_.isNull(); }
     void pushStats(const QList<media::SenderLayerStats>& layers) { emit senderStats(layers); }
 
     bool muted = false;
@@ -64,6 +72,7 @@ private:
     QString id_;
     media::TrackKind kind_;
     QPointer<FakeLevelMeter> meter_;
+    QPointer<QObject> loopback_;
 };
 
 class FakeRemoteTrack final : public media::RemoteMediaTrack {
@@ -261,6 +270,12 @@ public:
     int outputQueries = 0;
     int probes = 0;
     bool failProbe = false;
+    // Capture tracks made outside rooms: what was asked, how long each takes, the devices that
+    // refuse ("" is the default device) and the tracks made.
+    QList<media::AudioCaptureOptions> captureRequests;
+    std::chrono::milliseconds captureDelay{0};
+    QSet<QString> failingCaptureDevices;
+    QList<std::shared_ptr<FakeLocalTrack>> localTracks;
     // Applied to the device lists when a probe runs (the engine "warms up").
     std::function<void(FakeMediaEngine&)> onProbe;
 };

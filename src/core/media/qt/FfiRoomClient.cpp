@@ -105,6 +105,7 @@ public:
     {
         return std::make_unique<CaptureLevelMeter>(capture_.get(), bars);
     }
+    std::unique_ptr<QObject> createLoopback() override { return std::make_unique<CaptureLoopback>(capture_.get()); }
     uint64_t handle() const { return track_.handle.id(); }
 
 private:

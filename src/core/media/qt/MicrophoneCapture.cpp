@@ -3,6 +3,8 @@
 #include "platform/media_engine/EngineObjects.h"
 
 #include <QAudioFormat>
+#include <QAudioSink>
+#include <QMetaMethod>
 #include <QAudioSource>
 #include <QMediaDevices>
 
@@ -90,6 +92,38 @@ void MicrophoneCapture::pushFrame(int16_t* frame)
         return;
     }
     emit framePushed(lastPeak_);
+    if (isSignalConnected(QMetaMethod::fromSignal(&MicrophoneCapture::frameProcessed)))
+        emit frameProcessed(QByteArray(reinterpret_cast<const char*>(frame), kFrame * qsizetype(sizeof(int16_t))));
+}
+
+CaptureLoopback::CaptureLoopback(MicrophoneCapture* capture)
+{
+    QAudioFormat format;
+    format.setSampleRate(MicrophoneCapture::kRate);
+    format.setChannelCount(1);
+    format.setSampleFormat(QAudioFormat::Int16);
+    const QAudioDevice output = QMediaDevices::defaultAudioOutput();
+    if (output.isNull())
+        throw MediaEngineError("no audio output for the loopback");
+    sink_ = std::make_unique<QAudioSink>(output, format);
+    // Short buffer: the user should hear themselves with little delay.
+    sink_->setBufferSize(MicrophoneCapture::kRate / 1000 * 2 * 60);
+    io_ = sink_->start();
+    if (!io_)
+        throw MediaEngineError("the audio output refused the loopback");
+    connection_ = connect(capture, &MicrophoneCapture::frameProcessed, this, [this](const QByteArray& pcm) {
+        if (io_)
+            io_->write(pcm);
+    });
+}
+
+CaptureLoopback::~CaptureLoopback()
+{
+    // Closing the sink turns the event loop, which may deliver further frames: none may reach
+    // the sink while it goes.
+    disconnect(connection_);
+    io_ = nullptr;
+    sink_->stop();
 }
 
 CaptureLevelMeter::CaptureLevelMeter(MicrophoneCapture* capture, int bars) : capture_(capture), bars_(bars) {}

@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+class QAudioSink;
 class QAudioSource;
 class QIODevice;
 
@@ -42,6 +43,8 @@ public:
 
 signals:
     void framePushed(double peak);
+    // The processed frame as 16-bit PCM; emitted only while something listens.
+    void frameProcessed(const QByteArray& pcm);
 
 private:
     void readAvailable();
@@ -68,6 +71,20 @@ private:
     int bars_;
     double smoothed_ = 0;
     int frames_ = 0;
+    QMetaObject::Connection connection_;
+};
+
+// The processed capture played back on the current output (the microphone test's loopback).
+class CaptureLoopback final : public QObject {
+    Q_OBJECT
+public:
+    // Throws MediaEngineError when the output cannot be opened.
+    explicit CaptureLoopback(MicrophoneCapture* capture);
+    ~CaptureLoopback() override;
+
+private:
+    std::unique_ptr<QAudioSink> sink_;
+    QIODevice* io_ = nullptr;
     QMetaObject::Connection connection_;
 };
 
