@@ -23,7 +23,8 @@ QtObject {
         Text {
             property var tip
             objectName: "toolTipText"
-            textFormat: Text.PlainText
+            // Plain unless the tool tip says its text is markup it escaped itself (`styled`).
+            textFormat: tip && tip.styled === true ? Text.StyledText : Text.PlainText
             text: tip ? tip.text : ""
             font: tip ? tip.font : Theme.font
             color: Theme.text
