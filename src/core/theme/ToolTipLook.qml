@@ -23,8 +23,7 @@ QtObject {
         Text {
             property var tip
             objectName: "toolTipText"
-            // Plain unless the tool tip says its text is markup it escaped itself (`styled`).
-            textFormat: tip && tip.styled === true ? Text.StyledText : Text.PlainText
+            textFormat: Text.PlainText
             text: tip ? tip.text : ""
             font: tip ? tip.font : Theme.font
             color: Theme.text

@@ -9,8 +9,6 @@ FirstUseLoader {
     property bool shown: false
     property int delay: 0
     property string text: ""
-    // The text is markup whose outside parts are escaped.
-    property bool styled: false
 
     wanted: shown
     source: "RailToolTipPopup.qml"
@@ -18,7 +16,6 @@ FirstUseLoader {
         item.target = place.parent
         item.delay = Qt.binding(function() { return place.delay })
         item.text = Qt.binding(function() { return place.text })
-        item.styled = Qt.binding(function() { return place.styled })
         item.shown = Qt.binding(function() { return place.shown })
     }
 }

@@ -12,7 +12,6 @@ AppToolTip {
     // The icon's own area: the tooltip stands beside it.
     property Item target: null
     property bool shown: false
-    property bool styled: false
     parent: target
     visible: shown && text.length > 0
     exit: null
