@@ -309,7 +309,11 @@ bool GatewayData::hasLiveSession(const QString& userId, const QString& listenerI
 QString GatewayData::shownPresence(const QString& userId, const QString& listenerId) const
 {
     const QString status = m_presence.value(userId);
-    if (status.isEmpty() || status == QLatin1String("invisible") || !hasLiveSession(userId, listenerId))
+    // The world's people who never connect (the demo's friends) show the status the world gave
+    // them, the one the member lists show, so that the global gateway and the lists agree.
+    if (status.isEmpty())
+        return m_world.part<ServerData>().presence(userId);
+    if (status == QLatin1String("invisible") || !hasLiveSession(userId, listenerId))
         return QStringLiteral("offline");
     return status;
 }

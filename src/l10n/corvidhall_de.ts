@@ -65,6 +65,14 @@
 <context>
     <name>ChannelView</name>
     <message>
+        <source>Can't reach %1 — reconnecting…</source>
+        <translation>%1 ist nicht erreichbar — Verbindung wird wiederhergestellt…</translation>
+    </message>
+    <message>
+        <source>Can't reach this server — reconnecting…</source>
+        <translation>Dieser Server ist nicht erreichbar — Verbindung wird wiederhergestellt…</translation>
+    </message>
+    <message>
         <source>Voice channel</source>
         <translation>Sprachkanal</translation>
     </message>

@@ -644,6 +644,52 @@ private slots:
         QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
         QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr && !bottom->isVisible(); }));
     }
+    // A server just opened from the rail, its tooltip still showing beside the icon over the
+    // channel list: the pointer goes straight to the channel row under the tooltip and clicks,
+    // and that channel opens.
+    void channelRowUnderTheRailTooltipTakesTheClick()
+    {
+        const QString serverId = service->world().servers().back().serverId;
+        // Enough rows that one stands level with the server's icon.
+        for (int i = 0; i < 6; ++i)
+            service->world().addChannel(serverId, QStringLiteral("row-%1").arg(i), QStringLiteral("text"));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+        QQuickItem* tile = nullptr;
+        QVERIFY(waitFor([&] { return (tile = visibleItem(QStringLiteral("railServer_") + serverId)) != nullptr; }));
+        QTest::mouseMove(app->window(), centreOf(tile));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(tile));
+        QQuickItem* tip = nullptr;
+        QVERIFY(waitFor([&] {
+            for (QObject* popup : tile->parentItem()->findChildren<QObject*>(QStringLiteral("railToolTip")))
+                if (popup->property("opened").toBool())
+                    tip = popup->property("contentItem").value<QQuickItem*>();
+            return tip != nullptr;
+        }));
+        const qreal tipY = tip->mapToScene(QPointF(0, tip->height() / 2)).y();
+        QQuickItem* target = nullptr;
+        QVERIFY(waitFor([&] {
+            const std::function<void(QQuickItem*)> walk = [&](QQuickItem* at) {
+                for (QQuickItem* c : at->childItems()) {
+                    const QRectF box = c->mapRectToScene(QRectF(0, 0, c->width(), c->height()));
+                    if (c->objectName().startsWith(QLatin1String("row_")) && c->isVisible()
+                        && c->property("type").toString() == QLatin1String("text") && !c->property("selected").toBool()
+                        && box.top() < tipY && box.bottom() > tipY)
+                        target = c;
+                    walk(c);
+                }
+            };
+            if (QQuickItem* list = visibleItem(QStringLiteral("sidebarChannels")))
+                walk(list);
+            return target != nullptr;
+        }));
+        const QString channelId = target->property("channelId").toString();
+        QTest::mouseMove(app->window(), centreOf(target));
+        QTest::mouseClick(app->window(), Qt::LeftButton, {}, centreOf(target));
+        QVERIFY2(waitFor([&] { return app->router().path().endsWith(channelId); }), qPrintable(app->router().path()));
+        QVERIFY(QMetaObject::invokeMethod(shellModel(), "goHome"));
+        QVERIFY(waitFor([&] { return visibleItem(QStringLiteral("friendsScreen")) != nullptr; }));
+    }
 };
 
 QTEST_MAIN(SignedInShellTest)

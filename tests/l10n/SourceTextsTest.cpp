@@ -22,7 +22,7 @@ namespace {
 // the attachment tray's tooltips, the pending-friends words, the fallback names of a message's
 // author, the invite dialog's handle notices, ...).
 const QSet<QString> kUntranslated{
-    u"CorvidHall"_qs, u"Noto Color Emoji"_qs, u"Material"_qs, u"English"_qs, u"Deutsch"_qs,
+    u"CorvidHall"_qs, u"QOR"_qs, u"Noto Color Emoji"_qs, u"Material"_qs, u"English"_qs, u"Deutsch"_qs,
     u"Exception: "_qs, u"unknown error"_qs, u"ValidationResult.invalid(message: %1, code: %2)"_qs,
     u"OFFLINE"_qs, u"MEMBERS"_qs, u"OFFLINE — "_qs, u"No members"_qs, u" (You)"_qs, u"Forum"_qs, u"Board"_qs,
     u"DC"_qs, u"DM"_qs, u" kbps"_qs, u"User "_qs, u" and "_qs, u" and %1 other%2"_qs, u" reacted with "_qs,

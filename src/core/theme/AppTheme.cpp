@@ -2,6 +2,7 @@
 
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QPalette>
 
 namespace ch {
 
@@ -59,6 +60,32 @@ void AppTheme::applyDark()
     qputenv("QT_QUICK_CONTROLS_MATERIAL_PRIMARY", hexOf(primary));
     qputenv("QT_QUICK_CONTROLS_MATERIAL_BACKGROUND", hexOf(background));
     qputenv("QT_QUICK_CONTROLS_MATERIAL_FOREGROUND", hexOf(text));
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return;
+    const auto c = [](QRgb rgba) { return QColor::fromRgba(rgba); };
+    QPalette p;
+    p.setColor(QPalette::Window, c(background));
+    p.setColor(QPalette::WindowText, c(text));
+    p.setColor(QPalette::Base, c(inputFill));
+    p.setColor(QPalette::AlternateBase, c(surface));
+    p.setColor(QPalette::Text, c(text));
+    p.setColor(QPalette::PlaceholderText, c(muted));
+    p.setColor(QPalette::Button, c(surfaceRaised));
+    p.setColor(QPalette::ButtonText, c(text));
+    p.setColor(QPalette::BrightText, c(onPrimary));
+    p.setColor(QPalette::Highlight, c(primary));
+    p.setColor(QPalette::HighlightedText, c(onPrimary));
+    p.setColor(QPalette::Link, c(primary));
+    p.setColor(QPalette::ToolTipBase, c(appBar));
+    p.setColor(QPalette::ToolTipText, c(text));
+    p.setColor(QPalette::Light, c(surfaceRaised));
+    p.setColor(QPalette::Midlight, c(surfaceRaised));
+    p.setColor(QPalette::Mid, c(border));
+    p.setColor(QPalette::Dark, c(appBar));
+    p.setColor(QPalette::Shadow, QColor(Qt::black));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        p.setColor(QPalette::Disabled, role, c(muted));
+    QGuiApplication::setPalette(p);
 }
 
 } // namespace ch

@@ -112,8 +112,10 @@ struct AppTheme {
     static QFont emojiFont(int pixelSize);
 
     // Makes Qt Quick Controls' Material style dark with the palette's accent, primary,
-    // background and foreground for every window of the process. Call before the first QML
-    // engine (the style reads these settings once).
+    // background and foreground for every window of the process, and the application's palette
+    // the same colours (what draws with the palette, such as Qt's own file dialog where the
+    // desktop has none, is dark too). Call before the first QML engine (the style reads these
+    // settings once).
     static void applyDark();
 };
 

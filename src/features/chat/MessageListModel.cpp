@@ -1,6 +1,7 @@
 #include "features/chat/MessageListModel.h"
 
 #include "core/locale/AppDateFormatter.h"
+#include "core/utils/LanguageChange.h"
 #include "features/chat/ReplyQuote.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
@@ -80,7 +81,14 @@ QString nameKeyOf(const QString& key, const QRegularExpressionMatch& match)
 
 } // namespace
 
-MessageListModel::MessageListModel(QObject* parent) : QAbstractListModel(parent) {}
+MessageListModel::MessageListModel(QObject* parent) : QAbstractListModel(parent)
+{
+    // Row texts made here ("Message deleted", call lines, "edited") are read again in the new language.
+    onLanguageChange(this, [this] {
+        if (rowCount() > 0)
+            emit dataChanged(index(0), index(rowCount() - 1), {RowRole});
+    });
+}
 
 int MessageListModel::rowCount(const QModelIndex& parent) const
 {

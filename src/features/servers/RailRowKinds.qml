@@ -176,7 +176,7 @@ QtObject {
             RailToolTip {
                 shown: parent.containsMouse && !kinds.railModel.dragging
                 delay: 600
-                text: "<b>" + kinds.rail.escaped(slot.row.name) + "</b>&nbsp;&nbsp;" + kinds.rail.statusTip(slot.row.statusText, slot.row.statusOk)
+                text: kinds.rail.statusTip(slot.row.name, slot.row.statusText)
             }
         }
         DropArea {

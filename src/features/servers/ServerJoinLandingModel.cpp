@@ -7,6 +7,7 @@
 #include "core/diagnostics/GuardedTask.h"
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
+#include "core/utils/LanguageChange.h"
 #include "features/servers/InviteLinks.h"
 
 #include <QDesktopServices>
@@ -35,7 +36,11 @@ int statusOf(const std::exception_ptr& error)
 
 } // namespace
 
-ServerJoinLandingModel::ServerJoinLandingModel(QObject* parent) : ServerViewModel(parent) {}
+ServerJoinLandingModel::ServerJoinLandingModel(QObject* parent) : ServerViewModel(parent)
+{
+    // The title, the counts and the state line are made in C++: read again in the new language.
+    onLanguageChange(this, [this] { emit changed(); });
+}
 
 ServerJoinLandingModel::~ServerJoinLandingModel() = default;
 

@@ -35,11 +35,9 @@ Rectangle {
         }
     }
 
-    function escaped(text) {
-        return String(text).replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;")
-    }
-    function statusTip(text, ok) {
-        return "<b><font color='" + (ok ? "#66BB6A" : "#EF5350") + "'>" + text + "</font></b>"
+    // A rail tooltip's text: the name and the gateway's latency (or "DC"), as plain text.
+    function statusTip(name, status) {
+        return name + "  \u00B7  " + status
     }
 
     // --- Menus and dialogs -----------------------------------------------------------------
@@ -200,7 +198,7 @@ Rectangle {
             objectName: "railHome"
             selected: rail.homeSelected
             badge: railModel.homeBadge
-            tip: "<b>QOR&nbsp;&nbsp;</b>" + rail.statusTip(railModel.homeStatusText, railModel.homeStatusOk)
+            tip: rail.statusTip("QOR", railModel.homeStatusText)
             onTapped: rail.homeRequested()
             HomeIcon { codePoint: Icons.house; selected: rail.homeSelected }
         }

@@ -5,6 +5,7 @@ import CorvidHall.Widgets
 import CorvidHall.Shell
 import CorvidHall.Chat
 import CorvidHall.Layout
+import CorvidHall.Servers
 
 // The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
 // the chat screen otherwise. The voice stage and the forum arrive with their features; until then
@@ -111,6 +112,46 @@ Item {
             width: parent.width
             height: 1
             color: Theme.border
+        }
+    }
+
+    // While the server's gateway is down, a line under the header says so (the rail's dot
+    // alone is easy to miss); it goes when the connection is back.
+    ServerConnectionWatch {
+        id: connection
+        serverId: page.serverId
+    }
+    Rectangle {
+        objectName: "serverUnreachableLine"
+        visible: connection.unreachable
+        y: 48
+        z: 1
+        width: parent.width
+        height: unreachableText.implicitHeight + 12
+        color: "#5C2B2E"
+        Row {
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, parent.width - 24)
+            spacing: 8
+            Icon {
+                anchors.verticalCenter: parent.verticalCenter
+                codePoint: Icons.triangleAlert
+                size: 16
+                color: "#F2B8B5"
+            }
+            Label {
+                id: unreachableText
+                objectName: "serverUnreachableText"
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(implicitWidth, parent.parent.width - 48)
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
+                text: connection.serverName.length > 0
+                      ? qsTr("Can't reach %1 — reconnecting…").arg(connection.serverName)
+                      : qsTr("Can't reach this server — reconnecting…")
+                color: "#F2B8B5"
+                font.pixelSize: 13
+            }
         }
     }
 

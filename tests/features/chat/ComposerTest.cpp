@@ -501,9 +501,7 @@ private slots:
         const auto known = [&] {
             return demo->container->read(serverSettingsProvider(serverId)).findMember(newcomer) != nullptr;
         };
-        // The server's member list does not hear the join in this fixture yet: the screen and
-        // the composer follow it, so the rest waits on it.
-        QEXPECT_FAIL("", "the server settings do not reload on a join here yet", Abort);
+        // The server's member list hears the join and reloads; the screen and the composer follow it.
         QTRY_VERIFY_WITH_TIMEOUT(known(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(chat->memberNames().names.value(newcomer), QStringLiteral("Shrike"), 10000);
         const QVariantList found = composerModel()->mentionCandidates(QStringLiteral("shrike"));

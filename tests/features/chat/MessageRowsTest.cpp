@@ -2,6 +2,7 @@
 
 #include "features/chat/MessageListModel.h"
 #include "features/chat/MessageRows.h"
+#include "core/locale/LanguageController.h"
 #include "core/locale/Timezones.h"
 
 #include <QJsonArray>
@@ -387,6 +388,16 @@ private slots:
         QCOMPARE(rowOf("f").value("authorName").toString(), QStringLiteral("Unknown"));
         QCOMPARE(rowOf("k").value("callText").toString(), QStringLiteral("Call · 1:05"));
         QCOMPARE(rowOf("k").value("callKind").toString(), QStringLiteral("ended"));
+
+        // The texts made here follow a switch of language: the rows are asked for again.
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        LanguageController language;
+        language.setChosenLocale(QStringLiteral("de"));
+        QTRY_VERIFY(!changes.isEmpty());
+        QCOMPARE(rowOf("k").value("callText").toString(), QStringLiteral("Anruf · 1:05"));
+        QCOMPARE(changes.last().at(1).toModelIndex().row(), model.rowCount() - 1);
+        language.setChosenLocale(QStringLiteral("en"));
+        QTRY_COMPARE(rowOf("k").value("callText").toString(), QStringLiteral("Call · 1:05"));
     }
 };
 

@@ -87,8 +87,7 @@ private slots:
         }, 15000));
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(image));
         QQuickItem* box = nullptr;
-        QEXPECT_FAIL("", "a tap on a picture in a message row does not open the lightbox yet", Abort);
-        QVERIFY(QTest::qWaitFor([&] { return (box = findVisibleQuickItem(host, QStringLiteral("imageLightbox"))); }, 3000));
+        QVERIFY(QTest::qWaitFor([&] { return (box = findVisibleQuickItem(view->contentItem(), QStringLiteral("imageLightbox"))); }, 3000));
         QQuickItem* picture = findVisibleQuickItem(box, QStringLiteral("lightboxImage"));
         QVERIFY(picture);
         QTRY_COMPARE_WITH_TIMEOUT(picture->property("status").toInt(), 1, 10000);  // Image.Ready
@@ -98,7 +97,7 @@ private slots:
         QVERIFY(picture->property("paintedWidth").toDouble() > 100);
         QVERIFY(picture->property("paintedHeight").toDouble() > 100);
         QTest::mouseClick(view.get(), Qt::LeftButton, {}, centreOf(box));
-        QTRY_VERIFY(!findVisibleQuickItem(host, QStringLiteral("imageLightbox")));
+        QTRY_VERIFY(!findVisibleQuickItem(view->contentItem(), QStringLiteral("imageLightbox")));
     }
 
     // The quote of the welcome, whose spoiler the reader has not revealed, keeps it hidden and

@@ -41,13 +41,19 @@ public:
             cacheFile = dir.filePath(QStringLiteral("cache.sqlite"));
         this->cacheFile = cacheFile;
         auto holder = session;
+        const devservice::TokenPair tokens = service.signIn(userId);
+        // The suite's tests share one keyring: a token another test stored there must not
+        // become this client's session. The client's own holds its pair, so that a view that
+        // makes the sign-in notifier (permission checks do) finds the session signed in, as the
+        // app's is, instead of signing out and taking the gateways down with the token.
+        auto keyring = std::make_shared<InMemorySecureStore>();
+        finish(keyring->write(ResilientSecureStorage::accessTokenKey, tokens.accessToken));
+        finish(keyring->write(ResilientSecureStorage::refreshTokenKey, tokens.refreshToken));
         container = std::make_unique<ProviderContainer>(std::vector<Override>{
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
             overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(global).toString()),
             overrideWithValue(appDatabasePathProvider, cacheFile),
-            // The suite's tests share one keyring: a token another test stored there must not
-            // become this client's session when a view builds the auth notifier.
-            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
+            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(keyring)),
             overrideWithValue(currentUserIdProvider, std::optional<QString>(userId)),
             // No sign-in flow here: the session above is the whole of it.
             overrideWithValue(currentUserProvider, std::optional<User>()),
@@ -59,7 +65,6 @@ public:
                              return api;
                          }),
         });
-        const devservice::TokenPair tokens = service.signIn(userId);
         session->access = tokens.accessToken;
         session->refresh = tokens.refreshToken;
         csUrl = service.service().csUrl(serverId);

@@ -207,6 +207,21 @@ private slots:
         QCOMPARE(relation(*demo, "treepie"), UserRelationship::friends);
     }
 
+    // A friend who is never online through a client of their own (the demo world's people) has the
+    // status the world gives them, the one the member lists show: a client that has opened no
+    // server yet shows it from the sign-in on.
+    void friendsShowTheirStatusBeforeAnyServerIsOpened()
+    {
+        const QString nuthatch = service->world().addUser("nuthatch@corvidhall.test", "nut-password", "nuthatch", "Nuthatch").userId;
+        service->world().part<devservice::SocialData>().setRelationship(idOf("demo"), nuthatch, devservice::Relationship::Kind::Friends, nuthatch);
+        service->world().part<devservice::ServerData>().setPresence(nuthatch, QStringLiteral("dnd"));
+        ClientHarness& fresh = signedIn->addClient();
+        keepStores(fresh);
+        QVERIFY(SignedInClients::signInAs(fresh, QStringLiteral("demo")));
+        QTRY_COMPARE_WITH_TIMEOUT(presence(fresh).getPresence(nuthatch), UserStatus::dnd, waitMs);
+        QVERIFY(!fresh.c().read(selectedServerProvider));
+    }
+
     void loadingAServersMembersSeedsTheirPresence()
     {
         const QString me = idOf("demo");

@@ -353,6 +353,14 @@ private slots:
         QTRY_COMPARE(h.router->location(), QStringLiteral("/invite/") + code);
         QTRY_COMPARE(h.property(QStringLiteral("serverJoinLanding"), "view").toString(), QStringLiteral("accept"));
 
+        // The title is made in C++: a switch of language makes it again, both ways.
+        const QString english = h.textOf(QStringLiteral("landingTitle"));
+        QCOMPARE(english, QStringLiteral("You've been invited to join ") + rookery.name);
+        h.setLanguage(QStringLiteral("de"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("landingTitle")), QStringLiteral("Du wurdest eingeladen, %1 beizutreten").arg(rookery.name));
+        h.setLanguage(QStringLiteral("en"));
+        QTRY_COMPARE(h.textOf(QStringLiteral("landingTitle")), english);
+
         // The card grows downwards: what appears in it moves nothing above it under the pointer.
         const auto sceneY = [&](const QString& name) { return h.find(name)->mapToScene(QPointF()).y(); };
         const qreal titleY = sceneY(QStringLiteral("landingTitle"));

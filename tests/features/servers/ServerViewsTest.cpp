@@ -307,6 +307,9 @@ private slots:
         const QRectF icon = tile->mapRectToScene(QRectF(0, 0, tile->width(), tile->height()));
         QVERIFY2(onScene.left() >= 72, qPrintable(QString::number(onScene.left())));
         QVERIFY(qAbs(onScene.center().y() - icon.center().y()) < 4);
+        // The name and the latency, with no markup around them (the tooltip shows plain text).
+        QVERIFY2(tip->property("text").toString().startsWith(QStringLiteral("Corvid Commons  \u00B7  ")),
+                 qPrintable(tip->property("text").toString()));
         QTest::mouseMove(view.get(), QPoint(600, 700));
         QTRY_VERIFY(!tip->property("visible").toBool());
     }
