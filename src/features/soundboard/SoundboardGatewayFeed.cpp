@@ -4,16 +4,17 @@
 
 namespace ch {
 
-Subscription feedSoundboard(EventStream<GatewayEvent>& events, QPointer<SoundboardNotifier> store,
+Subscription feedSoundboard(EventStream<GatewayEvent>& events, std::function<SoundboardNotifier*()> store,
                             std::function<std::optional<QString>()> currentChannel)
 {
-    return events.listen([store, currentChannel = std::move(currentChannel)](const GatewayEvent& event) {
+    return events.listen([store = std::move(store), currentChannel = std::move(currentChannel)](const GatewayEvent& event) {
         const auto* soundboard = std::get_if<SoundboardGatewayEvent>(&event);
-        if (!soundboard || !store || store->isDisposed())
+        if (!soundboard)
             return;
         const std::optional<QString> channel = currentChannel();
-        if (channel)
-            store->handleGatewayEvent(soundboard->type, soundboard->data, channel);
+        SoundboardNotifier* target = channel ? store() : nullptr;
+        if (target && !target->isDisposed())
+            target->handleGatewayEvent(soundboard->type, soundboard->data, channel);
     });
 }
 

@@ -70,8 +70,8 @@ class SoundboardPlayTest : public QObject {
         services.cache = std::make_shared<SoundboardCache>(person->cacheDir.path(), SoundboardCache::defaultFetcher());
         person->store = std::make_unique<SoundboardNotifier>(std::move(services));
         Listener* self = person.get();
-        person->feed = feedSoundboard(client.c().read(activeCsGatewayClientProvider)->events(), person->store.get(),
-                                      [self] { return self->channel; });
+        person->feed = feedSoundboard(client.c().read(activeCsGatewayClientProvider)->events(),
+                                      [self] { return self->store.get(); }, [self] { return self->channel; });
         if (intoVoice) {
             person->channel = lounge;
             if (!signedIn->service().world().part<devservice::VoiceData>().join(lounge, self->userId, false, false))
