@@ -9,10 +9,13 @@
 #include "devservice/routes/ServerRouteSupport.h"
 #include "devservice/world/GatewayFanout.h"
 #include "devservice/world/SoundboardData.h"
+#include "devservice/world/VoiceData.h"
 
 #include <QCryptographicHash>
 #include <QJsonArray>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace ch::devservice {
 namespace {
@@ -525,6 +528,10 @@ Reply play(RequestContext& c)
     if (!limits.enabled)
         return Reply::forbidden(QStringLiteral("The soundboard is turned off on this server"),
                                 QStringLiteral("soundboard_disabled"));
+    const auto inChannel = [&](const VoiceMember& m) { return m.userId == c.userId; };
+    const QList<VoiceMember> roster = c.world().part<VoiceData>().roster(channel->channelId);
+    if (std::none_of(roster.cbegin(), roster.cend(), inChannel))
+        return Reply::forbidden(QStringLiteral("Join the voice channel to play sounds"), QStringLiteral("not_in_voice"));
     const QJsonObject json = c.jsonObject();
     if (json.value(QStringLiteral("combo_id")).isString())
         return Reply::notFound(QStringLiteral("Combo not found"), QStringLiteral("combo_not_found"));
@@ -554,7 +561,9 @@ Reply play(RequestContext& c)
     };
     if (limits.superAnimationsEnabled && sound->animation)
         event.insert(QStringLiteral("animation"), *sound->animation);
-    publishChannelEvent(c, channel->channelId, QStringLiteral("SOUNDBOARD_PLAY"), event);
+    // Everyone in the voice channel hears it, the sender included.
+    for (const VoiceMember& member : c.world().part<VoiceData>().roster(channel->channelId))
+        publishUserEvent(c, member.userId, QStringLiteral("SOUNDBOARD_PLAY"), event);
     return Reply::empty(204);
 }
 

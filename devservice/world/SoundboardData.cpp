@@ -95,6 +95,23 @@ SoundboardData::SoundboardData(World& world)
             m_sounds.append(s);
         }
     }
+    // The demo account's own sound, usable on every server.
+    if (const User* demo = world.userByHandle(QStringLiteral("demo"))) {
+        SoundRecord s;
+        s.soundId = World::newId();
+        s.ownerType = QStringLiteral("user");
+        s.ownerId = demo->userId;
+        s.uploaderId = demo->userId;
+        s.name = QStringLiteral("Kraa");
+        s.emoji = QStringLiteral("\U0001F426\u200D\u2B1B");
+        s.bytes = chirp(600, 300, 400);
+        s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
+        s.durationMs = 400;
+        s.peaks = peaksOf(s.bytes);
+        s.createdAt = now;
+        s.updatedAt = now;
+        m_sounds.append(s);
+    }
 }
 
 SoundRecord* SoundboardData::sound(const QString& soundId)

@@ -20,6 +20,7 @@
 #include "features/presence/PresenceNotifier.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
+#include "app/SoundboardVoiceLink.h"
 
 namespace ch {
 namespace {
@@ -90,6 +91,8 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     kept.push_back(keep(container, presenceNotifierProvider));
     // The mentions inbox follows every gateway for the whole session and keeps the rail's count.
     kept.push_back(keep(container, mentionsProvider));
+    for (Subscription& s : linkSoundboardToVoice(container))
+        kept.push_back(std::move(s));
     return kept;
 }
 

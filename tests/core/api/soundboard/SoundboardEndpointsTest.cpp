@@ -5,6 +5,7 @@
 #include "core/api/EndpointTestSupport.h"
 
 #include "devservice/world/SoundboardData.h"
+#include "devservice/world/VoiceData.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -369,6 +370,10 @@ private slots:
         QVERIFY(voice);
         SoundboardPlayRequest play;
         play.soundId = created.value->soundId;
+        // Only someone in the voice channel may play into it.
+        const auto outside = runToEnd(board->playSound(server.serverId, voice->channelId, play));
+        QVERIFY(outside.errorAs<ApiError>() && outside.errorAs<ApiError>()->as<ApiHttpError>()->statusCode == 403);
+        QVERIFY(service->world().part<devservice::VoiceData>().join(voice->channelId, owner.user->userId, false, false));
         SoundboardSettingsPatch limit;
         limit.maxPlaysPer10s = 2;
         QVERIFY(runToEnd(board->patchSoundboardSettings(server.serverId, limit)).ok());
@@ -394,7 +399,10 @@ private slots:
     void ownSoundsAndEntranceOnTheService()
     {
         auto board = client->api->soundboard();
-        QVERIFY(runToEnd(board->getUserSounds()).value->isEmpty());
+        const auto own = runToEnd(board->getUserSounds());  // the demo world's one own sound
+        QVERIFY(own.ok());
+        QCOMPARE(own.value->size(), 1);
+        QCOMPARE(own.value->first().ownerType, QStringLiteral("user"));
         const auto none = runToEnd(board->getGlobalEntrance());
         QVERIFY(none.ok());
         QVERIFY(!none.value->soundId());

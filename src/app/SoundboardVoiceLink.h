@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/state/ProviderContainer.h"
+#include "core/state/Subscription.h"
+
+#include <vector>
+
+namespace ch {
+
+// Server voice and the soundboard store: the library loads when voice connects, every clip stops
+// on deafen and on disconnect, and the soundboard operations of the voice server's gateway reach
+// the store with the voice channel while connected and not deafened.
+std::vector<Subscription> linkSoundboardToVoice(ProviderContainer& container);
+
+} // namespace ch
