@@ -4,11 +4,12 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Shell
 import CorvidHall.Chat
+import CorvidHall.Forum
 import CorvidHall.Layout
 
-// The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
-// the chat screen otherwise. The voice stage and the forum arrive with their features; until then
-// the page names the channel and what will show there. It selects its channel after the first
+// The page of a channel: the voice stage for a voice channel, the forum screen for a forum or
+// board, the chat screen otherwise. The voice stage arrives with its feature; until then the page
+// names the channel and what will show there. It selects its channel after the first
 // frame when the selection differs.
 Item {
     id: page
@@ -57,7 +58,19 @@ Item {
         }
     }
 
-    readonly property bool isChat: type !== "voice" && type !== "forum" && type !== "board"
+    readonly property bool isForum: type === "forum" || type === "board"
+    readonly property bool isChat: type !== "voice" && !isForum
+
+    Loader {
+        anchors.fill: parent
+        active: page.isForum
+        sourceComponent: ForumChannelScreen {
+            serverId: page.serverId
+            channelId: page.channelId
+            channelName: page.name
+            channelType: page.type
+        }
+    }
 
     Loader {
         anchors.fill: parent
@@ -79,7 +92,7 @@ Item {
 
     Rectangle {
         id: header
-        visible: !page.isChat
+        visible: page.type === "voice"
         width: parent.width
         height: 48
         color: Theme.background
@@ -89,7 +102,7 @@ Item {
             spacing: 8
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: page.type === "voice" ? Icons.volume2 : Icons.hash
+                codePoint: Icons.volume2
                 size: 20
             }
             Label {
@@ -110,11 +123,11 @@ Item {
     }
 
     EmptyState {
-        visible: !page.isChat
+        visible: page.type === "voice"
         anchors.fill: parent
         anchors.topMargin: header.height
-        codePoint: page.type === "voice" ? Icons.headset : page.type === "forum" || page.type === "board" ? Icons.layers3 : Icons.messageCircle
-        title: page.type === "voice" ? qsTr("Voice channel") : qsTr("Forum channel")
-        subtitle: page.type === "voice" ? qsTr("Voice arrives in a later version") : qsTr("Forum posts arrive in a later version")
+        codePoint: Icons.headset
+        title: qsTr("Voice channel")
+        subtitle: qsTr("Voice arrives in a later version")
     }
 }
