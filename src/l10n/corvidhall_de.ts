@@ -3526,4 +3526,80 @@
         <translation>Thread löschen</translation>
     </message>
 </context>
+<context>
+    <name>DeleteThreadDialog</name>
+    <message>
+        <source>Delete thread?</source>
+        <translation>Thread löschen?</translation>
+    </message>
+    <message>
+        <source>The thread and its comments will be removed.</source>
+        <translation>Der Thread und seine Kommentare werden entfernt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete thread</source>
+        <translation>Thread löschen</translation>
+    </message>
+</context>
+<context>
+    <name>ForumThreadView</name>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+    <message>
+        <source>Assigned to:</source>
+        <translation>Zugewiesen an:</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NEU</translation>
+    </message>
+    <message>
+        <source>Add a comment…</source>
+        <translation>Kommentar hinzufügen…</translation>
+    </message>
+</context>
+<context>
+    <name>VoteButtons</name>
+    <message>
+        <source>Upvote</source>
+        <translation>Upvoten</translation>
+    </message>
+    <message>
+        <source>Downvote</source>
+        <translation>Downvoten</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForumThreadModel</name>
+    <message>
+        <source>Unknown role</source>
+        <translation>Unbekannte Rolle</translation>
+    </message>
+    <message>
+        <source>[deleted]</source>
+        <translation>[gelöscht]</translation>
+    </message>
+    <message>
+        <source>You don't have permission to comment on this post.</source>
+        <translation>Du hast keine Berechtigung, diesen Beitrag zu kommentieren.</translation>
+    </message>
+    <message>
+        <source>Could not post comment. Please try again.</source>
+        <translation>Kommentar konnte nicht gepostet werden. Bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Could not delete</source>
+        <translation>Löschen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Please try again.</source>
+        <translation>Etwas ist schiefgelaufen. Bitte versuche es erneut.</translation>
+    </message>
+</context>
 </TS>

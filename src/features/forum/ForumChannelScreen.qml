@@ -19,6 +19,8 @@ Item {
     property string expandedTitle: ""
     property bool expandedLocked: false
     property string expandedStatus: ""
+    // Once the open thread has loaded, its header follows the thread itself.
+    readonly property var livePost: threadPlace.item && threadPlace.item.post.title !== undefined ? threadPlace.item.post : null
 
     signal composeRequested()
 
@@ -344,20 +346,20 @@ Item {
                 Label {
                     anchors.verticalCenter: parent.verticalCenter
                     width: Math.min(implicitWidth, screen.width - 200)
-                    text: screen.expandedTitle
+                    text: screen.livePost ? screen.livePost.title : screen.expandedTitle
                     textFormat: Text.PlainText
                     font: Theme.titleMedium.font
                     elide: Text.ElideRight
                     color: Theme.text
                 }
                 Icon {
-                    visible: screen.expandedLocked
+                    visible: screen.livePost ? screen.livePost.locked : screen.expandedLocked
                     anchors.verticalCenter: parent.verticalCenter
                     codePoint: Icons.lock
                     size: 14
                 }
                 Rectangle {
-                    visible: screen.expandedStatus.length > 0
+                    visible: statusText.text.length > 0
                     anchors.verticalCenter: parent.verticalCenter
                     width: statusText.implicitWidth + 12
                     height: 20
@@ -366,7 +368,7 @@ Item {
                     Label {
                         id: statusText
                         anchors.centerIn: parent
-                        text: screen.expandedStatus
+                        text: screen.livePost ? screen.livePost.status : screen.expandedStatus
                         textFormat: Text.PlainText
                         font.pixelSize: 11
                         color: Theme.muted
@@ -380,6 +382,14 @@ Item {
             anchors.top: threadHeader.bottom
             anchors.bottom: parent.bottom
             width: parent.width
+            active: screen.expandedPostId.length > 0
+            sourceComponent: ForumThreadView {
+                postId: screen.expandedPostId
+                channelId: screen.channelId
+                serverId: screen.serverId
+                channelType: screen.channelType
+                onDeleted: screen.expandedPostId = ""
+            }
         }
     }
 
