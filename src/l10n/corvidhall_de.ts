@@ -3425,10 +3425,6 @@
         <translation>Noch keine Threads</translation>
     </message>
     <message>
-        <source>New Post</source>
-        <translation>Neuer Beitrag</translation>
-    </message>
-    <message>
         <source>Back to threads</source>
         <translation>Zurück zu den Threads</translation>
     </message>

@@ -4,8 +4,8 @@ import CorvidHall.Theme
 import CorvidHall.Forum
 
 // The one view of a forum or board channel: the app bar (the filter with its count on boards),
-// the tag strip, the thread list (flat, or grouped by category with collapsible headers), the
-// new-thread bar, and a thread opened in place of the list.
+// the tag strip, the thread list (flat, or grouped by category with collapsible headers), and a
+// thread opened in place of the list.
 Item {
     id: screen
     objectName: "forumChannelScreen"
@@ -22,7 +22,6 @@ Item {
     // Once the open thread has loaded, its header follows the thread itself.
     readonly property var livePost: threadPlace.item && threadPlace.item.post.title !== undefined ? threadPlace.item.post : null
 
-    signal composeRequested()
 
     ForumChannelModel {
         id: forum
@@ -183,7 +182,7 @@ Item {
             id: list
             objectName: "forumThreadList"
             anchors.top: tagStrip.bottom
-            anchors.bottom: newPostBar.top
+            anchors.bottom: parent.bottom
             width: parent.width
             clip: true
             visible: !forum.isEmpty
@@ -295,25 +294,6 @@ Item {
             }
         }
 
-        Rectangle {
-            id: newPostBar
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 60
-            color: Theme.background
-            Rectangle { width: parent.width; height: 1; color: Theme.border }
-            AppButton {
-                objectName: "newPostButton"
-                anchors.fill: parent
-                anchors.margins: 10
-                color: Theme.primary
-                textColor: "white"
-                text: qsTr("New Post")
-                font.bold: true
-                icon.source: ""
-                onClicked: screen.composeRequested()
-            }
-        }
     }
 
     // A thread opened in place of the list
@@ -401,7 +381,9 @@ Item {
         modal: true
         width: parent ? Math.min(parent.width, 560) : 400
         x: parent ? (parent.width - width) / 2 : 0
-        y: parent ? parent.height - height : 0
+        // Placed below the window's end: the zero margins push it up until it stands whole at the bottom.
+        y: parent ? parent.height : 0
+        margins: 0
         padding: 16
         background: Rectangle { color: Theme.bottomSheetBackground; radius: 12 }
         contentItem: Column {
