@@ -3549,4 +3549,192 @@
         <translation>Hotkeys funktionieren, solange CorvidHall im Vordergrund ist; systemweit nur in der Desktop-App.</translation>
     </message>
 </context>
+<context>
+    <name>ForumChannelScreen</name>
+    <message>
+        <source>Filter</source>
+        <translation>Filter</translation>
+    </message>
+    <message>
+        <source>No posts yet. Be the first!</source>
+        <translation>Noch keine Beiträge. Sei der Erste!</translation>
+    </message>
+    <message>
+        <source>No threads yet</source>
+        <translation>Noch keine Threads</translation>
+    </message>
+    <message>
+        <source>Back to threads</source>
+        <translation>Zurück zu den Threads</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Clear Filters</source>
+        <translation>Filter löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PostCard</name>
+    <message>
+        <source>Pinned</source>
+        <translation>Angepinnt</translation>
+    </message>
+    <message>
+        <source>Locked</source>
+        <translation>Gesperrt</translation>
+    </message>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForumChannelModel</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ThreadActions</name>
+    <message>
+        <source>Edit thread</source>
+        <translation>Thread bearbeiten</translation>
+    </message>
+    <message>
+        <source>Unlock thread</source>
+        <translation>Thread entsperren</translation>
+    </message>
+    <message>
+        <source>Lock thread</source>
+        <translation>Thread sperren</translation>
+    </message>
+    <message>
+        <source>Unpin</source>
+        <translation>Lösen</translation>
+    </message>
+    <message>
+        <source>Pin</source>
+        <translation>Anpinnen</translation>
+    </message>
+    <message>
+        <source>Assign task</source>
+        <translation>Aufgabe zuweisen</translation>
+    </message>
+    <message>
+        <source>Reopen</source>
+        <translation>Wieder öffnen</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Mark resolved</source>
+        <translation>Als gelöst markieren</translation>
+    </message>
+    <message>
+        <source>Reject (Won't Fix)</source>
+        <translation>Ablehnen (Wird nicht behoben)</translation>
+    </message>
+    <message>
+        <source>Set Priority</source>
+        <translation>Priorität setzen</translation>
+    </message>
+    <message>
+        <source>Change Labels</source>
+        <translation>Labels ändern</translation>
+    </message>
+    <message>
+        <source>Report post</source>
+        <translation>Beitrag melden</translation>
+    </message>
+    <message>
+        <source>Delete thread</source>
+        <translation>Thread löschen</translation>
+    </message>
+</context>
+<context>
+    <name>DeleteThreadDialog</name>
+    <message>
+        <source>Delete thread?</source>
+        <translation>Thread löschen?</translation>
+    </message>
+    <message>
+        <source>The thread and its comments will be removed.</source>
+        <translation>Der Thread und seine Kommentare werden entfernt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete thread</source>
+        <translation>Thread löschen</translation>
+    </message>
+</context>
+<context>
+    <name>ForumThreadView</name>
+    <message>
+        <source>·</source>
+        <translation>·</translation>
+    </message>
+    <message>
+        <source>Assigned to:</source>
+        <translation>Zugewiesen an:</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>NEU</translation>
+    </message>
+    <message>
+        <source>Add a comment…</source>
+        <translation>Kommentar hinzufügen…</translation>
+    </message>
+</context>
+<context>
+    <name>VoteButtons</name>
+    <message>
+        <source>Upvote</source>
+        <translation>Upvoten</translation>
+    </message>
+    <message>
+        <source>Downvote</source>
+        <translation>Downvoten</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ForumThreadModel</name>
+    <message>
+        <source>Unknown role</source>
+        <translation>Unbekannte Rolle</translation>
+    </message>
+    <message>
+        <source>[deleted]</source>
+        <translation>[gelöscht]</translation>
+    </message>
+    <message>
+        <source>You don't have permission to comment on this post.</source>
+        <translation>Du hast keine Berechtigung, diesen Beitrag zu kommentieren.</translation>
+    </message>
+    <message>
+        <source>Could not post comment. Please try again.</source>
+        <translation>Kommentar konnte nicht gepostet werden. Bitte erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>Could not delete</source>
+        <translation>Löschen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Something went wrong. Please try again.</source>
+        <translation>Etwas ist schiefgelaufen. Bitte versuche es erneut.</translation>
+    </message>
+</context>
 </TS>

@@ -110,4 +110,11 @@ QtObject {
     readonly property int trophy: 58227
     readonly property int lightbulb: 57794
     readonly property int heart: 57586
+    readonly property int menu: 57621
+    readonly property int funnel: 57564
+    readonly property int pin: 57945
+    readonly property int arrowBigUp: 57828
+    readonly property int arrowBigDown: 57825
+    readonly property int arrowLeft: 57416
+    readonly property int folderCog: 58161
 }

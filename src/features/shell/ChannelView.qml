@@ -4,13 +4,14 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Shell
 import CorvidHall.Chat
+import CorvidHall.Forum
 import CorvidHall.Layout
 import CorvidHall.Servers
 
-// The page of a channel: the voice stage for a voice channel, the forum for a forum or board,
-// the chat screen otherwise. The voice stage and the forum arrive with their features; until then
-// the page names the channel and what will show there. It selects its channel after the first
-// frame when the selection differs, and again for each channel the kept page is handed later.
+// The page of a channel: the voice stage for a voice channel, the forum screen for a forum or
+// board, the chat screen otherwise. The voice stage arrives with its feature; until then the page
+// names the channel and what will show there. It selects its channel after the first frame when
+// the selection differs, and again for each channel the kept page is handed later.
 Item {
     id: page
     objectName: "channelView"
@@ -63,7 +64,19 @@ Item {
             page.shell.ensureChannelSelected(page.channelId)
     }
 
-    readonly property bool isChat: type !== "voice" && type !== "forum" && type !== "board"
+    readonly property bool isForum: type === "forum" || type === "board"
+    readonly property bool isChat: type !== "voice" && !isForum
+
+    Loader {
+        anchors.fill: parent
+        active: page.isForum
+        sourceComponent: ForumChannelScreen {
+            serverId: page.serverId
+            channelId: page.channelId
+            channelName: page.name
+            channelType: page.type
+        }
+    }
 
     Loader {
         anchors.fill: parent
@@ -85,7 +98,7 @@ Item {
 
     Rectangle {
         id: header
-        visible: !page.isChat
+        visible: page.type === "voice"
         width: parent.width
         height: 48
         color: Theme.background
@@ -95,7 +108,7 @@ Item {
             spacing: 8
             Icon {
                 anchors.verticalCenter: parent.verticalCenter
-                codePoint: page.type === "voice" ? Icons.volume2 : Icons.hash
+                codePoint: Icons.volume2
                 size: 20
             }
             Label {
@@ -156,11 +169,11 @@ Item {
     }
 
     EmptyState {
-        visible: !page.isChat
+        visible: page.type === "voice"
         anchors.fill: parent
         anchors.topMargin: header.height
-        codePoint: page.type === "voice" ? Icons.headset : page.type === "forum" || page.type === "board" ? Icons.layers3 : Icons.messageCircle
-        title: page.type === "voice" ? qsTr("Voice channel") : qsTr("Forum channel")
-        subtitle: page.type === "voice" ? qsTr("Voice arrives in a later version") : qsTr("Forum posts arrive in a later version")
+        codePoint: Icons.headset
+        title: qsTr("Voice channel")
+        subtitle: qsTr("Voice arrives in a later version")
     }
 }

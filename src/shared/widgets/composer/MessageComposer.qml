@@ -18,6 +18,8 @@ Item {
     objectName: "messageComposer"
 
     property string hintName
+    // The whole hint, when the screen words it itself (else "Message" and hintName).
+    property string hintText
     property var controller
     property var editingMessage: ({})
     property var replyingTo: ({})
@@ -477,6 +479,7 @@ Item {
                         color: Theme.text
                         placeholderTextColor: Theme.inputHintColor
                         placeholderText: composer.isEditing ? qsTr("Edit message…")
+                                         : composer.hintText.length > 0 ? composer.hintText
                                          : qsTr("Message %1").arg(MessageViews.withShortcodes(composer.hintName))
                         Component.onCompleted: if (composer.controller) composer.controller.textDocument = textDocument
 
