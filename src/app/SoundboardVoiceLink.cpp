@@ -2,7 +2,9 @@
 
 #include "core/state/DetachedTask.h"
 #include "features/soundboard/SoundboardGatewayFeed.h"
+#include "features/soundboard/SoundboardIgnoreNotifier.h"
 #include "features/soundboard/SoundboardProviders.h"
+#include "features/users/UserActions.h"
 #include "features/voice/VoiceProviders.h"
 
 #include <memory>
@@ -41,6 +43,34 @@ std::vector<Subscription> linkSoundboardToVoice(ProviderContainer& container)
         FireImmediately));
     kept.push_back(Subscription([feed] { feed->cancel(); }));
     return kept;
+}
+
+namespace {
+
+class SoundboardIgnoreAdapter final : public SoundboardIgnoreService {
+public:
+    explicit SoundboardIgnoreAdapter(Ref& ref) : ref_(ref) {}
+    bool isIgnored(const QString& userId) const override
+    {
+        return ref_.read(soundboardIgnoredUsersProvider).contains(userId);
+    }
+    QCoro::Task<void> toggle(QString userId) override
+    {
+        ref_.read(soundboardIgnoredUsersProvider.notifier()).toggle(userId);
+        co_return;
+    }
+
+private:
+    Ref& ref_;
+};
+
+} // namespace
+
+void installSoundboardIgnoreService(ProviderContainer& container)
+{
+    container.addOverride(overrideWith(soundboardIgnoreServiceProvider, [](Ref& ref) -> std::shared_ptr<SoundboardIgnoreService> {
+        return std::make_shared<SoundboardIgnoreAdapter>(ref);
+    }));
 }
 
 } // namespace ch

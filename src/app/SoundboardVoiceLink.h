@@ -12,4 +12,8 @@ namespace ch {
 // the store with the voice channel while connected and not deafened.
 std::vector<Subscription> linkSoundboardToVoice(ProviderContainer& container);
 
+// The user menu's "Ignore soundboard" goes to the soundboard's own ignore list. Before the first
+// read of the user actions.
+void installSoundboardIgnoreService(ProviderContainer& container);
+
 } // namespace ch

@@ -13,6 +13,7 @@
 #include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
 #include "app/MediaEngineChoice.h"
+#include "app/SoundboardVoiceLink.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/update/Updater.h"
@@ -60,6 +61,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         });
         ch::initNotifications();
         ch::chooseMediaEngine(*container);
+        ch::installSoundboardIgnoreService(*container);
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());

@@ -230,13 +230,39 @@ Item {
             y: 9
             x: 8
             width: parent.width - 16
-            controller: EmojiTextEditingController { }
+            controller: commentController
+            model: commentInput
             hintText: qsTr("Add a comment…")
             canWrite: !(view.post.locked || false)
             canAttach: false
             showGamble: false
             serverId: view.serverId
-            onSend: (text, ids) => thread.submitComment(text, ids || [])
+        }
+        EmojiTextEditingController {
+            id: commentController
+            onTextChanged: commentInput.hasText = displayText().trim().length > 0
+        }
+        // What the composer asks of its model, for a comment: no edit mode, gamble, attachments
+        // or draft; a submit hands the text to the thread, which sends one comment at a time.
+        QtObject {
+            id: commentInput
+            property bool hasText: false
+            readonly property bool canSend: hasText
+            readonly property bool isEditing: false
+            readonly property bool gamble: false
+            readonly property var keptAttachments: []
+            function followEditing() { return false }
+            function saveDraft() {}
+            function restoreDraft() { return false }
+            function removeExistingAttachment(id) {}
+            function submit() {
+                const text = commentController.toSendText().trim()
+                if (text.length === 0)
+                    return false
+                thread.submitComment(text, [])
+                commentController.clear()
+                return true
+            }
         }
     }
 }

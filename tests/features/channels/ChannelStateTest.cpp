@@ -6,6 +6,8 @@
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerGatewayBridge.h"
 
+#include "devservice/world/GatewayData.h"
+
 #include "core/api/SelectedCsUrl.h"
 #include "core/auth/UserSession.h"
 #include "core/notifications/AppEventBus.h"
@@ -86,6 +88,12 @@ class ChannelStateTest : public QObject {
         QCOMPARE(channels().loadedServerId(), std::optional<QString>(id));
     }
 
+    bool subscribed(const char* server, const char* channel)
+    {
+        const QString listener = service->world().listenerIdOf(service->serverNamed(server).serverId);
+        return !service->world().part<devservice::GatewayData>().subscribers(listener, service->channelOf(server, channel)).isEmpty();
+    }
+
 private slots:
     void init()
     {
@@ -108,6 +116,11 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(c().read(csGatewayClientsProvider)->size() == 3, waitMs);
         for (const auto& [url, gateway] : c().read(csGatewayClientsProvider)->entries)
             QTRY_COMPARE_WITH_TIMEOUT(gateway->state(), GatewayConnectionState::connected, waitMs);
+        // A connected gateway may not have subscribed yet: what is posted before that is not
+        // heard live, and the counts below would miss it on a busy machine.
+        for (const auto& [server, channel] : {std::pair{"Corvid Commons", "announcements"}, {"Night Owls", "general"},
+                                              {"Night Owls", "moonwatch"}, {"Owl Parliament", "debate"}})
+            QTRY_VERIFY_WITH_TIMEOUT(subscribed(server, channel), waitMs);
     }
     void cleanup() { signedIn.reset(); }
 

@@ -133,6 +133,15 @@ private slots:
         QCOMPARE(mine.actions().size(), 1);
         QCOMPARE(mine.actions().at(0).toMap().value(QStringLiteral("value")).toString(), QStringLiteral("delete"));
         mine.runAction(QStringLiteral("lock"));
+        // The member's screen loads after the service has the lock: it hears no event for a
+        // channel its client has not subscribed.
+        const auto lockReceived = [&] {
+            for (const devservice::JournalEntry& entry : service.control().journal())
+                if (entry.method != "GET" && entry.path.contains(postId) && entry.body.contains("locked"))
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(lockReceived(), waitMs);
         ForumThreadModel theirs(*chough.container);
         theirs.setProperty("channelType", QStringLiteral("board"));
         theirs.setServerId(serverId);
