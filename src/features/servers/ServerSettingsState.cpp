@@ -11,7 +11,6 @@
 #include "core/websocket/GatewayProviders.h"
 
 #include <functional>
-#include <type_traits>
 #include <utility>
 
 namespace ch {
@@ -85,14 +84,14 @@ QCoro::Task<void> ServerSettingsNotifier::load()
     try {
         roles = co_await api->getRoles(serverId);
     } catch (...) {
-        problems.append(QStringLiteral("roles: ") + errorTextFor(std::current_exception()));
+        problems.append(tr("roles: ") + errorTextFor(std::current_exception()));
     }
     if (!alive)
         co_return;
     try {
         members = co_await api->getMembers(serverId);
     } catch (...) {
-        problems.append(QStringLiteral("members: ") + errorTextFor(std::current_exception()));
+        problems.append(tr("members: ") + errorTextFor(std::current_exception()));
     }
     if (!alive)
         co_return;
@@ -120,32 +119,6 @@ QCoro::Task<void> ServerSettingsNotifier::load()
         load();
 }
 
-namespace {
-
-// Runs one request; on success applies `change` to the state current then (while the notifier
-// lives). Answers the failure's text, or none.
-template <class Result, class Change>
-QCoro::Task<std::optional<QString>> runOperation(ServerSettingsNotifier* self, AliveToken alive,
-                                                 QCoro::Task<Result> request, QString fallback, Change change)
-{
-    try {
-        if constexpr (std::is_void_v<Result>) {
-            co_await std::move(request);
-            if (alive)
-                change(self);
-        } else {
-            Result result = co_await std::move(request);
-            if (alive)
-                change(self, result);
-        }
-    } catch (...) {
-        co_return errorTextFor(std::current_exception(), fallback);
-    }
-    co_return std::nullopt;
-}
-
-} // namespace
-
 void ServerSettingsNotifier::apply(const std::function<void(ServerSettingsState&)>& change)
 {
     ServerSettingsState next = state();
@@ -169,80 +142,104 @@ QCoro::Task<std::optional<QString>> ServerSettingsNotifier::banMember(QString us
     return removeMember(std::move(userId), true);
 }
 
+// Each operation: one request; the state changes only after it succeeded (and while the store
+// lives); a failure answers its text and changes nothing.
 QCoro::Task<std::optional<QString>> ServerSettingsNotifier::removeMember(QString userId, bool ban)
 {
+    const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
-    QCoro::Task<void> request = ban ? servers->banMember(serverId_, userId) : servers->kickMember(serverId_, userId);
-    co_return co_await runOperation(this, aliveToken(), std::move(request),
-                                    ban ? tr("Could not ban this member — please try again")
-                                        : tr("Could not kick this member — please try again"),
-                                    [userId](ServerSettingsNotifier* n) {
-                                        n->apply([&](ServerSettingsState& s) {
-                                            s.members.removeIf([&](const Member& m) { return m.userId() == userId; });
-                                        });
-                                    });
+    const QString serverId = serverId_;
+    try {
+        if (ban)
+            co_await servers->banMember(serverId, userId);
+        else
+            co_await servers->kickMember(serverId, userId);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), ban ? tr("Could not ban this member — please try again")
+                                                             : tr("Could not kick this member — please try again"));
+    }
+    if (alive)
+        apply([&](ServerSettingsState& s) { s.members.removeIf([&](const Member& m) { return m.userId() == userId; }); });
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> ServerSettingsNotifier::unbanMember(QString userId)
 {
+    const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
-    co_return co_await runOperation(this, aliveToken(), servers->unbanMember(serverId_, userId),
-                                    tr("Could not unban this member — please try again"),
-                                    [userId](ServerSettingsNotifier* n) {
-                                        n->apply([&](ServerSettingsState& s) {
-                                            s.bans.removeIf([&](const Ban& b) { return b.userId() == userId; });
-                                        });
-                                    });
+    const QString serverId = serverId_;
+    try {
+        co_await servers->unbanMember(serverId, userId);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), tr("Could not unban this member — please try again"));
+    }
+    if (alive)
+        apply([&](ServerSettingsState& s) { s.bans.removeIf([&](const Ban& b) { return b.userId() == userId; }); });
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> ServerSettingsNotifier::createRole(QString name)
 {
+    const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
-    co_return co_await runOperation(this, aliveToken(), servers->createRole(serverId_, name),
-                                    tr("Could not create the role — please try again"),
-                                    [](ServerSettingsNotifier* n, const Role& role) {
-                                        n->apply([&](ServerSettingsState& s) {
-                                            // The role's create event may have come first.
-                                            s.roles.removeIf([&](const Role& r) { return r.roleId() == role.roleId(); });
-                                            s.roles.append(role);
-                                        });
-                                    });
+    const QString serverId = serverId_;
+    std::optional<Role> role;
+    try {
+        role = co_await servers->createRole(serverId, name);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), tr("Could not create the role — please try again"));
+    }
+    if (alive)
+        apply([&](ServerSettingsState& s) {
+            // The role's create event may have come first.
+            s.roles.removeIf([&](const Role& r) { return r.roleId() == role->roleId(); });
+            s.roles.append(*role);
+        });
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> ServerSettingsNotifier::updateRole(QString roleId, QString name, qint64 color,
                                                                         qint64 permissions, bool mentionable)
 {
+    const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
-    RoleUpdate update{.color = color, .mentionable = mentionable, .name = name};
-    co_return co_await runOperation(this, aliveToken(), servers->updateRole(roleId, permissions, update),
-                                    tr("Could not save the role — please try again"),
-                                    [](ServerSettingsNotifier* n, const Role& role) {
-                                        n->apply([&](ServerSettingsState& s) {
-                                            for (Role& r : s.roles)
-                                                if (r.roleId() == role.roleId())
-                                                    r = role;
-                                        });
-                                    });
+    const RoleUpdate update{.color = color, .mentionable = mentionable, .name = name};
+    std::optional<Role> role;
+    try {
+        role = co_await servers->updateRole(roleId, permissions, update);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), tr("Could not save the role — please try again"));
+    }
+    if (alive)
+        apply([&](ServerSettingsState& s) {
+            for (Role& r : s.roles)
+                if (r.roleId() == role->roleId())
+                    r = *role;
+        });
+    co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> ServerSettingsNotifier::deleteRole(QString roleId)
 {
+    const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
-    co_return co_await runOperation(this, aliveToken(), servers->deleteRole(roleId),
-                                    tr("Could not delete the role — please try again"),
-                                    [roleId](ServerSettingsNotifier* n) {
-                                        n->apply([&](ServerSettingsState& s) {
-                                            s.roles.removeIf([&](const Role& r) { return r.roleId() == roleId; });
-                                        });
-                                    });
+    try {
+        co_await servers->deleteRole(roleId);
+    } catch (...) {
+        co_return errorTextFor(std::current_exception(), tr("Could not delete the role — please try again"));
+    }
+    if (alive)
+        apply([&](ServerSettingsState& s) { s.roles.removeIf([&](const Role& r) { return r.roleId() == roleId; }); });
+    co_return std::nullopt;
 }
 
 QCoro::Task<void> ServerSettingsNotifier::loadBans()
 {
     const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
+    const QString serverId = serverId_;
     try {
-        QList<Ban> bans = co_await servers->listBans(serverId_);
+        QList<Ban> bans = co_await servers->listBans(serverId);
         if (alive)
             apply([&](ServerSettingsState& s) { s.bans = std::move(bans); });
     } catch (...) {
@@ -259,8 +256,9 @@ QCoro::Task<std::optional<QString>> ServerSettingsNotifier::reorderRoles(QList<R
     apply([&](ServerSettingsState& s) { s.roles = ordered; });
     const AliveToken alive = aliveToken();
     std::unique_ptr<ServerApi> servers = api();
+    const QString serverId = serverId_;
     try {
-        co_await servers->updateRolePositions(serverId_, entries);
+        co_await servers->updateRolePositions(serverId, entries);
     } catch (...) {
         const QString text = errorTextFor(std::current_exception(), tr("Could not reorder the roles — please try again"));
         if (alive)
