@@ -40,7 +40,12 @@ Item {
         categories: model.categories.map(c => ({ id: c.id, label: c.label, icon: Icons[c.icon] }))
         selectedId: model.selected
         onSelect: function(id) { model.selected = id }
-        panelBuilder: function(id) { return id === "roles" ? rolesPanel : overviewPanel }
+        // Only a category the bits open builds its panel (the first one for any other id).
+        panelBuilder: function(id) {
+            const ids = model.categories.map(c => c.id)
+            const shown = ids.indexOf(id) >= 0 ? id : ids[0]
+            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel : null
+        }
     }
 
     Component {

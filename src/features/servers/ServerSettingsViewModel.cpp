@@ -8,8 +8,9 @@
 
 namespace ch {
 
+// Without a running client (a view built on its own) there is nothing to show.
 ServerSettingsViewModel::ServerSettingsViewModel(QObject* parent)
-    : ServerSettingsViewModel(ProviderContainer::app(), parent)
+    : QObject(parent), container_(ProviderContainer::hasApp() ? &ProviderContainer::app() : nullptr)
 {
 }
 
@@ -24,7 +25,7 @@ void ServerSettingsViewModel::setServerId(const QString& serverId)
         return;
     serverId_ = serverId;
     store_ = {};
-    if (!serverId.isEmpty())
+    if (!serverId.isEmpty() && container_)
         store_ = container_->listen(serverSettingsProvider(serverId).select([](const ServerSettingsState& s) {
             return std::make_pair(s.isLoading, s.permissions);
         }),
@@ -47,7 +48,7 @@ QStringList ServerSettingsViewModel::categoryIdsFor(qint64 permissions)
 
 QVariantList ServerSettingsViewModel::categories() const
 {
-    if (serverId_.isEmpty())
+    if (serverId_.isEmpty() || !container_)
         return {};
     const qint64 bits = container_->read(serverSettingsProvider(serverId_)).permissions;
     QVariantList out;
@@ -76,7 +77,7 @@ void ServerSettingsViewModel::setSelected(const QString& id)
 
 bool ServerSettingsViewModel::loading() const
 {
-    return serverId_.isEmpty() || container_->read(serverSettingsProvider(serverId_)).isLoading;
+    return serverId_.isEmpty() || !container_ || container_->read(serverSettingsProvider(serverId_)).isLoading;
 }
 
 } // namespace ch

@@ -39,7 +39,7 @@ signals:
     void selectedChanged();
 
 private:
-    ProviderContainer* container_;
+    ProviderContainer* container_;  // null without a running client
     QString serverId_;
     QString selected_ = QStringLiteral("overview");
     Subscription store_;
