@@ -69,6 +69,19 @@ inline std::optional<Reply> requirePermission(RequestContext& c, const Community
     return Reply::forbidden(QStringLiteral("Missing permission"), QStringLiteral("missing_permission"));
 }
 
+// A refusal unless the acting user ranks above `rank` (a member's or a role's position).
+inline std::optional<Reply> requireRankAbove(RequestContext& c, CommunityServer& server, int rank)
+{
+    if (data(c).rankOf(server, c.userId) > rank)
+        return std::nullopt;
+    return Reply::forbidden(QStringLiteral("You can only act on members and roles below your highest role"),
+                            QStringLiteral("rank"));
+}
+
+#define CH_REQUIRE_RANK_ABOVE(server, rank)                                                        \
+    if (const std::optional<Reply> outranked = requireRankAbove(c, server, rank))                  \
+        return *outranked
+
 // A channel of `server`, or null.
 inline Channel* channelOf(CommunityServer& server, const QString& channelId)
 {

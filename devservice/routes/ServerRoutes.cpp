@@ -19,6 +19,24 @@ using namespace serverroutes;
 
 namespace {
 
+void publishMemberLeave(RequestContext& c, const CommunityServer& server, const QString& userId)
+{
+    publishServerEvent(c, server, QStringLiteral("MEMBER_LEAVE"),
+                       QJsonObject{{QStringLiteral("server_id"), server.serverId}, {QStringLiteral("user_id"), userId}});
+}
+
+// Nobody hands out a bit they do not hold themselves (administrators and the owner hold all).
+std::optional<Reply> requireGrantable(RequestContext& c, const CommunityServer& server, qint64 bits)
+{
+    if ((data(c).permissionsOf(server, c.userId) & bits) == bits)
+        return std::nullopt;
+    return Reply::forbidden(QStringLiteral("You cannot grant permissions you do not have"), QStringLiteral("missing_permission"));
+}
+
+} // namespace
+
+namespace {
+
 const QString notFoundUser = QStringLiteral("User not found");
 
 bool isMultipartWithFile(RequestContext& c)
@@ -154,8 +172,7 @@ Reply joinServer(RequestContext& c)
         ++invite->uses;
     data(c).addMember(*server, c.userId);
     // The members see the newcomer at once (member panels reload on it).
-    publishServerEvent(c, *server, QStringLiteral("MEMBER_JOIN"),
-                       QJsonObject{{QStringLiteral("server_id"), server->serverId}, {QStringLiteral("user_id"), c.userId}});
+    publishServerEvent(c, *server, QStringLiteral("MEMBER_JOIN"), data(c).memberJson(*server, c.userId));
     return Reply::json(QJsonObject{{QStringLiteral("server_id"), server->serverId}});
 }
 
@@ -333,6 +350,7 @@ Reply leaveCommunity(RequestContext& c)
     if (server->ownerUserId == c.userId)
         return Reply::forbidden(QStringLiteral("The owner cannot leave the server"), QStringLiteral("owner_cannot_leave"));
     data(c).removeMember(*server, c.userId);
+    publishMemberLeave(c, *server, c.userId);
     return Reply::empty();
 }
 
@@ -345,7 +363,9 @@ Reply kickMember(RequestContext& c)
         return Reply::notFound(QStringLiteral("Member not found"), QStringLiteral("member_not_found"));
     if (target == server.ownerUserId)
         return Reply::forbidden(QStringLiteral("The owner cannot be removed"), QStringLiteral("owner"));
+    CH_REQUIRE_RANK_ABOVE(server, data(c).rankOf(server, target));
     data(c).removeMember(server, target);
+    publishMemberLeave(c, server, target);
     return Reply::empty();
 }
 
@@ -372,9 +392,14 @@ Reply banMember(RequestContext& c)
         return Reply::notFound(notFoundUser, QStringLiteral("user_not_found"));
     if (target == server.ownerUserId || target == c.userId)
         return Reply::forbidden(QStringLiteral("This member cannot be banned"), QStringLiteral("cannot_ban"));
+    const bool wasMember = data(c).isMember(server, target);
+    if (wasMember)
+        CH_REQUIRE_RANK_ABOVE(server, data(c).rankOf(server, target));
     if (!data(c).isBanned(server.serverId, target))
         data(c).bans(server.serverId).append(ServerBan{target, c.userId, {}, QDateTime::currentDateTimeUtc()});
     data(c).removeMember(server, target);
+    if (wasMember)
+        publishMemberLeave(c, server, target);
     return Reply::empty();
 }
 
@@ -473,7 +498,10 @@ Reply createRole(RequestContext& c)
         in.errors.insert(QStringLiteral("name"), QStringLiteral("A role name is required"));
     if (const auto failed = in.failure())
         return *failed;
+    if (const auto denied = requireGrantable(c, server, permissions.value_or(0)))
+        return *denied;
     const ServerRole& role = data(c).addRole(server.serverId, name->trimmed(), permissions.value_or(0), color.value_or(0));
+    publishServerEvent(c, server, QStringLiteral("ROLE_CREATE"), ServerData::roleJson(role));
     QJsonObject json = ServerData::roleJson(role);
     json.remove(QStringLiteral("server_id"));  // as a real server answers: the client fills it in
     return Reply::json(json, 201);
@@ -496,6 +524,9 @@ Reply updateRole(RequestContext& c)
         in.errors.insert(QStringLiteral("permissions"), QStringLiteral("The permissions are required"));
     if (const auto failed = in.failure())
         return *failed;
+    CH_REQUIRE_RANK_ABOVE(server, role->position);
+    if (const auto denied = requireGrantable(c, server, *permissions & ~role->permissions))
+        return *denied;
     if (name && !role->isBase)
         role->name = name->trimmed();
     if (color)
@@ -503,6 +534,7 @@ Reply updateRole(RequestContext& c)
     if (mentionable)
         role->mentionable = *mentionable;
     role->permissions = *permissions;
+    publishServerEvent(c, server, QStringLiteral("ROLE_UPDATE"), ServerData::roleJson(*role));
     return Reply::json(ServerData::roleJson(*role));
 }
 
@@ -515,9 +547,13 @@ Reply deleteRole(RequestContext& c)
     CH_REQUIRE(server, perm::manageRoles);
     if (role->isBase)
         return Reply::forbidden(QStringLiteral("The base role cannot be deleted"), QStringLiteral("base_role"));
+    CH_REQUIRE_RANK_ABOVE(server, role->position);
     if (server.autoRoleId == role->roleId)
         server.autoRoleId.clear();
-    data(c).removeRole(role->roleId);
+    const QString roleId = role->roleId;
+    data(c).removeRole(roleId);
+    publishServerEvent(c, server, QStringLiteral("ROLE_DELETE"),
+                       QJsonObject{{QStringLiteral("server_id"), server.serverId}, {QStringLiteral("role_id"), roleId}});
     return Reply::empty();
 }
 
@@ -533,11 +569,17 @@ Reply reorderRoles(RequestContext& c)
         ServerRole* role = data(c).role(entry.value(QLatin1String("role_id")).toString());
         if (!role || role->serverId != server.serverId || !entry.value(QLatin1String("position")).isDouble())
             return Reply::validation({{QStringLiteral("role_id"), QStringLiteral("No such role")}});
+        // A role may move only when it and its new place are below the mover's own rank.
+        const int position = entry.value(QLatin1String("position")).toInt();
+        if (position != role->position)
+            CH_REQUIRE_RANK_ABOVE(server, std::max(role->position, position));
     }
     for (const QJsonValue& item : body.toArray()) {
         const QJsonObject entry = item.toObject();
         data(c).role(entry.value(QLatin1String("role_id")).toString())->position = entry.value(QLatin1String("position")).toInt();
     }
+    publishServerEvent(c, server, QStringLiteral("ROLE_UPDATE"),
+                       QJsonObject{{QStringLiteral("server_id"), server.serverId}, {QStringLiteral("reload"), true}});
     return Reply::empty();
 }
 
@@ -551,9 +593,15 @@ Reply assignRole(RequestContext& c)
         return Reply::notFound(QStringLiteral("Member not found"), QStringLiteral("member_not_found"));
     if (!role || role->serverId != server.serverId || role->isBase)
         return Reply::notFound(QStringLiteral("Role not found"), QStringLiteral("role_not_found"));
+    CH_REQUIRE_RANK_ABOVE(server, role->position);
     QStringList& held = data(c).profile(server.serverId, target).roleIds;
     if (!held.contains(role->roleId))
         held.append(role->roleId);
+    publishServerEvent(c, server, QStringLiteral("MEMBER_ROLE_UPDATE"),
+                       QJsonObject{{QStringLiteral("server_id"), server.serverId},
+                                   {QStringLiteral("user_id"), target},
+                                   {QStringLiteral("role_id"), role->roleId},
+                                   {QStringLiteral("action"), QStringLiteral("add")}});
     return Reply::empty();
 }
 

@@ -5,6 +5,7 @@
 #include <QRandomGenerator>
 
 #include <algorithm>
+#include <limits>
 
 namespace ch::devservice {
 
@@ -147,6 +148,18 @@ qint64 ServerData::permissionsOf(const CommunityServer& server, const QString& u
 bool ServerData::can(const CommunityServer& server, const QString& userId, qint64 bit)
 {
     return (permissionsOf(server, userId) & bit) == bit;
+}
+
+int ServerData::rankOf(const CommunityServer& server, const QString& userId)
+{
+    if (server.ownerUserId == userId)
+        return std::numeric_limits<int>::max();
+    int rank = 0;
+    const QStringList held = profile(server.serverId, userId).roleIds;
+    for (const ServerRole& r : std::as_const(roles(server.serverId)))
+        if (r.isBase || held.contains(r.roleId))
+            rank = std::max(rank, r.position);
+    return rank;
 }
 
 // --- Roles -------------------------------------------------------------------------------------

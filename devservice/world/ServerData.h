@@ -127,6 +127,9 @@ public:
     // The owner and administrators hold every bit; others the base role's and their roles' bits.
     qint64 permissionsOf(const CommunityServer& server, const QString& userId);
     bool can(const CommunityServer& server, const QString& userId, qint64 bit);
+    // The highest position among the user's roles (the base role's for none); above every
+    // position for the owner. Members act only on members and roles ranked below them.
+    int rankOf(const CommunityServer& server, const QString& userId);
 
     // --- Deleted servers (the listener goes on answering 404) ---
     bool isDeleted(const QString& serverId) const { return m_deleted.contains(serverId); }

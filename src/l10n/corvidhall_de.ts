@@ -3294,6 +3294,34 @@
         <source>Could not ban this member — please try again</source>
         <translation>Could not ban this member — please try again</translation>
     </message>
+    <message>
+        <source>roles: </source>
+        <translation>roles: </translation>
+    </message>
+    <message>
+        <source>members: </source>
+        <translation>members: </translation>
+    </message>
+    <message>
+        <source>Could not unban this member — please try again</source>
+        <translation>Could not unban this member — please try again</translation>
+    </message>
+    <message>
+        <source>Could not create the role — please try again</source>
+        <translation>Could not create the role — please try again</translation>
+    </message>
+    <message>
+        <source>Could not save the role — please try again</source>
+        <translation>Could not save the role — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the role — please try again</source>
+        <translation>Could not delete the role — please try again</translation>
+    </message>
+    <message>
+        <source>Could not reorder the roles — please try again</source>
+        <translation>Could not reorder the roles — please try again</translation>
+    </message>
 </context>
 <context>
     <name>PermissionBits</name>
@@ -3735,6 +3763,169 @@
     <message>
         <source>Something went wrong. Please try again.</source>
         <translation>Etwas ist schiefgelaufen. Bitte versuche es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettings</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Roles</source>
+        <translation>Rollen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSettingsView</name>
+    <message>
+        <source>You have no settings to manage on this server</source>
+        <translation>Auf diesem Server hast du keine Einstellungen zu verwalten</translation>
+    </message>
+</context>
+<context>
+    <name>OverviewTab</name>
+    <message>
+        <source>Server Name</source>
+        <translation>Servername</translation>
+    </message>
+    <message>
+        <source>Description</source>
+        <translation>Beschreibung</translation>
+    </message>
+    <message>
+        <source>Join Mode</source>
+        <translation>Beitrittsmodus</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Invite Only</source>
+        <translation>Nur per Einladung</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Geschlossen</translation>
+    </message>
+    <message>
+        <source>Anyone can join without an invite.</source>
+        <translation>Anyone can join without an invite.</translation>
+    </message>
+    <message>
+        <source>Users need an invite link to join.</source>
+        <translation>Users need an invite link to join.</translation>
+    </message>
+    <message>
+        <source>No new members can join.</source>
+        <translation>No new members can join.</translation>
+    </message>
+    <message>
+        <source>DEFAULT JOIN ROLE</source>
+        <translation>DEFAULT JOIN ROLE</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Danger Zone</source>
+        <translation>Gefahrenzone</translation>
+    </message>
+    <message>
+        <source>Delete Server</source>
+        <translation>Server löschen</translation>
+    </message>
+    <message>
+        <source>Type the server name to confirm deletion</source>
+        <translation>Gib den Servernamen ein, um den Löschvorgang zu bestätigen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Could not save the server settings — please try again</source>
+        <translation>Could not save the server settings — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the server — please try again</source>
+        <translation>Could not delete the server — please try again</translation>
+    </message>
+    <message>
+        <source>The name can have at most 100 characters</source>
+        <translation>Der Name darf höchstens 100 Zeichen lang sein</translation>
+    </message>
+</context>
+<context>
+    <name>RolesTab</name>
+    <message>
+        <source>Roles</source>
+        <translation>Rollen</translation>
+    </message>
+    <message>
+        <source>New Role</source>
+        <translation>Neue Rolle</translation>
+    </message>
+    <message>
+        <source>Edit Role</source>
+        <translation>Rolle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Role name</source>
+        <translation>Role name</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Error loading roles: </source>
+        <translation>Error loading roles: </translation>
+    </message>
+</context>
+<context>
+    <name>RoleEditorPanel</name>
+    <message>
+        <source>ROLE NAME</source>
+        <translation>ROLE NAME</translation>
+    </message>
+    <message>
+        <source>Color</source>
+        <translation>Farbe</translation>
+    </message>
+    <message>
+        <source>Allow anyone to mention this role</source>
+        <translation>Alle dürfen diese Rolle erwähnen</translation>
+    </message>
+    <message>
+        <source>Save Changes</source>
+        <translation>Änderungen speichern</translation>
+    </message>
+    <message>
+        <source>Delete Role</source>
+        <translation>Rolle löschen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
     </message>
 </context>
 </TS>

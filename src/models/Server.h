@@ -117,6 +117,7 @@ class Role {
     Q_PROPERTY(bool mentionable READ mentionable CONSTANT)
     Q_PROPERTY(bool isBase READ isBase CONSTANT)
     CH_RECORD(Role, CH_ROLE_FIELDS)
+    CH_RECORD_COPY(Role, CH_ROLE_FIELDS)
 };
 
 #define CH_MEMBER_FIELDS(F)                                                                     \

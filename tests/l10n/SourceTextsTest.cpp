@@ -76,6 +76,12 @@ const QSet<QString> kSameInBoth{
     u"Could not ban this member — please try again"_qs, u"Voice"_qs, u"Administrator"_qs, u"Video"_qs,
     u"H.264 (hardware if available)"_qs, u"VP8 (software, CPU)"_qs, u"VP9 (software, CPU)"_qs, u"AV1 (software/hardware)"_qs,
     u"%1 kbps"_qs,
+    u"Could not unban this member — please try again"_qs, u"Could not create the role — please try again"_qs,
+    u"Could not save the role — please try again"_qs, u"Could not delete the role — please try again"_qs,
+    u"Could not reorder the roles — please try again"_qs, u"Could not save the server settings — please try again"_qs,
+    u"Could not delete the server — please try again"_qs, u"Anyone can join without an invite."_qs,
+    u"Users need an invite link to join."_qs, u"No new members can join."_qs, u"DEFAULT JOIN ROLE"_qs, u"None"_qs,
+    u"Server"_qs, u"Role name"_qs, u"ROLE NAME"_qs, u"Error loading roles: "_qs, u"roles: "_qs, u"members: "_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -1,16 +1,9 @@
 import QtQuick
-import CorvidHall.Theme
-import CorvidHall.Widgets
+import CorvidHall.Router
+import CorvidHall.Servers
 
-// The page of a server's settings location; the settings view arrives with the server
-// settings feature.
-Item {
-    objectName: "serverSettingsView"
-    property string serverId
-    EmptyState {
-        anchors.fill: parent
-        codePoint: Icons.shield
-        title: qsTr("Server settings")
-        subtitle: qsTr("Server settings arrive in a later version")
-    }
+// The page of a server's settings location. After the server is deleted there is nothing left
+// to show: the page leaves for home rather than closing whatever lies under it.
+ServerSettingsView {
+    onClosed: if (Navigation.router) Navigation.router.go("/")
 }
