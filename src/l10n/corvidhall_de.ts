@@ -527,17 +527,6 @@
     </message>
 </context>
 <context>
-    <name>ServerSettingsRouteView</name>
-    <message>
-        <source>Server settings</source>
-        <translation>Servereinstellungen</translation>
-    </message>
-    <message>
-        <source>Server settings arrive in a later version</source>
-        <translation>Die Servereinstellungen kommen in einer späteren Version</translation>
-    </message>
-</context>
-<context>
     <name>Texts</name>
     <message>
         <source>%1 attachment</source>
