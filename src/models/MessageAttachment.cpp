@@ -20,4 +20,19 @@ bool PendingAttachment::isSendable() const noexcept {
     return m_attachmentId && (m_status == PendingStatus::available || m_status == PendingStatus::scanning);
 }
 
+std::optional<QList<MessageAttachment>> withAttachmentChanged(const QList<MessageAttachment>& attachments,
+                                                              const QString& attachmentId,
+                                                              const MessageAttachment::Changes& changes)
+{
+    bool found = false;
+    QList<MessageAttachment> out;
+    out.reserve(attachments.size());
+    for (const MessageAttachment& a : attachments) {
+        const bool match = a.attachmentId() == attachmentId;
+        found = found || match;
+        out.append(match ? a.copyWith(changes) : a);
+    }
+    return found ? std::optional(std::move(out)) : std::nullopt;
+}
+
 } // namespace ch

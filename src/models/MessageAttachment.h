@@ -24,6 +24,12 @@ class MessageAttachment {
     CH_RECORD_COPY(MessageAttachment, CH_MESSAGE_ATTACHMENT_FIELDS)
 };
 
+// The list with the attachment of this id changed as given (the service's update of a scan or a
+// voice message's analysis); none when no attachment has the id.
+std::optional<QList<MessageAttachment>> withAttachmentChanged(const QList<MessageAttachment>& attachments,
+                                                              const QString& attachmentId,
+                                                              const MessageAttachment::Changes& changes);
+
 #define CH_MESSAGE_EMBED_FIELDS(F)                                                              \
     F(QString, embedId, "embed_id", required)                                                   \
     F(QString, url, "url", required)                                                            \

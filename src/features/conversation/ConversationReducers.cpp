@@ -144,29 +144,20 @@ ReactionResult applyReaction(const ReactionCounts& reactions, const OwnReactions
 
 QList<Message> patchAttachment(const QList<Message>& messages, const AttachmentPatch& patch)
 {
+    MessageAttachment::Changes c;
+    c.status = patch.status;
+    if (patch.thumbnailKey)
+        c.thumbnailKey = *patch.thumbnailKey;
+    if (patch.contentType)
+        c.contentType = *patch.contentType;
+    if (patch.kind)
+        c.kind = *patch.kind;
+    if (patch.durationMs)
+        c.durationMs = *patch.durationMs;
+    if (patch.waveformPeaks)
+        c.waveformPeaks = *patch.waveformPeaks;
     return mapMessage(messages, patch.messageId, [&](const Message& m) {
-        QList<MessageAttachment> attachments;
-        attachments.reserve(m.attachments().size());
-        for (const MessageAttachment& a : m.attachments()) {
-            if (a.attachmentId() != patch.attachmentId) {
-                attachments.append(a);
-                continue;
-            }
-            MessageAttachment::Changes c;
-            c.status = patch.status;
-            if (patch.thumbnailKey)
-                c.thumbnailKey = *patch.thumbnailKey;
-            if (patch.contentType)
-                c.contentType = *patch.contentType;
-            if (patch.kind)
-                c.kind = *patch.kind;
-            if (patch.durationMs)
-                c.durationMs = *patch.durationMs;
-            if (patch.waveformPeaks)
-                c.waveformPeaks = *patch.waveformPeaks;
-            attachments.append(a.copyWith(c));
-        }
-        return m.copyWith({.attachments = std::move(attachments)});
+        return m.copyWith({.attachments = withAttachmentChanged(m.attachments(), patch.attachmentId, c).value_or(m.attachments())});
     });
 }
 

@@ -122,18 +122,18 @@ void ForumNotifier::setTagFilter(std::optional<QString> tagId)
 
 void ForumNotifier::setStatusFilter(std::optional<QString> status)
 {
-    ForumState s = state();
-    s.statusFilter = std::move(status);
-    s.nextCursor.reset();
-    s.isLoading = false;
-    setState(std::move(s));
-    startGuarded(loadPosts(true));
+    reloadWithBoardFilter(&ForumState::statusFilter, std::move(status));
 }
 
 void ForumNotifier::setPriorityFilter(std::optional<QString> priority)
 {
+    reloadWithBoardFilter(&ForumState::priorityFilter, std::move(priority));
+}
+
+void ForumNotifier::reloadWithBoardFilter(std::optional<QString> ForumState::*filter, std::optional<QString> value)
+{
     ForumState s = state();
-    s.priorityFilter = std::move(priority);
+    s.*filter = std::move(value);
     s.nextCursor.reset();
     s.isLoading = false;
     setState(std::move(s));

@@ -44,6 +44,8 @@ public:
     void handleEvent(const GatewayEvent& event);
 
 private:
+    // A board filter changed: the first page again under the new filters, whatever was on its way.
+    void reloadWithBoardFilter(std::optional<QString> ForumState::*filter, std::optional<QString> value);
     void reloadSoon();
     std::unique_ptr<ForumApi> api() const;
     void onPostCreate(const ForumPostCreateEvent& e);

@@ -327,30 +327,19 @@ bool readMarkAdvances(const std::optional<QString>& from, const QString& to, con
 std::optional<QList<MessageAttachment>> patchAttachments(const QList<MessageAttachment>& attachments,
                                                          const ForumAttachmentUpdateEvent& event)
 {
-    bool found = false;
-    QList<MessageAttachment> out;
-    out.reserve(attachments.size());
-    for (const MessageAttachment& a : attachments) {
-        if (a.attachmentId() != event.attachmentId) {
-            out.append(a);
-            continue;
-        }
-        found = true;
-        MessageAttachment::Changes c;
-        c.status = event.status;
-        if (event.thumbnailKey)
-            c.thumbnailKey = *event.thumbnailKey;
-        if (event.contentType)
-            c.contentType = *event.contentType;
-        if (event.kind)
-            c.kind = *event.kind;
-        if (event.durationMs)
-            c.durationMs = qint64(*event.durationMs);
-        if (event.waveformPeaks)
-            c.waveformPeaks = QList<qint64>(event.waveformPeaks->begin(), event.waveformPeaks->end());
-        out.append(a.copyWith(c));
-    }
-    return found ? std::optional(std::move(out)) : std::nullopt;
+    MessageAttachment::Changes c;
+    c.status = event.status;
+    if (event.thumbnailKey)
+        c.thumbnailKey = *event.thumbnailKey;
+    if (event.contentType)
+        c.contentType = *event.contentType;
+    if (event.kind)
+        c.kind = *event.kind;
+    if (event.durationMs)
+        c.durationMs = qint64(*event.durationMs);
+    if (event.waveformPeaks)
+        c.waveformPeaks = QList<qint64>(event.waveformPeaks->begin(), event.waveformPeaks->end());
+    return withAttachmentChanged(attachments, event.attachmentId, c);
 }
 
 } // namespace ch::forum

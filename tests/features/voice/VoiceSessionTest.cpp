@@ -125,14 +125,8 @@ private slots:
     {
         VoiceTokenCache::instance().clear();
         service = std::make_unique<DevServiceFixture>();
-        for (devservice::CommunityServer& s : service->world().servers()) {
-            if (s.name != QLatin1String("Corvid Commons"))
-                continue;
-            serverId = s.serverId;
-            for (const devservice::Channel& ch : s.channels)
-                if (ch.name == QLatin1String("Lounge"))
-                    lounge = ch.channelId;
-        }
+        serverId = service->serverNamed(QStringLiteral("Corvid Commons")).serverId;
+        lounge = service->channelOf(QStringLiteral("Corvid Commons"), QStringLiteral("Lounge"));
         corner = service->world().addChannel(serverId, QStringLiteral("Quiet Corner"), QStringLiteral("voice")).channelId;
         demoId = service->world().userByHandle(QStringLiteral("demo"))->userId;
         choughId = service->world().userByHandle(QStringLiteral("chough"))->userId;

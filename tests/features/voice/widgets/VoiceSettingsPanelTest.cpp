@@ -96,14 +96,8 @@ private slots:
     {
         VoiceTokenCache::instance().clear();
         service = std::make_unique<DevServiceFixture>();
-        for (devservice::CommunityServer& s : service->world().servers()) {
-            if (s.name != QLatin1String("Corvid Commons"))
-                continue;
-            serverId = s.serverId;
-            for (const devservice::Channel& ch : s.channels)
-                if (ch.name == QLatin1String("Lounge"))
-                    lounge = ch.channelId;
-        }
+        serverId = service->serverNamed(QStringLiteral("Corvid Commons")).serverId;
+        lounge = service->channelOf(QStringLiteral("Corvid Commons"), QStringLiteral("Lounge"));
         engine = std::make_shared<FakeMediaEngine>();
         engine->identityFromToken = true;
         // Complete lists, so that listing does not open a warm-up capture.
