@@ -1,5 +1,7 @@
 #include "features/chat/ChatScreenModel.h"
 
+#include <algorithm>
+
 #include <QPointer>
 
 #include "core/api/SelectedCsUrl.h"
@@ -151,6 +153,15 @@ void ChatScreenModel::onState()
         list_.setDividerShown(state.firstUnreadMessageId.has_value());
     }
     const bool hadMessages = !list_.state().messages.isEmpty();
+    bool newSend = false;
+    for (const OutgoingMessage& o : state.outgoing) {
+        if (o.status != OutgoingMessage::Status::Sending)
+            continue;
+        newSend = std::none_of(list_.state().outgoing.cbegin(), list_.state().outgoing.cend(),
+                               [&](const OutgoingMessage& known) { return known.localId == o.localId; });
+        if (newSend)
+            break;
+    }
     list_.setState(state);
     if (list_.dividerShown() && !state.messages.isEmpty() && (!hadMessages || !dividerTimer_.isActive())) {
         if (!dividerTimer_.isActive())
@@ -158,6 +169,8 @@ void ChatScreenModel::onState()
         emit dividerPlaced();
     }
     emit stateChanged();
+    if (newSend)
+        emit ownMessageSent();
 }
 
 void ChatScreenModel::setKnownUsers(const QVariantMap& users)

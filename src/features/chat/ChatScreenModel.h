@@ -107,6 +107,8 @@ signals:
     void linkPreviewsChanged();
     // The list should show the divider's row (a new first unread message arrived).
     void dividerPlaced();
+    // The user just sent a message in this conversation: the list shows its newest end.
+    void ownMessageSent();
     void forwardRequested(const QString& messageId);
 
 private:

@@ -50,6 +50,10 @@ Item {
                     view.positionViewAtIndex(row, ListView.Center)
             })
         }
+        function onOwnMessageSent() {
+            jump.stop()
+            Qt.callLater(view.positionViewAtBeginning)
+        }
     }
 
     // The first rows of a conversation are made as soon as they arrive rather than when the

@@ -1,5 +1,6 @@
 #include "features/conversation/ConversationNotifier.h"
 
+#include "core/api/ApiError.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/database/MessageCacheRepository.h"
 #include "core/services/AppLifecycle.h"
@@ -20,6 +21,20 @@ namespace ch {
 namespace {
 
 constexpr const char* tag = "[ConversationNotifier]";
+
+// The request got no answer (connection refused, dropped or timed out).
+bool noAnswer(const std::exception_ptr& error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const ApiError& e) {
+        return e.is<ApiNetworkError>();
+    } catch (const TransportFailure& e) {
+        return !e.hasStatus();
+    } catch (...) {
+    }
+    return false;
+}
 
 // Fire-and-forget helpers that hold what they use, so that they outlive the notifier safely.
 QCoro::Task<void> ackVia(std::shared_ptr<ConversationTransport> transport, QString messageId)
@@ -690,7 +705,9 @@ QCoro::Task<void> ConversationNotifier::deliver(QString localId, RollsCallback o
     } catch (...) {
         if (!token)
             co_return;
-        const QString text = errorTextFor(std::current_exception(), failedText);
+        // No answer at all says only how the connection failed, in the transport's words; the
+        // row then says what it means for the message.
+        const QString text = noAnswer(std::current_exception()) ? failedText : errorTextFor(std::current_exception(), failedText);
         setOutgoing(localId, [&](OutgoingMessage& o) {
             o.status = OutgoingMessage::Status::Failed;
             o.error = text;

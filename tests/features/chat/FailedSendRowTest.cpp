@@ -99,6 +99,26 @@ private slots:
         QVERIFY(rows()->outgoing().isEmpty());
     }
 
+    // The reader scrolled up to older messages and sends: the list shows the newest end, where
+    // the new row is (and would say it failed).
+    void aSendShowsTheNewestEnd()
+    {
+        const QSizeF full = screen->size();
+        screen->setHeight(320);
+        QQuickItem* list = findVisibleQuickItem(screen, QStringLiteral("messageList"));
+        QVERIFY(list);
+        for (int i = 0; list->property("contentHeight").toReal() < list->height() + 100 && i < 20; ++i) {
+            QVERIFY(send(QStringLiteral("filler %1").arg(i)));
+            QTRY_VERIFY(stored(QStringLiteral("filler %1").arg(i)));
+        }
+        list->setProperty("contentY", list->property("originY").toReal());
+        QTRY_VERIFY(!list->property("atYEnd").toBool());
+        QVERIFY(send(QStringLiteral("look down here")));
+        QTRY_VERIFY(list->property("atYEnd").toBool());
+        QTRY_VERIFY(stored(QStringLiteral("look down here")));
+        screen->setSize(full);
+    }
+
     void aDiscardedSendGoes()
     {
         const QString text = QStringLiteral("second thoughts");

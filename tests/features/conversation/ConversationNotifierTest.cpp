@@ -199,6 +199,13 @@ private slots:
         const OutgoingMessage failed = demo->state(channel()).outgoing.first();
         QCOMPARE(failed.status, OutgoingMessage::Status::Failed);
         QCOMPARE(failed.replyToId, std::optional<QString>(id));
+        QCOMPARE(failed.error, QStringLiteral("nope"));  // the service's own words
+
+        // Without any answer the row says what happened to the message, not to the socket.
+        fixture->control().injectFault(Fault{"POST", QStringLiteral("/api/v1/channels/*/messages"), {}, 1, 0, true, std::nullopt});
+        QVERIFY(runToEnd(mine.retrySend(failed.localId)).ok());
+        QCOMPARE(demo->state(channel()).outgoing.size(), 1);
+        QCOMPARE(demo->state(channel()).outgoing.first().error, QStringLiteral("Could not send the message — please try again"));
 
         QVERIFY(runToEnd(mine.retrySend(failed.localId)).ok());
         QVERIFY(demo->state(channel()).outgoing.isEmpty());
