@@ -114,6 +114,12 @@ void seedRailDemo(World& world)
             c.userLimit = 8;
             break;
         }
+
+    // Someone the workshop's moderation tab lists, to lift.
+    if (User* shrike = world.userByHandle(QStringLiteral("shrike")))
+        data.bans(rookery->serverId)
+            .append(ServerBan{shrike->userId, demo->userId, QStringLiteral("Spam links in #general"),
+                              QDateTime::currentDateTimeUtc().addDays(-3)});
 }
 
 } // namespace ch::devservice

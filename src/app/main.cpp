@@ -13,6 +13,7 @@
 #include "core/notifications/PlatformNotifier.h"
 #include "core/overlay/OverlayProcess.h"
 #include "app/MediaEngineChoice.h"
+#include "app/RoleAssignmentLink.h"
 #include "app/SoundboardVoiceLink.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
@@ -62,6 +63,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::initNotifications();
         ch::chooseMediaEngine(*container);
         ch::installSoundboardIgnoreService(*container);
+        ch::installRoleAssignmentService(*container);
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());

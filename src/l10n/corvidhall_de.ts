@@ -3764,12 +3764,25 @@
         <source>Roles</source>
         <translation>Rollen</translation>
     </message>
-</context>
-<context>
-    <name>ServerSettingsView</name>
     <message>
-        <source>You have no settings to manage on this server</source>
-        <translation>Auf diesem Server hast du keine Einstellungen zu verwalten</translation>
+        <source>Members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>Whisper</source>
+        <translation>Flüstern</translation>
+    </message>
+    <message>
+        <source>Mentions</source>
+        <translation>Erwähnungen</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kicken</translation>
+    </message>
+    <message>
+        <source>Kick %1 from the server?</source>
+        <translation>%1 vom Server kicken?</translation>
     </message>
 </context>
 <context>
@@ -3915,6 +3928,69 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>RoleAssignmentDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>MembersTab</name>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Manage Roles</source>
+        <translation>Rollen verwalten</translation>
+    </message>
+    <message>
+        <source>Kick</source>
+        <translation>Kicken</translation>
+    </message>
+</context>
+<context>
+    <name>ModerationTab</name>
+    <message>
+        <source>No bans</source>
+        <translation>Keine Sperren</translation>
+    </message>
+    <message>
+        <source>Unban</source>
+        <translation>Entsperren</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ModerationTabModel</name>
+    <message>
+        <source>Reason: %1</source>
+        <translation>Grund: %1</translation>
+    </message>
+    <message>
+        <source>Banned %1</source>
+        <translation>Gesperrt am %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperTab</name>
+    <message>
+        <source>Whisper Features</source>
+        <translation>Flüster-Funktionen</translation>
+    </message>
+    <message>
+        <source>Allow whisper to users</source>
+        <translation>Flüstern zu Personen erlauben</translation>
+    </message>
+    <message>
+        <source>Allow whisper to channels</source>
+        <translation>Flüstern in Kanal erlauben</translation>
     </message>
 </context>
 </TS>

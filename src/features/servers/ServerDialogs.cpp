@@ -3,6 +3,7 @@
 #include "core/servers/ServerState.h"
 #include "core/ui/ViewRoutines.h"
 
+#include <QCoreApplication>
 #include <QQmlEngine>
 #include <QUrl>
 
@@ -36,6 +37,24 @@ ViewResult* showCreateServerDialog()
 ViewResult* showServerTemplateImportDialog()
 {
     return open("ServerTemplateImportDialog.qml");
+}
+
+ViewResult* showRoleAssignmentDialog(const QString& serverId, const QString& userId, const QString& memberName)
+{
+    return open("RoleAssignmentDialog.qml", {{QStringLiteral("serverId"), serverId},
+                                             {QStringLiteral("userId"), userId},
+                                             {QStringLiteral("memberName"), memberName}});
+}
+
+ViewResult* confirmKick(const QString& memberName)
+{
+    // The confirmation of the people views, so that a kick asks the same everywhere.
+    return ViewRoutines::instance()->showAppDialog(
+        QUrl(QStringLiteral("qrc:/CorvidHall/Users/UserActionConfirmDialog.qml")),
+        {{QStringLiteral("title"), QCoreApplication::translate("ServerSettings", "Kick")},
+         {QStringLiteral("message"), QCoreApplication::translate("ServerSettings", "Kick %1 from the server?").arg(memberName)},
+         {QStringLiteral("confirmText"), QCoreApplication::translate("ServerSettings", "Kick")},
+         {QStringLiteral("destructive"), true}});
 }
 
 std::optional<QString> serverLinkSlug(const Server& server)
@@ -82,6 +101,16 @@ ViewResult* ServerDialogs::showCreateServerDialog()
 ViewResult* ServerDialogs::showServerTemplateImportDialog()
 {
     return ch::showServerTemplateImportDialog();
+}
+
+ViewResult* ServerDialogs::showRoleAssignmentDialog(const QString& serverId, const QString& userId, const QString& memberName)
+{
+    return ch::showRoleAssignmentDialog(serverId, userId, memberName);
+}
+
+ViewResult* ServerDialogs::confirmKick(const QString& memberName)
+{
+    return ch::confirmKick(memberName);
 }
 
 } // namespace ch

@@ -14,8 +14,6 @@ class QJSEngine;
 
 namespace ch {
 
-
-
 // The one call that opens each dialog of joining and creating servers, through showAppDialog.
 // Each returns the dialog's result, which finishes when it closes; callers that do not wait for
 // it drop it.
@@ -26,6 +24,10 @@ ViewResult* showInviteDialog(const QString& serverId, const QString& slug);
 ViewResult* showJoinServerDialog();
 ViewResult* showCreateServerDialog();
 ViewResult* showServerTemplateImportDialog();
+// Ticks roles to give a member of the server; the roles are the server settings store's.
+ViewResult* showRoleAssignmentDialog(const QString& serverId, const QString& userId, const QString& memberName);
+// "Kick <name> from the server?"; finishes with true to kick.
+ViewResult* confirmKick(const QString& memberName);
 
 // The slug of a server's permanent link: its vanity slug, else its handle; none without either.
 std::optional<QString> serverLinkSlug(const Server& server);
@@ -45,6 +47,9 @@ public:
     Q_INVOKABLE ch::ViewResult* showJoinServerDialog();
     Q_INVOKABLE ch::ViewResult* showCreateServerDialog();
     Q_INVOKABLE ch::ViewResult* showServerTemplateImportDialog();
+    Q_INVOKABLE ch::ViewResult* showRoleAssignmentDialog(const QString& serverId, const QString& userId,
+                                                         const QString& memberName);
+    Q_INVOKABLE ch::ViewResult* confirmKick(const QString& memberName);
 
 private:
     using QObject::QObject;

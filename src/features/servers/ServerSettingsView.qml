@@ -5,7 +5,7 @@ import CorvidHall.Widgets
 import CorvidHall.Settings
 import CorvidHall.Servers
 
-// A server's settings: the categories the user's bits open, beside the selected one's panel.
+// A server's settings: its categories beside the selected one's panel.
 // Only the shown panel exists, so leaving a category drops its unsaved edits.
 Item {
     id: view
@@ -25,26 +25,16 @@ Item {
         visible: running
     }
 
-    Label {
-        objectName: "noSettingsText"
-        anchors.centerIn: parent
-        visible: !model.loading && model.categories.length === 0
-        textFormat: Text.PlainText
-        text: qsTr("You have no settings to manage on this server")
-        color: Theme.muted
-    }
-
     SettingsShell {
         anchors.fill: parent
-        visible: !model.loading && model.categories.length > 0
+        visible: !model.loading
         categories: model.categories.map(c => ({ id: c.id, label: c.label, icon: Icons[c.icon] }))
         selectedId: model.selected
         onSelect: function(id) { model.selected = id }
-        // Only a category the bits open builds its panel (the first one for any other id).
+        // The general settings for any id without a panel of its own.
         panelBuilder: function(id) {
-            const ids = model.categories.map(c => c.id)
-            const shown = ids.indexOf(id) >= 0 ? id : ids[0]
-            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel : null
+            return ({ roles: rolesPanel, members: membersPanel, moderation: moderationPanel,
+                      whisper: whisperPanel })[id] || overviewPanel
         }
     }
 
@@ -58,5 +48,17 @@ Item {
     Component {
         id: rolesPanel
         RolesTab { serverId: view.serverId }
+    }
+    Component {
+        id: membersPanel
+        MembersTab { serverId: view.serverId }
+    }
+    Component {
+        id: moderationPanel
+        ModerationTab { serverId: view.serverId }
+    }
+    Component {
+        id: whisperPanel
+        WhisperTab { serverId: view.serverId }
     }
 }

@@ -36,13 +36,43 @@ void ServerSettingsViewModel::setServerId(const QString& serverId)
     emit selectedChanged();
 }
 
+namespace {
+
+// The categories in display order. `label` is translated unless it reads the same in every
+// language; `ready` marks those whose panel exists in this build.
+struct Category {
+    const char* id;
+    const char* label;
+    bool translated;
+    const char* icon;
+    bool ready;
+};
+constexpr Category categoryTable[] = {
+    {"overview", QT_TRANSLATE_NOOP("ServerSettings", "General"), true, "settings", true},
+    {"channels", "Channels", false, "hash", false},
+    {"roles", QT_TRANSLATE_NOOP("ServerSettings", "Roles"), true, "shield", true},
+    {"uploads", "Uploads", false, "paperclip", false},
+    {"members", QT_TRANSLATE_NOOP("ServerSettings", "Members"), true, "users", true},
+    {"moderation", "Moderation", false, "ban", true},
+    {"whisper", QT_TRANSLATE_NOOP("ServerSettings", "Whisper"), true, "mic", true},
+    {"soundboard", "Soundboard", false, "volume", false},
+    {"emojis", "Emoji", false, "smile", false},
+    // Only for those who may manage roles (or administer the server).
+    {"mentions", QT_TRANSLATE_NOOP("ServerSettings", "Mentions"), true, "atSign", false},
+};
+
+} // namespace
+
 QStringList ServerSettingsViewModel::categoryIdsFor(qint64 permissions)
 {
     QStringList ids;
-    if (PermissionChecker::canManageServer(permissions))
-        ids << QStringLiteral("overview");
-    if (PermissionChecker::canManageRoles(permissions))
-        ids << QStringLiteral("roles");
+    for (const Category& c : categoryTable) {
+        if (!c.ready)
+            continue;
+        if (qstrcmp(c.id, "mentions") == 0 && !PermissionChecker::canManageRoles(permissions))
+            continue;
+        ids << QLatin1String(c.id);
+    }
     return ids;
 }
 
@@ -51,18 +81,15 @@ QVariantList ServerSettingsViewModel::categories() const
     if (serverId_.isEmpty() || !container_)
         return {};
     const qint64 bits = container_->read(serverSettingsProvider(serverId_)).permissions;
+    const QStringList ids = categoryIdsFor(bits);
     QVariantList out;
-    for (const QString& id : categoryIdsFor(bits)) {
-        QString label;
-        QString icon;
-        if (id == QLatin1String("overview")) {
-            label = QCoreApplication::translate("ServerSettings", "General");
-            icon = QStringLiteral("settings");
-        } else {
-            label = QCoreApplication::translate("ServerSettings", "Roles");
-            icon = QStringLiteral("shield");
-        }
-        out.append(QVariantMap{{QStringLiteral("id"), id}, {QStringLiteral("label"), label}, {QStringLiteral("icon"), icon}});
+    for (const Category& c : categoryTable) {
+        if (!ids.contains(QLatin1String(c.id)))
+            continue;
+        const QString label = c.translated ? QCoreApplication::translate("ServerSettings", c.label) : QString::fromLatin1(c.label);
+        out.append(QVariantMap{{QStringLiteral("id"), QLatin1String(c.id)},
+                               {QStringLiteral("label"), label},
+                               {QStringLiteral("icon"), QLatin1String(c.icon)}});
     }
     return out;
 }

@@ -8,8 +8,8 @@
 
 namespace ch {
 
-// The frame of a server's settings: which categories the user may open, by their own bits in
-// that server (none until the store has them), and which one is shown. Holding the model keeps
+// The frame of a server's settings: its categories (the mentions rules only for those who may
+// manage roles, known once the store has the user's bits) and which one is shown. Holding the model keeps
 // the server's settings store alive and loaded for every tab.
 class ServerSettingsViewModel : public QObject {
     Q_OBJECT
@@ -30,7 +30,7 @@ public:
     void setSelected(const QString& id);
     bool loading() const;
 
-    // The category ids the bits open, in display order.
+    // The category ids shown for the user's bits, in display order.
     static QStringList categoryIdsFor(qint64 permissions);
 
 signals:

@@ -1,10 +1,14 @@
-// The server settings view in an offscreen window against the local service: the owner sees the
-// categories its bits open, renames the server and creates a role through the views, and the
-// server holds both; a member without those bits sees no category at all.
+// The server settings view in an offscreen window against the local service: the owner renames
+// the server, creates a role, searches and kicks members, assigns roles, lifts bans and turns the
+// whisper switches through the views, and the server holds each; a member without the bits sees
+// the categories but cannot turn the switches.
 #include "support/ClientHarness.h"
 #include "support/QuickItems.h"
 
 #include "devservice/world/ServerData.h"
+#include "devservice/world/SocialData.h"
+#include "features/servers/RoleAssignmentDialogModel.h"
+#include "core/ui/ViewRoutines.h"
 #include "features/servers/ServerSettingsState.h"
 
 #include "core/servers/ServerState.h"
@@ -31,6 +35,7 @@ class ServerSettingsViewsTest : public QObject {
     std::unique_ptr<DevServiceFixture> service;
     QTemporaryDir dir;
     QStringList warnings;
+    QString commonsId;
 
     // The settings view for `server` as `client` sees it.
     std::unique_ptr<QQuickView> open(ClientHarness& client, const QString& serverId)
@@ -76,10 +81,66 @@ class ServerSettingsViewsTest : public QObject {
         return view.rootObject()->findChild<QQuickItem*>(name);
     }
 
+    // Signed in as the owner of Corvid Commons (renamed by the first case) with its settings open on `category`.
+    struct OwnerView {
+        std::unique_ptr<ClientHarness> client;
+        std::unique_ptr<QQuickView> view;
+        QString serverId;
+    };
+    OwnerView openAsOwner(const QString& category)
+    {
+        OwnerView o;
+        o.serverId = commonsId;
+        o.client = std::make_unique<ClientHarness>(*service);
+        if (!o.client->signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")))
+            return o;
+        if (!QTest::qWaitFor([&] { return o.client->c().read(serverProvider).find(o.serverId) != nullptr; }, waitMs))
+            return o;
+        o.view = open(*o.client, o.serverId);
+        QQuickItem* tab = nullptr;
+        if (!o.view || !QTest::qWaitFor([&] {
+                return (tab = find(*o.view, QStringLiteral("settingsCategory_") + category)) && tab->isVisible();
+            }, waitMs))
+            o.view.reset();
+        else
+            click(*o.view, tab);
+        return o;
+    }
+    void closeView(OwnerView& o)
+    {
+        o.view.reset();
+        drainMicrotasks();
+    }
+    // The names after `prefix` of the visible items below `root` whose names start with it.
+    static QStringList shownRows(QQuickItem* root, const QString& prefix)
+    {
+        QStringList names;
+        for (QQuickItem* child : root->childItems()) {
+            if (!child->isVisible())
+                continue;
+            if (child->objectName().startsWith(prefix))
+                names.append(child->objectName().mid(prefix.size()));
+            names += shownRows(child, prefix);
+        }
+        names.sort();
+        return names;
+    }
+    static QStringList textsBelow(QQuickItem* root)
+    {
+        QStringList texts;
+        for (QQuickItem* child : root->childItems()) {
+            if (child->isVisible() && child->property("text").isValid())
+                texts.append(child->property("text").toString());
+            texts += textsBelow(child);
+        }
+        return texts;
+    }
+
 private slots:
     void initTestCase()
     {
         service = std::make_unique<DevServiceFixture>(DevServiceFixture::Seed::Communities);
+        commonsId = service->serverNamed(QStringLiteral("Corvid Commons")).serverId;  // renamed below
     }
 
     void cleanupTestCase()
@@ -99,11 +160,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(owner.c().read(serverProvider).find(serverId), waitMs);
         std::unique_ptr<QQuickView> view = open(owner, serverId);
         QVERIFY(view);
-        QTRY_VERIFY_WITH_TIMEOUT(find(*view, QStringLiteral("settingsCategory_overview")), waitMs);
+        // The categories stand from the start; the panels show once the store has loaded.
+        QQuickItem* name = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((name = find(*view, QStringLiteral("serverNameInput"))) && name->isVisible(), waitMs);
         QVERIFY(find(*view, QStringLiteral("settingsCategory_roles")));
-
-        QQuickItem* name = find(*view, QStringLiteral("serverNameInput"));
-        QTRY_VERIFY(name);
         QCOMPARE(name->property("text").toString(), QStringLiteral("Corvid Commons"));
         name->setProperty("text", QStringLiteral("  Corvid Parliament  "));
         click(*view, find(*view, QStringLiteral("saveServerButton")));
@@ -134,7 +194,9 @@ private slots:
         drainMicrotasks();
     }
 
-    void aMemberWithoutTheBitsSeesNoCategory()
+    // The fixed categories show for everyone (the server decides what may be done in them); the
+    // whisper switches show their values but only those who may manage the server turn them.
+    void aMemberWithoutTheBitsCannotTurnTheSwitches()
     {
         devservice::CommunityServer& server = service->world().servers().front();
         const QString serverId = server.serverId;
@@ -146,11 +208,149 @@ private slots:
         std::unique_ptr<QQuickView> view = open(member, serverId);
         QVERIFY(view);
         QTRY_VERIFY_WITH_TIMEOUT(!member.c().read(serverSettingsProvider(serverId)).isLoading, waitMs);
-        QTRY_VERIFY(find(*view, QStringLiteral("noSettingsText")) && find(*view, QStringLiteral("noSettingsText"))->isVisible());
-        QVERIFY(!find(*view, QStringLiteral("settingsCategory_overview")));
-        QVERIFY(!find(*view, QStringLiteral("settingsCategory_roles")));
+        for (const char* id : {"overview", "roles", "members", "moderation", "whisper"})
+            QTRY_VERIFY2(find(*view, QStringLiteral("settingsCategory_") + QLatin1String(id)), id);
+        QVERIFY(!find(*view, QStringLiteral("settingsCategory_mentions")));
+        click(*view, find(*view, QStringLiteral("settingsCategory_whisper")));
+        QQuickItem* users = nullptr;
+        QTRY_VERIFY((users = find(*view, QStringLiteral("whisperSwitch_users"))));
+        QVERIFY(!users->isEnabled());
+        QVERIFY(find(*view, QStringLiteral("whisperNeedsPermission"))->isVisible());
+        click(*view, users);
+        QTest::qWait(200);
+        QVERIFY(service->world().part<devservice::SocialData>().whisperSwitches(serverId).usersAllowed);
         view.reset();
         drainMicrotasks();
+    }
+
+    void theOwnerTurnsAWhisperSwitch()
+    {
+        OwnerView o = openAsOwner(QStringLiteral("whisper"));
+        QVERIFY(o.view);
+        QQuickItem* channel = nullptr;
+        QTRY_VERIFY((channel = find(*o.view, QStringLiteral("whisperSwitch_channel"))) && channel->isEnabled());
+        click(*o.view, channel);
+        QTRY_VERIFY_WITH_TIMEOUT(!service->world().part<devservice::SocialData>().whisperSwitches(o.serverId).channelAllowed, waitMs);
+        QVERIFY(service->world().part<devservice::SocialData>().whisperSwitches(o.serverId).usersAllowed);
+        QTRY_VERIFY(!find(*o.view, QStringLiteral("whisperSwitch_channel"))->findChild<QQuickItem*>(QStringLiteral("switch"))->property("value").toBool());
+        closeView(o);
+    }
+
+    // A search matches the name or the user id, ignoring case; no hit names the search as typed.
+    void membersAreSearchedByNameOrId()
+    {
+        OwnerView o = openAsOwner(QStringLiteral("members"));
+        QVERIFY(o.view);
+        QQuickItem* search = nullptr;
+        QTRY_VERIFY((search = find(*o.view, QStringLiteral("memberSearchInput"))));
+        QTRY_VERIFY(find(*o.view, QStringLiteral("memberRow_Magpie")));
+        search->setProperty("text", QStringLiteral("MAGP"));
+        QTRY_COMPARE(shownRows(o.view->contentItem(), QStringLiteral("memberRow_")), QStringList{"Magpie"});
+        const QString jackdawId = service->world().userByHandle(QStringLiteral("jackdaw"))->userId;
+        search->setProperty("text", jackdawId.mid(2, 6).toUpper());
+        QTRY_VERIFY(shownRows(o.view->contentItem(), QStringLiteral("memberRow_")).contains(QStringLiteral("Jackdaw")));
+        search->setProperty("text", QStringLiteral(" no one "));
+        QTRY_COMPARE(find(*o.view, QStringLiteral("membersEmptyText"))->property("text").toString(), QStringLiteral("No results for \" no one \""));
+        closeView(o);
+    }
+
+    // Cancelling the question kicks nobody; confirming removes the member on the server and
+    // from the list.
+    void aKickAsksFirst()
+    {
+        OwnerView o = openAsOwner(QStringLiteral("members"));
+        QVERIFY(o.view);
+        devservice::CommunityServer& server = *service->world().server(o.serverId);
+        const QString wren = service->world().userByHandle(QStringLiteral("wren"))->userId;
+        QVERIFY(service->world().part<devservice::ServerData>().isMember(server, wren));
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY((row = find(*o.view, QStringLiteral("memberRow_Wren"))));
+        click(*o.view, findQuickItem(row, QStringLiteral("kickButton")));
+        QQuickItem* cancel = nullptr;
+        QTRY_VERIFY((cancel = find(*o.view, QStringLiteral("confirmCancel"))) && cancel->isVisible());
+        click(*o.view, cancel);
+        QTRY_VERIFY(!find(*o.view, QStringLiteral("confirmCancel")) || !find(*o.view, QStringLiteral("confirmCancel"))->isVisible());
+        QTest::qWait(200);
+        QVERIFY(service->world().part<devservice::ServerData>().isMember(server, wren));
+
+        click(*o.view, findQuickItem(find(*o.view, QStringLiteral("memberRow_Wren")), QStringLiteral("kickButton")));
+        QQuickItem* confirm = nullptr;
+        QTRY_VERIFY((confirm = find(*o.view, QStringLiteral("confirmConfirm"))) && confirm->isVisible());
+        click(*o.view, confirm);
+        QTRY_VERIFY_WITH_TIMEOUT(!service->world().part<devservice::ServerData>().isMember(server, wren), waitMs);
+        QTRY_VERIFY(!find(*o.view, QStringLiteral("memberRow_Wren")));
+        closeView(o);
+    }
+
+    // The dialog offers every role but the base one; the ticked ones are assigned in order.
+    void manageRolesAssignsTheTickedRoles()
+    {
+        OwnerView o = openAsOwner(QStringLiteral("members"));
+        QVERIFY(o.view);
+        auto& data = service->world().part<devservice::ServerData>();
+        const QString jackdaw = service->world().userByHandle(QStringLiteral("jackdaw"))->userId;
+        const QString elders = data.addRole(o.serverId, QStringLiteral("Nest Elders"), 0).roleId;
+        const QString scouts = data.addRole(o.serverId, QStringLiteral("Nest Scouts"), 0).roleId;
+        ServerSettingsNotifier& store = o.client->c().read(serverSettingsProvider(o.serverId).notifier());
+        QVERIFY(runToEnd(store.load()).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(std::any_of(store.state().roles.cbegin(), store.state().roles.cend(),
+                                             [](const Role& r) { return r.name() == QLatin1String("Nest Scouts"); }),
+                                 waitMs);
+        QTRY_VERIFY(find(*o.view, QStringLiteral("memberRow_Jackdaw")));
+        click(*o.view, findQuickItem(find(*o.view, QStringLiteral("memberRow_Jackdaw")), QStringLiteral("manageRolesButton")));
+        QQuickItem* dialog = nullptr;
+        QTRY_VERIFY((dialog = find(*o.view, QStringLiteral("roleAssignmentDialog"))));
+        QCOMPARE(dialog->property("title").toString(), QStringLiteral("Roles for Jackdaw"));
+        QVERIFY(!find(*o.view, QStringLiteral("roleCheck_@everyone")));
+        QTRY_VERIFY(find(*o.view, QStringLiteral("roleCheck_Nest Scouts")));
+        click(*o.view, find(*o.view, QStringLiteral("roleCheck_Nest Scouts")));
+        click(*o.view, find(*o.view, QStringLiteral("roleCheck_Nest Elders")));
+        const int before = int(service->control().journal().size());
+        click(*o.view, find(*o.view, QStringLiteral("roleAssignmentSave")));
+        QTRY_VERIFY_WITH_TIMEOUT(data.profile(o.serverId, jackdaw).roleIds.contains(scouts), waitMs);
+        QVERIFY(data.profile(o.serverId, jackdaw).roleIds.contains(elders));
+        QTRY_VERIFY(!find(*o.view, QStringLiteral("roleAssignmentDialog")));
+        QStringList puts;
+        const auto journal = service->control().journal();
+        for (qsizetype i = before; i < journal.size(); ++i)
+            if (journal[i].method == "PUT")
+                puts.append(journal[i].path.section(QLatin1Char('/'), -1));
+        QCOMPARE(puts.size(), 2);  // in the offered order, Nest Elders (added first) first
+        QCOMPARE(puts.first(), elders);
+        closeView(o);
+    }
+
+    void failedAssignmentsAreSummed_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("one") << 1 << QStringLiteral("nope");
+        QTest::newRow("two") << 2 << QStringLiteral("2 roles could not be assigned: nope");
+    }
+    void failedAssignmentsAreSummed()
+    {
+        QFETCH(int, failures);
+        QFETCH(QString, text);
+        QCOMPARE(RoleAssignmentDialogModel::failureSummary(failures, QStringLiteral("nope")), text);
+    }
+
+    // A ban lists its reason and date; Unban lifts it on the server at once.
+    void theModerationTabLiftsABan()
+    {
+        const QString serverId = commonsId;
+        const QString shrike = service->world().userByHandle(QStringLiteral("shrike"))->userId;
+        service->world().part<devservice::ServerData>().bans(serverId).append(
+            devservice::ServerBan{shrike, service->demoUser()->userId, QStringLiteral("Loud"), QDateTime::currentDateTimeUtc()});
+        OwnerView o = openAsOwner(QStringLiteral("moderation"));
+        QVERIFY(o.view);
+        QQuickItem* row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = find(*o.view, QStringLiteral("banRow_") + shrike)), waitMs);
+        const QStringList texts = textsBelow(row);
+        QVERIFY2(texts.contains(QStringLiteral("Reason: Loud")), qPrintable(texts.join(", ")));
+        click(*o.view, findQuickItem(row, QStringLiteral("unbanButton")));
+        QTRY_VERIFY_WITH_TIMEOUT(service->world().part<devservice::ServerData>().bans(serverId).isEmpty(), waitMs);
+        QTRY_VERIFY(find(*o.view, QStringLiteral("noBans")) && find(*o.view, QStringLiteral("noBans"))->isVisible());
+        closeView(o);
     }
 };
 
