@@ -44,7 +44,9 @@ Item {
         panelBuilder: function(id) {
             const ids = model.categories.map(c => c.id)
             const shown = ids.indexOf(id) >= 0 ? id : ids[0]
-            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel : null
+            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel
+                 : shown === "channels" ? channelsPanel : shown === "emojis" ? emojisPanel
+                 : shown === "mentions" ? mentionsPanel : null
         }
     }
 
@@ -58,5 +60,17 @@ Item {
     Component {
         id: rolesPanel
         RolesTab { serverId: view.serverId }
+    }
+    Component {
+        id: channelsPanel
+        ChannelsTab { serverId: view.serverId }
+    }
+    Component {
+        id: emojisPanel
+        EmojisTab { serverId: view.serverId }
+    }
+    Component {
+        id: mentionsPanel
+        MentionsTab { serverId: view.serverId }
     }
 }

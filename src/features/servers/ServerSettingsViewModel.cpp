@@ -2,6 +2,7 @@
 
 #include "features/servers/ServerSettingsState.h"
 
+#include "core/permissions/PermissionBits.h"
 #include "core/permissions/PermissionChecker.h"
 
 #include <QCoreApplication>
@@ -41,8 +42,14 @@ QStringList ServerSettingsViewModel::categoryIdsFor(qint64 permissions)
     QStringList ids;
     if (PermissionChecker::canManageServer(permissions))
         ids << QStringLiteral("overview");
+    if (PermissionChecker::canManageChannels(permissions))
+        ids << QStringLiteral("channels");
     if (PermissionChecker::canManageRoles(permissions))
         ids << QStringLiteral("roles");
+    if (PermissionChecker::isAdministrator(permissions) || PermissionChecker::has(permissions, PermissionBits::ManageEmoji))
+        ids << QStringLiteral("emojis");
+    if (PermissionChecker::canManageRoles(permissions))
+        ids << QStringLiteral("mentions");
     return ids;
 }
 
@@ -58,6 +65,15 @@ QVariantList ServerSettingsViewModel::categories() const
         if (id == QLatin1String("overview")) {
             label = QCoreApplication::translate("ServerSettings", "General");
             icon = QStringLiteral("settings");
+        } else if (id == QLatin1String("channels")) {
+            label = QCoreApplication::translate("ServerSettings", "Channels");
+            icon = QStringLiteral("hash");
+        } else if (id == QLatin1String("emojis")) {
+            label = QCoreApplication::translate("ServerSettings", "Emoji");
+            icon = QStringLiteral("smile");
+        } else if (id == QLatin1String("mentions")) {
+            label = QCoreApplication::translate("ServerSettings", "Mentions");
+            icon = QStringLiteral("atSign");
         } else {
             label = QCoreApplication::translate("ServerSettings", "Roles");
             icon = QStringLiteral("shield");

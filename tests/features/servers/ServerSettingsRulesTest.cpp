@@ -43,8 +43,11 @@ private slots:
         QTest::newRow("none") << qint64(0) << QStringList{};
         QTest::newRow("unrelated bits") << (PermissionBits::SendMessages | PermissionBits::KickMembers) << QStringList{};
         QTest::newRow("manage server") << PermissionBits::ManageServer << QStringList{"overview"};
-        QTest::newRow("manage roles") << PermissionBits::ManageRoles << QStringList{"roles"};
-        QTest::newRow("administrator") << PermissionBits::Administrator << QStringList{"overview", "roles"};
+        QTest::newRow("manage roles") << PermissionBits::ManageRoles << QStringList{"roles", "mentions"};
+        QTest::newRow("manage channels") << PermissionBits::ManageChannels << QStringList{"channels"};
+        QTest::newRow("manage emoji") << PermissionBits::ManageEmoji << QStringList{"emojis"};
+        QTest::newRow("administrator") << PermissionBits::Administrator
+                                       << QStringList{"overview", "channels", "roles", "emojis", "mentions"};
         QTest::newRow("highest bit") << std::numeric_limits<qint64>::min() << QStringList{};
     }
     void categoriesFollowTheBits()
