@@ -22,18 +22,20 @@ Item {
     // The category and channel actions the sidebar offers too.
     ChannelListModel { id: actions; serverId: tab.serverId }
 
+    // The chip follows the pointer itself, with the pointer at its grip.
+    function moveChip(area, mouse) {
+        const at = area.mapToItem(tab, mouse.x, mouse.y)
+        chip.x = at.x - chip.Drag.hotSpot.x
+        chip.y = at.y - chip.Drag.hotSpot.y
+    }
     function startDrag(p, area, mouse) {
         payload = p
-        const at = area.mapToItem(tab, mouse.x, mouse.y)
-        chip.x = at.x - 12
-        chip.y = at.y - chip.height / 2
-        area.drag.target = chip
+        moveChip(area, mouse)
     }
     function endDrag(area) {
         if (!dragging)
             return
         chip.Drag.drop()
-        area.drag.target = null
         payload = null
     }
 
@@ -223,6 +225,7 @@ Item {
                                     sourceCategoryId: row.channel.inCategory ? row.parentCategoryId : "",
                                     name: row.channel.name }, area, mouse)
             }
+            onPositionChanged: function(mouse) { if (tab.dragging) tab.moveChip(area, mouse) }
             onReleased: tab.endDrag(area)
             onCanceled: tab.endDrag(area)
             onClicked: function(mouse) {
@@ -367,6 +370,7 @@ Item {
                                 tab.startDrag({ channelId: "", categoryId: cat.category.categoryId, sourceCategoryId: "",
                                                 name: cat.category.name }, catArea, mouse)
                         }
+                        onPositionChanged: function(mouse) { if (tab.dragging) tab.moveChip(catArea, mouse) }
                         onReleased: tab.endDrag(catArea)
                         onCanceled: tab.endDrag(catArea)
                         onClicked: function(mouse) {
