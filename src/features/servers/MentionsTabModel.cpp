@@ -85,7 +85,9 @@ QVariantList MentionsTabModel::rows() const
     row(everyoneKey, QStringLiteral("@everyone"), {});
     row(onlineKey, QStringLiteral("@online"), {});
     for (const Role& r : RolesTabModel::displayOrder(storeRoles()))
-        row(roleKey(r.roleId()), QStringLiteral("@") + r.name(), colorText(r.color()));
+        // A base role already called "@everyone" is not shown as "@@everyone".
+        row(roleKey(r.roleId()), r.name().startsWith(QLatin1Char('@')) ? r.name() : QStringLiteral("@") + r.name(),
+            colorText(r.color()));
     return out;
 }
 
