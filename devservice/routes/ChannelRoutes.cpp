@@ -36,7 +36,7 @@ Reply channelNotFound()
 
 Reply channelReply(RequestContext& c, const CommunityServer& server, const Channel& channel, int status = 200)
 {
-    return Reply::json(data(c).channelJson(channel, data(c).permissionsOf(server, c.userId),
+    return Reply::json(data(c).channelJson(channel, data(c).channelPermissionsOf(server, channel, c.userId),
                                            data(c).unread(c.userId, channel.channelId)),
                        status);
 }
@@ -47,9 +47,9 @@ Reply listChannels(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
     QJsonArray list;
-    const qint64 bits = data(c).permissionsOf(server, c.userId);
     for (const Channel& channel : server.channels)
-        list.append(data(c).channelJson(channel, bits, data(c).unread(c.userId, channel.channelId)));
+        list.append(data(c).channelJson(channel, data(c).channelPermissionsOf(server, channel, c.userId),
+                                        data(c).unread(c.userId, channel.channelId)));
     return Reply::json(list);
 }
 
@@ -218,9 +218,9 @@ Reply createCategory(RequestContext& c)
         in.errors.insert(QStringLiteral("name"), QStringLiteral("A category name is required"));
     if (const auto failed = in.failure())
         return *failed;
-    return Reply::json(ServerData::categoryJson(data(c).addCategory(server.serverId, name->trimmed(),
-                                                                    int(position.value_or(0)))),
-                       201);
+    const Category& category = data(c).addCategory(server.serverId, name->trimmed(), int(position.value_or(0)));
+    announce(c, server, QStringLiteral("CHANNEL_UPDATE"), {}, true);
+    return Reply::json(ServerData::categoryJson(category), 201);
 }
 
 Category* ownCategory(RequestContext& c, const CommunityServer& server)
@@ -246,6 +246,7 @@ Reply updateCategory(RequestContext& c)
         category->name = name->trimmed();
     if (position)
         category->position = int(*position);
+    announce(c, server, QStringLiteral("CHANNEL_UPDATE"), {}, true);
     return Reply::json(ServerData::categoryJson(*category));
 }
 
@@ -256,6 +257,7 @@ Reply deleteCategory(RequestContext& c)
         return Reply::notFound(QStringLiteral("Category not found"), QStringLiteral("category_not_found"));
     CH_REQUIRE(server, perm::manageChannels);
     data(c).removeCategory(c.param(QStringLiteral("cid")));
+    announce(c, server, QStringLiteral("CHANNEL_UPDATE"), {}, true);
     return Reply::empty();
 }
 
@@ -300,6 +302,7 @@ Reply putChannelOverrides(RequestContext& c)
                             QStringLiteral("version_conflict"));
     data(c).channelOverrides(channel->channelId) = *overrides;
     ++channel->permissionsVersion;
+    announce(c, server, QStringLiteral("CHANNEL_OVERRIDE_UPDATE"), channel->channelId);
     return channelReply(c, server, *channel);
 }
 
@@ -322,6 +325,9 @@ Reply putCategoryOverrides(RequestContext& c)
     if (!overrides)
         return Reply::validation({{QStringLiteral("overrides"), QStringLiteral("A list of overrides is required")}});
     data(c).categoryOverrides(c.param(QStringLiteral("cid"))) = *overrides;
+    publishServerEvent(c, server, QStringLiteral("CHANNEL_OVERRIDE_UPDATE"),
+                       QJsonObject{{QStringLiteral("server_id"), server.serverId},
+                                   {QStringLiteral("category_id"), c.param(QStringLiteral("cid"))}});
     return Reply::empty();
 }
 

@@ -7,6 +7,7 @@
 #include "devservice/routes/Routes.h"
 #include "devservice/world/GatewayFanout.h"
 #include "devservice/world/MessageData.h"
+#include "devservice/world/ServerData.h"
 
 #include <QUrl>
 
@@ -86,6 +87,10 @@ Reply sendMessage(RequestContext& ctx)
     const ChannelAccess access = serverChannel(ctx, ctx.param(QStringLiteral("channelId")));
     if (access.refusal)
         return *access.refusal;
+    // The channel's overrides may take the right to write away from some roles.
+    if (!ctx.world().part<ServerData>().canInChannel(*ctx.server(), *access.channel, ctx.userId, perm::sendMessages))
+        return Reply::forbidden(QStringLiteral("You may not send messages in this channel"),
+                                QStringLiteral("missing_permission"));
     if (auto refusal = requireObjectBody(ctx))
         return *refusal;
     const QJsonObject body = ctx.jsonObject();

@@ -5,6 +5,7 @@
 #include "devservice/Router.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/ChatShowcase.h"
 #include "devservice/world/ServerEvents.h"
 
 #include <QCryptographicHash>
@@ -610,6 +611,7 @@ Reply assignRole(RequestContext& c)
 Reply listEmojis(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
+    data(c).finishCutouts(server.serverId);
     QJsonArray list;
     for (const ServerEmoji& emoji : data(c).emojis(server.serverId))
         list.append(ServerData::emojiJson(emoji));
@@ -639,7 +641,7 @@ Reply usableEmojis(RequestContext& c)
 Reply emojiUploadToken(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
-    CH_REQUIRE(server, perm::manageServer);
+    CH_REQUIRE(server, perm::manageEmoji);
     const QJsonObject body = c.jsonObject();
     BodyReader in{body, {}};
     const auto type = in.text("content_type");
@@ -670,10 +672,16 @@ Reply putEmojiBytes(RequestContext& c)
     return Reply::empty(200);
 }
 
+// A PNG or GIF by its signature: the bytes of an upload slot are not trusted to be a picture.
+bool isPicture(const QByteArray& bytes)
+{
+    return bytes.startsWith("\x89PNG\r\n\x1a\n") || bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a");
+}
+
 Reply createEmoji(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
-    CH_REQUIRE(server, perm::manageServer);
+    CH_REQUIRE(server, perm::manageEmoji);
     const QJsonObject body = c.jsonObject();
     BodyReader in{body, {}};
     const auto name = in.text("name", false);
@@ -687,14 +695,18 @@ Reply createEmoji(RequestContext& c)
     const auto it = key ? staged.find(*key) : staged.end();
     if (key && (it == staged.end() || it->serverId != server.serverId || !it->uploaded))
         in.errors.insert(QStringLiteral("staging_key"), QStringLiteral("No finished upload with this key"));
+    else if (key && !isPicture(it->bytes))
+        in.errors.insert(QStringLiteral("staging_key"), QStringLiteral("The upload is not a PNG or GIF image"));
     if (!name || !key)
         in.errors.insert(!name ? QStringLiteral("name") : QStringLiteral("staging_key"), QStringLiteral("Required"));
     if (const auto failed = in.failure())
         return *failed;
-    staged.erase(it);
     ServerEmoji emoji{World::newId(), server.serverId, *name, animated.value_or(false), c.userId,
                       QDateTime::currentDateTimeUtc(),
-                      removeBackground.value_or(false) ? QStringLiteral("pending_review") : QStringLiteral("ready")};
+                      removeBackground.value_or(false) ? QStringLiteral("processing") : QStringLiteral("ready")};
+    // The service cannot cut a background out: the "cut-out" shows the picture as uploaded.
+    c.world().part<ChatShowcaseData>().emojiImages.insert(emoji.emojiId, it->bytes);
+    staged.erase(it);
     data(c).emojis(server.serverId).append(emoji);
     return Reply::json(QJsonObject{{QStringLiteral("emoji_id"), emoji.emojiId}, {QStringLiteral("status"), emoji.status}},
                        201);
@@ -711,7 +723,7 @@ ServerEmoji* findEmoji(RequestContext& c, const QString& serverId)
 Reply acceptEmoji(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
-    CH_REQUIRE(server, perm::manageServer);
+    CH_REQUIRE(server, perm::manageEmoji);
     ServerEmoji* emoji = findEmoji(c, server.serverId);
     if (!emoji)
         return Reply::notFound(QStringLiteral("Emoji not found"), QStringLiteral("emoji_not_found"));
@@ -722,9 +734,10 @@ Reply acceptEmoji(RequestContext& c)
 Reply deleteEmoji(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, ownServer(c, c.param(QStringLiteral("id"))));
-    CH_REQUIRE(server, perm::manageServer);
+    CH_REQUIRE(server, perm::manageEmoji);
     if (!findEmoji(c, server.serverId))
         return Reply::notFound(QStringLiteral("Emoji not found"), QStringLiteral("emoji_not_found"));
+    c.world().part<ChatShowcaseData>().emojiImages.remove(c.param(QStringLiteral("eid")));
     data(c).emojis(server.serverId).removeIf([&](const ServerEmoji& e) { return e.emojiId == c.param(QStringLiteral("eid")); });
     return Reply::empty();
 }

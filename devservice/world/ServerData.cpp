@@ -150,6 +150,41 @@ bool ServerData::can(const CommunityServer& server, const QString& userId, qint6
     return (permissionsOf(server, userId) & bit) == bit;
 }
 
+qint64 ServerData::channelPermissionsOf(const CommunityServer& server, const Channel& channel, const QString& userId)
+{
+    qint64 bits = permissionsOf(server, userId);
+    if (bits == perm::all)
+        return bits;
+    const QStringList held = profile(server.serverId, userId).roleIds;
+    QSet<QString> roleIds(held.begin(), held.end());
+    for (const ServerRole& r : std::as_const(m_roles[server.serverId]))
+        if (r.isBase)
+            roleIds.insert(r.roleId);
+    const auto applyLevel = [&](const QList<PermissionOverride>& overrides) {
+        qint64 roleAllow = 0, roleDeny = 0, memberAllow = 0, memberDeny = 0;
+        for (const PermissionOverride& o : overrides) {
+            if (o.subjectType == QLatin1String("member") && o.subjectId == userId) {
+                memberAllow |= o.allow;
+                memberDeny |= o.deny;
+            } else if (o.subjectType == QLatin1String("role") && roleIds.contains(o.subjectId)) {
+                roleAllow |= o.allow;
+                roleDeny |= o.deny;
+            }
+        }
+        bits = (bits & ~roleDeny) | roleAllow;
+        bits = (bits & ~memberDeny) | memberAllow;
+    };
+    if (!channel.categoryId.isEmpty())
+        applyLevel(m_categoryOverrides.value(channel.categoryId));
+    applyLevel(m_channelOverrides.value(channel.channelId));
+    return bits;
+}
+
+bool ServerData::canInChannel(const CommunityServer& server, const Channel& channel, const QString& userId, qint64 bit)
+{
+    return (channelPermissionsOf(server, channel, userId) & bit) == bit;
+}
+
 int ServerData::rankOf(const CommunityServer& server, const QString& userId)
 {
     if (server.ownerUserId == userId)
@@ -430,6 +465,16 @@ QJsonObject ServerData::memberJson(const CommunityServer& server, const QString&
         {QStringLiteral("role_ids"), roleIds},
         {QStringLiteral("status"), presence(userId)},
     };
+}
+
+void ServerData::finishCutouts(const QString& serverId)
+{
+    if (emojiCutoutMs < 0)
+        return;
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (ServerEmoji& emoji : m_emojis[serverId])
+        if (emoji.status == QLatin1String("processing") && emoji.createdAt.msecsTo(now) >= emojiCutoutMs)
+            emoji.status = emojiCutoutWorks ? QStringLiteral("preview") : QStringLiteral("ready");
 }
 
 QJsonObject ServerData::emojiJson(const ServerEmoji& emoji)

@@ -26,6 +26,7 @@ inline constexpr qint64 manageRoles = 2;
 inline constexpr qint64 manageChannels = 4;
 inline constexpr qint64 kickMembers = 8;
 inline constexpr qint64 banMembers = 16;
+inline constexpr qint64 manageEmoji = 32;
 inline constexpr qint64 createInvite = 128;
 inline constexpr qint64 administrator = 512;
 inline constexpr qint64 viewChannels = 1024;
@@ -65,7 +66,9 @@ struct ServerEmoji {
     bool animated = false;
     QString createdBy;
     QDateTime createdAt;
-    QString status;  // "ready", or "pending_review" while a cut-out waits to be kept
+    // "processing" while the background is being cut out, then "preview" (the cut-out waits
+    // for the uploader's decision) or "ready" when no cut-out could be made.
+    QString status;
 };
 
 struct StagedUpload {
@@ -127,6 +130,12 @@ public:
     // The owner and administrators hold every bit; others the base role's and their roles' bits.
     qint64 permissionsOf(const CommunityServer& server, const QString& userId);
     bool can(const CommunityServer& server, const QString& userId, qint64 bit);
+    // The user's bits in one channel: the server bits, then the category's overrides, then the
+    // channel's. At each level the denials of the base role and the user's roles are taken away
+    // first and their grants added after, so a grant of any held role beats a denial of another;
+    // an override naming the user beats both. The owner and administrators keep every bit.
+    qint64 channelPermissionsOf(const CommunityServer& server, const Channel& channel, const QString& userId);
+    bool canInChannel(const CommunityServer& server, const Channel& channel, const QString& userId, qint64 bit);
     // The highest position among the user's roles (the base role's for none); above every
     // position for the owner. Members act only on members and roles ranked below them.
     int rankOf(const CommunityServer& server, const QString& userId);
@@ -161,6 +170,12 @@ public:
     // --- Emoji ---
     QList<ServerEmoji>& emojis(const QString& serverId) { return m_emojis[serverId]; }
     QHash<QString, StagedUpload>& stagedUploads() { return m_staged; }
+    // How long a background cut-out takes (negative: it never finishes), and whether it can be
+    // made at all (otherwise the emoji ends "ready" with the image as uploaded).
+    qint64 emojiCutoutMs = 3000;
+    bool emojiCutoutWorks = true;
+    // Moves the server's emoji whose cut-out time is over out of "processing".
+    void finishCutouts(const QString& serverId);
 
     // --- Invites ---
     Invite& addInvite(const QString& serverId, const QString& createdBy, std::optional<int> maxUses,

@@ -3993,4 +3993,333 @@
         <translation>Flüstern in Kanal erlauben</translation>
     </message>
 </context>
+<context>
+    <name>ServerSettingsView</name>
+    <message>
+        <source>You have no settings to manage on this server</source>
+        <translation>Auf diesem Server hast du keine Einstellungen zu verwalten</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelsTab</name>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Voice</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Forum</source>
+        <translation>Forum</translation>
+    </message>
+    <message>
+        <source>Board</source>
+        <translation>Board</translation>
+    </message>
+    <message>
+        <source>Separator</source>
+        <translation>Trennlinie</translation>
+    </message>
+    <message>
+        <source>New Separator</source>
+        <translation>Neuer Trenner</translation>
+    </message>
+    <message>
+        <source>Label text (optional)</source>
+        <translation>Beschriftung (optional)</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Erstellen</translation>
+    </message>
+    <message>
+        <source>New Channel</source>
+        <translation>Neuer Channel</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Edit Category Name</source>
+        <translation>Kategoriename bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Delete Category</source>
+        <translation>Kategorie löschen</translation>
+    </message>
+    <message>
+        <source>Delete category &quot;%1&quot;? Channels inside will become uncategorized.</source>
+        <translation>Kategorie &quot;%1&quot; löschen? Kanäle darin werden ohne Kategorie.</translation>
+    </message>
+    <message>
+        <source>Delete Channel</source>
+        <translation>Kanal löschen</translation>
+    </message>
+    <message>
+        <source>Delete #%1? This cannot be undone.</source>
+        <translation>#%1 löschen? Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Channel Permissions</source>
+        <translation>Kanal-Berechtigungen</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>New Category</source>
+        <translation>Neue Kategorie</translation>
+    </message>
+    <message>
+        <source>Could not save the channel order — please try again</source>
+        <translation>Die Kanalreihenfolge konnte nicht gespeichert werden — bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Could not create the category — please try again</source>
+        <translation>Could not create the category — please try again</translation>
+    </message>
+    <message>
+        <source>Couldn't create channel: </source>
+        <translation>Channel konnte nicht erstellt werden: </translation>
+    </message>
+</context>
+<context>
+    <name>EmojiNameDialog</name>
+    <message>
+        <source>Name your emoji</source>
+        <translation>Emoji benennen</translation>
+    </message>
+    <message>
+        <source>e.g. coolcat</source>
+        <translation>z. B. coolcat</translation>
+    </message>
+    <message>
+        <source>Remove background</source>
+        <translation>Hintergrund entfernen</translation>
+    </message>
+    <message>
+        <source>Creates a transparent cutout. Not available for animated emoji.</source>
+        <translation>Erstellt einen transparenten Ausschnitt. Nicht verfügbar für animierte Emoji.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiPreviewDialog</name>
+    <message>
+        <source>Background removed — keep it?</source>
+        <translation>Hintergrund entfernt — behalten?</translation>
+    </message>
+    <message>
+        <source>Before</source>
+        <translation>Vorher</translation>
+    </message>
+    <message>
+        <source>After</source>
+        <translation>Nachher</translation>
+    </message>
+    <message>
+        <source>Discard</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Use cutout</source>
+        <translation>Ausschnitt verwenden</translation>
+    </message>
+</context>
+<context>
+    <name>EmojisTab</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Custom Emoji</source>
+        <translation>Eigene Emoji</translation>
+    </message>
+    <message>
+        <source>Upload emoji to use in this server.</source>
+        <translation>Lade Emoji hoch, die auf diesem Server verwendet werden können.</translation>
+    </message>
+    <message>
+        <source>Upload</source>
+        <translation>Hochladen</translation>
+    </message>
+    <message>
+        <source>No emoji yet</source>
+        <translation>Noch keine Emoji</translation>
+    </message>
+    <message>
+        <source>Upload your first custom emoji above.</source>
+        <translation>Lade oben dein erstes eigenes Emoji hoch.</translation>
+    </message>
+    <message>
+        <source>Admins can upload custom emoji for this server.</source>
+        <translation>Admins können eigene Emoji für diesen Server hochladen.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Delete emoji</source>
+        <translation>Emoji löschen</translation>
+    </message>
+    <message>
+        <source>Delete :%1:? This cannot be undone.</source>
+        <translation>:%1: löschen? Das kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Could not load the emojis — please try again</source>
+        <translation>Could not load the emojis — please try again</translation>
+    </message>
+    <message>
+        <source>Emoji is being processed…</source>
+        <translation>Emoji wird verarbeitet…</translation>
+    </message>
+    <message>
+        <source>Emoji upload failed — please try again</source>
+        <translation>Emoji upload failed — please try again</translation>
+    </message>
+    <message>
+        <source>Processing background removal…</source>
+        <translation>Hintergrundentfernung wird verarbeitet…</translation>
+    </message>
+    <message>
+        <source>Background removal unavailable — emoji uploaded as-is.</source>
+        <translation>Hintergrundentfernung nicht verfügbar – Emoji wurde ohne Ausschnitt hochgeladen.</translation>
+    </message>
+    <message>
+        <source>Could not save the emoji — please try again</source>
+        <translation>Could not save the emoji — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the emoji — please try again</source>
+        <translation>Could not delete the emoji — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>MentionsTab</name>
+    <message>
+        <source>Failed to load mention permissions.</source>
+        <translation>Erwähnungsberechtigungen konnten nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Mention Permissions</source>
+        <translation>Erwähnungsberechtigungen</translation>
+    </message>
+    <message>
+        <source>Control who can use @everyone, @online, and role mentions in this server.</source>
+        <translation>Lege fest, wer @everyone, @online und Rollenerwähnungen in diesem Server verwenden darf.</translation>
+    </message>
+    <message>
+        <source>Everyone</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Specific roles</source>
+        <translation>Bestimmte Rollen</translation>
+    </message>
+    <message>
+        <source>Admins only</source>
+        <translation>Nur Admins</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Failed to save mention permissions.</source>
+        <translation>Erwähnungsberechtigungen konnten nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>OverrideEditor</name>
+    <message>
+        <source>Permissions saved</source>
+        <translation>Berechtigungen gespeichert</translation>
+    </message>
+    <message>
+        <source>Permissions changed elsewhere — reopen and try again.</source>
+        <translation>Berechtigungen wurden anderswo geändert — bitte erneut öffnen.</translation>
+    </message>
+    <message>
+        <source>Couldn't save permissions.</source>
+        <translation>Berechtigungen konnten nicht gespeichert werden.</translation>
+    </message>
+</context>
+<context>
+    <name>OverrideEditorDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>OverrideEditorPanel</name>
+    <message>
+        <source>Failed to load permissions.</source>
+        <translation>Berechtigungen konnten nicht geladen werden.</translation>
+    </message>
+    <message>
+        <source>Edit Role</source>
+        <translation>Rolle bearbeiten</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>TextPromptDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>TightenDialog</name>
+    <message>
+        <source>Tighten permissions?</source>
+        <translation>Berechtigungen einschränken?</translation>
+    </message>
+    <message>
+        <source>This will restrict who can use this mention. Members who previously could mention it may lose that ability immediately.</source>
+        <translation>Damit wird eingeschränkt, wer diese Erwähnung verwenden kann. Mitglieder, die sie bisher nutzen konnten, verlieren diese Möglichkeit sofort.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Apply</source>
+        <translation>Anwenden</translation>
+    </message>
+</context>
 </TS>

@@ -30,7 +30,7 @@ const QSet<QString> kUntranslated{
     u"e.g. alice#1234"_qs, u"Close"_qs, u"Server offline but you can join"_qs, u"Admin Panel"_qs, u"✓ Saved"_qs,
     u"Show less ▲"_qs, u"Show more ▼"_qs, u"Could not load audio"_qs, u"Weak"_qs, u"You"_qs, u"Unknown"_qs,
     u"\\U0001F4CE Attachment"_qs, u"%1 members"_qs, u"You don't have permission to mention this role"_qs,
-    u"No user found with handle \\\"%1\\\""_qs, u"Invite sent — but no user found with handle \\\"%1\\\""_qs,
+    u"No user found with handle \\\"%1\\\""_qs, u"Deny"_qs, u"Inherit"_qs, u"Allow"_qs, u"Invite sent — but no user found with handle \\\"%1\\\""_qs,
 };
 
 // Views whose texts all stay English in every language.
@@ -82,6 +82,9 @@ const QSet<QString> kSameInBoth{
     u"Could not delete the server — please try again"_qs, u"Anyone can join without an invite."_qs,
     u"Users need an invite link to join."_qs, u"No new members can join."_qs, u"DEFAULT JOIN ROLE"_qs, u"None"_qs,
     u"Server"_qs, u"Role name"_qs, u"ROLE NAME"_qs, u"Error loading roles: "_qs, u"roles: "_qs, u"members: "_qs,
+    u"Text"_qs, u"Forum"_qs, u"Board"_qs, u"Channels"_qs, u"Could not create the category — please try again"_qs,
+    u"Could not load the emojis — please try again"_qs, u"Emoji upload failed — please try again"_qs,
+    u"Could not save the emoji — please try again"_qs, u"Could not delete the emoji — please try again"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -117,4 +117,11 @@ QtObject {
     readonly property int arrowBigDown: 57825
     readonly property int arrowLeft: 57416
     readonly property int folderCog: 58161
+    // Editing a server's channel tree and emoji.
+    readonly property int gripVertical: 57579
+    readonly property int folderPlus: 57561
+    readonly property int minus: 57628
+    readonly property int separatorHorizontal: 57800
+    readonly property int ellipsisVertical: 57527
+    readonly property int upload: 57758
 }

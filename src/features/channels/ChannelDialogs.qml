@@ -15,9 +15,9 @@ QtObject {
     }
 
     // The permission-override editor of a channel ("channel") or category ("category"), over
-    // the view that opened it.
+    // the view that opened it. It lives with the server settings, which hold the roles.
     function showOverrideEditorDialog(scope, serverId, targetId, title, channelType, permissionsVersion) {
-        Ui.showAppDialog(Qt.resolvedUrl("OverrideEditorDialog.qml"),
+        Ui.showAppDialog("qrc:/CorvidHall/Servers/OverrideEditorDialog.qml",
                          { scope: scope, serverId: serverId, targetId: targetId, title: title,
                            channelType: channelType || "", permissionsVersion: permissionsVersion || 1 })
     }

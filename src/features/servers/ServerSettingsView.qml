@@ -34,7 +34,8 @@ Item {
         // The general settings for any id without a panel of its own.
         panelBuilder: function(id) {
             return ({ roles: rolesPanel, members: membersPanel, moderation: moderationPanel,
-                      whisper: whisperPanel })[id] || overviewPanel
+                      whisper: whisperPanel, channels: channelsPanel,
+                      emojis: emojisPanel, mentions: mentionsPanel })[id] || overviewPanel
         }
     }
 
@@ -60,5 +61,17 @@ Item {
     Component {
         id: whisperPanel
         WhisperTab { serverId: view.serverId }
+    }
+    Component {
+        id: channelsPanel
+        ChannelsTab { serverId: view.serverId }
+    }
+    Component {
+        id: emojisPanel
+        EmojisTab { serverId: view.serverId }
+    }
+    Component {
+        id: mentionsPanel
+        MentionsTab { serverId: view.serverId }
     }
 }

@@ -2,6 +2,7 @@
 
 #include "features/servers/ServerSettingsState.h"
 
+#include "core/permissions/PermissionBits.h"
 #include "core/permissions/PermissionChecker.h"
 
 #include <QCoreApplication>
@@ -49,16 +50,16 @@ struct Category {
 };
 constexpr Category categoryTable[] = {
     {"overview", QT_TRANSLATE_NOOP("ServerSettings", "General"), true, "settings", true},
-    {"channels", "Channels", false, "hash", false},
+    {"channels", "Channels", false, "hash", true},
     {"roles", QT_TRANSLATE_NOOP("ServerSettings", "Roles"), true, "shield", true},
     {"uploads", "Uploads", false, "paperclip", false},
     {"members", QT_TRANSLATE_NOOP("ServerSettings", "Members"), true, "users", true},
     {"moderation", "Moderation", false, "ban", true},
     {"whisper", QT_TRANSLATE_NOOP("ServerSettings", "Whisper"), true, "mic", true},
     {"soundboard", "Soundboard", false, "volume", false},
-    {"emojis", "Emoji", false, "smile", false},
+    {"emojis", "Emoji", false, "smile", true},
     // Only for those who may manage roles (or administer the server).
-    {"mentions", QT_TRANSLATE_NOOP("ServerSettings", "Mentions"), true, "atSign", false},
+    {"mentions", QT_TRANSLATE_NOOP("ServerSettings", "Mentions"), true, "atSign", true},
 };
 
 } // namespace

@@ -40,10 +40,12 @@ private slots:
     {
         QTest::addColumn<qint64>("bits");
         QTest::addColumn<QStringList>("ids");
-        const QStringList fixed{"overview", "roles", "members", "moderation", "whisper"};
+        const QStringList fixed{"overview", "channels", "roles", "members", "moderation", "whisper", "emojis"};
         QTest::newRow("none") << qint64(0) << fixed;
         QTest::newRow("unrelated bits") << (PermissionBits::SendMessages | PermissionBits::KickMembers) << fixed;
         QTest::newRow("manage server") << PermissionBits::ManageServer << fixed;
+        QTest::newRow("manage roles") << PermissionBits::ManageRoles << fixed + QStringList{"mentions"};
+        QTest::newRow("administrator") << PermissionBits::Administrator << fixed + QStringList{"mentions"};
         QTest::newRow("highest bit") << std::numeric_limits<qint64>::min() << fixed;
     }
     void categoriesFollowTheBits()

@@ -9,7 +9,10 @@
 #include "devservice/world/SocialData.h"
 #include "features/servers/RoleAssignmentDialogModel.h"
 #include "core/ui/ViewRoutines.h"
+#include "features/channels/ChannelNotifier.h"
 #include "features/servers/ServerSettingsState.h"
+
+#include "core/permissions/PermissionBits.h"
 
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
@@ -189,6 +192,49 @@ private slots:
         for (const Role& r : owner.c().read(serverSettingsProvider(serverId)).roles)
             scouts += r.name() == QLatin1String("Scouts");
         QCOMPARE(scouts, 1);
+        QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
+        view.reset();
+        drainMicrotasks();
+    }
+
+    // The channel tree opens the override editor of a channel; a denial set there reaches the
+    // server. The mention and emoji tabs open without view errors.
+    void theOwnerSetsAChannelOverrideFromTheTree()
+    {
+        // Renamed by the test before.
+        const QString serverId = service->serverNamed(QStringLiteral("Corvid Parliament")).serverId;
+        const QString general = service->channelOf(QStringLiteral("Corvid Parliament"), QStringLiteral("general"));
+        ClientHarness owner(*service);
+        QVERIFY(owner.signIn(QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password")));
+        QTRY_VERIFY_WITH_TIMEOUT(owner.c().read(serverProvider).find(serverId), waitMs);
+        std::unique_ptr<QQuickView> view = open(owner, serverId);
+        QVERIFY(view);
+        QVERIFY(!finish(owner.c().read(channelProvider.notifier()).loadChannels(serverId)));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*view, QStringLiteral("settingsCategory_channels")) && find(*view, QStringLiteral("settingsCategory_channels"))->isVisible(), waitMs);
+        click(*view, find(*view, QStringLiteral("settingsCategory_channels")));
+        QQuickItem* permissions = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((permissions = find(*view, QStringLiteral("perm_") + general)) && permissions->isVisible(), waitMs);
+        click(*view, permissions);
+        const QString denySend = QStringLiteral("tri_%1_-1").arg(PermissionBits::SendMessages);
+        QQuickItem* deny = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((deny = find(*view, denySend)) && deny->isVisible(), waitMs);
+        click(*view, deny);
+        click(*view, find(*view, QStringLiteral("overrideSave")));
+        const auto denied = [&] {
+            for (const devservice::PermissionOverride& o :
+                 service->world().part<devservice::ServerData>().channelOverrides(general))
+                if (o.deny == PermissionBits::SendMessages)
+                    return true;
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(denied(), waitMs);
+        click(*view, find(*view, QStringLiteral("overrideEditorClose")));
+        QTRY_VERIFY(!find(*view, QStringLiteral("overrideEditorDialog")));
+
+        click(*view, find(*view, QStringLiteral("settingsCategory_mentions")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*view, QStringLiteral("mode_everyone")), waitMs);
+        click(*view, find(*view, QStringLiteral("settingsCategory_emojis")));
+        QTRY_VERIFY_WITH_TIMEOUT(find(*view, QStringLiteral("emojiUpload")), waitMs);
         QVERIFY2(warnings.isEmpty(), qPrintable(warnings.join('\n')));
         view.reset();
         drainMicrotasks();
