@@ -8,8 +8,12 @@
 
 #include "core/media/MediaEngine.h"
 
+#include <QHash>
+#include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -75,6 +79,8 @@ private:
     QPointer<QObject> loopback_;
 };
 
+// A received track. A video track shows a moving test pattern with `label` at `frameSize`,
+// `fps` pictures a second, while it has viewers; tests may push pictures of their own.
 class FakeRemoteTrack final : public media::RemoteMediaTrack {
     Q_OBJECT
 public:
@@ -84,12 +90,28 @@ public:
     QCoro::Task<void> start() override { playing = true; co_return; }
     QCoro::Task<void> stop() override { playing = false; co_return; }
     QCoro::Task<void> setVolume(double v) override { volume = v; co_return; }
+    QImage videoFrame() const override { return frame_; }
+    void addVideoViewer() override;
+    void removeVideoViewer() override;
+
+    void pushFrame(const QImage& frame);
+    int viewers() const { return viewers_; }
+    int framesMade() const { return framesMade_; }
+
     bool playing = true;
     double volume = 1.0;
+    QString label;
+    QSize frameSize{640, 360};
+    int fps = 30;
 
 private:
+    void drawPattern();
     QString id_;
     media::TrackKind kind_;
+    QImage frame_;
+    QTimer* timer_ = nullptr;
+    int viewers_ = 0;
+    int framesMade_ = 0;
 };
 
 class FakeRoom;
@@ -230,10 +252,15 @@ public:
     int nextSid = 1;
     // People already in the room when the client connects, with their publications.
     std::function<void(FakeRoom&)> onJoin;
+    // The names drawn on the test pattern of each person's video (their identity otherwise).
+    QHash<QString, QString> peerNames;
+    QSize videoSize{640, 360};
 
 private:
+    void joinDemoPeers(const QString& token);
     std::shared_ptr<FakeLocalParticipant> local_;
     QList<std::shared_ptr<FakeParticipant>> remotes_;
+    QTimer* demoSpeakers_ = nullptr;
 };
 
 class FakeMediaEngine : public media::MediaEngine {

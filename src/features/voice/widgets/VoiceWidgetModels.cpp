@@ -10,6 +10,11 @@
 #include "features/voice/VoiceTask.h"
 #include "features/voice/widgets/VoiceMemberNames.h"
 
+#include "core/router/RouterProvider.h"
+#include "core/router/Routes.h"
+#include "core/servers/ServerState.h"
+#include "features/voice/VoiceSessionView.h"
+
 #include <QVariantMap>
 
 namespace ch {
@@ -102,6 +107,7 @@ VoiceCallModel::VoiceCallModel(ProviderContainer& container, QObject* parent) : 
     const auto changedFn = [this](const auto*, const auto&) { emit changed(); };
     subs_.push_back(container.listen(voiceNotifierProvider, changedFn));
     subs_.push_back(container.listen(channelProvider, changedFn));
+    subs_.push_back(container.listen(localCameraTrackProvider, changedFn));
 }
 
 static const VoiceChannelState& stateOf(ProviderContainer& c)
@@ -131,6 +137,50 @@ QString VoiceCallModel::channelName() const
     if (const Channel* channel = container_->read(channelProvider).findChannel(id))
         return channel->name();
     return id;
+}
+
+bool VoiceCallModel::cameraOn() const { return container_->read(localCameraTrackProvider) != nullptr; }
+bool VoiceCallModel::screensharing() const { return stateOf(*container_).selfScreensharing; }
+bool VoiceCallModel::micTestActive() const { return stateOf(*container_).micTestActive; }
+bool VoiceCallModel::whisperActive() const { return stateOf(*container_).whisperActive; }
+
+QString VoiceCallModel::incomingWhisper() const
+{
+    const VoiceChannelState& s = stateOf(*container_);
+    if (!s.incomingWhisperFrom)
+        return {};
+    const QString sender = s.incomingWhisperName.value_or(s.incomingWhisperFrom->left(6));
+    if (s.incomingWhisperChannel)
+        return tr("← Whisper [%1] from %2").arg(*s.incomingWhisperChannel, sender);
+    return tr("← Whisper from %1").arg(sender);
+}
+
+QString VoiceCallModel::listedChannelName() const
+{
+    const QString id = channelId();
+    const Channel* channel = id.isEmpty() ? nullptr : container_->read(channelProvider).findChannel(id);
+    return channel ? channel->name() : QString();
+}
+
+void VoiceCallModel::toggleCamera()
+{
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).toggleCamera(), "toggle camera");
+}
+
+void VoiceCallModel::toggleScreenShare()
+{
+    // Without a quality the room shares the default screen with its default capture.
+    runVoiceTask(container_->read(voiceNotifierProvider.notifier()).toggleScreenShare(), "toggle screen share");
+}
+
+void VoiceCallModel::openChannel()
+{
+    const VoiceChannelState& s = stateOf(*container_);
+    if (!s.serverId || !s.channelId)
+        return;
+    container_->read(serverProvider.notifier()).selectServer(*s.serverId);
+    if (const auto router = container_->read(routerProvider))
+        router->go(Routes::channelPath(*s.serverId, *s.channelId));
 }
 
 void VoiceCallModel::join(const QString& serverId, const QString& channelId)

@@ -68,6 +68,14 @@ class VoiceCallModel : public QObject {
     Q_PROPERTY(QString channelName READ channelName NOTIFY changed)
     Q_PROPERTY(QString error READ error NOTIFY changed)
     Q_PROPERTY(QString quality READ quality NOTIFY changed)
+    Q_PROPERTY(bool cameraOn READ cameraOn NOTIFY changed)
+    Q_PROPERTY(bool screensharing READ screensharing NOTIFY changed)
+    Q_PROPERTY(bool micTestActive READ micTestActive NOTIFY changed)
+    Q_PROPERTY(bool whisperActive READ whisperActive NOTIFY changed)
+    // "← Whisper from …" while someone whispers to the user, else empty.
+    Q_PROPERTY(QString incomingWhisper READ incomingWhisper NOTIFY changed)
+    // The channel's name as the list has it: empty when the list does not hold the channel.
+    Q_PROPERTY(QString listedChannelName READ listedChannelName NOTIFY changed)
 public:
     explicit VoiceCallModel(QObject* parent = nullptr);
     VoiceCallModel(ProviderContainer& container, QObject* parent = nullptr);
@@ -83,7 +91,18 @@ public:
     QString channelName() const;
     QString error() const;
     QString quality() const;
+    bool cameraOn() const;
+    bool screensharing() const;
+    bool micTestActive() const;
+    bool whisperActive() const;
+    QString incomingWhisper() const;
+    QString listedChannelName() const;
 
+    Q_INVOKABLE void toggleCamera();
+    // Stops a running share; otherwise shares the default screen.
+    Q_INVOKABLE void toggleScreenShare();
+    // Back to the session's channel: its server selected and its page shown.
+    Q_INVOKABLE void openChannel();
     Q_INVOKABLE void join(const QString& serverId, const QString& channelId);
     Q_INVOKABLE void leave();
     Q_INVOKABLE void toggleMute();
