@@ -1469,57 +1469,6 @@
     </message>
 </context>
 <context>
-    <name>VoiceControls</name>
-    <message>
-        <source>Connecting…</source>
-        <translation>Verbinde…</translation>
-    </message>
-    <message>
-        <source>Voice disconnected</source>
-        <translation>Sprachverbindung getrennt</translation>
-    </message>
-    <message>
-        <source>Voice connection: good</source>
-        <translation>Sprachverbindung: gut</translation>
-    </message>
-    <message>
-        <source>Voice connection: fair</source>
-        <translation>Sprachverbindung: mäßig</translation>
-    </message>
-    <message>
-        <source>Voice connection: poor</source>
-        <translation>Sprachverbindung: schlecht</translation>
-    </message>
-    <message>
-        <source>Voice connection</source>
-        <translation>Sprachverbindung</translation>
-    </message>
-    <message>
-        <source>Unmute</source>
-        <translation>Stummschaltung aufheben</translation>
-    </message>
-    <message>
-        <source>Mute</source>
-        <translation>Stummschalten</translation>
-    </message>
-    <message>
-        <source>Undeafen</source>
-        <translation>Ton an</translation>
-    </message>
-    <message>
-        <source>Deafen</source>
-        <translation>Ton aus</translation>
-    </message>
-    <message>
-        <source>Disconnect</source>
-        <translation>Trennen</translation>
-    </message>
-    <message>
-        <source>Dismiss</source>
-        <translation>Schließen</translation>
-    </message>
-</context>
-<context>
     <name>CreateServerDialog</name>
     <message>
         <source>Create Server</source>
@@ -3915,6 +3864,148 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceBar</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde…</translation>
+    </message>
+    <message>
+        <source>Voice connection: good</source>
+        <translation>Sprachverbindung: gut</translation>
+    </message>
+    <message>
+        <source>Voice connection: fair</source>
+        <translation>Sprachverbindung: mäßig</translation>
+    </message>
+    <message>
+        <source>Voice connection: poor</source>
+        <translation>Sprachverbindung: schlecht</translation>
+    </message>
+    <message>
+        <source>Voice connection</source>
+        <translation>Sprachverbindung</translation>
+    </message>
+    <message>
+        <source>Voice disconnected</source>
+        <translation>Sprachverbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Test mic</source>
+        <translation>Mikrofon testen</translation>
+    </message>
+    <message>
+        <source>Whispering</source>
+        <translation>Flüstern</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Undeafen</source>
+        <translation>Ton an</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Stop sharing</source>
+        <translation>Teilen beenden</translation>
+    </message>
+    <message>
+        <source>Share Screen</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Turn off camera</source>
+        <translation>Kamera ausschalten</translation>
+    </message>
+    <message>
+        <source>Turn on camera</source>
+        <translation>Kamera einschalten</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceBarHangup</name>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VoiceCallModel</name>
+    <message>
+        <source>← Whisper [%1] from %2</source>
+        <translation>← Flüstern [%1] von %2</translation>
+    </message>
+    <message>
+        <source>← Whisper from %1</source>
+        <translation>← Flüstern von %1</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceStageView</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>No one&apos;s here yet</source>
+        <translation>Noch niemand hier</translation>
+    </message>
+    <message>
+        <source>Join Voice</source>
+        <translation>Sprachkanal beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPreviewTile</name>
+    <message>
+        <source>Watch stream</source>
+        <translation>Stream ansehen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareTile</name>
+    <message>
+        <source>You are sharing</source>
+        <translation>Du teilst gerade</translation>
+    </message>
+    <message>
+        <source>Waiting for stream…</source>
+        <translation>Warte auf den Stream…</translation>
+    </message>
+    <message>
+        <source>%1 is sharing</source>
+        <translation>%1 teilt</translation>
+    </message>
+    <message>
+        <source>Unmute stream audio</source>
+        <translation>Stream-Ton einschalten</translation>
+    </message>
+    <message>
+        <source>Mute stream audio</source>
+        <translation>Stream-Ton stumm schalten</translation>
+    </message>
+    <message>
+        <source>Show all streams</source>
+        <translation>Alle Streams zeigen</translation>
+    </message>
+    <message>
+        <source>Isolate this stream</source>
+        <translation>Diesen Stream isolieren</translation>
     </message>
 </context>
 </TS>

@@ -14,8 +14,8 @@ namespace ch {
 namespace {
 
 const QList<QByteArray> kRoles{"tileId", "view",           "name",    "speaking", "muted",  "deafened", "serverMuted",
-                               "serverDeafened", "screenshare", "isSelf", "track", "mirror", "left",
-                               "top",      "w",              "h",       "large",    "isSolo"};
+                               "serverDeafened", "screenshare", "isSelf", "track", "mirror", "tileX",
+                               "tileY",      "tileW",              "tileH",       "large",    "isSolo"};
 
 QString displayName(const QHash<QString, QString>& names, const QString& userId)
 {

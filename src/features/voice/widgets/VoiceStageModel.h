@@ -17,7 +17,7 @@ namespace ch {
 // the stage layout inside the stage's width and height. Rows of `tiles`, keyed by tileId, with
 // the roles tileId, view ("camera", "screenshare", "preview" for a share nobody here watches,
 // "participant"), name, speaking, muted, deafened, serverMuted, serverDeafened, screenshare,
-// isSelf, track (the video track, or null), mirror, x, y, w, h, large, isSolo. `soloId` isolates
+// isSelf, track (the video track, or null), mirror, tileX, tileY, tileW, tileH, large, isSolo. `soloId` isolates
 // one tile; a solo tile that is gone is released after the current change.
 class VoiceStageModel : public QObject {
     Q_OBJECT

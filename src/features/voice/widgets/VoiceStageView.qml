@@ -124,17 +124,17 @@ Item {
                         required property bool isSelf
                         required property QtObject track
                         required property bool mirror
-                        required property real left
-                        required property real top
-                        required property real w
-                        required property real h
+                        required property real tileX
+                        required property real tileY
+                        required property real tileW
+                        required property real tileH
                         required property bool large
                         required property bool isSolo
                         objectName: "stageCell_" + tileId
-                        x: left
-                        y: top
-                        width: w
-                        height: h
+                        x: tileX
+                        y: tileY
+                        width: tileW
+                        height: tileH
 
                         Loader {
                             anchors.fill: parent
