@@ -16,6 +16,10 @@ void chooseMediaEngine(ProviderContainer& container)
         auto engine = std::make_shared<media::fake::FakeMediaEngine>();
         engine->identityFromToken = true;
         engine->connectDelay = std::chrono::milliseconds(150);
+        // Cameras to pick from in the camera switch.
+        engine->cameras = {{QStringLiteral("fake-cam-front"), QStringLiteral("Front camera")},
+                           {QStringLiteral("fake-cam-desk"), QStringLiteral("Desk camera")},
+                           {QStringLiteral("fake-cam-usb"), QStringLiteral("USB camera")}};
         return engine;
     }));
 }

@@ -4007,5 +4007,159 @@
         <source>Isolate this stream</source>
         <translation>Diesen Stream isolieren</translation>
     </message>
+    <message>
+        <source>Stream stats</source>
+        <translation>Stream-Statistiken</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceRoster</name>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Server-unmute</source>
+        <translation>Server-Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Server-mute</source>
+        <translation>Server-stummschalten</translation>
+    </message>
+    <message>
+        <source>Server-undeafen</source>
+        <translation>Server-Deafen aufheben</translation>
+    </message>
+    <message>
+        <source>Server-deafen</source>
+        <translation>Server-deafen</translation>
+    </message>
+    <message>
+        <source>Disconnect from voice</source>
+        <translation>Aus Sprachkanal entfernen</translation>
+    </message>
+    <message>
+        <source>Voice settings</source>
+        <translation>Spracheinstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceVolumeSheet</name>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Reset to 100%</source>
+        <translation>Auf 100 % zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceQuickSettingsSheet</name>
+    <message>
+        <source>Voice settings</source>
+        <translation>Spracheinstellungen</translation>
+    </message>
+    <message>
+        <source>Input sensitivity</source>
+        <translation>Eingabeempfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Push to talk</source>
+        <translation>Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Rauschunterdrückung</translation>
+    </message>
+</context>
+<context>
+    <name>DisconnectVoiceDialog</name>
+    <message>
+        <source>Disconnect from voice</source>
+        <translation>Aus Sprachkanal entfernen</translation>
+    </message>
+    <message>
+        <source>Disconnect %1 from voice?</source>
+        <translation>%1 aus dem Sprachkanal entfernen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>CameraSwitchButton</name>
+    <message>
+        <source>Switch camera</source>
+        <translation>Kamera wechseln</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshareStatsPanel</name>
+    <message>
+        <source>Stream stats</source>
+        <translation>Stream-Statistiken</translation>
+    </message>
+    <message>
+        <source>Waiting for stats…</source>
+        <translation>Warte auf Statistiken…</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>BWE estimate</source>
+        <translation>BWE-Schätzung</translation>
+    </message>
+    <message>
+        <source>Encoding min/max</source>
+        <translation>Encoding min/max</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <source>Round-trip time</source>
+        <translation>Roundtrip-Zeit</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Jitter</translation>
+    </message>
+    <message>
+        <source>NACK / PLI / FIR</source>
+        <translation>NACK / PLI / FIR</translation>
+    </message>
+    <message>
+        <source>Limited by</source>
+        <translation>Begrenzt durch</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,10 @@ Rectangle {
         volumeChosen(v)
     }
 
+    ScreenshareStatsPanelModel {
+        id: senderStats
+    }
+
     radius: Theme.brMd
     color: "#111318"
     clip: true
@@ -104,6 +108,21 @@ Rectangle {
                         codePoint: tile.volume === 0 ? Icons.volumeX : Icons.volume2
                         size: 16
                         color: tile.volume === 0 ? "#ED4245" : "#B9BBBE"
+                    }
+                }
+                ToolButton {
+                    objectName: "screenshare_debug_" + tile.userId
+                    // The own share's sender statistics; a received stream's come with the engine's receiver figures.
+                    visible: tile.isSelf
+                    implicitWidth: 24
+                    implicitHeight: 24
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Stream stats")
+                    onClicked: senderStats.toggle()
+                    contentItem: Icon {
+                        codePoint: Icons.layers3
+                        size: 16
+                        color: senderStats.open ? "#7C4DFF" : "#B9BBBE"
                     }
                 }
                 ToolButton {

@@ -245,6 +245,9 @@ Rectangle {
                     active: call.cameraOn
                     onClicked: call.toggleCamera()
                 }
+                CameraSwitchButton {
+                    visible: call.connected && implicitWidth > 0
+                }
                 VoiceBarHangup {
                     objectName: "voiceLeave"
                     anchors.verticalCenter: parent.verticalCenter

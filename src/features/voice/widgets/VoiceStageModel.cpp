@@ -167,9 +167,11 @@ void VoiceStageModel::rebuild()
     tracks_ = screens.values() + cameras.values();
     tiles_.apply(std::move(rows));
     const double overflow = std::max(0.0, layout.extent - (layout.horizontal ? layout.scroll.width() : layout.scroll.height()));
-    if (title == title_ && state.connected == connected_ && qFuzzyCompare(overflow + 1, overflow_ + 1) && !emptyChanged())
+    if (title == title_ && state.connected == connected_ && state.selfScreensharing == sharing_
+        && qFuzzyCompare(overflow + 1, overflow_ + 1) && !emptyChanged())
         return;
     title_ = title;
+    sharing_ = state.selfScreensharing;
     connected_ = state.connected;
     overflow_ = overflow;
     wasEmpty_ = empty();

@@ -31,6 +31,7 @@ class VoiceStageModel : public QObject {
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(bool connected READ connected NOTIFY changed)
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
+    Q_PROPERTY(bool selfScreensharing READ selfScreensharing NOTIFY changed)
     // How far the scrolling part (rail, strip or cluster) reaches past the stage.
     Q_PROPERTY(double overflow READ overflow NOTIFY changed)
 public:
@@ -51,6 +52,7 @@ public:
     QString title() const { return title_; }
     bool connected() const { return connected_; }
     bool empty() const { return tiles_.rowCountValue() == 0; }
+    bool selfScreensharing() const { return sharing_; }
     double overflow() const { return overflow_; }
 
     // The tile's person, for views and tests: its role value, or invalid.
@@ -82,6 +84,7 @@ private:
     bool connected_ = false;
     double overflow_ = 0;
     bool wasEmpty_ = true;
+    bool sharing_ = false;
     bool emptyChanged() const { return wasEmpty_ != empty(); }
     // The tracks the rows point to, kept alive while they are shown.
     QList<media::TrackPtr> tracks_;

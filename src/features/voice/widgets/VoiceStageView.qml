@@ -248,6 +248,16 @@ Item {
         }
     }
 
+    // The own share's statistics float over the whole page while sharing and open.
+    ScreenshareStatsPanelModel {
+        id: statsFlag
+    }
+    Loader {
+        active: stage.selfScreensharing && statsFlag.open
+        z: 3
+        source: "ScreenshareStatsPanel.qml"
+    }
+
     Item {
         id: joinBar
         anchors.bottom: parent.bottom
