@@ -83,9 +83,9 @@ int main(int argc, char** argv)
     std::vector<std::unique_ptr<VideoTrackItem>> items;
     for (int i = 0; i < 6; ++i) {
         auto track = std::make_shared<media::fake::FakeRemoteTrack>(QStringLiteral("t%1").arg(i), media::TrackKind::Video);
-        track->frameSize = QSize(1920, 1080);
-        track->fps = 30;
-        track->label = QStringLiteral("Stream %1").arg(i + 1);
+        track->pattern.size = QSize(1920, 1080);
+        track->pattern.fps = 30;
+        track->pattern.label = QStringLiteral("Stream %1").arg(i + 1);
         auto item = std::make_unique<VideoTrackItem>(window.contentItem());
         item->setSize(QSizeF(636, 358));
         item->setPosition(QPointF((i % 3) * 642, (i / 3) * 364));
@@ -106,7 +106,7 @@ int main(int argc, char** argv)
     int made = 0;
     int taken = 0;
     for (const auto& t : tracks)
-        made += t->framesMade();
+        made += t->pattern.framesMade();
     for (const auto& i : items)
         taken += i->framesShown();
     std::printf("six 1080p30 streams for %.1f s: %d pictures made, %d taken by the items (%d dropped), %d frames drawn\n",

@@ -17,9 +17,9 @@ void chooseMediaEngine(ProviderContainer& container)
         engine->identityFromToken = true;
         engine->connectDelay = std::chrono::milliseconds(150);
         // Cameras to pick from in the camera switch.
-        engine->cameras = {{QStringLiteral("fake-cam-front"), QStringLiteral("Front camera")},
-                           {QStringLiteral("fake-cam-desk"), QStringLiteral("Desk camera")},
-                           {QStringLiteral("fake-cam-usb"), QStringLiteral("USB camera")}};
+        engine->cameras = {{QStringLiteral("fake-cam-front"), QStringLiteral("FakeCam-Front")},
+                           {QStringLiteral("fake-cam-desk"), QStringLiteral("FakeCam-Desk")},
+                           {QStringLiteral("fake-cam-usb"), QStringLiteral("FakeCam-USB")}};
         return engine;
     }));
 }

@@ -3945,7 +3945,7 @@
     </message>
 </context>
 <context>
-    <name>ch::VoiceCallModel</name>
+    <name>VoiceCallModel</name>
     <message>
         <source>← Whisper [%1] from %2</source>
         <translation>← Flüstern [%1] von %2</translation>

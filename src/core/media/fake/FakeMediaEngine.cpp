@@ -59,20 +59,20 @@ std::unique_ptr<AudioLevelMeter> FakeLocalTrack::createLevelMeter(int bars)
     return meter;
 }
 
-void FakeRemoteTrack::addVideoViewer()
+void FakeVideoPattern::addViewer()
 {
-    if (kind_ != TrackKind::Video || ++viewers_ > 1)
+    if (++viewers_ > 1)
         return;
     if (!timer_) {
-        timer_ = new QTimer(this);
+        timer_ = new QTimer(owner_);
         timer_->setTimerType(Qt::PreciseTimer);
-        QObject::connect(timer_, &QTimer::timeout, this, &FakeRemoteTrack::drawPattern);
+        QObject::connect(timer_, &QTimer::timeout, owner_, [this] { draw(); });
     }
     timer_->start(1000 / std::max(1, fps));
-    drawPattern();
+    draw();
 }
 
-void FakeRemoteTrack::removeVideoViewer()
+void FakeVideoPattern::removeViewer()
 {
     if (viewers_ == 0 || --viewers_ > 0)
         return;
@@ -80,24 +80,24 @@ void FakeRemoteTrack::removeVideoViewer()
         timer_->stop();
 }
 
-void FakeRemoteTrack::pushFrame(const QImage& frame)
+void FakeVideoPattern::push(const QImage& frame)
 {
     frame_ = frame;
     ++framesMade_;
-    emit videoFrameChanged();
+    emit_();
 }
 
 // Colour bars sliding sideways, a bouncing block and the sender's name: movement enough to see
 // that pictures arrive, cheap enough for six at 1080p30.
-void FakeRemoteTrack::drawPattern()
+void FakeVideoPattern::draw()
 {
-    const QSize size = frameSize.isValid() ? frameSize : QSize(640, 360);
+    const QSize frameSize = size.isValid() ? size : QSize(640, 360);
     // A fresh image when a viewer still holds the last one, else drawn over in place.
-    if (frame_.size() != size || !frame_.isDetached())
-        frame_ = QImage(size, QImage::Format_RGB32);
+    if (frame_.size() != frameSize || !frame_.isDetached())
+        frame_ = QImage(frameSize, QImage::Format_RGB32);
     static const QRgb bars[] = {0xFF7C4DFF, 0xFF00E676, 0xFFFFB74D, 0xFFED4245, 0xFF4FC3F7, 0xFFB9BBBE};
-    const int w = size.width();
-    const int h = size.height();
+    const int w = frameSize.width();
+    const int h = frameSize.height();
     const int barW = std::max(1, w / 6);
     const int shift = (framesMade_ * 4) % std::max(1, barW * 6);
     QPainter painter(&frame_);
@@ -113,11 +113,11 @@ void FakeRemoteTrack::drawPattern()
         font.setPixelSize(std::max(8, h / 10));
         painter.setFont(font);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(0, h * 2 / 3, w, h - h * 2 / 3), Qt::AlignCenter, label.isEmpty() ? id_ : label);
+        painter.drawText(QRect(0, h * 2 / 3, w, h - h * 2 / 3), Qt::AlignCenter, label);
     }
     painter.end();
     ++framesMade_;
-    emit videoFrameChanged();
+    emit_();
 }
 
 QCoro::Task<void> FakePublication::setSubscribed(bool subscribed)
@@ -399,8 +399,8 @@ void FakeRoom::subscribe(FakePublication& publication, bool on)
         return;
     if (on) {
         auto track = std::make_shared<FakeRemoteTrack>(QStringLiteral("remote-%1").arg(nextSid++), pub->kind());
-        track->label = peerNames.value(publication.owner, publication.owner);
-        track->frameSize = videoSize;
+        track->pattern.label = peerNames.value(publication.owner, publication.owner);
+        track->pattern.size = videoSize;
         pub->setTrack(track);
         if (local_)
             emit trackSubscribed(p, pub, pub->track());

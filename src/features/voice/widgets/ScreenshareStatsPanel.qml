@@ -85,7 +85,6 @@ Rectangle {
                     text: index % 2 === 0 ? row.label : row.value
                     color: index % 2 === 0 ? "#72767D" : Theme.text
                     font.pixelSize: 12
-                    font.features: { "tnum": 1 }
                     textFormat: Text.PlainText
                 }
             }

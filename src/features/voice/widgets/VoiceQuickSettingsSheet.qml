@@ -49,6 +49,7 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 60
                 horizontalAlignment: Text.AlignRight
+                textFormat: Text.PlainText
                 text: sheet.roster ? sheet.roster.percent(settings.sensitivity) : ""
                 color: Theme.text
             }

@@ -234,6 +234,7 @@ Item {
         Loader {
             id: chatLoader
             active: page.docked
+            visible: page.docked
             x: page.dock.chat.x
             y: page.dock.chat.y
             width: page.dock.chat.width
@@ -271,6 +272,7 @@ Item {
             font.bold: true
             onClicked: stage.join()
             contentItem: Label {
+                textFormat: Text.PlainText
                 text: parent.text
                 font: parent.font
                 color: "white"

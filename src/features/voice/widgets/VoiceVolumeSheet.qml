@@ -68,9 +68,9 @@ Item {
                 anchors.verticalCenter: parent.verticalCenter
                 width: 60
                 horizontalAlignment: Text.AlignRight
+                textFormat: Text.PlainText
                 text: sheet.roster ? sheet.roster.percent(sheet.volume) : ""
                 color: Theme.text
-                font.features: { "tnum": 1 }
             }
         }
         AppTextButton {

@@ -145,22 +145,22 @@ private slots:
         VideoTrackItem item(window.contentItem());
         item.setSize(QSizeF(320, 180));
         auto track = std::make_shared<FakeRemoteTrack>(QStringLiteral("t1"), media::TrackKind::Video);
-        track->frameSize = QSize(1, 1); // odd sizes are drawn too
+        track->pattern.size = QSize(1, 1); // odd sizes are drawn too
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
 
         item.setTrack(track.get());
-        QCOMPARE(track->viewers(), 1); // shown: the track makes pictures
+        QCOMPARE(track->pattern.viewers(), 1); // shown: the track makes pictures
         QTRY_VERIFY(item.hasFrame());
         QCOMPARE(item.frameSize(), QSize(1, 1));
-        track->pushFrame(QImage(7681, 4321, QImage::Format_RGB32)); // past the texture limit: scaled on upload
+        track->pattern.push(QImage(7681, 4321, QImage::Format_RGB32)); // past the texture limit: scaled on upload
         QTRY_COMPARE(item.frameSize(), QSize(7681, 4321));
         QVERIFY(!window.grabWindow().isNull());
 
         item.setVisible(false);
-        QCOMPARE(track->viewers(), 0);
+        QCOMPARE(track->pattern.viewers(), 0);
         item.setVisible(true);
-        QCOMPARE(track->viewers(), 1);
+        QCOMPARE(track->pattern.viewers(), 1);
         // The track ends while shown: the item is empty, nothing stale stays.
         track.reset();
         QVERIFY(!item.hasFrame());
