@@ -11,8 +11,8 @@ ToolButton {
     property bool active: false
     property bool actionable: true
     enabled: actionable
-    implicitWidth: 34
-    implicitHeight: 34
+    implicitWidth: 30
+    implicitHeight: 32
     Accessible.name: tip
     ToolTip.visible: hovered && tip.length > 0
     ToolTip.text: tip
