@@ -124,7 +124,8 @@ private slots:
         stage.setStageWidth(800);
         stage.setStageHeight(450);
         stage.join();
-        QTRY_COMPARE_WITH_TIMEOUT(stage.tiles()->rowCount(), 3, waitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(tileSummary(stage),
+                                  (QStringList{"Jackdaw:camera(large)", "Chough:participant", "Demo:participant"}), waitMs);
 
         stage.toggleSolo(choughId);
         QCOMPARE(tileSummary(stage), QStringList{"Chough:participant"});
