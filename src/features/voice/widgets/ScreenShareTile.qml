@@ -90,6 +90,7 @@ Rectangle {
                 anchors.verticalCenter: parent.verticalCenter
                 spacing: 4
                 Slider {
+                    objectName: "screenshare_volume_" + tile.userId
                     visible: !tile.isSelf
                     width: 72
                     from: 0
@@ -98,6 +99,7 @@ Rectangle {
                     onMoved: tile.setVolume(value)
                 }
                 ToolButton {
+                    objectName: "screenshare_mute_" + tile.userId
                     visible: !tile.isSelf
                     implicitWidth: 24
                     implicitHeight: 24
