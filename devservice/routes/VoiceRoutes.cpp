@@ -10,6 +10,7 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
@@ -26,8 +27,10 @@ QByteArray base64Url(const QByteArray& bytes)
 }
 
 // A media access token in the media server's form: a JWT (HS256, signed with a key of this run)
-// naming the user ("sub") and the room it admits to, valid for ten minutes.
-QString mediaToken(const QString& userId, const QString& room)
+// naming the user ("sub") and the room it admits to, valid for ten minutes. Without a media
+// server here, it also names the people the service put into the channel ("demo_peers"), so that
+// the client's stand-in media engine can show them in the room.
+QString mediaToken(const QString& userId, const QString& room, const QJsonArray& demoPeers)
 {
     static const QByteArray key = [] {
         QByteArray k(32, Qt::Uninitialized);
@@ -43,7 +46,8 @@ QString mediaToken(const QString& userId, const QString& room)
                                   {QStringLiteral("iat"), now},
                                   {QStringLiteral("exp"), now + 600},
                                   {QStringLiteral("video"), QJsonObject{{QStringLiteral("room"), room},
-                                                                        {QStringLiteral("roomJoin"), true}}}})
+                                                                        {QStringLiteral("roomJoin"), true}}},
+                                  {QStringLiteral("demo_peers"), demoPeers}})
             .toJson(QJsonDocument::Compact));
     const QByteArray signature =
         base64Url(QMessageAuthenticationCode::hash(header + '.' + claims, key, QCryptographicHash::Sha256));
@@ -62,8 +66,17 @@ Reply voiceToken(RequestContext& c)
         return Reply::forbidden(QStringLiteral("This voice channel is full"), QStringLiteral("voice_channel_full"));
     QString media = server.csUrl;
     media.replace(0, 4, QStringLiteral("ws"));  // "http…" -> "ws…"
+    QJsonArray demoPeers;
+    for (const VoiceMember& m : c.world().part<VoiceData>().roster(channelId)) {
+        const User* user = c.world().userById(m.userId);
+        if (m.connectionId != 0 || !user || m.userId == c.userId)
+            continue;
+        demoPeers.append(QJsonObject{{QStringLiteral("sub"), m.userId},
+                                     {QStringLiteral("name"), user->displayName},
+                                     {QStringLiteral("camera"), m.camera}});
+    }
     return Reply::json(QJsonObject{{QStringLiteral("url"), media + QStringLiteral("/media")},
-                                   {QStringLiteral("token"), mediaToken(c.userId, channelId)}});
+                                   {QStringLiteral("token"), mediaToken(c.userId, channelId, demoPeers)}});
 }
 
 // {"channel_id", "user_id", "muted"?, "deafened"?}: the account joins as if its client had.

@@ -19,7 +19,7 @@ QJsonObject participantJson(const VoiceMember& m)
         {QStringLiteral("muted"), m.muted},
         {QStringLiteral("deafened"), m.deafened},
         {QStringLiteral("speaking"), false},
-        {QStringLiteral("video"), false},
+        {QStringLiteral("video"), m.camera},
         {QStringLiteral("screenshare"), false},
         {QStringLiteral("micLive"), !m.muted && !m.serverMuted},
         {QStringLiteral("server_muted"), m.serverMuted},
@@ -168,6 +168,21 @@ int VoiceData::requestMove(const QString& fromChannelId, const QString& targetCh
                                                       event);
 }
 
+bool VoiceData::setCamera(const QString& channelId, const QString& userId, bool on)
+{
+    auto found = m_rosters.find(channelId);
+    if (found == m_rosters.end())
+        return false;
+    for (VoiceMember& m : *found) {
+        if (m.userId == userId) {
+            m.camera = on;
+            publish(channelId);
+            return true;
+        }
+    }
+    return false;
+}
+
 void VoiceData::channelDeleted(const QString& channelId)
 {
     if (m_rosters.remove(channelId) > 0)
@@ -254,12 +269,19 @@ void VoiceData::command(int connectionId, const QJsonObject& data)
 void seedDemoVoice(World& world)
 {
     const User* chough = world.userByEmail(QStringLiteral("chough@corvidhall.test"));
+    const User* jackdaw = world.userByEmail(QStringLiteral("jackdaw@corvidhall.test"));
+    VoiceData& voice = world.part<VoiceData>();
     for (CommunityServer& server : world.servers()) {
         if (server.handle != QLatin1String("corvid-commons") || !chough)
             continue;
-        for (const Channel& channel : server.channels)
-            if (channel.type == QLatin1String("voice") && channel.name == QLatin1String("Lounge"))
-                world.part<VoiceData>().join(channel.channelId, chough->userId, false, false);
+        for (const Channel& channel : server.channels) {
+            if (channel.type != QLatin1String("voice") || channel.name != QLatin1String("Lounge"))
+                continue;
+            voice.join(channel.channelId, chough->userId, false, false);
+            voice.setCamera(channel.channelId, chough->userId, true);
+            if (jackdaw)
+                voice.join(channel.channelId, jackdaw->userId, false, false);
+        }
     }
 }
 

@@ -24,6 +24,7 @@ struct VoiceMember {
     bool serverMuted = false;
     bool serverDeafened = false;
     int connectionId = 0;  // the gateway connection that announced the join; 0: put there by the service
+    bool camera = false;   // someone the service put there shows a camera picture in the media room
 };
 
 // Who is in which voice channel. Filled by the VOICE_STATE_UPDATE command of the community
@@ -48,6 +49,8 @@ public:
     bool setServerFlags(const QString& channelId, const QString& userId, std::optional<bool> muted, std::optional<bool> deafened);
     // Tells the user's connections to move to the target channel ("move_user"); their client joins there.
     int requestMove(const QString& fromChannelId, const QString& targetChannelId, const QString& userId);
+    // Someone the service put into the channel turns their camera on or off.
+    bool setCamera(const QString& channelId, const QString& userId, bool on);
     // Everyone leaves a channel that is deleted.
     void channelDeleted(const QString& channelId);
 
@@ -72,8 +75,9 @@ private:
     std::unique_ptr<QObject> m_context;
 };
 
-// The run of scripts/run: the second demo account (chough) sits in the "Lounge" voice channel of
-// "Corvid Commons", so the demo account meets someone when it joins.
+// The run of scripts/run: two more demo accounts sit in the "Lounge" voice channel of "Corvid
+// Commons", Chough with a camera picture and Jackdaw without, so the demo account meets someone
+// when it joins.
 void seedDemoVoice(World& world);
 
 }  // namespace ch::devservice

@@ -16,6 +16,10 @@ void chooseMediaEngine(ProviderContainer& container)
         auto engine = std::make_shared<media::fake::FakeMediaEngine>();
         engine->identityFromToken = true;
         engine->connectDelay = std::chrono::milliseconds(150);
+        // Cameras to pick from in the camera switch.
+        engine->cameras = {{QStringLiteral("fake-cam-front"), QStringLiteral("FakeCam-Front")},
+                           {QStringLiteral("fake-cam-desk"), QStringLiteral("FakeCam-Desk")},
+                           {QStringLiteral("fake-cam-usb"), QStringLiteral("FakeCam-USB")}};
         return engine;
     }));
 }

@@ -4322,4 +4322,300 @@
         <translation>Anwenden</translation>
     </message>
 </context>
+<context>
+    <name>VoiceBar</name>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde…</translation>
+    </message>
+    <message>
+        <source>Voice connection: good</source>
+        <translation>Sprachverbindung: gut</translation>
+    </message>
+    <message>
+        <source>Voice connection: fair</source>
+        <translation>Sprachverbindung: mäßig</translation>
+    </message>
+    <message>
+        <source>Voice connection: poor</source>
+        <translation>Sprachverbindung: schlecht</translation>
+    </message>
+    <message>
+        <source>Voice connection</source>
+        <translation>Sprachverbindung</translation>
+    </message>
+    <message>
+        <source>Voice disconnected</source>
+        <translation>Sprachverbindung getrennt</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Test mic</source>
+        <translation>Mikrofon testen</translation>
+    </message>
+    <message>
+        <source>Whispering</source>
+        <translation>Flüstern</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Undeafen</source>
+        <translation>Ton an</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Stop sharing</source>
+        <translation>Teilen beenden</translation>
+    </message>
+    <message>
+        <source>Share Screen</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Turn off camera</source>
+        <translation>Kamera ausschalten</translation>
+    </message>
+    <message>
+        <source>Turn on camera</source>
+        <translation>Kamera einschalten</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceBarHangup</name>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceCallModel</name>
+    <message>
+        <source>← Whisper [%1] from %2</source>
+        <translation>← Flüstern [%1] von %2</translation>
+    </message>
+    <message>
+        <source>← Whisper from %1</source>
+        <translation>← Flüstern von %1</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceStageView</name>
+    <message>
+        <source>Chat</source>
+        <translation>Chat</translation>
+    </message>
+    <message>
+        <source>No one's here yet</source>
+        <translation>Noch niemand hier</translation>
+    </message>
+    <message>
+        <source>Join Voice</source>
+        <translation>Sprachkanal beitreten</translation>
+    </message>
+</context>
+<context>
+    <name>StreamPreviewTile</name>
+    <message>
+        <source>Watch stream</source>
+        <translation>Stream ansehen</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenShareTile</name>
+    <message>
+        <source>You are sharing</source>
+        <translation>Du teilst gerade</translation>
+    </message>
+    <message>
+        <source>Waiting for stream…</source>
+        <translation>Warte auf den Stream…</translation>
+    </message>
+    <message>
+        <source>%1 is sharing</source>
+        <translation>%1 teilt</translation>
+    </message>
+    <message>
+        <source>Unmute stream audio</source>
+        <translation>Stream-Ton einschalten</translation>
+    </message>
+    <message>
+        <source>Mute stream audio</source>
+        <translation>Stream-Ton stumm schalten</translation>
+    </message>
+    <message>
+        <source>Show all streams</source>
+        <translation>Alle Streams zeigen</translation>
+    </message>
+    <message>
+        <source>Isolate this stream</source>
+        <translation>Diesen Stream isolieren</translation>
+    </message>
+    <message>
+        <source>Stream stats</source>
+        <translation>Stream-Statistiken</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceRoster</name>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Server-unmute</source>
+        <translation>Server-Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Server-mute</source>
+        <translation>Server-stummschalten</translation>
+    </message>
+    <message>
+        <source>Server-undeafen</source>
+        <translation>Server-Deafen aufheben</translation>
+    </message>
+    <message>
+        <source>Server-deafen</source>
+        <translation>Server-deafen</translation>
+    </message>
+    <message>
+        <source>Disconnect from voice</source>
+        <translation>Aus Sprachkanal entfernen</translation>
+    </message>
+    <message>
+        <source>Voice settings</source>
+        <translation>Spracheinstellungen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceVolumeSheet</name>
+    <message>
+        <source>Adjust volume</source>
+        <translation>Lautstärke anpassen</translation>
+    </message>
+    <message>
+        <source>Reset to 100%</source>
+        <translation>Auf 100 % zurücksetzen</translation>
+    </message>
+</context>
+<context>
+    <name>VoiceQuickSettingsSheet</name>
+    <message>
+        <source>Voice settings</source>
+        <translation>Spracheinstellungen</translation>
+    </message>
+    <message>
+        <source>Input sensitivity</source>
+        <translation>Eingabeempfindlichkeit</translation>
+    </message>
+    <message>
+        <source>Push to talk</source>
+        <translation>Push-to-Talk</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Rauschunterdrückung</translation>
+    </message>
+</context>
+<context>
+    <name>DisconnectVoiceDialog</name>
+    <message>
+        <source>Disconnect from voice</source>
+        <translation>Aus Sprachkanal entfernen</translation>
+    </message>
+    <message>
+        <source>Disconnect %1 from voice?</source>
+        <translation>%1 aus dem Sprachkanal entfernen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>CameraSwitchButton</name>
+    <message>
+        <source>Switch camera</source>
+        <translation>Kamera wechseln</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenshareStatsPanel</name>
+    <message>
+        <source>Stream stats</source>
+        <translation>Stream-Statistiken</translation>
+    </message>
+    <message>
+        <source>Waiting for stats…</source>
+        <translation>Warte auf Statistiken…</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Quelle</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Scale</source>
+        <translation>Skalierung</translation>
+    </message>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Codec</source>
+        <translation>Codec</translation>
+    </message>
+    <message>
+        <source>Encoder</source>
+        <translation>Encoder</translation>
+    </message>
+    <message>
+        <source>Bitrate</source>
+        <translation>Bitrate</translation>
+    </message>
+    <message>
+        <source>BWE estimate</source>
+        <translation>BWE-Schätzung</translation>
+    </message>
+    <message>
+        <source>Encoding min/max</source>
+        <translation>Encoding min/max</translation>
+    </message>
+    <message>
+        <source>Frame rate</source>
+        <translation>Bildrate</translation>
+    </message>
+    <message>
+        <source>Round-trip time</source>
+        <translation>Roundtrip-Zeit</translation>
+    </message>
+    <message>
+        <source>Jitter</source>
+        <translation>Jitter</translation>
+    </message>
+    <message>
+        <source>NACK / PLI / FIR</source>
+        <translation>NACK / PLI / FIR</translation>
+    </message>
+    <message>
+        <source>Limited by</source>
+        <translation>Begrenzt durch</translation>
+    </message>
+</context>
 </TS>

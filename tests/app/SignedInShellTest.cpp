@@ -140,7 +140,7 @@ private slots:
     {
         QVERIFY(visibleItem(QStringLiteral("serverRail")));
         QVERIFY(visibleItem(QStringLiteral("friendsList")));
-        for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace", "voiceControls"})
+        for (const char* absent : {"channelSidebar", "memberPanel", "dmMemberSidebar", "chatScreen", "composerPlace", "voiceBar"})
             QVERIFY2(!item(QString::fromLatin1(absent)), absent);
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("ownStatusMenu")));
         QVERIFY(!app->window()->findChild<QObject*>(QStringLiteral("railToolTip")));
@@ -606,12 +606,12 @@ private slots:
         QQuickItem* bar = findVisibleQuickItem(visibleItem(QStringLiteral("friendsColumn")), QStringLiteral("callBar"));
         QVERIFY(bar);
         QCOMPARE(bar->height(), 0.0);
-        QVERIFY(!findQuickItem(bar, QStringLiteral("voiceControls")));
+        QVERIFY(!findQuickItem(bar, QStringLiteral("voiceBar")));
         QObject* call = callModelOf(bar);
         QVERIFY(call);
         QVERIFY(joinMissingChannel(call));
         QQuickItem* controls = nullptr;
-        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
+        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceBar"))) != nullptr; }));
         QVERIFY(waitFor([&] { return bar->height() > 0 && qFuzzyCompare(bar->height(), controls->height()); }));
         QCOMPARE(controls->width(), bar->width());
         QQuickItem* detail = findQuickItem(controls, QStringLiteral("voiceDetail"));
@@ -636,7 +636,7 @@ private slots:
         QVERIFY(call);
         QVERIFY(joinMissingChannel(call));
         QQuickItem* controls = nullptr;
-        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceControls"))) != nullptr; }));
+        QVERIFY(waitFor([&] { return (controls = findVisibleQuickItem(bar, QStringLiteral("voiceBar"))) != nullptr; }));
         QVERIFY(waitFor([&] { return bottom->height() > 0 && qFuzzyCompare(bottom->height(), controls->height()); }));
 
         QVERIFY(endSession(call));

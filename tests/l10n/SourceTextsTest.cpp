@@ -31,6 +31,7 @@ const QSet<QString> kUntranslated{
     u"Show less ▲"_qs, u"Show more ▼"_qs, u"Could not load audio"_qs, u"Weak"_qs, u"You"_qs, u"Unknown"_qs,
     u"\\U0001F4CE Attachment"_qs, u"%1 members"_qs, u"You don't have permission to mention this role"_qs,
     u"No user found with handle \\\"%1\\\""_qs, u"Deny"_qs, u"Inherit"_qs, u"Allow"_qs, u"Invite sent — but no user found with handle \\\"%1\\\""_qs,
+    u" (HW)"_qs, u" (SW)"_qs, u"HW"_qs, u"SW (CPU)"_qs, u" ms"_qs,
 };
 
 // Views whose texts all stay English in every language.
@@ -75,7 +76,8 @@ const QSet<QString> kSameInBoth{
     u"No other conversations"_qs, u"Message forwarded"_qs, u"Could not kick this member — please try again"_qs,
     u"Could not ban this member — please try again"_qs, u"Voice"_qs, u"Administrator"_qs, u"Video"_qs,
     u"H.264 (hardware if available)"_qs, u"VP8 (software, CPU)"_qs, u"VP9 (software, CPU)"_qs, u"AV1 (software/hardware)"_qs,
-    u"%1 kbps"_qs,
+    u"%1 kbps"_qs, u"Chat"_qs, u"Server-deafen"_qs, u"Codec"_qs, u"Encoder"_qs, u"Bitrate"_qs, u"Encoding min/max"_qs,
+    u"Jitter"_qs, u"NACK / PLI / FIR"_qs,
     u"Could not unban this member — please try again"_qs, u"Could not create the role — please try again"_qs,
     u"Could not save the role — please try again"_qs, u"Could not delete the role — please try again"_qs,
     u"Could not reorder the roles — please try again"_qs, u"Could not save the server settings — please try again"_qs,

@@ -3,6 +3,7 @@
 #include "core/media/MediaTypes.h"
 
 #include <QCoroTask>
+#include <QImage>
 #include <QObject>
 #include <QVariantList>
 
@@ -17,6 +18,15 @@ class MediaTrack : public QObject {
 public:
     virtual QString id() const = 0;
     virtual TrackKind kind() const = 0;
+
+    // The latest picture of a video track, null before the first; `videoFrameChanged` tells of a
+    // new one. Frames are implicitly shared: holders keep them without a copy.
+    virtual QImage videoFrame() const { return {}; }
+    // A video track makes pictures only while someone shows it.
+    virtual void addVideoViewer() {}
+    virtual void removeVideoViewer() {}
+signals:
+    void videoFrameChanged();
 };
 
 // The meter the level of a microphone track is read from: bar values 0..1 per update.

@@ -18,6 +18,6 @@ Item {
         id: voice
         width: parent.width
         wanted: call.active
-        source: "qrc:/CorvidHall/VoiceWidgets/VoiceControls.qml"
+        source: "qrc:/CorvidHall/VoiceWidgets/VoiceBar.qml"
     }
 }

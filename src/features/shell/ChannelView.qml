@@ -7,10 +7,10 @@ import CorvidHall.Chat
 import CorvidHall.Forum
 import CorvidHall.Layout
 import CorvidHall.Servers
+import CorvidHall.VoiceWidgets
 
-// The page of a channel: the voice stage for a voice channel, the forum screen for a forum or
-// board, the chat screen otherwise. The voice stage arrives with its feature; until then the page
-// names the channel and what will show there. It selects its channel after the first frame when
+// The page of a channel: the voice stage for a voice channel (with the channel's chat to dock
+// beside it), the forum screen for a forum or board, the chat screen otherwise. It selects its channel after the first frame when
 // the selection differs, and again for each channel the kept page is handed later.
 Item {
     id: page
@@ -96,35 +96,22 @@ Item {
         }
     }
 
-    Rectangle {
-        id: header
-        visible: page.type === "voice"
-        width: parent.width
-        height: 48
-        color: Theme.background
-        Row {
-            anchors.fill: parent
-            anchors.leftMargin: 16
-            spacing: 8
-            Icon {
-                anchors.verticalCenter: parent.verticalCenter
-                codePoint: Icons.volume2
-                size: 20
+    Loader {
+        anchors.fill: parent
+        active: page.type === "voice"
+        sourceComponent: VoiceStageView {
+            serverId: page.serverId
+            channelId: page.channelId
+            chat: Component {
+                ChatScreen {
+                    serverId: page.serverId
+                    channelId: page.channelId
+                    channelName: page.name
+                    channelType: page.type
+                    memberPanelVisible: false
+                    showMembersButton: false
+                }
             }
-            Label {
-                objectName: "channelTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                textFormat: Text.PlainText
-                text: page.name
-                font: Theme.titleMedium.font
-                color: Theme.text
-            }
-        }
-        Rectangle {
-            anchors.bottom: parent.bottom
-            width: parent.width
-            height: 1
-            color: Theme.border
         }
     }
 
@@ -138,7 +125,7 @@ Item {
         objectName: "serverUnreachableLine"
         visible: connection.unreachable
         y: 48
-        z: 1
+        z: 2
         width: parent.width
         height: unreachableText.implicitHeight + 12
         color: "#5C2B2E"
@@ -166,14 +153,5 @@ Item {
                 font.pixelSize: 13
             }
         }
-    }
-
-    EmptyState {
-        visible: page.type === "voice"
-        anchors.fill: parent
-        anchors.topMargin: header.height
-        codePoint: Icons.headset
-        title: qsTr("Voice channel")
-        subtitle: qsTr("Voice arrives in a later version")
     }
 }

@@ -1,8 +1,10 @@
 #include "core/media/fake/FakeMediaEngine.h"
 
 #include <QCoroTimer>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPainter>
 #include <QTimer>
 
 #include <stdexcept>
@@ -13,16 +15,21 @@ using namespace media;
 
 namespace {
 
-// The "sub" claim of a token shaped like a JWT (header.payload.signature, base64url).
-std::optional<QString> subjectOf(const QString& token)
+// The claims of a token shaped like a JWT (header.payload.signature, base64url).
+QJsonObject claimsOf(const QString& token)
 {
     const QStringList parts = token.split(QLatin1Char('.'));
     if (parts.size() != 3)
-        return std::nullopt;
+        return {};
     const auto payload = QByteArray::fromBase64Encoding(parts[1].toLatin1(), QByteArray::Base64UrlEncoding);
     if (!payload)
-        return std::nullopt;
-    const QJsonValue sub = QJsonDocument::fromJson(*payload).object().value(QLatin1String("sub"));
+        return {};
+    return QJsonDocument::fromJson(*payload).object();
+}
+
+std::optional<QString> subjectOf(const QString& token)
+{
+    const QJsonValue sub = claimsOf(token).value(QLatin1String("sub"));
     if (!sub.isString() || sub.toString().isEmpty())
         return std::nullopt;
     return sub.toString();
@@ -50,6 +57,67 @@ std::unique_ptr<AudioLevelMeter> FakeLocalTrack::createLevelMeter(int bars)
     auto meter = std::make_unique<FakeLevelMeter>();
     meter_ = meter.get();
     return meter;
+}
+
+void FakeVideoPattern::addViewer()
+{
+    if (++viewers_ > 1)
+        return;
+    if (!timer_) {
+        timer_ = new QTimer(owner_);
+        timer_->setTimerType(Qt::PreciseTimer);
+        QObject::connect(timer_, &QTimer::timeout, owner_, [this] { draw(); });
+    }
+    timer_->start(1000 / std::max(1, fps));
+    draw();
+}
+
+void FakeVideoPattern::removeViewer()
+{
+    if (viewers_ == 0 || --viewers_ > 0)
+        return;
+    if (timer_)
+        timer_->stop();
+}
+
+void FakeVideoPattern::push(const QImage& frame)
+{
+    frame_ = frame;
+    ++framesMade_;
+    emit_();
+}
+
+// Colour bars sliding sideways, a bouncing block and the sender's name: movement enough to see
+// that pictures arrive, cheap enough for six at 1080p30.
+void FakeVideoPattern::draw()
+{
+    const QSize frameSize = size.isValid() ? size : QSize(640, 360);
+    // A fresh image when a viewer still holds the last one, else drawn over in place.
+    if (frame_.size() != frameSize || !frame_.isDetached())
+        frame_ = QImage(frameSize, QImage::Format_RGB32);
+    static const QRgb bars[] = {0xFF7C4DFF, 0xFF00E676, 0xFFFFB74D, 0xFFED4245, 0xFF4FC3F7, 0xFFB9BBBE};
+    const int w = frameSize.width();
+    const int h = frameSize.height();
+    const int barW = std::max(1, w / 6);
+    const int shift = (framesMade_ * 4) % std::max(1, barW * 6);
+    QPainter painter(&frame_);
+    for (int i = -1; i < 7; ++i)
+        painter.fillRect(QRect(i * barW + shift % barW, 0, barW, h * 2 / 3), QColor::fromRgb(bars[(i + 6 + shift / barW) % 6]).darker(160));
+    painter.fillRect(QRect(0, h * 2 / 3, w, h - h * 2 / 3), QColor(0x0F, 0x11, 0x17));
+    const int block = std::max(1, h / 8);
+    const int span = std::max(1, w - block);
+    const int pos = (framesMade_ * 6) % (2 * span);
+    painter.fillRect(QRect(pos < span ? pos : 2 * span - pos, h * 2 / 3 - block, block, block), Qt::white);
+    if (h >= 24) {
+        QFont font = painter.font();
+        font.setPixelSize(std::max(8, h / 10));
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRect(0, h * 2 / 3, w, h - h * 2 / 3), Qt::AlignCenter, label);
+    }
+    painter.end();
+    ++framesMade_;
+    emit_();
 }
 
 QCoro::Task<void> FakePublication::setSubscribed(bool subscribed)
@@ -211,7 +279,45 @@ QCoro::Task<void> FakeRoom::connect(QString url, QString token)
     remotes_.clear();
     if (onJoin)
         onJoin(*this);
+    if (identityFromToken)
+        joinDemoPeers(token);
     co_return;
+}
+
+// A token of the local service may list people to meet in the room ("demo_peers": [{"sub",
+// "name", "camera", "screenshare"}]); they join with a microphone, and a camera or a screen share
+// when asked, and take turns speaking.
+void FakeRoom::joinDemoPeers(const QString& token)
+{
+    const QJsonArray peers = claimsOf(token).value(QLatin1String("demo_peers")).toArray();
+    QStringList speakers;
+    for (const QJsonValue& value : peers) {
+        const QJsonObject peer = value.toObject();
+        const QString id = peer.value(QLatin1String("sub")).toString();
+        if (id.isEmpty() || id == local_->identity() || participant(id))
+            continue;
+        peerNames.insert(id, peer.value(QLatin1String("name")).toString(id));
+        addParticipant(id);
+        publishRemote(id, TrackSource::Microphone);
+        if (peer.value(QLatin1String("camera")).toBool())
+            publishRemote(id, TrackSource::Camera);
+        if (peer.value(QLatin1String("screenshare")).toBool())
+            publishRemote(id, TrackSource::ScreenShare);
+        speakers.append(id);
+    }
+    if (speakers.isEmpty())
+        return;
+    if (!demoSpeakers_)
+        demoSpeakers_ = new QTimer(this);
+    demoSpeakers_->disconnect();
+    auto turn = std::make_shared<int>(0);
+    QObject::connect(demoSpeakers_, &QTimer::timeout, this, [this, speakers, turn] {
+        if (!local_)
+            return demoSpeakers_->stop();
+        const int i = (*turn)++ % (speakers.size() + 1);
+        setSpeakers(i < speakers.size() ? QStringList{speakers[i]} : QStringList{});
+    });
+    demoSpeakers_->start(1800);
 }
 
 QCoro::Task<void> FakeRoom::disconnect()
@@ -223,6 +329,8 @@ QCoro::Task<void> FakeRoom::disconnect()
         co_await timer;
     }
     ++disconnects;
+    if (demoSpeakers_)
+        demoSpeakers_->stop();
     local_.reset();
     remotes_.clear();
     if (onDisconnected)
@@ -290,7 +398,10 @@ void FakeRoom::subscribe(FakePublication& publication, bool on)
     if (!pub || on == pub->isSubscribed())
         return;
     if (on) {
-        pub->setTrack(std::make_shared<FakeRemoteTrack>(QStringLiteral("remote-%1").arg(nextSid++), pub->kind()));
+        auto track = std::make_shared<FakeRemoteTrack>(QStringLiteral("remote-%1").arg(nextSid++), pub->kind());
+        track->pattern.label = peerNames.value(publication.owner, publication.owner);
+        track->pattern.size = videoSize;
+        pub->setTrack(track);
         if (local_)
             emit trackSubscribed(p, pub, pub->track());
     } else {

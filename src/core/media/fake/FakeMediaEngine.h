@@ -8,8 +8,12 @@
 
 #include "core/media/MediaEngine.h"
 
+#include <QHash>
+#include <QImage>
 #include <QMap>
+#include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -26,12 +30,45 @@ public:
     bool running = false;
 };
 
+// Makes the moving test pattern of a fake video track while someone shows it.
+class FakeVideoPattern {
+public:
+    // `emitFrame` tells the track's viewers of a new picture.
+    explicit FakeVideoPattern(QObject* owner, std::function<void()> emitFrame) : owner_(owner), emit_(std::move(emitFrame)) {}
+    void addViewer();
+    void removeViewer();
+    void push(const QImage& frame);
+    QImage frame() const { return frame_; }
+    int viewers() const { return viewers_; }
+    int framesMade() const { return framesMade_; }
+
+    QString label;
+    QSize size{640, 360};
+    int fps = 30;
+
+private:
+    void draw();
+    QObject* owner_;
+    std::function<void()> emit_;
+    QImage frame_;
+    QTimer* timer_ = nullptr;
+    int viewers_ = 0;
+    int framesMade_ = 0;
+};
+
 class FakeLocalTrack final : public media::LocalMediaTrack {
     Q_OBJECT
 public:
-    FakeLocalTrack(QString id, media::TrackKind kind, std::optional<QString> device) : device(std::move(device)), id_(std::move(id)), kind_(kind) {}
+    FakeLocalTrack(QString id, media::TrackKind kind, std::optional<QString> device)
+        : device(std::move(device)), pattern(this, [this] { emit videoFrameChanged(); }), id_(std::move(id)), kind_(kind)
+    {
+        pattern.label = this->device.value_or(QStringLiteral("camera"));
+    }
     QString id() const override { return id_; }
     media::TrackKind kind() const override { return kind_; }
+    QImage videoFrame() const override { return pattern.frame(); }
+    void addVideoViewer() override { if (kind_ == media::TrackKind::Video) pattern.addViewer(); }
+    void removeVideoViewer() override { if (kind_ == media::TrackKind::Video) pattern.removeViewer(); }
     bool isMuted() const override { return muted; }
     QCoro::Task<void> mute() override { muted = true; co_return; }
     QCoro::Task<void> unmute() override { muted = false; co_return; }
@@ -67,6 +104,7 @@ public:
     int parameterWrites = 0;
     bool applyParameters = true;
     int meterBars = 0;
+    FakeVideoPattern pattern;
 
 private:
     QString id_;
@@ -75,17 +113,25 @@ private:
     QPointer<QObject> loopback_;
 };
 
+// A received track. A video track shows a moving test pattern with its sender's name while it has
+// viewers; tests may push pictures of their own.
 class FakeRemoteTrack final : public media::RemoteMediaTrack {
     Q_OBJECT
 public:
-    FakeRemoteTrack(QString id, media::TrackKind kind) : id_(std::move(id)), kind_(kind) {}
+    FakeRemoteTrack(QString id, media::TrackKind kind)
+        : pattern(this, [this] { emit videoFrameChanged(); }), id_(std::move(id)), kind_(kind) {}
     QString id() const override { return id_; }
     media::TrackKind kind() const override { return kind_; }
     QCoro::Task<void> start() override { playing = true; co_return; }
     QCoro::Task<void> stop() override { playing = false; co_return; }
     QCoro::Task<void> setVolume(double v) override { volume = v; co_return; }
+    QImage videoFrame() const override { return pattern.frame(); }
+    void addVideoViewer() override { if (kind_ == media::TrackKind::Video) pattern.addViewer(); }
+    void removeVideoViewer() override { if (kind_ == media::TrackKind::Video) pattern.removeViewer(); }
+
     bool playing = true;
     double volume = 1.0;
+    FakeVideoPattern pattern;
 
 private:
     QString id_;
@@ -230,10 +276,15 @@ public:
     int nextSid = 1;
     // People already in the room when the client connects, with their publications.
     std::function<void(FakeRoom&)> onJoin;
+    // The names drawn on the test pattern of each person's video (their identity otherwise).
+    QHash<QString, QString> peerNames;
+    QSize videoSize{640, 360};
 
 private:
+    void joinDemoPeers(const QString& token);
     std::shared_ptr<FakeLocalParticipant> local_;
     QList<std::shared_ptr<FakeParticipant>> remotes_;
+    QTimer* demoSpeakers_ = nullptr;
 };
 
 class FakeMediaEngine : public media::MediaEngine {
