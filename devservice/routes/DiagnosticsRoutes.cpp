@@ -74,7 +74,7 @@ Reply health(RequestContext& c)
     QJsonObject components{{QStringLiteral("rest"), QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}},
                            {QStringLiteral("gateway"), QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}}};
     for (const CommunityServer& s : c.world().servers())
-        components.insert(QStringLiteral("cs:") + s.serverId, s.csUrl.isEmpty() ? QStringLiteral("down") : QStringLiteral("ok"));
+        components.insert(QStringLiteral("cs:") + (s.handle.isEmpty() ? s.serverId : s.handle), s.csUrl.isEmpty() ? QStringLiteral("down") : QStringLiteral("ok"));
     return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")},
                                    {QStringLiteral("components"), components},
                                    {QStringLiteral("build_info"), buildInfo()}});

@@ -17,7 +17,7 @@ Rectangle {
 
     height: content.implicitHeight + 24
     radius: Theme.brMd
-    color: Theme.cardColor
+    color: "#262b36"
 
     // Outside text is escaped before it is styled.
     function esc(t) {

@@ -43,38 +43,32 @@ Item {
             Row {
                 spacing: 6
                 Label { text: qsTr("Sort"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
-                ComboBox {
+                AppDropdown {
                     objectName: "sortBox"
-                    width: 150
-                    textRole: "label"
-                    valueRole: "value"
-                    model: [{ label: qsTr("Last seen"), value: "last_seen" }, { label: qsTr("Count"), value: "count" }]
-                    currentIndex: errors.sort === "count" ? 1 : 0
-                    onActivated: errors.sort = currentValue
+                    value: errors.sort
+                    items: [{ value: "last_seen", text: qsTr("Last seen") }, { value: "count", text: qsTr("Count") }]
+                    handler: function(v) { errors.sort = v }
                 }
             }
             Row {
                 spacing: 6
                 Label { text: qsTr("Status"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
-                ComboBox {
+                AppDropdown {
                     objectName: "statusBox"
-                    width: 150
-                    textRole: "label"
-                    valueRole: "value"
-                    model: [{ label: qsTr("All"), value: "all" }, { label: qsTr("Unresolved"), value: "unresolved" },
-                            { label: qsTr("Resolved"), value: "resolved" }]
-                    currentIndex: errors.status === "all" ? 0 : errors.status === "resolved" ? 2 : 1
-                    onActivated: errors.status = currentValue
+                    value: errors.status
+                    items: [{ value: "all", text: qsTr("All") }, { value: "unresolved", text: qsTr("Unresolved") },
+                            { value: "resolved", text: qsTr("Resolved") }]
+                    handler: function(v) { errors.status = v }
                 }
             }
-            TextField {
+            AppTextField {
                 objectName: "buildField"
                 width: 140
                 placeholderText: qsTr("Build")
                 onTextChanged: errors.build = text
                 onAccepted: errors.reload()
             }
-            TextField {
+            AppTextField {
                 objectName: "platformField"
                 width: 140
                 placeholderText: qsTr("Platform")
@@ -217,7 +211,7 @@ Item {
                         width: parent.width
                         height: header.implicitHeight + 24
                         radius: Theme.brMd
-                        color: Theme.cardColor
+                        color: "#262b36"
                         Column {
                             id: header
                             x: 12
@@ -323,7 +317,7 @@ Item {
                             width: detailColumn.width
                             height: eventColumn.implicitHeight + 16
                             radius: Theme.brSm
-                            color: Theme.cardColor
+                            color: "#262b36"
                             Column {
                                 id: eventColumn
                                 x: 8
@@ -405,6 +399,8 @@ Item {
                 width: 420
                 placeholderText: qsTr("Notes (optional)")
                 wrapMode: TextEdit.Wrap
+                focus: true
+                Component.onCompleted: forceActiveFocus()
             }
             actions: [
                 AppTextButton { objectName: "dialogCancel"; text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
@@ -421,7 +417,7 @@ Item {
             Label { width: 420; text: qsTr("This group returns to the unresolved list."); color: Theme.text; wrapMode: Text.Wrap }
             actions: [
                 AppTextButton { objectName: "dialogCancel"; text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
-                AppButton { objectName: "dialogConfirm"; text: qsTr("Unresolve"); onClicked: ViewRoute.close(true) }
+                AppButton { objectName: "dialogConfirm"; text: qsTr("Unresolve", "reopen dialog button"); onClicked: ViewRoute.close(true) }
             ]
         }
     }

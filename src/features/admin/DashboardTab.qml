@@ -90,7 +90,7 @@ Item {
                         width: grid.cellWidth
                         height: width / 1.5
                         radius: Theme.brMd
-                        color: Theme.cardColor
+                        color: "#262b36"
                         Column {
                             anchors { fill: parent; margins: 16 }
                             spacing: 8
@@ -100,6 +100,8 @@ Item {
                                     Layout.fillWidth: true
                                     text: modelData.label
                                     color: Theme.muted
+                                    wrapMode: Text.Wrap
+                                    maximumLineCount: 2
                                     elide: Text.ElideRight
                                     font.pixelSize: 13
                                 }
@@ -112,7 +114,9 @@ Item {
                                 color: Theme.text
                                 font.pixelSize: 28
                                 font.weight: Font.Bold
-                                elide: Text.ElideRight
+                                // Long sizes shrink to fit a narrow card instead of being cut.
+                                fontSizeMode: Text.HorizontalFit
+                                minimumPixelSize: 14
                             }
                         }
                     }

@@ -26,9 +26,9 @@ QString RateLimitsModel::error()
 QString RateLimitsModel::remainingText(qint64 ttlSeconds)
 {
     if (ttlSeconds <= 60)
-        return QCoreApplication::translate("RateLimitsModel", "%1s remaining").arg(ttlSeconds);
+        return tr("%1s remaining").arg(ttlSeconds);
     const qint64 minutes = (ttlSeconds + 59) / 60;
-    return QCoreApplication::translate("RateLimitsModel", "%1m remaining").arg(minutes);
+    return tr("%1m remaining").arg(minutes);
 }
 
 QString RateLimitsModel::categoryLabel(const QString& category)

@@ -95,10 +95,14 @@ Item {
                 RowLayout {
                     anchors { fill: parent; leftMargin: 4; rightMargin: 4 }
                     spacing: 12
+                    // A column of its own, so the addresses line up whatever the label's length.
+                    Item {
+                        implicitWidth: 168
+                        implicitHeight: 22
                     Rectangle {
                         readonly property color tint: tile.color
-                        implicitWidth: badge.implicitWidth + 14
-                        implicitHeight: 22
+                        width: badge.implicitWidth + 14
+                        height: 22
                         radius: 4
                         color: Qt.rgba(tint.r, tint.g, tint.b, 0.15)
                         Label {
@@ -110,6 +114,7 @@ Item {
                             font.pixelSize: 11
                             font.weight: Font.DemiBold
                         }
+                    }
                     }
                     Column {
                         Layout.fillWidth: true
