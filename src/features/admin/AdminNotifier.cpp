@@ -79,12 +79,12 @@ void AdminNotifier::follow(const std::shared_ptr<QorGatewayClient>& client)
     });
 }
 
-void AdminNotifier::onServerStatusUpdate(const ServerStatusUpdateEvent& event)
+QList<ServerHealth> withServerStatus(const QList<ServerHealth>& health, const ServerStatusUpdateEvent& event,
+                                     const QDateTime& now)
 {
-    AdminState n = state().next();
+    QList<ServerHealth> out = health;
     const bool online = event.status == QLatin1String("online");
-    const QDateTime now = QDateTime::currentDateTimeUtc();
-    for (ServerHealth& h : n.serversHealth) {
+    for (ServerHealth& h : out) {
         if (h.serverId() != event.serverId)
             continue;
         ServerHealth::Changes c;
@@ -95,6 +95,13 @@ void AdminNotifier::onServerStatusUpdate(const ServerStatusUpdateEvent& event)
             c.pingMs = qint64(*event.pingMs);
         h = h.copyWith(c);
     }
+    return out;
+}
+
+void AdminNotifier::onServerStatusUpdate(const ServerStatusUpdateEvent& event)
+{
+    AdminState n = state().next();
+    n.serversHealth = withServerStatus(n.serversHealth, event, QDateTime::currentDateTimeUtc());
     setState(std::move(n));
 }
 

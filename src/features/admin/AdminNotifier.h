@@ -6,6 +6,7 @@
 #include "core/websocket/GatewayEvent.h"
 
 #include <QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <exception>
@@ -47,11 +48,10 @@ public:
     // True when the block was lifted; a failure is only logged and leaves the list alone.
     QCoro::Task<bool> clearRateLimit(QString ip);
 
-    // The health patch of one server-status event; public for the benchmark.
-    void onServerStatusUpdate(const ServerStatusUpdateEvent& event);
 
 private:
     void follow(const std::shared_ptr<QorGatewayClient>& client);
+    void onServerStatusUpdate(const ServerStatusUpdateEvent& event);
     std::unique_ptr<AdminApi> api();
     // Runs a user or server action; success reloads that list, failure lands in `error`.
     QCoro::Task<bool> runAction(QCoro::Task<void> action, std::optional<QString> AdminState::*error);
@@ -59,6 +59,12 @@ private:
     Ref& ref_;
     Subscription events_;
 };
+
+// The health list after one server-status event: the entries of that server become "healthy"
+// with `now` as their ping time when the status is exactly "online", else "unhealthy" with their
+// ping time kept; a ping in the event replaces theirs. Events never add entries.
+QList<ServerHealth> withServerStatus(const QList<ServerHealth>& health, const ServerStatusUpdateEvent& event,
+                                     const QDateTime& now);
 
 // The text an error field of the state holds: a REST failure's text form, a reply that does not
 // parse by its own description.
