@@ -4323,7 +4323,26 @@
     </message>
 </context>
 <context>
+    <name>ch::BatteryModel</name>
+    <message>
+        <source>Could not load battery stats — please try again</source>
+        <translation>Could not load battery stats — please try again</translation>
+    </message>
+</context>
+<context>
     <name>ch::ClientErrorsModel</name>
+    <message>
+        <source>Could not load client errors — please try again</source>
+        <translation>Could not load client errors — please try again</translation>
+    </message>
+    <message>
+        <source>Could not resolve the error group — please try again</source>
+        <translation>Could not resolve the error group — please try again</translation>
+    </message>
+    <message>
+        <source>Could not reopen the error group — please try again</source>
+        <translation>Could not reopen the error group — please try again</translation>
+    </message>
     <message>
         <source>%1 events</source>
         <translation>%1 Ereignisse</translation>

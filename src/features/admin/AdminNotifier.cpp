@@ -44,7 +44,7 @@ QString adminFailureText(const std::exception_ptr& failure)
         return QString::fromUtf8(e.what());
     } catch (...) {
     }
-    return QStringLiteral("Unknown error");
+    return QStringLiteral("unknown error");
 }
 
 namespace detail {

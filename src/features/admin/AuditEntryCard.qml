@@ -45,6 +45,7 @@ Rectangle {
                 elide: Text.ElideRight
             }
             Label {
+                textFormat: Text.PlainText
                 id: when
                 anchors.right: parent.right
                 text: card.relativeTime
@@ -79,6 +80,7 @@ Rectangle {
                     anchors.verticalCenter: parent.verticalCenter
                 }
                 Label {
+                    textFormat: Text.PlainText
                     text: card.expanded ? qsTr("Hide details") : qsTr("Show details")
                     color: Theme.muted
                     font.pixelSize: 12

@@ -66,7 +66,7 @@ QCoro::Task<void> BatteryModel::run()
         co_return;
     loading_ = false;
     if (!page) {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load battery stats — please try again"));
+        error_ = errorTextFor(failure, tr("Could not load battery stats — please try again"));
         emit changed();
         co_return;
     }

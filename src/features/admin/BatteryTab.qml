@@ -18,12 +18,17 @@ Item {
         spacing: 8
         RowLayout {
             Layout.fillWidth: true
-            Label { Layout.fillWidth: true; text: qsTr("Battery Telemetry"); color: Theme.text; font.pixelSize: 16; font.weight: Font.Bold }
+            Label { textFormat: Text.PlainText; Layout.fillWidth: true; text: qsTr("Battery Telemetry"); color: Theme.text; font.pixelSize: 16; font.weight: Font.Bold }
             AppTextButton {
                 objectName: "batteryRefresh"
                 text: qsTr("Refresh")
                 enabled: !battery.loading
                 onClicked: battery.load()
+                contentItem: Row {
+                    spacing: 6
+                    Icon { codePoint: Icons.refreshCw; size: 16; color: Theme.primary; opacity: parent.parent.enabled ? 1 : 0.4; anchors.verticalCenter: parent.verticalCenter }
+                    Label { textFormat: Text.PlainText; text: qsTr("Refresh"); color: Theme.primary; opacity: parent.parent.enabled ? 1 : 0.4; anchors.verticalCenter: parent.verticalCenter }
+                }
             }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.dividerColor }

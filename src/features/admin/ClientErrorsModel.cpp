@@ -118,7 +118,7 @@ QCoro::Task<void> ClientErrorsModel::runList()
         co_return;
     loading_ = false;
     if (!page) {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load client errors — please try again"));
+        error_ = errorTextFor(failure, tr("Could not load client errors — please try again"));
         emit changed();
         co_return;
     }
@@ -238,8 +238,8 @@ QCoro::Task<void> ClientErrorsModel::runResolve(QString fingerprint, bool resolv
     busy_ = false;
     emit changed();
     if (failure) {
-        const QString fallback = resolved ? QStringLiteral("Could not resolve the error group — please try again")
-                                          : QStringLiteral("Could not reopen the error group — please try again");
+        const QString fallback = resolved ? tr("Could not resolve the error group — please try again")
+                                          : tr("Could not reopen the error group — please try again");
         ViewRoutines::instance()->showAppSnackBar(errorTextFor(failure, fallback), SnackBarOptions::error());
         co_return;
     }

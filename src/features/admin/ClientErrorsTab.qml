@@ -42,7 +42,7 @@ Item {
             spacing: 12
             Row {
                 spacing: 6
-                Label { text: qsTr("Sort"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+                Label { textFormat: Text.PlainText; text: qsTr("Sort"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
                 AppDropdown {
                     objectName: "sortBox"
                     value: errors.sort
@@ -52,7 +52,7 @@ Item {
             }
             Row {
                 spacing: 6
-                Label { text: qsTr("Status"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
+                Label { textFormat: Text.PlainText; text: qsTr("Status"); color: Theme.muted; font.pixelSize: 12; anchors.verticalCenter: parent.verticalCenter }
                 AppDropdown {
                     objectName: "statusBox"
                     value: errors.status
@@ -162,7 +162,7 @@ Item {
                         Column {
                             spacing: 4
                             ResolvedBadge { visible: row.resolved; anchors.right: parent.right }
-                            Label { text: row.lastSeen; color: Theme.muted; font.pixelSize: 12; anchors.right: parent.right }
+                            Label { textFormat: Text.PlainText; text: row.lastSeen; color: Theme.muted; font.pixelSize: 12; anchors.right: parent.right }
                         }
                         Icon { codePoint: Icons.chevronRight; size: 16; color: Theme.muted }
                     }
@@ -181,7 +181,7 @@ Item {
             Layout.fillWidth: true
             Layout.margins: 8
             AppIconButton { objectName: "detailBack"; codePoint: Icons.arrowLeft; toolTip: qsTr("Back"); onClicked: errors.closeDetail() }
-            Label { text: qsTr("Client Errors"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
+            Label { textFormat: Text.PlainText; text: qsTr("Client Errors"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: Theme.dividerColor }
         Item {
@@ -278,7 +278,7 @@ Item {
                         }
                     }
 
-                    Label { text: qsTr("Sample stack"); color: Theme.text; font.weight: Font.DemiBold }
+                    Label { textFormat: Text.PlainText; text: qsTr("Sample stack"); color: Theme.text; font.weight: Font.DemiBold }
                     Rectangle {
                         width: parent.width
                         height: Math.min(280, stackText.implicitHeight + 16)
@@ -304,8 +304,8 @@ Item {
                         }
                     }
 
-                    Label { text: qsTr("Recent events"); color: Theme.text; font.weight: Font.DemiBold }
-                    Label { visible: errors.events.count === 0; text: qsTr("No events."); color: Theme.muted }
+                    Label { textFormat: Text.PlainText; text: qsTr("Recent events"); color: Theme.text; font.weight: Font.DemiBold }
+                    Label { textFormat: Text.PlainText; visible: errors.events.count === 0; text: qsTr("No events."); color: Theme.muted }
                     Repeater {
                         model: errors.events
                         delegate: Rectangle {
@@ -363,14 +363,14 @@ Item {
         height: 22
         radius: 11
         color: Qt.rgba(0, 0.9, 0.46, 0.15)
-        Label { id: badgeText; anchors.centerIn: parent; text: qsTr("Resolved"); color: "#00e676"; font.pixelSize: 11; font.weight: Font.DemiBold }
+        Label { textFormat: Text.PlainText; id: badgeText; anchors.centerIn: parent; text: qsTr("Resolved"); color: "#00e676"; font.pixelSize: 11; font.weight: Font.DemiBold }
     }
 
     component MetaLine: Row {
         property string label
         property string value
         spacing: 8
-        Label { width: 96; text: parent.label; color: Theme.muted; font.pixelSize: 12 }
+        Label { textFormat: Text.PlainText; width: 96; text: parent.label; color: Theme.muted; font.pixelSize: 12 }
         Label { text: parent.value; textFormat: Text.PlainText; color: Theme.text; font.pixelSize: 12; wrapMode: Text.Wrap }
     }
 
@@ -382,7 +382,7 @@ Item {
         width: Math.min(parent.width - 48, 520)
         spacing: 10
         Icon { codePoint: Icons.alertCircle; size: 48; color: "#ed4245"; anchors.horizontalCenter: parent.horizontalCenter }
-        Label { text: qsTr("Failed to load client errors"); color: Theme.text; font.weight: Font.DemiBold; anchors.horizontalCenter: parent.horizontalCenter }
+        Label { textFormat: Text.PlainText; text: qsTr("Failed to load client errors"); color: Theme.text; font.weight: Font.DemiBold; anchors.horizontalCenter: parent.horizontalCenter }
         Label { width: parent.width; text: errorView.text; textFormat: Text.PlainText; color: Theme.muted; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter }
         AppButton { anchors.horizontalCenter: parent.horizontalCenter; text: qsTr("Retry"); onClicked: errorView.retry() }
     }
@@ -414,7 +414,7 @@ Item {
         AppDialog {
             objectName: "unresolveDialog"
             title: qsTr("Unresolve error")
-            Label { width: 420; text: qsTr("This group returns to the unresolved list."); color: Theme.text; wrapMode: Text.Wrap }
+            Label { textFormat: Text.PlainText; width: 420; text: qsTr("This group returns to the unresolved list."); color: Theme.text; wrapMode: Text.Wrap }
             actions: [
                 AppTextButton { objectName: "dialogCancel"; text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
                 AppButton { objectName: "dialogConfirm"; text: qsTr("Unresolve", "reopen dialog button"); onClicked: ViewRoute.close(true) }

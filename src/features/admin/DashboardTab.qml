@@ -97,6 +97,7 @@ Item {
                             RowLayout {
                                 width: parent.width
                                 Label {
+                                    textFormat: Text.PlainText
                                     Layout.fillWidth: true
                                     text: modelData.label
                                     color: Theme.muted
@@ -108,6 +109,7 @@ Item {
                                 Icon { codePoint: modelData.icon; size: 18; color: modelData.accent }
                             }
                             Label {
+                                textFormat: Text.PlainText
                                 objectName: "metricValue"
                                 width: parent.width
                                 text: modelData.value
@@ -129,11 +131,11 @@ Item {
                 objectName: "storageOverview"
                 width: parent.width
                 spacing: 10
-                Label { text: qsTr("Storage Overview"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
+                Label { textFormat: Text.PlainText; text: qsTr("Storage Overview"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
                 Row {
                     spacing: 8
                     Icon { codePoint: Icons.database; size: 18; color: Theme.muted; anchors.verticalCenter: parent.verticalCenter }
-                    Label { text: dashboard.storageText + qsTr(" used"); color: Theme.text; anchors.verticalCenter: parent.verticalCenter }
+                    Label { textFormat: Text.PlainText; text: dashboard.storageText + qsTr(" used"); color: Theme.text; anchors.verticalCenter: parent.verticalCenter }
                 }
                 ProgressBar {
                     objectName: "storageBar"

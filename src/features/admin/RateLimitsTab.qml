@@ -52,8 +52,8 @@ Item {
         visible: !limits.loading && limits.error.length === 0 && limits.count === 0
         spacing: 12
         Icon { codePoint: Icons.circleCheckBig; size: 56; color: "#00e676"; anchors.horizontalCenter: parent.horizontalCenter }
-        Label { text: qsTr("No rate-limited IPs"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold; anchors.horizontalCenter: parent.horizontalCenter }
-        Label { text: qsTr("All clear — no active blocks."); color: Theme.muted; anchors.horizontalCenter: parent.horizontalCenter }
+        Label { textFormat: Text.PlainText; text: qsTr("No rate-limited IPs"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold; anchors.horizontalCenter: parent.horizontalCenter }
+        Label { textFormat: Text.PlainText; text: qsTr("All clear — no active blocks."); color: Theme.muted; anchors.horizontalCenter: parent.horizontalCenter }
         OutlinedRefresh { anchors.horizontalCenter: parent.horizontalCenter; onClicked: limits.reload() }
     }
 
@@ -64,6 +64,7 @@ Item {
         RowLayout {
             Layout.fillWidth: true
             Label {
+                textFormat: Text.PlainText
                 objectName: "rateLimitsHeader"
                 Layout.fillWidth: true
                 text: qsTr("%1 blocked").arg(limits.count)
@@ -128,7 +129,7 @@ Item {
                             font.pixelSize: 14
                             font.weight: Font.DemiBold
                         }
-                        Label { text: tile.line; color: Theme.muted; font.pixelSize: 12 }
+                        Label { textFormat: Text.PlainText; text: tile.line; color: Theme.muted; font.pixelSize: 12 }
                     }
                     AppIconButton {
                         objectName: "unblockButton"
@@ -149,7 +150,7 @@ Item {
         contentItem: Row {
             spacing: 6
             Icon { codePoint: Icons.refreshCw; size: 16; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
-            Label { text: qsTr("Refresh"); color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
+            Label { textFormat: Text.PlainText; text: qsTr("Refresh"); color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
         }
         background: Rectangle { radius: Theme.brSm; color: "transparent"; border.color: Theme.primary; border.width: 1 }
     }

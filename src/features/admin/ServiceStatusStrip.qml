@@ -13,7 +13,7 @@ Column {
     readonly property ServiceStatusModel model: status
     ServiceStatusModel { id: status }
 
-    Label { text: qsTr("Service status"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
+    Label { textFormat: Text.PlainText; text: qsTr("Service status"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
 
     BusyIndicator {
         objectName: "statusSpinner"
@@ -28,7 +28,7 @@ Column {
         visible: !status.loading && status.failed
         spacing: 8
         Icon { codePoint: Icons.alertCircle; size: 18; color: "#ed4245"; anchors.verticalCenter: parent.verticalCenter }
-        Label { text: qsTr("Status unavailable"); color: "#ed4245"; anchors.verticalCenter: parent.verticalCenter }
+        Label { textFormat: Text.PlainText; text: qsTr("Status unavailable"); color: "#ed4245"; anchors.verticalCenter: parent.verticalCenter }
     }
 
     Flow {
@@ -81,6 +81,7 @@ Column {
             anchors.verticalCenter: parent.verticalCenter
         }
         Label {
+            textFormat: Text.PlainText
             objectName: "selfTestText"
             text: qsTr("Self-test: %1/%2 passing").arg(status.passedCount).arg(status.testCount)
             color: Theme.text
