@@ -2,6 +2,7 @@
 #include "devservice/DevService.h"
 #include "devservice/Gateway.h"
 #include "devservice/world/AccountDemo.h"
+#include "devservice/world/AdminDemo.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
@@ -128,7 +129,9 @@ int main(int argc, char* argv[])
         ch::devservice::seedCommunities(service.world());
         ch::devservice::seedRailDemo(service.world());
         ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
+        ch::devservice::seedAdminDemo(service.world());
     }
+    ch::devservice::seedDemoRateLimits(service.world());
     // Who is in voice lives only as long as the service: seeded on every start.
     ch::devservice::seedDemoVoice(service.world());
     if (!service.start(quint16(port))) {

@@ -4165,17 +4165,19 @@
         <translation>Erledigen</translation>
     </message>
     <message>
-        <source>Unresolve</source>
-        <comment>reopen dialog button</comment>
-        <translation>Wieder öffnen</translation>
-    </message>
-    <message>
         <source>Unresolve error</source>
         <translation>Fehler wieder öffnen</translation>
     </message>
     <message>
         <source>This group returns to the unresolved list.</source>
         <translation>Diese Gruppe kehrt zur Liste der offenen Fehler zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>ClientErrorsReopenDialog</name>
+    <message>
+        <source>Unresolve</source>
+        <translation>Wieder öffnen</translation>
     </message>
 </context>
 <context>

@@ -417,7 +417,7 @@ Item {
             Label { textFormat: Text.PlainText; width: 420; text: qsTr("This group returns to the unresolved list."); color: Theme.text; wrapMode: Text.Wrap }
             actions: [
                 AppTextButton { objectName: "dialogCancel"; text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },
-                AppButton { objectName: "dialogConfirm"; text: qsTr("Unresolve", "reopen dialog button"); onClicked: ViewRoute.close(true) }
+                AppButton { objectName: "dialogConfirm"; text: qsTranslate("ClientErrorsReopenDialog", "Unresolve"); onClicked: ViewRoute.close(true) }
             ]
         }
     }

@@ -11,6 +11,7 @@
 #include "devservice/Gateway.h"
 #include "devservice/World.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/AdminDemo.h"
 
 #include <QTest>
 
@@ -59,6 +60,8 @@ private slots:
     {
         signedIn = std::make_unique<SignedInClients>(DevServiceFixture::Seed::Demo);
         service = &signedIn->service();
+        devservice::seedAdminDemo(service->world());
+        devservice::seedDemoRateLimits(service->world());
         raven = signedIn->signIn(QStringLiteral("raven"));
         QVERIFY(raven);
         signedIn->keep(*raven, adminProvider);

@@ -11,6 +11,7 @@
 #include "core/theme/AppTheme.h"
 #include "devservice/World.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/AdminDemo.h"
 #include "features/admin/AdminNotifier.h"
 #include "features/auth/AuthScreenHarness.h"
 #include "support/QuickItems.h"
@@ -77,6 +78,9 @@ private slots:
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
         AppTheme::applyDark();
+        devservice::World& world = AuthScreenHarness::sharedService().world();
+        devservice::seedAdminDemo(world);
+        devservice::seedDemoRateLimits(world);
     }
     void cleanup() { AuthScreenHarness::sharedService().control().clearFaults(); }
 
