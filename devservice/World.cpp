@@ -122,6 +122,9 @@ void World::seedDemo()
                                    QStringLiteral("shrike"), QStringLiteral("Shrike")).userId;
     addUser(QStringLiteral("treepie@corvidhall.test"), QStringLiteral("treepie-password"), QStringLiteral("treepie"),
             QStringLiteral("Treepie"));
+    // The one operator of the demo world: only this account opens the operators' console.
+    addUser(QStringLiteral("raven@corvidhall.test"), QStringLiteral("raven-password"), QStringLiteral("raven"),
+            QStringLiteral("Raven")).isAdmin = true;
     social.setRelationship(demoId, crow, Kind::Pending, crow);
     social.setRelationship(demoId, starling, Kind::Pending, demoId);
     social.setRelationship(demoId, shrike, Kind::Blocked, demoId);

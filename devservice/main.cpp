@@ -1,6 +1,8 @@
 // corvidhall-devservice: the local service on loopback, with its demo world, until SIGINT or SIGTERM.
 #include "devservice/DevService.h"
+#include "devservice/Gateway.h"
 #include "devservice/world/AccountDemo.h"
+#include "devservice/world/AdminDemo.h"
 #include "devservice/world/AccountData.h"
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
@@ -12,6 +14,8 @@
 #include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTimer>
+#include <QJsonObject>
+#include <QRandomGenerator>
 
 #include <csignal>
 #include <cstdio>
@@ -125,7 +129,9 @@ int main(int argc, char* argv[])
         ch::devservice::seedCommunities(service.world());
         ch::devservice::seedRailDemo(service.world());
         ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
+        ch::devservice::seedAdminDemo(service.world());
     }
+    ch::devservice::seedDemoRateLimits(service.world());
     // Who is in voice lives only as long as the service: seeded on every start.
     ch::devservice::seedDemoVoice(service.world());
     if (!service.start(quint16(port))) {
@@ -150,6 +156,18 @@ int main(int argc, char* argv[])
         std::printf("community server \"%s\" (%s) listening on %s\n", qPrintable(server.name),
                     qPrintable(server.serverId), qPrintable(server.csUrl));
     std::fflush(stdout);
+
+    // Every community server reports its health on the global gateway, as the fleet's servers do,
+    // so that the operators' console sees live status. Tests start the service without it.
+    QTimer healthPulse;
+    QObject::connect(&healthPulse, &QTimer::timeout, [&service] {
+        for (const ch::devservice::CommunityServer& server : service.world().servers())
+            service.gateway().emitEvent(ch::devservice::GatewayTarget::global(), QStringLiteral("SERVER_STATUS_UPDATE"),
+                                        QJsonObject{{QStringLiteral("server_id"), server.serverId},
+                                                    {QStringLiteral("status"), QStringLiteral("online")},
+                                                    {QStringLiteral("ping_ms"), 18 + int(QRandomGenerator::global()->bounded(40))}});
+    });
+    healthPulse.start(15000);
 
     // The world is written when it changed, every two seconds and on the way out.
     QTimer saver;

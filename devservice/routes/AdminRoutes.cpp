@@ -8,6 +8,7 @@
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/MessageData.h"
 #include "devservice/world/SocialData.h"
 #include "devservice/world/SoundboardData.h"
 
@@ -110,7 +111,8 @@ Reply metrics(RequestContext& c)
                                               {QStringLiteral("active_today"), active}}},
         {QStringLiteral("community_servers"), QJsonObject{{QStringLiteral("total"), int(c.world().servers().size())}}},
         {QStringLiteral("total_storage_bytes"), storage},
-        {QStringLiteral("messages_sent_24h"), 0},
+        {QStringLiteral("messages_sent_24h"),
+         c.world().part<MessageData>().countSince(QDateTime::currentDateTimeUtc().addDays(-1))},
     });
 }
 
@@ -746,41 +748,79 @@ Reply auditLog(RequestContext& c)
     return Reply::json(QJsonObject{{QStringLiteral("total"), int(all.size())}, {QStringLiteral("entries"), entries}});
 }
 
-Reply rateLimits(RequestContext&)
+Reply rateLimits(RequestContext& c)
 {
-    return Reply::json(QJsonObject{{QStringLiteral("entries"), QJsonArray()}});
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QJsonArray entries;
+    for (const RateLimitBlock& b : data(c).rateLimits())
+        entries.append(QJsonObject{{QStringLiteral("key"), b.key},
+                                   {QStringLiteral("ip"), b.ip},
+                                   {QStringLiteral("category"), b.category},
+                                   {QStringLiteral("attempts"), b.attempts},
+                                   {QStringLiteral("ttl_seconds"), qint64(now.secsTo(b.expiresAt))}});
+    return Reply::json(QJsonObject{{QStringLiteral("entries"), entries}});
 }
 
+// Lifts every block of one address (or of one block key).
 Reply clearRateLimit(RequestContext& c)
 {
-    audit(c, QStringLiteral("clear_rate_limit"), QStringLiteral("rate_limit"), c.param(QStringLiteral("key")));
+    const QString value = c.param(QStringLiteral("key"));
+    const qsizetype removed = data(c).rateLimits().removeIf(
+        [&](const RateLimitBlock& b) { return b.ip == value || b.key == value; });
+    if (removed == 0)
+        return Reply::notFound(QStringLiteral("No active block for this address"), QStringLiteral("rate_limit_not_found"));
+    audit(c, QStringLiteral("clear_rate_limit"), QStringLiteral("rate_limit"), value);
     return Reply::empty(204);
 }
 
 Reply batteryStats(RequestContext& c)
 {
-    QMap<QPair<QString, QString>, int> counts;
-    for (const BatteryReport& r : data(c).batteryReports())
-        counts[{r.report.value(QStringLiteral("platform")).toString(QStringLiteral("unknown")),
-                r.report.value(QStringLiteral("build")).toVariant().toString()}]++;
+    struct Sum {
+        int samples = 0;
+        double drop = 0;
+        int drops = 0;
+        double reconnects = 0;
+        int reconnectCount = 0;
+    };
+    QMap<QPair<QString, QString>, Sum> sums;
+    for (const BatteryReport& r : data(c).batteryReports()) {
+        Sum& s = sums[{r.report.value(QStringLiteral("platform")).toString(QStringLiteral("unknown")),
+                       r.report.value(QStringLiteral("build")).toVariant().toString()}];
+        ++s.samples;
+        if (r.report.value(QStringLiteral("drop_pct_per_hour")).isDouble()) {
+            s.drop += r.report.value(QStringLiteral("drop_pct_per_hour")).toDouble();
+            ++s.drops;
+        }
+        if (r.report.value(QStringLiteral("reconnects")).isDouble()) {
+            s.reconnects += r.report.value(QStringLiteral("reconnects")).toDouble();
+            ++s.reconnectCount;
+        }
+    }
     QJsonArray stats;
-    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
-        stats.append(QJsonObject{{QStringLiteral("platform"), it.key().first},
-                                 {QStringLiteral("build"), it.key().second.isEmpty() ? QStringLiteral("unknown") : it.key().second},
-                                 {QStringLiteral("sample_count"), it.value()},
-                                 {QStringLiteral("avg_drop_pct_per_hour"), QJsonValue::Null},
-                                 {QStringLiteral("avg_reconnects"), QJsonValue::Null}});
+    for (auto it = sums.cbegin(); it != sums.cend(); ++it) {
+        const Sum& s = it.value();
+        stats.append(QJsonObject{
+            {QStringLiteral("platform"), it.key().first},
+            {QStringLiteral("build"), it.key().second.isEmpty() ? QStringLiteral("unknown") : it.key().second},
+            {QStringLiteral("sample_count"), s.samples},
+            {QStringLiteral("avg_drop_pct_per_hour"), s.drops ? QJsonValue(s.drop / s.drops) : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("avg_reconnects"),
+             s.reconnectCount ? QJsonValue(s.reconnects / s.reconnectCount) : QJsonValue(QJsonValue::Null)}});
+    }
     return Reply::json(QJsonObject{{QStringLiteral("stats"), stats}});
 }
 
 QJsonObject groupJson(RequestContext& c, const QString& fingerprint, bool withEvents)
 {
     QList<const ClientErrorReport*> reports;
+    QList<qsizetype> ids;  // a report's id is its place in the service's list
     QSet<QString> users;
-    for (const ClientErrorReport& r : data(c).clientErrors())
-        if (r.fingerprint == fingerprint) {
-            reports.append(&r);
-            users.insert(r.userId);
+    const QList<ClientErrorReport>& all = data(c).clientErrors();
+    for (qsizetype i = 0; i < all.size(); ++i)
+        if (all[i].fingerprint == fingerprint) {
+            reports.append(&all[i]);
+            ids.append(i);
+            users.insert(all[i].userId);
         }
     const ClientErrorReport& first = *reports.first();
     const ClientErrorReport& last = *reports.last();
@@ -795,13 +835,26 @@ QJsonObject groupJson(RequestContext& c, const QString& fingerprint, bool withEv
         {QStringLiteral("last_build"), last.event.value(QStringLiteral("buildNumber")).toVariant().toString()},
         {QStringLiteral("last_platform"), last.event.value(QStringLiteral("platform"))},
         {QStringLiteral("last_app_env"), last.event.value(QStringLiteral("appEnv"))},
-        {QStringLiteral("last_user_id"), last.userId},
+        {QStringLiteral("last_user_id"), textOrNull(last.userId)},
         {QStringLiteral("resolved_at"), state.resolvedAt ? QJsonValue(iso(*state.resolvedAt)) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("notes"), textOrNull(state.notes)},
     };
     if (withEvents) {
         QJsonArray events;
-        for (const ClientErrorReport* r : reports)
-            events.append(r->event);
+        // The newest first, at most 50.
+        for (qsizetype i = reports.size() - 1; i >= 0 && events.size() < 50; --i) {
+            const ClientErrorReport& r = *reports[i];
+            const User* reporter = c.world().userById(r.userId);
+            events.append(QJsonObject{
+                {QStringLiteral("id"), QString::number(ids[i])},
+                {QStringLiteral("ts"), iso(r.receivedAt)},
+                {QStringLiteral("user_id"), textOrNull(r.userId)},
+                {QStringLiteral("user_handle"), reporter ? QJsonValue(reporter->globalHandle) : QJsonValue(QJsonValue::Null)},
+                {QStringLiteral("build"), textOrNull(r.event.value(QStringLiteral("buildNumber")).toVariant().toString())},
+                {QStringLiteral("platform"), textOrNull(r.event.value(QStringLiteral("platform")).toString())},
+                {QStringLiteral("stack"), textOrNull(r.event.value(QStringLiteral("stackTrace")).toString())},
+            });
+        }
         o.insert(QStringLiteral("sample_stack"), last.event.value(QStringLiteral("stackTrace")));
         o.insert(QStringLiteral("events"), events);
     }

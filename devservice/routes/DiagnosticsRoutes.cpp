@@ -20,14 +20,6 @@ AdminData& admin(RequestContext& c)
     return c.world().part<AdminData>();
 }
 
-// Reports of the same kind, text and top frame are one group.
-QString fingerprintOf(const QJsonObject& event)
-{
-    const QString firstFrame = event.value(QStringLiteral("stackTrace")).toString().section(QLatin1Char('\n'), 0, 0);
-    return event.value(QStringLiteral("errorType")).toString() + QChar(0) + event.value(QStringLiteral("message")).toString()
-           + QChar(0) + firstFrame;
-}
-
 Reply postClientErrors(RequestContext& c)
 {
     const QJsonValue events = c.jsonObject().value(QStringLiteral("events"));
@@ -44,7 +36,7 @@ Reply postClientErrors(RequestContext& c)
         if (!event.value(QStringLiteral("errorType")).isString() || !event.value(QStringLiteral("message")).isString()
             || !event.value(QStringLiteral("ts")).isString())
             continue;
-        admin(c).clientErrors().append(ClientErrorReport{fingerprintOf(event), c.userId, event, now});
+        admin(c).clientErrors().append(ClientErrorReport{AdminData::fingerprintOf(event), c.userId, event, now});
         ++accepted;
     }
     return Reply::json(QJsonObject{{QStringLiteral("accepted"), accepted}});
@@ -82,7 +74,7 @@ Reply health(RequestContext& c)
     QJsonObject components{{QStringLiteral("rest"), QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}},
                            {QStringLiteral("gateway"), QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}}};
     for (const CommunityServer& s : c.world().servers())
-        components.insert(QStringLiteral("cs:") + s.serverId, s.csUrl.isEmpty() ? QStringLiteral("down") : QStringLiteral("ok"));
+        components.insert(QStringLiteral("cs:") + (s.handle.isEmpty() ? s.serverId : s.handle), s.csUrl.isEmpty() ? QStringLiteral("down") : QStringLiteral("ok"));
     return Reply::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")},
                                    {QStringLiteral("components"), components},
                                    {QStringLiteral("build_info"), buildInfo()}});

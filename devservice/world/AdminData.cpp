@@ -2,6 +2,8 @@
 
 #include "devservice/World.h"
 
+#include <QCryptographicHash>
+
 namespace ch::devservice {
 
 AdminData::AdminData(World& world)
@@ -11,6 +13,23 @@ AdminData::AdminData(World& world)
                                     QStringLiteral("http://127.0.0.1")});
     for (const CommunityServer& server : world.servers())
         m_nodes.append(NodeRecord{World::newId(), server.name, m_clusters.first().clusterId, QString(), now});
+}
+
+QString AdminData::fingerprintOf(const QJsonObject& event)
+{
+    const QString firstFrame = event.value(QStringLiteral("stackTrace")).toString().section(QLatin1Char('\n'), 0, 0);
+    const QByteArray key = (event.value(QStringLiteral("errorType")).toString() + QChar(0)
+                            + event.value(QStringLiteral("message")).toString() + QChar(0) + firstFrame)
+                               .toUtf8();
+    // A fingerprint goes into paths: hex digits only.
+    return QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(16));
+}
+
+QList<RateLimitBlock>& AdminData::rateLimits()
+{
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    m_rateLimits.removeIf([&](const RateLimitBlock& b) { return b.expiresAt <= now; });
+    return m_rateLimits;
 }
 
 ClusterRecord* AdminData::cluster(const QString& clusterId)

@@ -57,6 +57,15 @@ struct BatteryReport {
     QDateTime receivedAt;
 };
 
+// One active block of the service's attempt limits; it lapses at `expiresAt`.
+struct RateLimitBlock {
+    QString key;
+    QString ip;
+    QString category;  // "login", "password_reset" or "password_reset_email"
+    int attempts = 0;
+    QDateTime expiresAt;
+};
+
 // What only operators see: clusters and nodes, the audit log, account and server states, and the
 // diagnostics that clients upload.
 class AdminData {
@@ -80,9 +89,13 @@ public:
     QHash<QString, QString>& vanitySlugs() { return m_vanity; }  // server id -> slug
 
     QList<ClientErrorReport>& clientErrors() { return m_clientErrors; }
+    // Reports of the same kind, text and top frame are one group.
+    static QString fingerprintOf(const QJsonObject& event);
     QHash<QString, ClientErrorGroupState>& errorGroups() { return m_errorGroups; }
     QList<BatteryReport>& batteryReports() { return m_battery; }
     QHash<QString, QList<QJsonObject>>& escalations() { return m_escalations; }  // report id -> authorities
+    // The blocks still in force (lapsed ones are dropped on the way).
+    QList<RateLimitBlock>& rateLimits();
 
 public:
     // What a restart of the standalone service keeps (see WorldFile).
@@ -106,6 +119,7 @@ private:
     QHash<QString, ClientErrorGroupState> m_errorGroups;
     QList<BatteryReport> m_battery;
     QHash<QString, QList<QJsonObject>> m_escalations;
+    QList<RateLimitBlock> m_rateLimits;  // not kept across restarts: blocks lapse anyway
 };
 
 }  // namespace ch::devservice

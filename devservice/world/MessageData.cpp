@@ -348,4 +348,13 @@ void MessageData::setLastRead(const QString& userId, const QString& channelId, c
     m_lastRead.insert(userId + QLatin1Char('/') + channelId, messageId);
 }
 
+int MessageData::countSince(const QDateTime& since) const
+{
+    int n = 0;
+    for (const QList<StoredMessage>& list : m_messages)
+        for (const StoredMessage& m : list)
+            n += m.createdAt >= since;
+    return n;
+}
+
 }  // namespace ch::devservice

@@ -106,6 +106,8 @@ public:
     StoredMessage* message(const QString& messageId);
     StoredMessage& addMessage(const QString& channelId, const QString& authorId, const QString& content);
     bool removeMessage(const QString& messageId);
+    // Messages of every channel posted at or after `since`.
+    int countSince(const QDateTime& since) const;
 
     // The message in its JSON form, as `viewerId` sees it ("me" of the reactions).
     QJsonObject messageJson(const StoredMessage& message, const QString& viewerId) const;

@@ -4618,4 +4618,483 @@
         <translation>Begrenzt durch</translation>
     </message>
 </context>
+<context>
+    <name>AdminScreen</name>
+    <message>
+        <source>Dashboard</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Guilds</source>
+        <translation>Gilden</translation>
+    </message>
+    <message>
+        <source>Storage</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Fleet</source>
+        <translation>Flotte</translation>
+    </message>
+    <message>
+        <source>Audit Log</source>
+        <translation>Audit-Protokoll</translation>
+    </message>
+    <message>
+        <source>Rate Limits</source>
+        <translation>Ratenbegrenzungen</translation>
+    </message>
+    <message>
+        <source>Clusters</source>
+        <translation>Cluster</translation>
+    </message>
+    <message>
+        <source>Reports</source>
+        <translation>Meldungen</translation>
+    </message>
+    <message>
+        <source>Client Errors</source>
+        <translation>Client-Fehler</translation>
+    </message>
+    <message>
+        <source>Battery</source>
+        <translation>Akku</translation>
+    </message>
+    <message>
+        <source>Logs</source>
+        <translation>Protokolle</translation>
+    </message>
+    <message>
+        <source>Retention</source>
+        <translation>Aufbewahrung</translation>
+    </message>
+    <message>
+        <source>Data requests</source>
+        <translation>Datenanfragen</translation>
+    </message>
+    <message>
+        <source>User inspection</source>
+        <translation>User-Inspektion</translation>
+    </message>
+</context>
+<context>
+    <name>AuditEntryCard</name>
+    <message>
+        <source> on </source>
+        <translation> auf </translation>
+    </message>
+    <message>
+        <source>Hide details</source>
+        <translation>Details ausblenden</translation>
+    </message>
+    <message>
+        <source>Show details</source>
+        <translation>Details anzeigen</translation>
+    </message>
+</context>
+<context>
+    <name>AuditTab</name>
+    <message>
+        <source>Failed to load audit logs</source>
+        <translation>Audit-Protokolle konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No audit log entries yet</source>
+        <translation>Noch keine Audit-Protokolleinträge</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>Mehr laden</translation>
+    </message>
+</context>
+<context>
+    <name>BatteryTab</name>
+    <message>
+        <source>Battery Telemetry</source>
+        <translation>Akkutelemetrie</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>No battery reports yet.</source>
+        <translation>Noch keine Akkuberichte vorhanden.</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>Plattform</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Drain/hr</source>
+        <translation>Verbrauch/Std.</translation>
+    </message>
+    <message>
+        <source>Reconnects</source>
+        <translation>Verbindungsabbrüche</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Messwerte</translation>
+    </message>
+</context>
+<context>
+    <name>ClientErrorsTab</name>
+    <message>
+        <source>Sort</source>
+        <translation>Sortierung</translation>
+    </message>
+    <message>
+        <source>Last seen</source>
+        <translation>Zuletzt gesehen</translation>
+    </message>
+    <message>
+        <source>Count</source>
+        <translation>Anzahl</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Unresolved</source>
+        <translation>Offen</translation>
+    </message>
+    <message>
+        <source>Resolved</source>
+        <translation>Erledigt</translation>
+    </message>
+    <message>
+        <source>Build</source>
+        <translation>Build</translation>
+    </message>
+    <message>
+        <source>Platform</source>
+        <translation>Plattform</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>No client errors reported.</source>
+        <translation>Keine Client-Fehler gemeldet.</translation>
+    </message>
+    <message>
+        <source>(no message)</source>
+        <translation>(keine Meldung)</translation>
+    </message>
+    <message>
+        <source>%1 events</source>
+        <translation>%1 Ereignisse</translation>
+    </message>
+    <message>
+        <source>%1 users</source>
+        <translation>%1 Nutzer</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Client Errors</source>
+        <translation>Client-Fehler</translation>
+    </message>
+    <message>
+        <source>Mark resolved</source>
+        <translation>Als erledigt markieren</translation>
+    </message>
+    <message>
+        <source>Unresolve</source>
+        <translation>Nicht mehr erledigt</translation>
+    </message>
+    <message>
+        <source>First seen</source>
+        <translation>Zuerst gesehen</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Sample stack</source>
+        <translation>Beispiel-Stacktrace</translation>
+    </message>
+    <message>
+        <source>No stack trace captured.</source>
+        <translation>Kein Stacktrace erfasst.</translation>
+    </message>
+    <message>
+        <source>Recent events</source>
+        <translation>Letzte Ereignisse</translation>
+    </message>
+    <message>
+        <source>No events.</source>
+        <translation>Keine Ereignisse.</translation>
+    </message>
+    <message>
+        <source>Failed to load client errors</source>
+        <translation>Client-Fehler konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Resolve error</source>
+        <translation>Fehler erledigen</translation>
+    </message>
+    <message>
+        <source>Notes (optional)</source>
+        <translation>Notizen (optional)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Resolve</source>
+        <translation>Erledigen</translation>
+    </message>
+    <message>
+        <source>Unresolve error</source>
+        <translation>Fehler wieder öffnen</translation>
+    </message>
+    <message>
+        <source>This group returns to the unresolved list.</source>
+        <translation>Diese Gruppe kehrt zur Liste der offenen Fehler zurück.</translation>
+    </message>
+</context>
+<context>
+    <name>ClientErrorsReopenDialog</name>
+    <message>
+        <source>Unresolve</source>
+        <translation>Wieder öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardTab</name>
+    <message>
+        <source>Total Users</source>
+        <translation>Total Users</translation>
+    </message>
+    <message>
+        <source>Total Servers</source>
+        <translation>Total Servers</translation>
+    </message>
+    <message>
+        <source>Active Users (24h)</source>
+        <translation>Active Users (24h)</translation>
+    </message>
+    <message>
+        <source>Messages (24h)</source>
+        <translation>Messages (24h)</translation>
+    </message>
+    <message>
+        <source>Total Storage</source>
+        <translation>Total Storage</translation>
+    </message>
+    <message>
+        <source>Failed to load metrics</source>
+        <translation>Failed to load metrics</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>No metrics available</source>
+        <translation>No metrics available</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Storage Overview</source>
+        <translation>Storage Overview</translation>
+    </message>
+    <message>
+        <source> used</source>
+        <translation> used</translation>
+    </message>
+</context>
+<context>
+    <name>PendingPanel</name>
+    <message>
+        <source>No users found</source>
+        <translation>Keine Benutzer gefunden</translation>
+    </message>
+    <message>
+        <source>No guilds found</source>
+        <translation>Keine Gilden gefunden</translation>
+    </message>
+    <message>
+        <source>No CS clusters registered.</source>
+        <translation>Keine CS-Cluster registriert.</translation>
+    </message>
+    <message>
+        <source>No nodes registered.</source>
+        <translation>Keine Knoten registriert.</translation>
+    </message>
+    <message>
+        <source>No clusters yet. Create one to add nodes under it.</source>
+        <translation>Noch keine Cluster. Erstellen Sie einen, um Knoten hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>No reports</source>
+        <translation>Keine Meldungen</translation>
+    </message>
+    <message>
+        <source>No log entries match these filters.</source>
+        <translation>Keine Protokolleinträge entsprechen diesen Filtern.</translation>
+    </message>
+    <message>
+        <source>No retention-registry entries</source>
+        <translation>Keine Einträge im Aufbewahrungsregister</translation>
+    </message>
+    <message>
+        <source>No data requests</source>
+        <translation>Keine Datenanfragen</translation>
+    </message>
+    <message>
+        <source>Enter a handle or user ID to review all their content.</source>
+        <translation>Handle oder User-ID eingeben, um alle Inhalte zu reviewen.</translation>
+    </message>
+</context>
+<context>
+    <name>RateLimitsTab</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No rate-limited IPs</source>
+        <translation>Keine ratenbegrenzten IPs</translation>
+    </message>
+    <message>
+        <source>All clear — no active blocks.</source>
+        <translation>Alles klar — keine aktiven Sperren.</translation>
+    </message>
+    <message>
+        <source>%1 blocked</source>
+        <translation>%1 gesperrt</translation>
+    </message>
+    <message>
+        <source>Unblock</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Unblock IP</source>
+        <translation>IP entsperren</translation>
+    </message>
+    <message>
+        <source>Remove rate limit for %1?</source>
+        <translation>Ratenbegrenzung für %1 aufheben?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ServiceStatusStrip</name>
+    <message>
+        <source>Service status</source>
+        <translation>Dienststatus</translation>
+    </message>
+    <message>
+        <source>Status unavailable</source>
+        <translation>Status nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>Self-test: %1/%2 passing</source>
+        <translation>Selbsttest: %1/%2 bestanden</translation>
+    </message>
+</context>
+<context>
+    <name>ch::BatteryModel</name>
+    <message>
+        <source>Could not load battery stats — please try again</source>
+        <translation>Could not load battery stats — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ClientErrorsModel</name>
+    <message>
+        <source>Could not load client errors — please try again</source>
+        <translation>Could not load client errors — please try again</translation>
+    </message>
+    <message>
+        <source>Could not resolve the error group — please try again</source>
+        <translation>Could not resolve the error group — please try again</translation>
+    </message>
+    <message>
+        <source>Could not reopen the error group — please try again</source>
+        <translation>Could not reopen the error group — please try again</translation>
+    </message>
+    <message>
+        <source>%1 events</source>
+        <translation>%1 Ereignisse</translation>
+    </message>
+    <message>
+        <source>%1 users</source>
+        <translation>%1 Nutzer</translation>
+    </message>
+</context>
+<context>
+    <name>ch::RateLimitsModel</name>
+    <message>
+        <source>%1s remaining</source>
+        <translation>noch %1 Sek.</translation>
+    </message>
+    <message>
+        <source>%1m remaining</source>
+        <translation>noch %1 Min.</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Password Reset (IP)</source>
+        <translation>Passwort-Reset (IP)</translation>
+    </message>
+    <message>
+        <source>Password Reset (Email)</source>
+        <translation>Passwort-Reset (E-Mail)</translation>
+    </message>
+    <message>
+        <source>Could not unblock %1</source>
+        <translation>%1 konnte nicht entsperrt werden</translation>
+    </message>
+    <message>
+        <source>%1 attempts</source>
+        <translation>%1 Versuche</translation>
+    </message>
+</context>
 </TS>

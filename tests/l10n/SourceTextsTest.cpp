@@ -58,7 +58,7 @@ const QSet<QString> kSameInBothContexts{
     u"SessionsRevokeAllBar"_qs, u"VerifyEmailScreen"_qs, u"VerifyInboxScreen"_qs, u"NotificationService"_qs,
     u"ForgotPasswordScreen"_qs, u"ResetPasswordScreen"_qs, u"RegisterScreen"_qs, u"RegisterValidator"_qs,
     u"PasswordStrength"_qs, u"PasswordStrengthMeter"_qs, u"LoginCountdown"_qs, u"LoginScreen"_qs,
-    u"ch::DataRightsModel"_qs, u"ch::AttachmentUploadPipeline"_qs,
+    u"ch::DataRightsModel"_qs, u"ch::AttachmentUploadPipeline"_qs, u"DashboardTab"_qs,
 };
 const QSet<QString> kSameInBoth{
     u"Close"_qs, u"Filter"_qs, u"Status"_qs, u"·"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
@@ -83,6 +83,8 @@ const QSet<QString> kSameInBoth{
     u"Could not reorder the roles — please try again"_qs, u"Could not save the server settings — please try again"_qs,
     u"Could not delete the server — please try again"_qs, u"Anyone can join without an invite."_qs,
     u"Users need an invite link to join."_qs, u"No new members can join."_qs, u"DEFAULT JOIN ROLE"_qs, u"None"_qs,
+    u"Build"_qs, u"Could not load battery stats — please try again"_qs, u"Could not load client errors — please try again"_qs,
+    u"Could not resolve the error group — please try again"_qs, u"Could not reopen the error group — please try again"_qs,
     u"Server"_qs, u"Role name"_qs, u"ROLE NAME"_qs, u"Error loading roles: "_qs, u"roles: "_qs, u"members: "_qs,
     u"Text"_qs, u"Forum"_qs, u"Board"_qs, u"Channels"_qs, u"Could not create the category — please try again"_qs,
     u"Could not load the emojis — please try again"_qs, u"Emoji upload failed — please try again"_qs,

@@ -27,6 +27,7 @@ constexpr PageUrl kPageUrls[] = {
     {Pages::ServerSettingsRouteView, "qrc:/CorvidHall/Shell/ServerSettingsRouteView.qml"},
     {Pages::DmView, "qrc:/CorvidHall/Shell/DmView.qml"},
     {Pages::SettingsScreen, "qrc:/CorvidHall/Settings/SettingsScreen.qml"},
+    {Pages::AdminScreen, "qrc:/CorvidHall/Admin/AdminScreen.qml"},
     {Pages::SessionsScreen, "qrc:/CorvidHall/Settings/SessionsScreen.qml"},
     {Pages::FriendsScreen, "qrc:/CorvidHall/Friends/FriendsScreen.qml"},
     {Pages::MentionsScreen, "qrc:/CorvidHall/Mentions/MentionsScreen.qml"},

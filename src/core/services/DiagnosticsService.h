@@ -5,12 +5,20 @@
 #include "models/Diagnostics.h"
 
 #include <QCoroTask>
+#include <QStringList>
 
 #include <memory>
 
 namespace ch {
 
 class HttpClient;
+
+// The detailed health with the names of its components in the order the answer gave them (the
+// record's map keeps them sorted).
+struct OrderedHealth {
+    diagnostics::HealthDetailedResponse health;
+    QStringList componentOrder;
+};
 
 // The global service's three read-only diagnostics calls, for the admin console. Each answer
 // must be a JSON object; transport failures reach the caller as the HTTP client raises them.
@@ -20,6 +28,7 @@ public:
 
     QCoro::Task<diagnostics::SelfTestResponse> runSelfTest();
     QCoro::Task<diagnostics::HealthDetailedResponse> getHealthDetailed();
+    QCoro::Task<OrderedHealth> getHealthDetailedInOrder();
     QCoro::Task<diagnostics::ConfigResponse> getConfig();
 
 private:

@@ -124,4 +124,20 @@ QtObject {
     readonly property int separatorHorizontal: 57800
     readonly property int ellipsisVertical: 57527
     readonly property int upload: 57758
+    readonly property int layoutDashboard: 57793
+    readonly property int server: 57683
+    readonly property int hardDrive: 57581
+    readonly property int network: 57637
+    readonly property int scrollText: 58463
+    readonly property int gauge: 57791
+    readonly property int battery: 57427
+    readonly property int bug: 57868
+    readonly property int archive: 57409
+    readonly property int database: 57517
+    readonly property int userSearch: 58745
+    readonly property int boxes: 58064
+    readonly property int activity: 57400
+    readonly property int lockOpen: 57612
+    readonly property int chevronLeft: 57454
+    readonly property int terminal: 57729
 }

@@ -54,7 +54,7 @@ Item {
         anchors.bottom: bottomCallBar.top
         rail: ServerRail {
             model: shellModel
-            onAdminRequested: Ui.showSettingsOverlay(Qt.resolvedUrl("AdminPlace.qml"), qsTr("Admin Panel"))
+            onAdminRequested: Ui.showSettingsOverlay("qrc:/CorvidHall/Admin/AdminScreen.qml", qsTr("Admin Panel"))
         }
         sidebar: shellModel.showChannelSidebar ? sidebarPlace.item : null
         memberPanel: wrapper.panelKind === "groupDm" ? dmMemberPlace.item

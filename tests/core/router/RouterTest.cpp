@@ -369,19 +369,21 @@ private slots:
 
     void pageRegistryFallsBackToThePlaceholder()
     {
+        // Every page of the route table has its view by now: a name without one gets the
+        // placeholder, and registering a page replaces it.
         Router router;
+        QCOMPARE(router.pageUrl(QStringLiteral("NoSuchScreen")), Router::placeholderUrl());
+        QVERIFY(!router.hasPage(QStringLiteral("NoSuchScreen")));
+        const QUrl url(QStringLiteral("qrc:/CorvidHall/Other/NoSuchScreen.qml"));
+        router.registerPage(QStringLiteral("NoSuchScreen"), url);
+        QCOMPARE(router.pageUrl(QStringLiteral("NoSuchScreen")), url);
+
         router.go(QStringLiteral("/admin"));
-        QVariantMap page = router.shellPages().at(0).toMap();
-        QCOMPARE(page.value("url").toUrl(), Router::placeholderUrl());
-        QCOMPARE(page.value("placeholder").toBool(), true);
+        const QVariantMap page = router.shellPages().at(0).toMap();
+        QCOMPARE(page.value("url").toUrl(), QUrl(QStringLiteral("qrc:/CorvidHall/Admin/AdminScreen.qml")));
+        QCOMPARE(page.value("placeholder").toBool(), false);
         QCOMPARE(router.rootPage().value("shell").toBool(), true);
         QCOMPARE(router.rootPage().value("url").toUrl(), QUrl(QStringLiteral("qrc:/CorvidHall/Shell/AppShellWrapper.qml")));
-
-        const QUrl url(QStringLiteral("qrc:/CorvidHall/Admin/AdminScreen.qml"));
-        router.registerPage(QStringLiteral("AdminScreen"), url);
-        page = router.shellPages().at(0).toMap();
-        QCOMPARE(page.value("url").toUrl(), url);
-        QCOMPARE(page.value("placeholder").toBool(), false);
     }
 };
 
