@@ -14,6 +14,7 @@
 #include "core/overlay/OverlayProcess.h"
 #include "app/MediaEngineChoice.h"
 #include "app/SoundboardVoiceLink.h"
+#include "features/calls/CallLinks.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/update/Updater.h"
@@ -62,6 +63,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::initNotifications();
         ch::chooseMediaEngine(*container);
         ch::installSoundboardIgnoreService(*container);
+        ch::installDmCalls(*container);
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());
