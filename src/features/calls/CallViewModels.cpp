@@ -61,11 +61,17 @@ DmCallModel::DmCallModel(ProviderContainer& container, QObject* parent)
         }
         return out;
     };
-    subs_.push_back(room.listenRemoteCameraTracks([this, toFlags](const LiveKitVoiceRoom::TrackMap& map) {
+    // The first map comes as a microtask that the subscription does not cancel: the alive token
+    // keeps it from a model that is gone by then.
+    subs_.push_back(room.listenRemoteCameraTracks([this, toFlags, alive = alive_.token()](const LiveKitVoiceRoom::TrackMap& map) {
+        if (!alive)
+            return;
         cameras_ = toFlags(map);
         rebuildTiles();
     }));
-    subs_.push_back(room.listenRemoteScreenTracks([this, toFlags](const LiveKitVoiceRoom::TrackMap& map) {
+    subs_.push_back(room.listenRemoteScreenTracks([this, toFlags, alive = alive_.token()](const LiveKitVoiceRoom::TrackMap& map) {
+        if (!alive)
+            return;
         screens_ = toFlags(map);
         rebuildTiles();
     }));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/state/AliveToken.h"
 #include "core/state/KeyedListModel.h"
 #include "core/state/ProviderContainer.h"
 
@@ -81,9 +82,8 @@ private:
     int ongoingRevision_ = 0;
     QMap<QString, bool> cameras_;
     QMap<QString, bool> screens_;
-    bool ownCamera_ = false;
-    bool ownScreen_ = false;
     std::vector<Subscription> subs_;
+    AliveFlag alive_;
 };
 
 // The incoming call that rings: who calls, and the two answers.

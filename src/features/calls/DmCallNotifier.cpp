@@ -11,6 +11,7 @@
 #include "features/voice/settings/VoiceSettingsNotifier.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace ch {
 
@@ -115,6 +116,7 @@ QCoro::Task<DmCallStartOutcome> DmCallNotifier::startInDm(QString dmChannelId, b
     if (!alive)
         co_return DmCallStartOutcome::failed;
     const quint64 op = ++op_;
+    answeredWhilePlacing_ = false;
     setState(DmCallState::fresh(DmCallPhase::connecting, dmChannelId, isGroup));
     try {
         const CallStartResult result = co_await ref_.read(apiClientProvider)->startCall(dmChannelId);
@@ -130,7 +132,9 @@ QCoro::Task<DmCallStartOutcome> DmCallNotifier::startInDm(QString dmChannelId, b
                 abandon(op);
             co_return DmCallStartOutcome::failed;
         }
-        setState(DmCallState::fresh(isGroup ? DmCallPhase::connected : DmCallPhase::calling, dmChannelId, isGroup));
+        // Answered before the room was up (both sides called each other at once): in the call.
+        const bool answered = std::exchange(answeredWhilePlacing_, false);
+        setState(DmCallState::fresh(isGroup || answered ? DmCallPhase::connected : DmCallPhase::calling, dmChannelId, isGroup));
         bindRoom();
         co_await applyVoiceSettings();
         co_return DmCallStartOutcome::connected;
@@ -225,8 +229,12 @@ void DmCallNotifier::handleEvent(const GatewayEvent& event)
                    [&](const CallCancelEvent& e) { endIfOurs(e.dmChannelId); },
                    [&](const CallDeclinedEvent& e) { endIfOurs(e.dmChannelId); },
                    [this](const CallAnsweredEvent& e) {
-                       if (state().phase == DmCallPhase::calling && state().dmChannelId == e.dmChannelId)
+                       if (state().dmChannelId != e.dmChannelId)
+                           return;
+                       if (state().phase == DmCallPhase::calling)
                            setState(state().withPhase(DmCallPhase::connected));
+                       else if (state().phase == DmCallPhase::connecting)
+                           answeredWhilePlacing_ = true;
                    },
                    [this](const SoundboardGatewayEvent& e) {
                        if (state().phase == DmCallPhase::connected && !state().selfDeafened)

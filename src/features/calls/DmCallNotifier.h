@@ -71,6 +71,8 @@ private:
     Subscription micsSub_;
     DmCallRoomSets sets_;
     quint64 op_ = 0;
+    // CALL_ANSWERED for the call being placed came before its room was up.
+    bool answeredWhilePlacing_ = false;
 };
 
 namespace detail {

@@ -61,8 +61,11 @@ void RingControllerNotifier::follow()
 
 QCoro::Task<void> RingControllerNotifier::answer()
 {
-    if (controller_)
+    if (controller_) {
         controller_->stop();
+        // The overlay goes at once, not with the controller's next delivery.
+        setState(controller_->state());
+    }
     co_return;
 }
 
