@@ -53,6 +53,7 @@ Rectangle {
         objectName: "dmCallStageEmpty"
         anchors.centerIn: tilesArea
         visible: call.tiles.count === 0
+        textFormat: Text.PlainText
         text: call.emptyText
         color: Theme.muted
         font.pixelSize: 16

@@ -65,6 +65,7 @@ Rectangle {
             Label {
                 objectName: "dm_call_bar_status"
                 width: parent.width
+                textFormat: Text.PlainText
                 text: call.statusText
                 elide: Text.ElideRight
                 color: call.phase === "connected" ? "#00E676" : "#FFB74D"
