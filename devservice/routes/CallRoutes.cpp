@@ -85,8 +85,10 @@ Reply startCall(RequestContext& ctx)
                          {QStringLiteral("from"), ctx.userId},
                          {QStringLiteral("room"), channel->call.room},
                          {QStringLiteral("url"), mediaUrl(ctx)}});
-    toOthers(ctx, *channel, QStringLiteral("CALL_STARTED"),
-             QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("from"), ctx.userId}});
+    // A group learns that a call runs that it may join; a one-to-one call only rings.
+    if (channel->isGroup)
+        toOthers(ctx, *channel, QStringLiteral("CALL_STARTED"),
+                 QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("from"), ctx.userId}});
     return Reply::json(answer);
 }
 
@@ -111,8 +113,13 @@ Reply declineCall(RequestContext& ctx)
         return unknownChannel();
     if (!channel->hasCall)
         return Reply::empty();  // the call ended meanwhile: nothing to decline
-    toAll(ctx, *channel, QStringLiteral("CALL_DECLINED"),
-          QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("by"), ctx.userId}});
+    // In a group one member declining ends nobody's call: only the decliner's own sessions hear
+    // of it (their ringing stops).
+    const QJsonObject declined{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("by"), ctx.userId}};
+    if (channel->isGroup)
+        publishUserEvent(ctx, ctx.userId, QStringLiteral("CALL_DECLINED"), declined);
+    else
+        toAll(ctx, *channel, QStringLiteral("CALL_DECLINED"), declined);
     // A declined one-to-one call that nobody answered ends.
     if (!channel->isGroup && !channel->call.answered) {
         channel->hasCall = false;

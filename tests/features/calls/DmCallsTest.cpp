@@ -214,6 +214,13 @@ private slots:
         QCOMPARE(demo->phase(), DmCallPhase::connected);  // a group call does not wait for anybody
         QTRY_VERIFY_WITH_TIMEOUT(chough->c().read(ongoingCallsProvider).contains(group), waitMs);
         QVERIFY(DmCallModel(chough->c()).isOngoing(group));
+        // One member declining does not end the group's call.
+        QTRY_VERIFY_WITH_TIMEOUT(chough->ringing(), waitMs);
+        IncomingCallModel(chough->c()).decline();
+        QTRY_COMPARE_WITH_TIMEOUT(requests(group, "/decline", choughId), 1, waitMs);
+        QTest::qWait(200);
+        QCOMPARE(demo->phase(), DmCallPhase::connected);
+        QVERIFY(chough->c().read(ongoingCallsProvider).contains(group));
         // Someone signing in while the call runs learns of it from READY.
         CallClient jackdaw(*service, QStringLiteral("jackdaw"));
         QTRY_VERIFY_WITH_TIMEOUT(jackdaw.c().read(ongoingCallsProvider).contains(group), waitMs);
