@@ -1,13 +1,14 @@
 // Direct-message calls: start (409 while the other side is in another call), answer, decline and
 // leave, with the ringing and call events on the members' global gateway connections. There is
-// no media server here: the credentials name a room on this listener that nothing serves.
+// no media server here: the credentials name a room on this listener that nothing serves, with a
+// token in the media server's form that names the user (the fake media engine joins as that user).
 #include "devservice/Router.h"
 #include "devservice/World.h"
 #include "devservice/routes/ConversationSupport.h"
+#include "devservice/routes/MediaToken.h"
 #include "devservice/world/DmData.h"
 #include "devservice/world/GatewayFanout.h"
 
-#include <QRandomGenerator>
 
 namespace ch::devservice {
 namespace {
@@ -35,18 +36,11 @@ QString mediaUrl(RequestContext& ctx)
     return url + QStringLiteral("/_media");
 }
 
-QString roomToken()
-{
-    QByteArray bytes(24, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(bytes.data()), bytes.size() / 4);
-    return QString::fromLatin1(bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals));
-}
-
 QJsonObject credentials(RequestContext& ctx, const DmChannelRecord& channel)
 {
     return QJsonObject{{QStringLiteral("room"), channel.call.room},
                        {QStringLiteral("url"), mediaUrl(ctx)},
-                       {QStringLiteral("token"), roomToken()}};
+                       {QStringLiteral("token"), mediaToken(ctx.userId, channel.call.room)}};
 }
 
 void toOthers(RequestContext& ctx, const DmChannelRecord& channel, const QString& name, const QJsonObject& data)
@@ -69,8 +63,14 @@ Reply startCall(RequestContext& ctx)
     if (!channel)
         return unknownChannel();
     if (channel->hasCall) {
-        // Joining a call that is already running.
+        // Joining a call that is already running; calling back someone who calls at that moment
+        // answers their call.
         channel->call.participants.insert(ctx.userId);
+        if (!channel->call.answered && channel->call.callerId != ctx.userId) {
+            channel->call.answered = true;
+            toAll(ctx, *channel, QStringLiteral("CALL_ANSWERED"),
+                  QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("by"), ctx.userId}});
+        }
         return Reply::json(credentials(ctx, *channel));
     }
     for (const QString& member : channel->memberIds) {
@@ -85,8 +85,10 @@ Reply startCall(RequestContext& ctx)
                          {QStringLiteral("from"), ctx.userId},
                          {QStringLiteral("room"), channel->call.room},
                          {QStringLiteral("url"), mediaUrl(ctx)}});
-    toOthers(ctx, *channel, QStringLiteral("CALL_STARTED"),
-             QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("from"), ctx.userId}});
+    // A group learns that a call runs that it may join; a one-to-one call only rings.
+    if (channel->isGroup)
+        toOthers(ctx, *channel, QStringLiteral("CALL_STARTED"),
+                 QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("from"), ctx.userId}});
     return Reply::json(answer);
 }
 
@@ -111,8 +113,13 @@ Reply declineCall(RequestContext& ctx)
         return unknownChannel();
     if (!channel->hasCall)
         return Reply::empty();  // the call ended meanwhile: nothing to decline
-    toAll(ctx, *channel, QStringLiteral("CALL_DECLINED"),
-          QJsonObject{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("by"), ctx.userId}});
+    // In a group one member declining ends nobody's call: only the decliner's own sessions hear
+    // of it (their ringing stops).
+    const QJsonObject declined{{QStringLiteral("dm_channel_id"), channel->dmChannelId}, {QStringLiteral("by"), ctx.userId}};
+    if (channel->isGroup)
+        publishUserEvent(ctx, ctx.userId, QStringLiteral("CALL_DECLINED"), declined);
+    else
+        toAll(ctx, *channel, QStringLiteral("CALL_DECLINED"), declined);
     // A declined one-to-one call that nobody answered ends.
     if (!channel->isGroup && !channel->call.answered) {
         channel->hasCall = false;

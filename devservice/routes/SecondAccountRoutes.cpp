@@ -7,6 +7,7 @@
 #include "devservice/World.h"
 #include "devservice/routes/ActingAccount.h"
 #include "devservice/routes/Routes.h"
+#include "devservice/world/DmData.h"
 #include "devservice/world/ServerData.h"
 
 #include <QJsonDocument>
@@ -106,12 +107,38 @@ Reply joinAs(RequestContext& c)
                  body);
 }
 
+// {"account": handle, "with": handle (default "demo"), "action": "call" | "answer" | "decline" |
+// "leave"}: the account acts on the call of its one-to-one direct message with the other, as
+// its client would (calling makes the other side ring).
+Reply callAs(RequestContext& c)
+{
+    QMap<QString, QString> errors;
+    User* user = actingAccount(c, QStringLiteral("account"), errors);
+    const QJsonObject in = c.jsonObject();
+    const QString action = in.value(QLatin1String("action")).toString();
+    static const QStringList actions{QStringLiteral("call"), QStringLiteral("answer"), QStringLiteral("decline"),
+                                     QStringLiteral("leave")};
+    if (!actions.contains(action))
+        errors.insert(QStringLiteral("action"), QStringLiteral("One of call, answer, decline, leave"));
+    const User* other = c.world().userByHandle(in.value(QLatin1String("with")).toString(QStringLiteral("demo")));
+    if (!other)
+        errors.insert(QStringLiteral("with"), QStringLiteral("No account with this handle"));
+    if (!errors.isEmpty())
+        return Reply::validation(errors);
+    const DmChannelRecord* dm = c.world().part<DmData>().oneToOne(user->userId, other->userId);
+    if (!dm)
+        return Reply::notFound(QStringLiteral("These two have no direct message"), QStringLiteral("unknown_channel"));
+    const QString path = QStringLiteral("/api/v1/dms/") + segment(dm->dmChannelId) + QStringLiteral("/call");
+    return runAs(c, user->userId, "POST", action == QLatin1String("call") ? path : path + QLatin1Char('/') + action, {});
+}
+
 } // namespace
 
 void registerSecondAccountRoutes(Router& router)
 {
     router.add(Backend::Global, "POST", QStringLiteral("/_control/act-as"), Access::Public, actAs);
     router.add(Backend::Global, "POST", QStringLiteral("/_control/act-as/join"), Access::Public, joinAs);
+    router.add(Backend::Global, "POST", QStringLiteral("/_control/act-as/call"), Access::Public, callAs);
 }
 
 }  // namespace ch::devservice

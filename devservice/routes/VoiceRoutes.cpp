@@ -4,55 +4,19 @@
 #include "devservice/Control.h"
 #include "devservice/DevService.h"
 #include "devservice/Router.h"
+#include "devservice/routes/MediaToken.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
 #include "devservice/world/VoiceData.h"
 
-#include <QCryptographicHash>
-#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
-#include <QMessageAuthenticationCode>
-#include <QRandomGenerator>
 
 namespace ch::devservice {
 
 namespace {
 
 using namespace serverroutes;
-
-QByteArray base64Url(const QByteArray& bytes)
-{
-    return bytes.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-}
-
-// A media access token in the media server's form: a JWT (HS256, signed with a key of this run)
-// naming the user ("sub") and the room it admits to, valid for ten minutes. Without a media
-// server here, it also names the people the service put into the channel ("demo_peers"), so that
-// the client's stand-in media engine can show them in the room.
-QString mediaToken(const QString& userId, const QString& room, const QJsonArray& demoPeers)
-{
-    static const QByteArray key = [] {
-        QByteArray k(32, Qt::Uninitialized);
-        QRandomGenerator::system()->generate(k.begin(), k.end());
-        return k;
-    }();
-    const qint64 now = QDateTime::currentSecsSinceEpoch();
-    const QByteArray header = base64Url(QJsonDocument(QJsonObject{{QStringLiteral("alg"), QStringLiteral("HS256")},
-                                                                  {QStringLiteral("typ"), QStringLiteral("JWT")}})
-                                            .toJson(QJsonDocument::Compact));
-    const QByteArray claims = base64Url(
-        QJsonDocument(QJsonObject{{QStringLiteral("sub"), userId},
-                                  {QStringLiteral("iat"), now},
-                                  {QStringLiteral("exp"), now + 600},
-                                  {QStringLiteral("video"), QJsonObject{{QStringLiteral("room"), room},
-                                                                        {QStringLiteral("roomJoin"), true}}},
-                                  {QStringLiteral("demo_peers"), demoPeers}})
-            .toJson(QJsonDocument::Compact));
-    const QByteArray signature =
-        base64Url(QMessageAuthenticationCode::hash(header + '.' + claims, key, QCryptographicHash::Sha256));
-    return QString::fromLatin1(header + '.' + claims + '.' + signature);
-}
 
 Reply voiceToken(RequestContext& c)
 {

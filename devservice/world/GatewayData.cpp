@@ -110,7 +110,13 @@ void GatewayData::identify(GatewayConnection& connection, const QJsonObject& dat
             friends.append(QJsonObject{{QStringLiteral("user_id"), friendId},
                                        {QStringLiteral("status"), shownPresence(friendId, bound.listenerId)}});
         ready.insert(QStringLiteral("friends"), friends);
-        ready.insert(QStringLiteral("active_calls"), QJsonArray{});
+        QJsonArray calls;
+        for (const DmChannelRecord& channel : m_world.part<DmData>().channels()) {
+            if (channel.hasCall && channel.hasMember(bound.userId))
+                calls.append(QJsonObject{{QStringLiteral("dm_channel_id"), channel.dmChannelId},
+                                         {QStringLiteral("is_group"), channel.isGroup}});
+        }
+        ready.insert(QStringLiteral("active_calls"), calls);
     }
     qCDebug(lcGatewaySessions) << "session" << bound.sessionId << "identified on connection" << connection.id();
     sendToSession(bound, QStringLiteral("READY"), ready);

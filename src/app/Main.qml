@@ -5,6 +5,7 @@ import CorvidHall.Ui
 import CorvidHall.Router
 import CorvidHall.Widgets
 import CorvidHall.Update
+import CorvidHall.Calls
 
 // The client's one window: the routed pages at the bottom, the page overlays above them, the
 // view host for dialogs, sheets, menus and snack bars, and the build badge and update banner
@@ -48,6 +49,9 @@ ApplicationWindow {
             root: true
             anchors.fill: parent
         }
+
+        // An incoming call covers every page, the other overlays and the open dialogs.
+        IncomingCallOverlay {}
     }
 
     Item {

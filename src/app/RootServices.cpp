@@ -21,6 +21,7 @@
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
 #include "app/SoundboardVoiceLink.h"
+#include "features/calls/CallLinks.h"
 
 namespace ch {
 namespace {
@@ -92,6 +93,9 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     // The mentions inbox follows every gateway for the whole session and keeps the rail's count.
     kept.push_back(keep(container, mentionsProvider));
     for (Subscription& s : linkSoundboardToVoice(container))
+        kept.push_back(std::move(s));
+    // The call controller, the ringing and the ongoing calls, and the call notification's actions.
+    for (Subscription& s : linkDmCalls(container))
         kept.push_back(std::move(s));
     return kept;
 }

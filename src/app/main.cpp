@@ -15,6 +15,7 @@
 #include "app/MediaEngineChoice.h"
 #include "app/RoleAssignmentLink.h"
 #include "app/SoundboardVoiceLink.h"
+#include "features/calls/CallLinks.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
 #include "core/update/Updater.h"
@@ -64,6 +65,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::chooseMediaEngine(*container);
         ch::installSoundboardIgnoreService(*container);
         ch::installRoleAssignmentService(*container);
+        ch::installDmCalls(*container);
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());

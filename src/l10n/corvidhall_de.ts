@@ -5097,4 +5097,126 @@
         <translation>%1 Versuche</translation>
     </message>
 </context>
+<context>
+    <name>CallNames</name>
+    <message>
+        <source>Direct call</source>
+        <translation>Direktanruf</translation>
+    </message>
+</context>
+<context>
+    <name>DmCallControls</name>
+    <message>
+        <source>Turn off camera</source>
+        <translation>Kamera ausschalten</translation>
+    </message>
+    <message>
+        <source>Turn on camera</source>
+        <translation>Kamera einschalten</translation>
+    </message>
+    <message>
+        <source>Switch camera</source>
+        <translation>Kamera wechseln</translation>
+    </message>
+    <message>
+        <source>Stop sharing</source>
+        <translation>Teilen beenden</translation>
+    </message>
+    <message>
+        <source>Share Screen</source>
+        <translation>Bildschirm teilen</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Stummschaltung aufheben</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Stummschalten</translation>
+    </message>
+    <message>
+        <source>Undeafen</source>
+        <translation>Ton an</translation>
+    </message>
+    <message>
+        <source>Deafen</source>
+        <translation>Ton aus</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+</context>
+<context>
+    <name>DmCallHeaderAction</name>
+    <message>
+        <source>In call</source>
+        <translation>Im Anruf</translation>
+    </message>
+    <message>
+        <source>Join</source>
+        <translation>Beitreten</translation>
+    </message>
+    <message>
+        <source>Start call</source>
+        <translation>Anruf starten</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Anrufen</translation>
+    </message>
+</context>
+<context>
+    <name>DmCallStage</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Show all streams</source>
+        <translation>Alle Streams zeigen</translation>
+    </message>
+    <message>
+        <source>Isolate this stream</source>
+        <translation>Diesen Stream isolieren</translation>
+    </message>
+</context>
+<context>
+    <name>IncomingCallOverlay</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Eingehender Anruf</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Annehmen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::DmCallModel</name>
+    <message>
+        <source>Calling…</source>
+        <translation>Ruft an…</translation>
+    </message>
+    <message>
+        <source>Connecting…</source>
+        <translation>Verbinde…</translation>
+    </message>
+    <message>
+        <source>In call</source>
+        <translation>Im Anruf</translation>
+    </message>
+    <message>
+        <source>This person is busy in another call</source>
+        <translation>Diese Person ist bereits in einem anderen Anruf</translation>
+    </message>
+    <message>
+        <source>Could not start the call</source>
+        <translation>Anruf konnte nicht gestartet werden</translation>
+    </message>
+</context>
 </TS>

@@ -22,6 +22,8 @@
 #include "devservice/Control.h"
 
 #include <QQuickItem>
+#include "devservice/world/DmData.h"
+
 #include <QTest>
 
 using namespace ch;
@@ -169,8 +171,9 @@ private slots:
         QCOMPARE(location(), QStringLiteral("/friends"));
     }
 
-    // A call from the other account while in the background: the ringing call notification, the
-    // call-start notification, and its withdrawal when the call is declined from the notification.
+    // A call from the other account while in the background: the ringing call notification and
+    // its withdrawal when the call is declined from the notification; a group call started by
+    // the other account is also a call-start notification to join it.
     void callInTheBackground()
     {
         setForeground(false);
@@ -178,16 +181,13 @@ private slots:
         const QString dmId = dmWith(*chough);
         QVERIFY(!dmId.isEmpty());
         QVERIFY(runToEnd(chough->api->startCall(dmId)).ok());
-        QVERIFY(QTest::qWaitFor([&] { return !platform->calls.isEmpty() && !platform->shown.isEmpty(); }, waitMs));
+        QVERIFY(QTest::qWaitFor([&] { return !platform->calls.isEmpty(); }, waitMs));
 
         const PlatformCallNotification call = platform->calls.constFirst();
         QCOMPARE(call.dmChannelId, dmId);
         QCOMPARE(call.title, QStringLiteral("Incoming call"));
         QCOMPARE(call.body, QStringLiteral("Chough is calling…"));
-        const PlatformNotification started = platform->shown.constFirst();
-        QCOMPARE(started.title, QStringLiteral("Chough"));
-        QCOMPARE(started.body, QStringLiteral("Tap to join"));
-        QCOMPARE(started.payload, QStringLiteral("call:") + dmId);
+        QVERIFY(platform->shown.isEmpty());  // a one-to-one call only rings
 
         fixture->control().clearJournal();
         service->routePayload(QStringLiteral("declinecall:") + dmId);
@@ -201,6 +201,18 @@ private slots:
         }, waitMs));
         // The service's CALL_DECLINED withdraws it once more, through the store and the bus.
         QVERIFY(QTest::qWaitFor([&] { return platform->cancelled.size() >= 2; }, waitMs));
+
+        QString groupId;
+        for (const devservice::DmChannelRecord& c : fixture->world().part<devservice::DmData>().channels())
+            if (c.isGroup && c.hasMember(idOf(QStringLiteral("demo"))) && c.hasMember(idOf(QStringLiteral("chough"))))
+                groupId = c.dmChannelId;
+        QVERIFY(!groupId.isEmpty());
+        QVERIFY(runToEnd(chough->api->startCall(groupId)).ok());
+        QVERIFY(QTest::qWaitFor([&] { return !platform->shown.isEmpty(); }, waitMs));
+        const PlatformNotification started = platform->shown.constFirst();
+        QCOMPARE(started.title, QStringLiteral("Chough"));
+        QCOMPARE(started.body, QStringLiteral("Tap to join"));
+        QCOMPARE(started.payload, QStringLiteral("call:") + groupId);
     }
 };
 

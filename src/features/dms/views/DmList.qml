@@ -5,6 +5,7 @@ import CorvidHall.Ui
 import CorvidHall.Widgets
 import CorvidHall.Users
 import CorvidHall.Dms
+import CorvidHall.Calls
 
 // The column of the user's direct messages, most recent first: a header with the
 // title, the new-group button and the views of `trailing`; one row per direct message with who
@@ -16,8 +17,11 @@ Item {
 
     property list<Item> leading
     property list<Item> trailing
-    // The direct messages whose group call runs (ongoing calls arrive with the calls).
-    property var inCallIds: []
+    // The direct messages whose group call runs without the user.
+    property var inCallIds: calls.ongoingIds
+    DmCallModel {
+        id: calls
+    }
     signal selected(string dmChannelId)
 
     DmsModel { id: dms }

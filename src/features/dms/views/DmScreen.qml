@@ -7,14 +7,15 @@ import CorvidHall.Layout
 import CorvidHall.Users
 import CorvidHall.Dms
 import CorvidHall.Chat
+import CorvidHall.Calls
 
 // The page of one direct message, one-to-one or group: the header (back, who it is
 // with, the call action's place, group management, the member-panel toggle) above the place of
 // the conversation. While shown it makes its direct message the active conversation.
 //
 // `chatPlace` holds the conversation body: the chat screen of the conversation engine for
-// DmRef(dmChannelId), under this screen's own header. `callPlace` in the header is where the
-// call button goes (calls come with the voice issues).
+// DmRef(dmChannelId), under this screen's own header. `callPlace` in the header holds the call
+// action (call, join the running group call, or in call).
 Item {
     id: screen
     objectName: "dmScreen"
@@ -176,6 +177,11 @@ Item {
                 objectName: "dmCallPlace"
                 width: childrenRect.width
                 height: 32
+                DmCallHeaderAction {
+                    visible: screen.known
+                    dmChannelId: screen.dmChannelId
+                    isGroup: screen.isGroup
+                }
             }
             AppIconButton {
                 objectName: "dm_manage_group"
