@@ -32,6 +32,10 @@ const QSet<QString> kUntranslated{
     u"\\U0001F4CE Attachment"_qs, u"%1 members"_qs, u"You don't have permission to mention this role"_qs,
     u"No user found with handle \\\"%1\\\""_qs, u"Deny"_qs, u"Inherit"_qs, u"Allow"_qs, u"Invite sent — but no user found with handle \\\"%1\\\""_qs,
     u" (HW)"_qs, u" (SW)"_qs, u"HW"_qs, u"SW (CPU)"_qs, u" ms"_qs,
+    u"Roles for "_qs, u"No roles available"_qs, u" roles could not be assigned: "_qs,
+    u"Could not assign the role — please try again"_qs, u"No results for \\\"%1\\\""_qs, u"Joined "_qs,
+    u"Control which whisper modes members can use in this server."_qs,
+    u"You need Manage Server permission to change these settings."_qs,
 };
 
 // Views whose texts all stay English in every language.

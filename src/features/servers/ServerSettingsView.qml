@@ -31,8 +31,11 @@ Item {
         categories: model.categories.map(c => ({ id: c.id, label: c.label, icon: Icons[c.icon] }))
         selectedId: model.selected
         onSelect: function(id) { model.selected = id }
-        // The general settings for any id without a panel of its own.
+        // The general settings for any id without a panel of its own; no panel at all without
+        // categories (no running client).
         panelBuilder: function(id) {
+            if (model.categories.length === 0)
+                return null
             return ({ roles: rolesPanel, members: membersPanel, moderation: moderationPanel,
                       whisper: whisperPanel, channels: channelsPanel,
                       emojis: emojisPanel, mentions: mentionsPanel })[id] || overviewPanel
