@@ -81,7 +81,11 @@ const QSet<QString> kSameInBoth{
     u"Could not reorder the roles — please try again"_qs, u"Could not save the server settings — please try again"_qs,
     u"Could not delete the server — please try again"_qs, u"Anyone can join without an invite."_qs,
     u"Users need an invite link to join."_qs, u"No new members can join."_qs, u"DEFAULT JOIN ROLE"_qs, u"None"_qs,
-    u"Server"_qs, u"Role name"_qs, u"ROLE NAME"_qs, u"Error loading roles: "_qs, u"roles: "_qs, u"members: "_qs,
+    u"Server"_qs, u"Name"_qs, u"Volume"_qs, u"Zoom"_qs, u"Start"_qs, u"Stop"_qs, u"Sound \"%1\" is ready!"_qs,
+    u"Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)"_qs, u"Could not load the soundboard — please try again"_qs,
+    u"Could not save the soundboard settings — please try again"_qs, u"Could not delete the sound — please try again"_qs,
+    u"Could not update your favorites — please try again"_qs, u"Could not save the sound — please try again"_qs,
+    u"Role name"_qs, u"ROLE NAME"_qs, u"Error loading roles: "_qs, u"roles: "_qs, u"members: "_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Settings
 import CorvidHall.Servers
+import CorvidHall.SoundboardWidgets
 
 // A server's settings: the categories the user's bits open, beside the selected one's panel.
 // Only the shown panel exists, so leaving a category drops its unsaved edits.
@@ -44,7 +45,8 @@ Item {
         panelBuilder: function(id) {
             const ids = model.categories.map(c => c.id)
             const shown = ids.indexOf(id) >= 0 ? id : ids[0]
-            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel : null
+            return shown === "roles" ? rolesPanel : shown === "overview" ? overviewPanel
+                 : shown === "soundboard" ? soundboardPanel : null
         }
     }
 
@@ -58,5 +60,9 @@ Item {
     Component {
         id: rolesPanel
         RolesTab { serverId: view.serverId }
+    }
+    Component {
+        id: soundboardPanel
+        ServerSoundboardSettingsPanel { serverId: view.serverId }
     }
 }

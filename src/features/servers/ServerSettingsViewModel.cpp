@@ -43,6 +43,8 @@ QStringList ServerSettingsViewModel::categoryIdsFor(qint64 permissions)
         ids << QStringLiteral("overview");
     if (PermissionChecker::canManageRoles(permissions))
         ids << QStringLiteral("roles");
+    if (PermissionChecker::canManageServer(permissions))
+        ids << QStringLiteral("soundboard");
     return ids;
 }
 
@@ -58,6 +60,9 @@ QVariantList ServerSettingsViewModel::categories() const
         if (id == QLatin1String("overview")) {
             label = QCoreApplication::translate("ServerSettings", "General");
             icon = QStringLiteral("settings");
+        } else if (id == QLatin1String("soundboard")) {
+            label = QCoreApplication::translate("ServerSettings", "Soundboard");
+            icon = QStringLiteral("eighthNote");
         } else {
             label = QCoreApplication::translate("ServerSettings", "Roles");
             icon = QStringLiteral("shield");

@@ -42,9 +42,9 @@ private slots:
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("none") << qint64(0) << QStringList{};
         QTest::newRow("unrelated bits") << (PermissionBits::SendMessages | PermissionBits::KickMembers) << QStringList{};
-        QTest::newRow("manage server") << PermissionBits::ManageServer << QStringList{"overview"};
+        QTest::newRow("manage server") << PermissionBits::ManageServer << QStringList{"overview", "soundboard"};
         QTest::newRow("manage roles") << PermissionBits::ManageRoles << QStringList{"roles"};
-        QTest::newRow("administrator") << PermissionBits::Administrator << QStringList{"overview", "roles"};
+        QTest::newRow("administrator") << PermissionBits::Administrator << QStringList{"overview", "roles", "soundboard"};
         QTest::newRow("highest bit") << std::numeric_limits<qint64>::min() << QStringList{};
     }
     void categoriesFollowTheBits()

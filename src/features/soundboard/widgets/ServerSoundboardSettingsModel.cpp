@@ -20,10 +20,6 @@ namespace {
 constexpr double kMinPlays = 1, kMaxPlays = 20;
 constexpr double kMinBytes = 65536, kMaxBytes = 10485760;
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("ServerSoundboardSettingsPanel", source);
-}
 
 } // namespace
 
@@ -125,7 +121,7 @@ QCoro::Task<void> ServerSoundboardSettingsModel::runLoad()
         emit changed();
         co_return;
     } catch (...) {
-        failure = errorTextFor(std::current_exception(), text("Could not load the soundboard — please try again"));
+        failure = errorTextFor(std::current_exception(), QCoreApplication::translate("ServerSoundboardSettingsPanel", "Could not load the soundboard — please try again"));
     }
     if (!token || gen != loadGen_)
         co_return;
@@ -216,7 +212,7 @@ QCoro::Task<void> ServerSoundboardSettingsModel::runPatch(SoundboardSettingsPatc
         emit changed();
         co_return;
     } catch (...) {
-        failure = errorTextFor(std::current_exception(), text("Could not save the soundboard settings — please try again"));
+        failure = errorTextFor(std::current_exception(), QCoreApplication::translate("ServerSoundboardSettingsPanel", "Could not save the soundboard settings — please try again"));
     }
     if (!token)
         co_return;
@@ -273,7 +269,7 @@ QCoro::Task<void> ServerSoundboardSettingsModel::runDelete(QString soundId)
         serverSounds_.removeIf([&](const SoundboardSound& s) { return s.soundId == soundId; });
         actionError_.clear();
     } catch (...) {
-        failure = errorTextFor(std::current_exception(), text("Could not delete the sound — please try again"));
+        failure = errorTextFor(std::current_exception(), QCoreApplication::translate("ServerSoundboardSettingsPanel", "Could not delete the sound — please try again"));
     }
     if (!token)
         co_return;

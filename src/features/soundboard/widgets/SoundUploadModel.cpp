@@ -42,10 +42,6 @@ QString describe(const std::exception_ptr& error)
     return soundboardrules::errorSubject(error);
 }
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("SoundUploadSheet", source);
-}
 
 struct PickedFile {
     QByteArray bytes;
@@ -224,7 +220,7 @@ QCoro::Task<void> SoundUploadModel::analyze(int pick, QByteArray bytes, QString 
         if (!token || pick != pickGen_)
             co_return;
         if (isVideo() && answer.durationMs > kMaxVideoMs) {
-            fail(Step::Idle, text("Video clip too long (max 6.5s)"));
+            fail(Step::Idle, QCoreApplication::translate("SoundUploadSheet", "Video clip too long (max 6.5s)"));
             co_return;
         }
         analysis_ = answer;
@@ -451,7 +447,7 @@ void SoundUploadModel::onPollTick(int poll, QString soundId)
         return;
     if (++pollCount_ > kPollLimit) {
         stopPolling();
-        fail(Step::Form, text("Processing failed. Try again."));
+        fail(Step::Form, QCoreApplication::translate("SoundUploadSheet", "Processing failed. Try again."));
         return;
     }
     startDetached(pollOnce(poll, std::move(soundId)));

@@ -15,10 +15,6 @@
 namespace ch {
 namespace {
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("SoundboardPanel", source);
-}
 
 QVariantMap tileOf(const SoundboardSound& s, bool favorite, bool current)
 {
@@ -92,9 +88,9 @@ QVariantList SoundboardPanelModel::sources() const
         return QVariantMap{{QStringLiteral("id"), QString::fromLatin1(id)}, {QStringLiteral("label"), label}};
     };
     if (picking_)
-        return {entry("server", text("Server")), entry("mine", text("Mine")), entry("favorites", text("Favorites"))};
-    return {entry("favorites", text("Favorites")), entry("server", text("Server")), entry("mine", text("Mine")),
-            entry("combos", text("Combos")), entry("otherServers", text("Other Servers"))};
+        return {entry("server", QCoreApplication::translate("SoundboardPanel", "Server")), entry("mine", QCoreApplication::translate("SoundboardPanel", "Mine")), entry("favorites", QCoreApplication::translate("SoundboardPanel", "Favorites"))};
+    return {entry("favorites", QCoreApplication::translate("SoundboardPanel", "Favorites")), entry("server", QCoreApplication::translate("SoundboardPanel", "Server")), entry("mine", QCoreApplication::translate("SoundboardPanel", "Mine")),
+            entry("combos", QCoreApplication::translate("SoundboardPanel", "Combos")), entry("otherServers", QCoreApplication::translate("SoundboardPanel", "Other Servers"))};
 }
 
 void SoundboardPanelModel::setSource(const QString& source)
@@ -262,7 +258,7 @@ QCoro::Task<void> SoundboardPanelModel::sendFavorites(QList<SoundboardFavoriteEn
         co_return;
     } catch (...) {
         failure = errorTextFor(std::current_exception(),
-                               text("Could not update your favorites — please try again"));
+                               QCoreApplication::translate("SoundboardPanel", "Could not update your favorites — please try again"));
     }
     if (token)
         emit failed(failure);
@@ -314,7 +310,7 @@ QCoro::Task<void> SoundboardPanelModel::runDelete(QString soundId)
         co_await c->read(soundboardNotifierProvider.notifier()).loadLibrary(serverId);
         co_return;
     } catch (...) {
-        failure = errorTextFor(std::current_exception(), text("Could not delete the sound — please try again"));
+        failure = errorTextFor(std::current_exception(), QCoreApplication::translate("SoundboardPanel", "Could not delete the sound — please try again"));
     }
     if (token)
         emit failed(failure);

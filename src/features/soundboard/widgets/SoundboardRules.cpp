@@ -30,10 +30,6 @@ QString extensionOf(const QString& fileName)
     return dot < 0 ? QString() : fileName.mid(dot + 1).toLower();
 }
 
-QString text(const char* source)
-{
-    return QCoreApplication::translate("SoundUploadSheet", source);
-}
 
 } // namespace
 
@@ -190,15 +186,15 @@ QString uploadErrorText(const QString& subject, std::optional<qint64> maxFileByt
         return std::any_of(words.begin(), words.end(), [&](const char* w) { return subject.contains(QLatin1String(w)); });
     };
     if (has({"virus", "malware"}))
-        return text("File rejected: virus detected");
+        return QCoreApplication::translate("SoundUploadSheet", "File rejected: virus detected");
     if (has({"too large", "too_large", "413"})) {
         if (maxFileBytes && *maxFileBytes > 0)
-            return text("File too large (max %1)").arg(formatFileSize(*maxFileBytes));
-        return text("File too large (max 8 MB)");
+            return QCoreApplication::translate("SoundUploadSheet", "File too large (max %1)").arg(formatFileSize(*maxFileBytes));
+        return QCoreApplication::translate("SoundUploadSheet", "File too large (max 8 MB)");
     }
     if (has({"too long", "too_long", "duration"}))
-        return text("Clip too long (max 5 min source)");
-    return text("Processing failed. Try again.");
+        return QCoreApplication::translate("SoundUploadSheet", "Clip too long (max 5 min source)");
+    return QCoreApplication::translate("SoundUploadSheet", "Processing failed. Try again.");
 }
 
 QString formatFileSize(qint64 bytes)

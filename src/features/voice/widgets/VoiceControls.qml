@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.VoiceWidgets
+import CorvidHall.SoundboardWidgets
 
 // The own server voice session under the channel sidebar: the channel, how far the connection
 // is, mute, deafen and leave; after a failed join or a lost connection, why. It takes no room
@@ -77,6 +78,14 @@ Rectangle {
         anchors.verticalCenter: parent.verticalCenter
         spacing: 0
 
+        AppIconButton {
+            implicitWidth: 30
+            objectName: "voiceSoundboard"
+            visible: call.connected && call.serverId.length > 0 && call.channelId.length > 0
+            codePoint: Icons.eighthNote
+            toolTip: qsTr("Soundboard")
+            onClicked: SoundboardDialogs.showSoundboardPanel(call.channelId, call.serverId)
+        }
         AppIconButton {
             implicitWidth: 30
             objectName: "voiceMute"
