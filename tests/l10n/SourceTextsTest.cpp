@@ -47,6 +47,7 @@ const QSet<QString> kDataFiles{
     u"shared/widgets/EmojiPickerModel.cpp"_qs, u"shared/widgets/message_views/AttachmentFormat.cpp"_qs,
     u"core/notifications/NotificationSettings.h"_qs, u"shared/widgets/model_3d/Model3dViewer.cpp"_qs,
     u"shared/widgets/message_views/ClipPlayback.cpp"_qs, u"features/soundboard/SoundboardCache.cpp"_qs,
+    u"features/soundboard/widgets/SoundboardFormats.cpp"_qs,
 };
 
 // Catalogue contexts whose screens read the same in both languages (the account panel and the

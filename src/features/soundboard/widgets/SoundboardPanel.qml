@@ -159,6 +159,8 @@ Item {
                         readonly property bool selected: board.source === modelData.id
                         width: rail.width - 6
                         height: 32
+                        leftPadding: 8
+                        rightPadding: 4
                         background: Rectangle {
                             radius: 6
                             color: parent.selected ? Qt.rgba(0.49, 0.30, 1, 0.15) : "transparent"
@@ -171,7 +173,7 @@ Item {
                             verticalAlignment: Text.AlignVCenter
                             color: parent.selected ? Theme.primary : Theme.text
                             font.weight: parent.selected ? Font.DemiBold : Font.Normal
-                            font.pixelSize: 13
+                            font.pixelSize: 12
                         }
                         onClicked: board.source = modelData.id
                     }
