@@ -7,6 +7,7 @@
 #include "devservice/World.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/ClipAnalysis.h"
 #include "devservice/world/GatewayFanout.h"
 #include "devservice/world/SoundboardData.h"
 #include "devservice/world/VoiceData.h"
@@ -61,7 +62,7 @@ QJsonObject soundJson(RequestContext& c, const SoundRecord& s)
         {QStringLiteral("waveform_peaks"), peaks},
         {QStringLiteral("play_count"), s.playCount},
         {QStringLiteral("status"), s.status},
-        {QStringLiteral("error_reason"), QJsonValue::Null},
+        {QStringLiteral("error_reason"), s.errorReason.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.errorReason)},
         {QStringLiteral("volume"), s.volume},
         {QStringLiteral("animation"), orNull(s.animation)},
         {QStringLiteral("url"), playable ? QJsonValue(c.listener.baseUrl + mediaPrefix + s.soundId) : QJsonValue(QJsonValue::Null)},
@@ -303,6 +304,9 @@ std::optional<QByteArray> formFile(const RequestContext& c)
     return std::nullopt;
 }
 
+// The longest source a clip may be cut from.
+constexpr qint64 kMaxSourceMs = 5 * 60 * 1000;
+
 Reply analyze(RequestContext& c, qint64 maxBytes)
 {
     const auto clip = formFile(c);
@@ -311,10 +315,20 @@ Reply analyze(RequestContext& c, qint64 maxBytes)
     if (clip->size() > maxBytes)
         return Reply::error(413, QStringLiteral("The clip is too large"), QStringLiteral("file_too_large"),
                             QStringLiteral("file"));
+    QString why;
+    const auto facts = analyseClip(*clip, &why);
+    if (!facts)
+        return Reply::error(422, QStringLiteral("The file is not an audio clip: ") + why, QStringLiteral("not_audio"),
+                            QStringLiteral("file"));
+    if (facts->durationMs <= 0)
+        return Reply::error(422, QStringLiteral("The clip is empty"), QStringLiteral("empty_clip"), QStringLiteral("file"));
+    if (facts->durationMs > kMaxSourceMs)
+        return Reply::error(422, QStringLiteral("The clip is too long (at most 5 minutes)"), QStringLiteral("clip_too_long"),
+                            QStringLiteral("file"));
     QJsonArray peaks;
-    for (double p : SoundboardData::peaksOf(*clip))
+    for (double p : facts->peaks)
         peaks.append(p);
-    return Reply::json(QJsonObject{{QStringLiteral("duration_ms"), SoundboardData::durationOf(*clip)},
+    return Reply::json(QJsonObject{{QStringLiteral("duration_ms"), facts->durationMs},
                                    {QStringLiteral("waveform_peaks"), peaks}});
 }
 
@@ -391,14 +405,16 @@ Reply finalize(RequestContext& c, const QString& ownerType, const QString& owner
     s.bytes = *staged->bytes;
     s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
     s.durationMs = *end - *start;
-    s.peaks = SoundboardData::peaksOf(s.bytes);
+    s.peaks = analyseClip(s.bytes).value_or(ClipFacts{}).peaks;
+    s.status = QStringLiteral("processing");
     s.animation = animation;
     s.mediaKind = mediaKind.value_or(QStringLiteral("audio"));
     s.createdAt = now;
     s.updatedAt = now;
     board(c).staged().remove(*key);
     board(c).sounds().append(s);
-    // Processing is instant here; the client still polls the status as it would elsewhere.
+    // Processing takes a few status reads, as cutting and transcoding would elsewhere.
+    board(c).startProcessing(s.soundId);
     return Reply::json(QJsonObject{{QStringLiteral("sound_id"), s.soundId}, {QStringLiteral("status"), s.status}}, 201);
 }
 
@@ -482,6 +498,7 @@ Reply serverSoundStatus(RequestContext& c)
     SoundRecord* s = server ? serverSound(c, *server) : nullptr;
     if (!s)
         return soundNotFound();
+    board(c).readStatus(*s);
     return Reply::json(soundJson(c, *s));
 }
 
@@ -490,6 +507,7 @@ Reply userSoundStatus(RequestContext& c)
     SoundRecord* s = ownSound(c);
     if (!s)
         return soundNotFound();
+    board(c).readStatus(*s);
     return Reply::json(soundJson(c, *s));
 }
 

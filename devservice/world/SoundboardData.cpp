@@ -1,6 +1,7 @@
 #include "devservice/world/SoundboardData.h"
 
 #include "devservice/World.h"
+#include "devservice/world/ClipAnalysis.h"
 
 #include <QCryptographicHash>
 #include <QtEndian>
@@ -44,29 +45,25 @@ QByteArray chirp(double startHz, double endHz, int millis)
 
 } // namespace
 
-QList<double> SoundboardData::peaksOf(const QByteArray& clip)
+void SoundboardData::readStatus(SoundRecord& sound)
 {
-    const QByteArray bytes = clip.startsWith("RIFF") ? clip.mid(44) : clip;
-    QList<double> peaks;
-    const int buckets = 32;
-    const qsizetype step = std::max<qsizetype>(1, bytes.size() / buckets);
-    for (qsizetype i = 0; i + step <= bytes.size() && peaks.size() < buckets; i += step) {
-        int peak = 0;
-        for (qsizetype j = i; j < i + step; ++j)
-            peak = std::max(peak, std::abs(int(static_cast<signed char>(bytes[j]))));
-        peaks.append(std::round(peak / 1.28) / 100.0);
+    auto left = m_processing.find(sound.soundId);
+    if (sound.status != QLatin1String("processing") || left == m_processing.end())
+        return;
+    if (*left < 0)
+        return;
+    if (*left > 0) {
+        --*left;
+        return;
     }
-    return peaks;
-}
-
-qint64 SoundboardData::durationOf(const QByteArray& clip)
-{
-    if (clip.size() > 44 && clip.startsWith("RIFF") && clip.mid(8, 4) == "WAVE") {
-        const quint32 byteRate = qFromLittleEndian<quint32>(clip.constData() + 28);
-        if (byteRate > 0)
-            return qint64(clip.size() - 44) * 1000 / byteRate;
+    m_processing.erase(left);
+    if (processingFailure) {
+        sound.status = QStringLiteral("failed");
+        sound.errorReason = *processingFailure;
+    } else {
+        sound.status = QStringLiteral("ready");
     }
-    return qint64(clip.size()) * 1000 / 16'000;
+    sound.updatedAt = QDateTime::currentDateTimeUtc();
 }
 
 SoundboardData::SoundboardData(World& world)
@@ -77,7 +74,10 @@ SoundboardData::SoundboardData(World& world)
             const char* name;
             const char* emoji;
             double from, to;
-        } seeds[] = {{"Caw", "\U0001F426", 900, 1400}, {"Rimshot", "\U0001F941", 200, 90}};
+        } seeds[] = {{"Caw", "\U0001F426", 900, 1400},   {"Rimshot", "\U0001F941", 200, 90},
+                     {"Ding", "\U0001F514", 1800, 1750}, {"Boing", "\U0001F3C0", 150, 600},
+                     {"Whoosh", "\U0001F4A8", 2400, 300}, {"Airhorn", "\U0001F4EF", 440, 470},
+                     {"Drumroll", "\U0001F3B6", 120, 160}, {"Tada", "\U0001F389", 520, 1040}};
         for (const auto& seed : seeds) {
             SoundRecord s;
             s.soundId = World::newId();
@@ -89,10 +89,19 @@ SoundboardData::SoundboardData(World& world)
             s.bytes = chirp(seed.from, seed.to, 600);
             s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
             s.durationMs = 600;
-            s.peaks = peaksOf(s.bytes);
+            s.peaks = analyseClip(s.bytes).value_or(ClipFacts{}).peaks;
             s.createdAt = now;
             s.updatedAt = now;
             m_sounds.append(s);
+        }
+    }
+    // The demo account has favourites on every server, so the panel opens on something.
+    if (const User* demo = world.userByHandle(QStringLiteral("demo"))) {
+        for (const CommunityServer& server : world.servers()) {
+            int position = 0;
+            for (const SoundRecord& s : m_sounds)
+                if (s.ownerId == server.serverId && (s.name == QLatin1String("Caw") || s.name == QLatin1String("Tada")))
+                    m_favorites[demo->userId + u'|' + server.serverId].append(FavoriteData{s.soundId, ++position});
         }
     }
     // The demo account's own sound, usable on every server.
@@ -107,7 +116,7 @@ SoundboardData::SoundboardData(World& world)
         s.bytes = chirp(600, 300, 400);
         s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
         s.durationMs = 400;
-        s.peaks = peaksOf(s.bytes);
+        s.peaks = analyseClip(s.bytes).value_or(ClipFacts{}).peaks;
         s.createdAt = now;
         s.updatedAt = now;
         m_sounds.append(s);

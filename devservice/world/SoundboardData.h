@@ -25,7 +25,8 @@ struct SoundRecord {
     qint64 durationMs = 0;
     QList<double> peaks;
     qint64 playCount = 0;
-    QString status = QStringLiteral("ready");
+    QString status = QStringLiteral("ready");  // "processing", "ready" or "failed"
+    QString errorReason;                        // why processing failed
     double volume = 1.0;
     std::optional<QJsonObject> animation;  // {"animation_type", "config"}
     QString mediaKind = QStringLiteral("audio");
@@ -78,10 +79,13 @@ public:
     // Plays of the last 10 s on one server; true when one more is allowed (and counts it).
     bool allowPlay(const QString& serverId, int maxPer10s, const QDateTime& now);
 
-    // What the analysis of a clip reports: its length (exact for PCM WAV, else estimated at
-    // 128 kbit/s) and 32 peak values from 0 to 1.
-    static qint64 durationOf(const QByteArray& clip);
-    static QList<double> peaksOf(const QByteArray& clip);
+    // How processing of a new sound ends: after this many status reads that answer "processing"
+    // (negative: it never ends), as "ready", or as "failed" with `processingFailure` when set.
+    int processingReads = 2;
+    std::optional<QString> processingFailure;
+    // A status read of a sound: moves a processing sound on as above.
+    void readStatus(SoundRecord& sound);
+    void startProcessing(const QString& soundId) { m_processing.insert(soundId, processingReads); }
 
 public:
     // What a restart of the standalone service keeps (see WorldFile).
@@ -98,6 +102,7 @@ private:
     QHash<QString, QList<FavoriteData>> m_favorites;
     QHash<QString, StagedClip> m_staged;
     QHash<QString, std::deque<QDateTime>> m_plays;
+    QHash<QString, int> m_processing;  // sound id → status reads still answered "processing"
 };
 
 }  // namespace ch::devservice

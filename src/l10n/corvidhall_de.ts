@@ -1518,6 +1518,10 @@
         <source>Dismiss</source>
         <translation>Schließen</translation>
     </message>
+    <message>
+        <source>Soundboard</source>
+        <translation>Soundboard</translation>
+    </message>
 </context>
 <context>
     <name>CreateServerDialog</name>
@@ -5217,6 +5221,317 @@
     <message>
         <source>Could not start the call</source>
         <translation>Anruf konnte nicht gestartet werden</translation>
+    </message>
+</context>
+<context>
+    <name>ServerSoundboardSettingsPanel</name>
+    <message>
+        <source>Soundboard</source>
+        <translation>Soundboard</translation>
+    </message>
+    <message>
+        <source>Failed to load settings</source>
+        <translation>Einstellungen konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Soundboard Settings</source>
+        <translation>Soundboard-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Soundboard enabled</source>
+        <translation>Soundboard aktiviert</translation>
+    </message>
+    <message>
+        <source>Max plays per 10s</source>
+        <translation>Max. Wiedergaben pro 10 Sek.</translation>
+    </message>
+    <message>
+        <source>Max upload size</source>
+        <translation>Max. Uploadgröße</translation>
+    </message>
+    <message>
+        <source>Entrance sounds</source>
+        <translation>Eingangs-Sounds</translation>
+    </message>
+    <message>
+        <source>Super animations</source>
+        <translation>Super-Animationen</translation>
+    </message>
+    <message>
+        <source>Max sounds</source>
+        <translation>Max. Sounds</translation>
+    </message>
+    <message>
+        <source>Max sound duration</source>
+        <translation>Max. Sound-Dauer</translation>
+    </message>
+    <message>
+        <source>Server Sounds</source>
+        <translation>Server-Sounds</translation>
+    </message>
+    <message>
+        <source>Add Sound</source>
+        <translation>Sound hinzufügen</translation>
+    </message>
+    <message>
+        <source>Video clip</source>
+        <translation>Videoclip</translation>
+    </message>
+    <message>
+        <source>Preview sound</source>
+        <translation>Sound anhören</translation>
+    </message>
+    <message>
+        <source>Edit sound</source>
+        <translation>Sound bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete sound</source>
+        <translation>Sound löschen</translation>
+    </message>
+    <message>
+        <source>No server sounds yet</source>
+        <translation>Noch keine Server-Sounds</translation>
+    </message>
+    <message>
+        <source>Sounds uploaded to this server will appear here.</source>
+        <translation>Auf diesen Server hochgeladene Sounds erscheinen hier.</translation>
+    </message>
+    <message>
+        <source>Could not load the soundboard — please try again</source>
+        <translation>Could not load the soundboard — please try again</translation>
+    </message>
+    <message>
+        <source>Could not save the soundboard settings — please try again</source>
+        <translation>Could not save the soundboard settings — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the sound — please try again</source>
+        <translation>Could not delete the sound — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SoundDeleteDialog</name>
+    <message>
+        <source>Delete Sound</source>
+        <translation>Sound löschen</translation>
+    </message>
+    <message>
+        <source>This will permanently remove the sound.</source>
+        <translation>Der Sound wird dauerhaft entfernt.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>SoundEditDialog</name>
+    <message>
+        <source>Edit Sound</source>
+        <translation>Sound bearbeiten</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>Volume</source>
+        <translation>Volume</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Could not save the sound — please try again</source>
+        <translation>Could not save the sound — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SoundFileDialog</name>
+    <message>
+        <source>Choose a video clip</source>
+        <translation>Videoclip auswählen</translation>
+    </message>
+    <message>
+        <source>Choose a sound</source>
+        <translation>Sound auswählen</translation>
+    </message>
+    <message>
+        <source>Video clips (*.mp4 *.webm *.mov)</source>
+        <translation>Videoclips (*.mp4 *.webm *.mov)</translation>
+    </message>
+    <message>
+        <source>Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)</source>
+        <translation>Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)</translation>
+    </message>
+</context>
+<context>
+    <name>SoundTile</name>
+    <message>
+        <source>Video clip</source>
+        <translation>Videoclip</translation>
+    </message>
+</context>
+<context>
+    <name>SoundUploadSheet</name>
+    <message>
+        <source>Upload Sound</source>
+        <translation>Sound hochladen</translation>
+    </message>
+    <message>
+        <source>Upload Video</source>
+        <translation>Video hochladen</translation>
+    </message>
+    <message>
+        <source>Analyzing...</source>
+        <translation>Wird analysiert...</translation>
+    </message>
+    <message>
+        <source>Processing...</source>
+        <translation>Wird verarbeitet...</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Preview</source>
+        <translation>Vorschau</translation>
+    </message>
+    <message>
+        <source>Loudness</source>
+        <translation>Lautstärke</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Emoji</source>
+        <translation>Emoji</translation>
+    </message>
+    <message>
+        <source>Video clip too long (max 6.5s)</source>
+        <translation>Videoclip zu lang (max. 6,5 s)</translation>
+    </message>
+    <message>
+        <source>Processing failed. Try again.</source>
+        <translation>Verarbeitung fehlgeschlagen. Erneut versuchen.</translation>
+    </message>
+    <message>
+        <source>File rejected: virus detected</source>
+        <translation>Datei abgelehnt: Virus erkannt</translation>
+    </message>
+    <message>
+        <source>File too large (max %1)</source>
+        <translation>Datei zu groß (max. %1)</translation>
+    </message>
+    <message>
+        <source>File too large (max 8 MB)</source>
+        <translation>Datei zu groß (max. 8 MB)</translation>
+    </message>
+    <message>
+        <source>Clip too long (max 5 min source)</source>
+        <translation>Clip zu lang (max. 5 Min. Quelle)</translation>
+    </message>
+    <message>
+        <source>Sound &quot;%1&quot; is ready!</source>
+        <translation>Sound &quot;%1&quot; is ready!</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardDialogs</name>
+    <message>
+        <source>Upload Sound</source>
+        <translation>Sound hochladen</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardPanel</name>
+    <message>
+        <source>Remove from Favorites</source>
+        <translation>Aus Favoriten entfernen</translation>
+    </message>
+    <message>
+        <source>Add to Favorites</source>
+        <translation>Zu Favoriten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Edit Sound</source>
+        <translation>Sound bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Search sounds...</source>
+        <translation>Sounds suchen...</translation>
+    </message>
+    <message>
+        <source>Default (use global)</source>
+        <translation>Standard (globalen nutzen)</translation>
+    </message>
+    <message>
+        <source>No sounds yet</source>
+        <translation>Noch keine Sounds</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>Mine</source>
+        <translation>Meine</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Combos</source>
+        <translation>Kombos</translation>
+    </message>
+    <message>
+        <source>Other Servers</source>
+        <translation>Andere Server</translation>
+    </message>
+    <message>
+        <source>Could not update your favorites — please try again</source>
+        <translation>Could not update your favorites — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the sound — please try again</source>
+        <translation>Could not delete the sound — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>TrimEditor</name>
+    <message>
+        <source>Zoom</source>
+        <translation>Zoom</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
     </message>
 </context>
 </TS>

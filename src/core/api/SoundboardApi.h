@@ -62,6 +62,10 @@ public:
     virtual QCoro::Task<SoundboardSoundCreated> finalizeUserSound(SoundboardFinalizeRequest request) = 0;
     virtual QCoro::Task<void> patchUserSound(QString soundId, SoundboardPatchSoundRequest request) = 0;
     virtual QCoro::Task<void> deleteUserSound(QString soundId) = 0;
+
+    // The untouched file to an upload slot's address, with a client of its own (no base URL, no
+    // bearer token); 120 s to send and 120 s to answer; only 2xx counts as stored.
+    virtual QCoro::Task<void> putClip(QString uploadUrl, QByteArray bytes, QString contentType) = 0;
 };
 
 } // namespace ch

@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.Settings
 import CorvidHall.Servers
+import CorvidHall.SoundboardWidgets
 
 // A server's settings: its categories beside the selected one's panel.
 // Only the shown panel exists, so leaving a category drops its unsaved edits.
@@ -38,7 +39,7 @@ Item {
                 return null
             return ({ roles: rolesPanel, members: membersPanel, moderation: moderationPanel,
                       whisper: whisperPanel, channels: channelsPanel,
-                      emojis: emojisPanel, mentions: mentionsPanel })[id] || overviewPanel
+                      emojis: emojisPanel, mentions: mentionsPanel, soundboard: soundboardPanel })[id] || overviewPanel
         }
     }
 
@@ -76,5 +77,9 @@ Item {
     Component {
         id: mentionsPanel
         MentionsTab { serverId: view.serverId }
+    }
+    Component {
+        id: soundboardPanel
+        ServerSoundboardSettingsPanel { serverId: view.serverId }
     }
 }

@@ -56,7 +56,7 @@ constexpr Category categoryTable[] = {
     {"members", QT_TRANSLATE_NOOP("ServerSettings", "Members"), true, "users", true},
     {"moderation", "Moderation", false, "ban", true},
     {"whisper", QT_TRANSLATE_NOOP("ServerSettings", "Whisper"), true, "mic", true},
-    {"soundboard", "Soundboard", false, "volume", false},
+    {"soundboard", "Soundboard", false, "eighthNote", true},
     {"emojis", "Emoji", false, "smile", true},
     // Only for those who may manage roles (or administer the server).
     {"mentions", QT_TRANSLATE_NOOP("ServerSettings", "Mentions"), true, "atSign", true},

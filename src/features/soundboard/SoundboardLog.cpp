@@ -4,5 +4,7 @@ namespace ch {
 
 Q_LOGGING_CATEGORY(lcSoundboard, "SoundboardNotifier")
 Q_LOGGING_CATEGORY(lcSoundboardCache, "SoundboardCache")
+Q_LOGGING_CATEGORY(lcSoundUploadSheet, "SoundUploadSheet")
+Q_LOGGING_CATEGORY(lcSoundUpload, "SoundUpload")
 
 } // namespace ch

@@ -40,7 +40,7 @@ private slots:
     {
         QTest::addColumn<qint64>("bits");
         QTest::addColumn<QStringList>("ids");
-        const QStringList fixed{"overview", "channels", "roles", "members", "moderation", "whisper", "emojis"};
+        const QStringList fixed{"overview", "channels", "roles", "members", "moderation", "whisper", "soundboard", "emojis"};
         QTest::newRow("none") << qint64(0) << fixed;
         QTest::newRow("unrelated bits") << (PermissionBits::SendMessages | PermissionBits::KickMembers) << fixed;
         QTest::newRow("manage server") << PermissionBits::ManageServer << fixed;

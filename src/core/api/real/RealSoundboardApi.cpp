@@ -3,6 +3,8 @@
 #include "core/api/ApiPath.h"
 #include "core/api/real/AnswerReading.h"
 
+#include <QUrl>
+
 namespace ch {
 namespace {
 
@@ -24,6 +26,15 @@ HttpBody clipForm(const QByteArray& bytes, const QString& fileName)
 QList<SoundboardSound> soundsOf(const HttpResponse& response, const QString& what)
 {
     return answers::listUnderOrEmpty<SoundboardSound>(answers::object(response, what), QStringLiteral("sounds"), what);
+}
+
+// Only web addresses are uploaded to: an address chosen by a server must not make the client
+// write into a local file or another scheme's handler.
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == QLatin1String("https") || scheme == QLatin1String("http"))
+        && !url.host().isEmpty();
 }
 
 } // namespace
@@ -174,6 +185,25 @@ QCoro::Task<void> RealSoundboardApi::patchUserSound(QString soundId, SoundboardP
 QCoro::Task<void> RealSoundboardApi::deleteUserSound(QString soundId)
 {
     co_await global_.del(apiPath(mePath + QStringLiteral("/sounds"), soundId));
+}
+
+QCoro::Task<void> RealSoundboardApi::putClip(QString uploadUrl, QByteArray bytes, QString contentType)
+{
+    HttpOptions base;
+    base.sendTimeout = std::chrono::seconds(120);
+    base.receiveTimeout = std::chrono::seconds(120);
+    HttpClient client{base};
+    RequestOptions options;
+    options.headers = {{"Content-Type", contentType.toUtf8()}, {"Content-Length", QByteArray::number(bytes.size())}};
+    options.acceptStatus = [](int status) { return status >= 200 && status < 300; };
+    HttpRequest request =
+        client.prepare("PUT", uploadUrl, HttpBody::bytesOf(std::move(bytes), contentType.toUtf8()), {}, options);
+    if (!isWebAddress(QUrl(uploadUrl))) {
+        throw TransportFailure(std::move(request), std::nullopt, QStringLiteral("Upload address is not a web address"),
+                               FailureKind::Cancelled);
+    }
+    auto sending = client.fetch(std::move(request));
+    co_await std::move(sending);
 }
 
 } // namespace ch

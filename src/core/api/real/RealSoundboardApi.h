@@ -34,6 +34,7 @@ public:
     QCoro::Task<SoundboardSoundCreated> finalizeUserSound(SoundboardFinalizeRequest request) override;
     QCoro::Task<void> patchUserSound(QString soundId, SoundboardPatchSoundRequest request) override;
     QCoro::Task<void> deleteUserSound(QString soundId) override;
+    QCoro::Task<void> putClip(QString uploadUrl, QByteArray bytes, QString contentType) override;
 
 private:
     GuardedHttpClient cs_;

@@ -11,6 +11,7 @@
 #include <QNetworkReply>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtEndian>
 
 
 using namespace ch;
@@ -171,6 +172,27 @@ const QList<WireCase>& wireCases()
          "/api/v1/users/me/soundboard/sounds/a%2Fb%23c", "", ""},
     };
     return cases;
+}
+
+// `ms` of silence as a mono 8-bit WAV at 8 kHz, which the service's analysis decodes.
+QByteArray silentWav(int ms)
+{
+    const QByteArray pcm(8 * ms, char(128));
+    QByteArray out("RIFF");
+    const auto u32 = [&](quint32 v) { char b[4]; qToLittleEndian(v, b); out.append(b, 4); };
+    const auto u16 = [&](quint16 v) { char b[2]; qToLittleEndian(v, b); out.append(b, 2); };
+    u32(36 + pcm.size());
+    out.append("WAVEfmt ");
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(8000);
+    u16(1);
+    u16(8);
+    out.append("data");
+    u32(pcm.size());
+    return out + pcm;
 }
 
 QByteArray soundJson(const QByteArray& extra = {})
@@ -348,6 +370,7 @@ private slots:
 
         SoundboardFinalizeRequest request = finalizeRequest(false);
         request.stagingKey = slot.value->stagingKey();
+        service->world().part<devservice::SoundboardData>().processingReads = 0;  // ready at the first read
         const auto created = runToEnd(board->finalizeSound(server.serverId, request));
         QVERIFY(created.ok());
         const auto status = runToEnd(board->getSoundStatus(created.value->soundId));
@@ -412,7 +435,7 @@ private slots:
         QVERIFY(refused.errorAs<ApiError>() && refused.errorAs<ApiError>()->is<ApiValidationError>());
         QVERIFY(runToEnd(board->putGlobalEntrance(entrance(std::nullopt, false))).ok());
         QVERIFY(runToEnd(board->getGlobalEntrance()).value->enabled());
-        const auto analysed = runToEnd(board->analyzeUserSound(QByteArray(32000, '\x40'), QStringLiteral("long.mp3")));
+        const auto analysed = runToEnd(board->analyzeUserSound(silentWav(2000), QStringLiteral("long.wav")));
         QVERIFY(analysed.ok());
         QCOMPARE(analysed.value->durationMs, 2000);
         QVERIFY(!analysed.value->waveformPeaks.isEmpty());
