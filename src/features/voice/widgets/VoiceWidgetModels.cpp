@@ -2,8 +2,8 @@
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
-#include "features/channels/ChannelNotifier.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ChannelContract.h"
+#include "features/common/ServerPermissions.h"
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
@@ -101,7 +101,7 @@ VoiceCallModel::VoiceCallModel(ProviderContainer& container, QObject* parent) : 
 {
     const auto changedFn = [this](const auto*, const auto&) { emit changed(); };
     subs_.push_back(container.listen(voiceNotifierProvider, changedFn));
-    subs_.push_back(container.listen(channelProvider, changedFn));
+    subs_.push_back(container.listen(sharedChannelsProvider, changedFn));
 }
 
 static const VoiceChannelState& stateOf(ProviderContainer& c)
@@ -128,7 +128,7 @@ QString VoiceCallModel::channelName() const
     const QString id = channelId();
     if (id.isEmpty())
         return {};
-    if (const Channel* channel = container_->read(channelProvider).findChannel(id))
+    if (const Channel* channel = container_->read(sharedChannelsProvider).findChannel(id))
         return channel->name();
     return id;
 }
