@@ -248,6 +248,11 @@ QVariantList ChatComposerModel::pendingAttachments() const
     return out;
 }
 
+bool ChatComposerModel::canAttachMore() const
+{
+    return attached() && uploads()->core().hasRoom();
+}
+
 // A channel missing from the list may be written to; one that is listed needs the bits.
 bool ChatComposerModel::canWrite() const
 {
