@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "QmlModules.h"
-#include "features/users/MentionCandidates.h"
+#include "features/common/MentionCandidates.h"
 #include "shared/widgets/composer/ComposerSuggestions.h"
 
 using namespace ch;

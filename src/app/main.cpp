@@ -2,6 +2,7 @@
 #include <QQuickWindow>
 
 #include "app/CorvidHallApp.h"
+#include "app/FeatureWiring.h"
 #include "core/deeplink/DeepLinks.h"
 #include "core/desktop/DesktopShell.h"
 #include "core/desktop/SingleInstance.h"
@@ -45,7 +46,7 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         // A start for a lifecycle hook of the update framework ends here.
         if (!ch::handleUpdaterStartup(arguments))
             return 0;
-        container = std::make_unique<ch::ProviderContainer>();
+        container = std::make_unique<ch::ProviderContainer>(ch::featureWiring());
         ch::ProviderContainer::setApp(container.get());
         QQuickStyle::setStyle(QStringLiteral("Material"));
         ch::AppTheme::applyDark();

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include "QmlModules.h"
+#include "app/FeatureWiring.h"
 #include "app/CorvidHallApp.h"
 #include "core/database/AppDatabase.h"
 #include "core/locale/LocaleNotifier.h"
@@ -51,12 +52,12 @@ private slots:
         container = std::make_unique<ch::ProviderContainer>(
             // A token store that answers at once: a keychain slower than the start-up's wait (as
             // under a sanitizer) rightly shows the splash first, which is not what this checks.
-            std::vector<ch::Override>{ch::overrideWithValue(ch::preferenceStoreProvider, store),
+            ch::featureWiring({ch::overrideWithValue(ch::preferenceStoreProvider, store),
                                       ch::overrideWithValue(ch::secureStoreProvider,
                                                             std::shared_ptr<ch::SecureStore>(
                                                                 std::make_shared<ch::InMemorySecureStore>())),
                                       ch::overrideWithValue(ch::appDatabasePathProvider,
-                                                            dir.filePath(QStringLiteral("cache.sqlite")))});
+                                                            dir.filePath(QStringLiteral("cache.sqlite")))}));
         ch::ProviderContainer::setApp(container.get());
         app = std::make_unique<ch::CorvidHallApp>(*container, QStringList{});
         app->language().setSystemLanguages({QStringLiteral("en-US")});

@@ -20,7 +20,7 @@
 #include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/presence/PresenceNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 #include "devservice/world/SocialData.h"
 #include "shared/layout/LayoutPrefs.h"
 #include "support/ClientHarness.h"

@@ -8,6 +8,7 @@
 #include "support/EndContainer.h"
 #include "support/TaskRunner.h"
 
+#include "app/FeatureWiring.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/database/AppDatabase.h"
@@ -34,7 +35,8 @@ public:
     explicit ClientHarness(const QString& url, std::vector<Override> extra = {})
         : preferences(std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini"))))
     {
-        std::vector<Override> overrides{
+        std::vector<Override> overrides = featureWiring();
+        overrides.insert(overrides.end(), {
             overrideWithValue(preferenceStoreProvider, preferences),
             overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>())),
             overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
@@ -43,7 +45,7 @@ public:
                 ProviderContainer* c = &ref.container();
                 return std::make_shared<RealApiClient>(*c, [c] { return activeCsBaseUrl(*c); }, url);
             }),
-        };
+        });
         overrides.insert(overrides.end(), extra.begin(), extra.end());
         container = std::make_unique<ProviderContainer>(overrides);
     }

@@ -6,6 +6,7 @@
 #include "support/DevServiceFixture.h"
 #include "support/FakeSession.h"
 
+#include "app/FeatureWiring.h"
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 
@@ -21,8 +22,9 @@ public:
     {
         user = service.world().userByHandle(QStringLiteral("demo"));
         session = std::make_shared<FakeSession>();
-        container = std::make_unique<ProviderContainer>(
-            std::vector<Override>{overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session))});
+        std::vector<Override> overrides = featureWiring();
+        overrides.push_back(overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)));
+        container = std::make_unique<ProviderContainer>(overrides);
         ProviderContainer* held = container.get();
         api = std::make_shared<RealApiClient>(*held, [held] { return activeCsBaseUrl(*held); }, service.globalUrl());
         session->bare = api->bareGlobalClient().get();

@@ -5,6 +5,7 @@ import QtQuick
 // arguments of the next location. The shell page also gets the nested navigator as `child`.
 Item {
     id: routePage
+    LoggingCategory { id: routerLog; name: "corvidhall.router" }
 
     // Set once, when the page is created.
     property string routeKey
@@ -48,7 +49,7 @@ Item {
         }
         const component = Qt.createComponent(pageUrl)
         if (component.status !== Component.Ready) {
-            console.warn("[ROUTER] page " + pageName + " cannot be built: " + component.errorString())
+            console.warn(routerLog, "[ROUTER] page " + pageName + " cannot be built: " + component.errorString())
             return
         }
         page = component.createObject(routePage, properties)

@@ -11,6 +11,7 @@ import CorvidHall.Ui
 // parent by default) then cover the pane only.
 Item {
     id: host
+    LoggingCategory { id: uiLog; name: "corvidhall.ui" }
 
     property bool root: false
     property Item scope: parent
@@ -31,7 +32,7 @@ Item {
     function _create(component, parentItem, properties) {
         const object = component.createObject(parentItem, properties || {})
         if (!object)
-            console.warn("ViewHost: cannot create the view:", component.errorString())
+            console.warn(uiLog, "ViewHost: cannot create the view:", component.errorString())
         return object
     }
 
@@ -44,7 +45,7 @@ Item {
         if (!component) {
             component = Qt.createComponent(file)
             if (component.status !== Component.Ready)
-                console.warn("ViewHost: cannot load", file + ":", component.errorString())
+                console.warn(uiLog, "ViewHost: cannot load", file + ":", component.errorString())
             _lazyRoutes[file] = component
         }
         return component

@@ -1,6 +1,6 @@
 #include "features/calls/CallNames.h"
 
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 namespace ch {
 

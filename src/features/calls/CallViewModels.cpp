@@ -9,7 +9,7 @@
 #include "features/calls/OngoingCallsNotifier.h"
 #include "features/calls/RingControllerNotifier.h"
 #include "features/dms/DmListNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 #include <QPointer>
 

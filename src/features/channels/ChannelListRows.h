@@ -3,7 +3,7 @@
 // The rows of the channel sidebar as pure functions: the View Channels filter, the tree, the
 // collapse flags, the badges, and the entries of the category and channel menus.
 
-#include "features/channels/ChannelState.h"
+#include "features/common/ChannelState.h"
 
 #include "core/state/KeyedListModel.h"
 

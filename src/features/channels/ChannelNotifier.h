@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/channels/ChannelLayout.h"
-#include "features/channels/ChannelState.h"
+#include "features/common/ChannelState.h"
 
 #include "core/api/ChannelApi.h"
 #include "core/state/Clock.h"

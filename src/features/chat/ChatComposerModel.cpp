@@ -13,15 +13,15 @@
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ViewRoutines.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 #include "features/common/AttachmentUploads.h"
 #include "features/chat/PendingThumbnails.h"
 #include "features/conversation/ConversationNotifier.h"
-#include "features/dms/DmListNotifier.h"
-#include "features/servers/ServerPermissions.h"
-#include "features/servers/ServerSettingsState.h"
+#include "features/common/DmListContract.h"
+#include "features/common/ServerPermissions.h"
+#include "features/common/ServerRosterContract.h"
 #include "features/chat/ReplyQuote.h"
-#include "features/users/MentionCandidates.h"
+#include "features/common/MentionCandidates.h"
 
 #include <QQmlEngine>
 #include <QTextCursor>
@@ -118,13 +118,13 @@ void ChatComposerModel::attachConversation(const ConversationRef& key)
     subscriptions_.push_back(c.listen(currentUserProvider, onContext));
     subscriptions_.push_back(c.listen(usableEmojisProvider, [this](const auto*, const auto&) { refreshEmoji(); }));
     if (isDm()) {
-        subscriptions_.push_back(c.listen(dmListProvider, onContext));
+        subscriptions_.push_back(c.listen(sharedDmListProvider, onContext));
     } else {
-        subscriptions_.push_back(c.listen(channelProvider, onContext));
+        subscriptions_.push_back(c.listen(sharedChannelsProvider, onContext));
         subscriptions_.push_back(c.listen(serverProvider, onContext));
         subscriptions_.push_back(c.listen(mentionSelfAllowanceProvider(serverId()), onContext));
         // Mentions offer the server's members and roles as they are now, joiners included.
-        subscriptions_.push_back(c.listen(serverSettingsProvider(serverId()), onContext));
+        subscriptions_.push_back(c.listen(sharedServerRosterProvider(serverId()), onContext));
         loadServerEmoji(serverId());
     }
     noticeConnection_ = connect(&uploads()->core(), &AttachmentUploadPipeline::listNotice, this, [](const QString& text) {
@@ -157,7 +157,7 @@ const Channel* ChatComposerModel::channel() const
 {
     if (!attached() || isDm())
         return nullptr;
-    for (const Channel& ch : container().read(channelProvider).channels)
+    for (const Channel& ch : container().read(sharedChannelsProvider).channels)
         if (ch.channelId() == channelId())
             return &ch;
     return nullptr;
@@ -218,7 +218,7 @@ QVariantMap ChatComposerModel::replyingTo() const
     QVariantMap out = messageMap(*m);
     QHash<QString, QString> names;
     if (!isDm())
-        for (const Member& member : container().read(serverSettingsProvider(serverId())).members)
+        for (const Member& member : container().read(sharedServerRosterProvider(serverId())).members)
             names.insert(member.userId(), member.serverDisplayName().value_or(member.displayName().value_or(QString())));
     for (auto [id, name] : authorNames().asKeyValueRange())
         names.insert(id, name.toString());
@@ -246,6 +246,11 @@ QVariantList ChatComposerModel::pendingAttachments() const
                                {QStringLiteral("thumbnail"), thumbnail}});
     }
     return out;
+}
+
+bool ChatComposerModel::canAttachMore() const
+{
+    return attached() && uploads()->core().hasRoom();
 }
 
 // A channel missing from the list may be written to; one that is listed needs the bits.
@@ -300,7 +305,7 @@ bool ChatComposerModel::hasMentionSource() const
         return false;
     if (!isDm())
         return true;
-    const DmChannel* dm = container().read(dmListProvider).find(channelId());
+    const DmChannel* dm = container().read(sharedDmListProvider).find(channelId());
     return dm && dm->isGroup();
 }
 
@@ -309,7 +314,7 @@ QVariantMap ChatComposerModel::authorNames() const
     QVariantMap out;
     if (!attached() || !isDm())
         return out;
-    if (const DmChannel* dm = container().read(dmListProvider).find(channelId()))
+    if (const DmChannel* dm = container().read(sharedDmListProvider).find(channelId()))
         for (const DmChannelMember& m : dm->members())
             out.insert(m.userId(), m.displayName());
     return out;
@@ -322,14 +327,14 @@ QVariantList ChatComposerModel::mentionCandidates(const QString& query) const
     const QString me = container().read(currentUserIdProvider).value_or(QString());
     QList<MentionCandidate> found;
     if (isDm()) {
-        if (const DmChannel* dm = container().read(dmListProvider).find(channelId()))
+        if (const DmChannel* dm = container().read(sharedDmListProvider).find(channelId()))
             found = dmMentionCandidates(dm->members(), me, query);
     } else {
         const auto& allowance = container().read(mentionSelfAllowanceProvider(serverId()));
         std::optional<QStringList> allowed;
         if (const MentionSelfAllowance* a = allowance.valueOrNull())
             allowed = a->mentionableRoleIds();
-        const ServerSettingsState& server = container().read(serverSettingsProvider(serverId()));
+        const ServerRoster& server = container().read(sharedServerRosterProvider(serverId()));
         found = serverMentionCandidates(serverId(), server.roles, server.members, me, allowed, false, query);
     }
     QVariantList out;

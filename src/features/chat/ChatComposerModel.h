@@ -42,6 +42,8 @@ class ChatComposerModel : public ConversationBoundModel {
     Q_PROPERTY(QVariantList pendingAttachments READ pendingAttachments NOTIFY pendingChanged)
     Q_PROPERTY(bool canWrite READ canWrite NOTIFY contextChanged)
     Q_PROPERTY(bool canAttach READ canAttach NOTIFY contextChanged)
+    // Room for one more attachment in the pending list.
+    Q_PROPERTY(bool canAttachMore READ canAttachMore NOTIFY pendingChanged)
     Q_PROPERTY(bool voiceMessagesEnabled READ voiceMessagesEnabled NOTIFY contextChanged)
     Q_PROPERTY(int maxVoiceMs READ maxVoiceMs NOTIFY contextChanged)
     Q_PROPERTY(QVariant customEmojis READ customEmojis NOTIFY emojiChanged)
@@ -70,6 +72,7 @@ public:
     QVariantList pendingAttachments() const;
     bool canWrite() const;
     bool canAttach() const;
+    bool canAttachMore() const;
     bool voiceMessagesEnabled() const;
     int maxVoiceMs() const;
     QVariant customEmojis() const { return QVariant::fromValue(serverEmoji_); }

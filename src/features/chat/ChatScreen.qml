@@ -13,6 +13,7 @@ import CorvidHall.Widgets
 // shares it.
 Item {
     id: screen
+    LoggingCategory { id: chatLog; name: "corvidhall.chat" }
     objectName: "chatScreen"
 
     property string serverId
@@ -58,7 +59,7 @@ Item {
             revealComponent = Qt.createComponent("RaritySpinReveal.qml")
         const reveal = revealComponent.createObject(layer, { roll: best, soundEnabled: RarityReveal.soundEnabled() })
         if (!reveal)
-            console.warn("ChatScreen: cannot show the reveal:", revealComponent.errorString())
+            console.warn(chatLog, "ChatScreen: cannot show the reveal:", revealComponent.errorString())
         return reveal
     }
     // Made from its own file on the first reveal (it brings the glow effect module).

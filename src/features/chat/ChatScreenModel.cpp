@@ -16,9 +16,9 @@
 #include "core/ui/ViewRoutines.h"
 #include "features/conversation/ConversationNotifier.h"
 #include "features/common/ConversationUnread.h"
-#include "features/mentions/SelfHeldRolesNotifier.h"
-#include "features/servers/ServerPermissions.h"
-#include "features/servers/ServerSettingsState.h"
+#include "features/common/SelfHeldRolesContract.h"
+#include "features/common/ServerPermissions.h"
+#include "features/common/ServerRosterContract.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
 #include <QCoreApplication>
@@ -67,12 +67,12 @@ void ChatScreenModel::attachConversation(const ConversationRef& key)
     if (!isDm()) {
         subscriptions_.push_back(c.listen(myServerPermissionsProvider(serverId()),
                                           [this](const auto*, const auto&) { refreshContext(); }));
-        subscriptions_.push_back(c.listen(selfHeldRolesInServerProvider(serverId()),
+        subscriptions_.push_back(c.listen(sharedSelfHeldRolesProvider(serverId()),
                                           [this](const auto*, const auto&) { refreshContext(); }));
         // The members follow the server live: one who joins later is named at once.
-        subscriptions_.push_back(c.listen(serverSettingsProvider(serverId()),
-                                          [this](const auto*, const ServerSettingsState& next) { takeMembers(next.members); }));
-        takeMembers(c.read(serverSettingsProvider(serverId())).members);
+        subscriptions_.push_back(c.listen(sharedServerRosterProvider(serverId()),
+                                          [this](const auto*, const ServerRoster& next) { takeMembers(next.members); }));
+        takeMembers(c.read(sharedServerRosterProvider(serverId())).members);
     }
     // The screen is the one place the conversation's failures are shown.
     noticeConnection_ = connect(notifier(), &ConversationNotifier::noticeShown, this, &ChatScreenModel::showFailure);
@@ -210,7 +210,7 @@ void ChatScreenModel::refreshContext()
     next.csBaseUrl = isDm() ? QString() : c.read(selectedCsUrlProvider).value_or(QString());
     if (!isDm() && !serverId().isEmpty()) {
         next.permissions = c.read(myServerPermissionsProvider(serverId())).valueOr(0);
-        next.selfHeldRoleIds = c.read(selfHeldRolesInServerProvider(serverId()));
+        next.selfHeldRoleIds = c.read(sharedSelfHeldRolesProvider(serverId()));
     }
     next.timezoneId = c.read(timezoneProvider);
     next.german = language_.startsWith(QLatin1String("de"));

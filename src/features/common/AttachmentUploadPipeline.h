@@ -43,6 +43,8 @@ public:
     ~AttachmentUploadPipeline() override;
 
     const QList<PendingAttachment>& items() const { return items_; }
+    // Whether one more file may be picked (the list holds fewer than maxEntries).
+    bool hasRoom() const { return items_.size() < maxEntries; }
     qint64 effectiveLimit() const;
 
     // Adds the files (paths on disk) that still fit and starts their uploads; a file that cannot

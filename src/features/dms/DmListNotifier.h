@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/dms/DmListState.h"
+#include "features/common/DmListState.h"
 
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"

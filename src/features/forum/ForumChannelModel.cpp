@@ -3,8 +3,8 @@
 #include "features/forum/BoardValues.h"
 #include "features/forum/ForumGrouping.h"
 #include "features/forum/ForumProviders.h"
-#include "features/servers/ServerPermissions.h"
-#include "features/servers/ServerSettingsState.h"
+#include "features/common/ServerPermissions.h"
+#include "features/common/ServerRosterContract.h"
 
 #include "core/diagnostics/GuardedTask.h"
 #include "core/locale/AppDateFormatter.h"
@@ -105,17 +105,17 @@ void ForumChannelModel::attach()
                                           rebuild();
                                       }));
     takeBits(c.read(myServerPermissionsProvider(key_.serverId)));
-    const auto takeMembers = [this](const ServerSettingsState& s) {
+    const auto takeMembers = [this](const ServerRoster& s) {
         names_.clear();
         for (const Member& m : s.members)
             names_.insert(m.userId(), m.effectiveName());
     };
-    subscriptions_.push_back(c.listen(serverSettingsProvider(key_.serverId),
-                                      [this, takeMembers](const auto*, const ServerSettingsState& s) {
+    subscriptions_.push_back(c.listen(sharedServerRosterProvider(key_.serverId),
+                                      [this, takeMembers](const auto*, const ServerRoster& s) {
                                           takeMembers(s);
                                           rebuild();
                                       }));
-    takeMembers(c.read(serverSettingsProvider(key_.serverId)));
+    takeMembers(c.read(sharedServerRosterProvider(key_.serverId)));
     rebuild();
 }
 

@@ -4,8 +4,8 @@
 #include "features/forum/ForumGrouping.h"
 #include "features/forum/ForumProviders.h"
 #include "features/forum/ThreadActions.h"
-#include "features/servers/ServerPermissions.h"
-#include "features/servers/ServerSettingsState.h"
+#include "features/common/ServerPermissions.h"
+#include "features/common/ServerRosterContract.h"
 
 #include "core/api/ApiError.h"
 #include "core/auth/AuthNotifier.h"
@@ -77,17 +77,17 @@ void ForumThreadModel::attach()
         subscriptions_.push_back(c.listen(timezoneProvider, onChange));
         currentUserId_ = c.read(currentUserIdProvider).value_or(QString());
         if (!serverId_.isEmpty()) {
-            const auto takeMembers = [this](const ServerSettingsState& s) {
+            const auto takeMembers = [this](const ServerRoster& s) {
                 names_.clear();
                 for (const Member& m : s.members)
                     names_.insert(m.userId(), m.effectiveName());
             };
-            subscriptions_.push_back(c.listen(serverSettingsProvider(serverId_),
-                                              [this, takeMembers](const auto*, const ServerSettingsState& s) {
+            subscriptions_.push_back(c.listen(sharedServerRosterProvider(serverId_),
+                                              [this, takeMembers](const auto*, const ServerRoster& s) {
                                                   takeMembers(s);
                                                   rebuild();
                                               }));
-            takeMembers(c.read(serverSettingsProvider(serverId_)));
+            takeMembers(c.read(sharedServerRosterProvider(serverId_)));
         }
     }
     emit keyChanged();
@@ -125,7 +125,7 @@ void ForumThreadModel::rebuild()
         QString assignee;
         if (board && p.assigneeRoleId()) {
             assignee = tr("Unknown role");
-            for (const Role& r : container_->read(serverSettingsProvider(serverId_)).roles) {
+            for (const Role& r : container_->read(sharedServerRosterProvider(serverId_)).roles) {
                 if (r.roleId() == *p.assigneeRoleId())
                     assignee = r.name();
             }

@@ -251,6 +251,7 @@ Item {
             readonly property bool isEditing: false
             readonly property bool gamble: false
             readonly property var keptAttachments: []
+            readonly property bool canAttachMore: false
             function followEditing() { return false }
             function saveDraft() {}
             function restoreDraft() { return false }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/friends/FriendState.h"
+#include "features/common/FriendState.h"
 #include "features/friends/KnownBlocks.h"
 
 #include "core/state/ProviderContainer.h"

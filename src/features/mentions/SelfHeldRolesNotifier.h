@@ -3,6 +3,7 @@
 #include "core/api/ServerApi.h"
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
+#include "features/common/MentionsContract.h"
 
 #include <QCoroTask>
 #include <QHash>
@@ -49,10 +50,5 @@ inline const ProviderFamily<QSet<QString>, QString> selfHeldRolesInServerProvide
         return ref.watch(selfHeldRolesProvider.select([serverId](const HeldRoles& m) { return m.value(serverId); }));
     },
     KeepAlive};
-
-// How many of the user's own role updates each server has seen: the server's permission bits
-// follow it, so that they are fetched again after every such update.
-inline const StateProvider<QHash<QString, int>> ownRoleUpdatesProvider{"ownRoleUpdatesProvider",
-                                                                        QHash<QString, int>()};
 
 } // namespace ch

@@ -3,7 +3,7 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/services/AppLifecycle.h"
 #include "features/presence/PresenceNotifier.h"
-#include "features/voice/VoiceProviders.h"
+#include "features/common/VoiceContract.h"
 #include "platform/SystemIdle.h"
 
 #include <QEvent>
@@ -59,8 +59,7 @@ void AwayDetector::setStatus(UserStatus status)
 
 bool AwayDetector::inServerVoice() const
 {
-    // Not built yet means never joined; reading would build the session and its room.
-    return container_.exists(voiceNotifierProvider) && container_.read(voiceNotifierProvider).connected;
+    return container_.read(serverVoiceConnectedProvider)();
 }
 
 void AwayDetector::activity()

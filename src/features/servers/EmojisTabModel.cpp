@@ -1,6 +1,6 @@
 #include "features/servers/EmojisTabModel.h"
 
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 
 #include "core/api/AttachmentApi.h"
 #include "core/api/SelectedCsUrl.h"

@@ -7,7 +7,7 @@
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
-#include "features/friends/FriendNotifier.h"
+#include "features/common/FriendsContract.h"
 #include "features/servers/InviteLinks.h"
 
 #include <QClipboard>
@@ -249,7 +249,7 @@ QCoro::Task<void> InviteDialogModel::loadPickerData()
     const QString serverId = serverId_;
     // The friends store reloads while the members load; the members only narrow the list, so
     // their failure lists every friend.
-    QCoro::Task<void> friendsLoaded = container().read(friendProvider.notifier()).loadFriends();
+    QCoro::Task<void> friendsLoaded = container().read(friendActionsProvider)->loadFriends();
     QSet<QString> memberIds;
     try {
         for (const Member& m : co_await api()->servers()->getMembers(serverId))
@@ -259,7 +259,7 @@ QCoro::Task<void> InviteDialogModel::loadPickerData()
     co_await std::move(friendsLoaded);
     if (!alive)
         co_return;
-    const FriendState& store = container().read(friendProvider);
+    const FriendState& store = container().read(sharedFriendsProvider);
     const QList<Friendship> accepted = store.accepted();
     friends_.clear();
     for (const Friendship& f : accepted) {

@@ -2,7 +2,7 @@
 
 #include "features/servers/MemberPresence.h"
 #include "features/servers/ServerSettingsState.h"
-#include "features/presence/PresenceNotifier.h"
+#include "features/common/PresenceContract.h"
 
 #include "core/avatars/AvatarKeys.h"
 #include "core/avatars/AvatarProviders.h"
@@ -64,7 +64,7 @@ void MemberAvatarSource::resubscribe()
             [raw](const auto*, const std::optional<Member>& next) { raw->takeMember(next); }, ListenMode::FireImmediately);
         // Only this user's status: the dot follows it without the member list changing.
         self->presenceSub_ = ProviderContainer::app().listen(
-            presenceNotifierProvider.select([userId](const PresenceState& s) { return s.getPresence(userId); }),
+            sharedPresenceProvider.select([userId](const PresenceState& s) { return s.getPresence(userId); }),
             [raw](const auto*, const UserStatus&) { emit raw->changed(); });
     });
 }

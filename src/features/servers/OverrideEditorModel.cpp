@@ -2,7 +2,7 @@
 
 #include "features/channels/ChannelNotifier.h"
 #include "features/servers/RolesTabModel.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 #include "features/servers/ServerSettingsState.h"
 
 #include "core/api/ChannelApi.h"

@@ -1,6 +1,6 @@
 #include "features/servers/ServerPermissionsWatch.h"
 
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 
 #include "core/state/ProviderContainer.h"
 

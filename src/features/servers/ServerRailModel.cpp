@@ -1,7 +1,7 @@
 #include "features/servers/ServerRailModel.h"
 
 #include "features/servers/RailPeople.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 
 #include "core/state/DetachedTask.h"
 #include "core/auth/AuthNotifier.h"
@@ -11,7 +11,7 @@
 #include "core/state/Microtask.h"
 #include "core/ui/ErrorText.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 
 #include <QCoreApplication>
 
@@ -62,7 +62,7 @@ ServerRailModel::ServerRailModel(ProviderContainer& container, QObject* parent)
         scheduleRebuild();
     }));
     const auto unread = [](const ChannelState& s) { return std::make_pair(s.unreadCounts, s.channelServerMap); };
-    subscriptions_.push_back(container.listen(channelProvider.select(unread), [this](const auto*, const auto&) {
+    subscriptions_.push_back(container.listen(sharedChannelsProvider.select(unread), [this](const auto*, const auto&) {
         scheduleRebuild();
     }));
     // Watched only so that layouts from other devices arrive while a rail is shown.
@@ -175,7 +175,7 @@ void ServerRailModel::rebuild()
 RailServerFacts ServerRailModel::factsOf(const Server& server) const
 {
     RailServerFacts f;
-    f.unread = container_->read(channelProvider).unreadOfServer(server.serverId());
+    f.unread = container_->read(sharedChannelsProvider).unreadOfServer(server.serverId());
     const GatewayConnectionState state = container_->read(csServerConnectionStateProvider(server.csUrl()));
     const std::optional<std::int64_t> ping = container_->read(csServerPingProvider(server.csUrl()));
     f.dotColor = connectionDotColor(state, ping);

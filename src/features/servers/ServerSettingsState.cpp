@@ -1,6 +1,6 @@
 #include "features/servers/ServerSettingsState.h"
 
-#include "features/presence/PresenceNotifier.h"
+#include "features/common/PresenceContract.h"
 #include "features/servers/ServerSettingsReducers.h"
 
 #include "core/api/real/RealApiClient.h"
@@ -114,7 +114,7 @@ QCoro::Task<void> ServerSettingsNotifier::load()
     for (const Member& m : next.members)
         statuses.insert(m.userId(), m.status());
     setState(std::move(next));
-    container.read(presenceNotifierProvider.notifier()).seedFrom(statuses);
+    container.read(presenceChangesProvider)->seedFrom(statuses);
     if (std::exchange(loadAgain_, false))
         load();
 }

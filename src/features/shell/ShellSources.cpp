@@ -1,13 +1,11 @@
 #include "features/shell/ShellSources.h"
 
 #include "core/servers/ServerState.h"
-#include "features/channels/ChannelNotifier.h"
-#include "features/channels/LastVisitedChannels.h"
+#include "features/common/ChannelContract.h"
 #include "features/common/ConversationUnread.h"
-#include "features/dms/DmListNotifier.h"
-#include "features/servers/ServerGatewayBridge.h"
-#include "features/voice/VoiceProviders.h"
-#include "features/voice/VoiceTask.h"
+#include "features/common/DmListContract.h"
+#include "features/common/ServerEventsContract.h"
+#include "features/common/VoiceContract.h"
 #include "shared/layout/LayoutPrefs.h"
 
 namespace ch {
@@ -33,11 +31,11 @@ ShellInputs ShellSources::read(ProviderContainer& container)
     in.selectedServerExists = container.read(selectedServerProvider).has_value();
     for (const Server& server : servers.servers)
         in.listedServerIds.append(server.serverId());
-    const ChannelState& channels = container.read(channelProvider);
+    const ChannelState& channels = container.read(sharedChannelsProvider);
     for (const Channel& c : channels.channels)
         in.channels.append(ShellChannel{c.channelId(), c.serverId(), c.name(), enumNameString(c.type())});
     in.channelsLoading = channels.isLoading;
-    const LastVisitedChannels& visited = container.read(lastVisitedChannelProvider);
+    const LastVisitedChannels& visited = container.read(sharedLastVisitedProvider);
     in.lastVisitedLoaded = visited.isHydrated;
     for (auto it = visited.channels.cbegin(); it != visited.channels.cend(); ++it)
         in.lastVisited.insert(it.key(), it.value());
@@ -45,7 +43,7 @@ ShellInputs ShellSources::read(ProviderContainer& container)
     if (const std::optional<ConversationRef>& active = container.read(activeConversationProvider))
         if (const auto* dm = std::get_if<DmRef>(&*active)) {
             in.activeDmId = dm->dmChannelId;
-            const DmChannel* listed = container.read(dmListProvider).find(dm->dmChannelId);
+            const DmChannel* listed = container.read(sharedDmListProvider).find(dm->dmChannelId);
             in.activeDmIsGroup = listed && listed->isGroup();
         }
     return in;
@@ -56,11 +54,11 @@ std::vector<Subscription> ShellSources::watch(ProviderContainer& container, cons
     const auto onChange = [changed](const auto*, const auto&) { changed(); };
     std::vector<Subscription> subs;
     subs.push_back(container.listen(serverProvider, onChange));
-    subs.push_back(container.listen(channelProvider, onChange));
-    subs.push_back(container.listen(lastVisitedChannelProvider, onChange));
+    subs.push_back(container.listen(sharedChannelsProvider, onChange));
+    subs.push_back(container.listen(sharedLastVisitedProvider, onChange));
     subs.push_back(container.listen(layoutPrefsProvider.select(memberPanelVisible), onChange));
     subs.push_back(container.listen(activeConversationProvider, onChange));
-    subs.push_back(container.listen(dmListProvider.select([](const DmListState& s) {
+    subs.push_back(container.listen(sharedDmListProvider.select([](const DmListState& s) {
         QStringList groups;
         for (const DmChannel& dm : s.dmChannels)
             if (dm.isGroup())
@@ -68,7 +66,7 @@ std::vector<Subscription> ShellSources::watch(ProviderContainer& container, cons
         return groups;
     }), onChange));
     // Kept alive while the shell is shown: server events from the gateways reach the list.
-    subs.push_back(container.listen(serverGatewayBridgeProvider, [](const auto*, const auto&) {}));
+    subs.push_back(container.listen(serverEventsFeedProvider, [](const auto*, const auto&) {}));
     return subs;
 }
 
@@ -84,40 +82,39 @@ void ShellSources::clearSelection(ProviderContainer& container)
 
 void ShellSources::loadChannels(ProviderContainer& container, const QString& serverId)
 {
-    start(container.read(channelProvider.notifier()).loadChannels(serverId));
+    start(container.read(channelActionsProvider)->loadChannels(serverId));
 }
 
 void ShellSources::loadChannelsUnlessShown(ProviderContainer& container, const QString& serverId)
 {
-    const ChannelState& channels = container.read(channelProvider);
+    const ChannelState& channels = container.read(sharedChannelsProvider);
     if (!channels.isShown(serverId) && !channels.isLoading)
         loadChannels(container, serverId);
 }
 
 void ShellSources::selectChannel(ProviderContainer& container, const QString& channelId)
 {
-    container.read(channelProvider.notifier()).selectChannel(channelId);
+    container.read(channelActionsProvider)->selectChannel(channelId);
 }
 
 void ShellSources::subscribeChannel(ProviderContainer& container, const QString& channelId)
 {
-    start(container.read(channelProvider.notifier()).subscribeChannel(channelId));
+    start(container.read(channelActionsProvider)->subscribeChannel(channelId));
 }
 
 void ShellSources::recordVisit(ProviderContainer& container, const QString& serverId, const QString& channelId)
 {
-    container.read(lastVisitedChannelProvider.notifier()).record(serverId, channelId);
+    container.read(channelActionsProvider)->recordVisit(serverId, channelId);
 }
 
 void ShellSources::joinVoice(ProviderContainer& container, const QString& serverId, const QString& channelId)
 {
-    // A failed join shows its error in the voice state.
-    runVoiceTask(container.read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
+    container.read(joinServerVoiceProvider)(serverId, channelId);
 }
 
 void ShellSources::deselectDm(ProviderContainer& container)
 {
-    container.read(dmListProvider.notifier()).deselectDm();
+    container.read(dmActionsProvider)->deselectDm();
 }
 
 } // namespace ch

@@ -4,7 +4,7 @@
 #include "core/router/Routes.h"
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 #include "features/shell/ShellSources.h"
 
 namespace ch {
@@ -233,7 +233,7 @@ namespace ch {
 
 void ShellWrapperModel::ensureChannelSelected(const QString& channelId)
 {
-    if (container().read(channelProvider).selectedChannelId != channelId)
+    if (container().read(sharedChannelsProvider).selectedChannelId != channelId)
         ShellSources::selectChannel(container(), channelId);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "features/users/UserActions.h"
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 #include <QObject>
 #include <QPointF>

@@ -1,6 +1,6 @@
 #include "features/users/PresenceWatch.h"
 
-#include "features/presence/PresenceNotifier.h"
+#include "features/common/PresenceContract.h"
 
 namespace ch {
 
@@ -18,7 +18,7 @@ void PresenceWatch::setUserId(const QString& userId)
         return;
     }
     ProviderContainer& c = ProviderContainer::app();
-    const auto selection = presenceNotifierProvider.select([userId](const PresenceState& s) { return s.getPresence(userId); });
+    const auto selection = sharedPresenceProvider.select([userId](const PresenceState& s) { return s.getPresence(userId); });
     setStatus(enumNameString(c.read(selection)));
     m_subscription = c.listen(selection, [this](const UserStatus*, const UserStatus& next) {
         setStatus(enumNameString(next));

@@ -4,9 +4,9 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/permissions/PermissionChecker.h"
 #include "core/ui/ViewRoutines.h"
-#include "features/dms/DmListNotifier.h"
-#include "features/friends/FriendNotifier.h"
-#include "features/servers/ServerSettingsState.h"
+#include "features/common/DmListContract.h"
+#include "features/common/FriendsContract.h"
+#include "features/common/MemberModerationContract.h"
 
 #include <QClipboard>
 #include <QCoreApplication>
@@ -63,7 +63,7 @@ QList<UserAction> builtInActions()
     a.append({QStringLiteral("message"), [] { return QCoreApplication::translate("UserActions", "Message"); }, QStringLiteral("chat"), false, notSelfNorBlocked,
               [](QPointer<QQuickItem> view, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
                   const std::optional<QString> id =
-                      co_await c.read(dmListProvider.notifier()).openOrCreateDm(ctx.identity.userId);
+                      co_await c.read(dmActionsProvider)->openOrCreateDm(ctx.identity.userId);
                   if (!view)
                       co_return;
                   if (!id) {
@@ -90,18 +90,18 @@ QList<UserAction> builtInActions()
     a.append({QStringLiteral("add_friend"), [] { return QCoreApplication::translate("UserActions", "Add Friend"); }, QStringLiteral("person_add"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::none; },
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
-                  co_await c.read(friendProvider.notifier()).sendRequest(ctx.identity.userId);
+                  co_await c.read(friendActionsProvider)->sendRequest(ctx.identity.userId);
               }});
     a.append({QStringLiteral("accept_friend"), [] { return QCoreApplication::translate("UserActions", "Accept Friend"); }, QStringLiteral("how_to_reg"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::pendingIncoming; },
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
-                  co_await c.read(friendProvider.notifier()).acceptRequest(ctx.identity.userId);
+                  co_await c.read(friendActionsProvider)->acceptRequest(ctx.identity.userId);
               }});
     a.append({QStringLiteral("remove_friend"), [] { return QCoreApplication::translate("UserActions", "Remove Friend"); }, QStringLiteral("person_remove"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::friends; },
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
                   if (co_await confirmUserAction(QCoreApplication::translate("UserActions", "Remove Friend"), std::nullopt, false))
-                      co_await c.read(friendProvider.notifier()).removeFriend(ctx.identity.userId);
+                      co_await c.read(friendActionsProvider)->removeFriend(ctx.identity.userId);
               }});
     a.append({QStringLiteral("block"), [] { return QCoreApplication::translate("UserActions", "Block"); }, QStringLiteral("block"), true, notSelfNorBlocked,
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
@@ -109,13 +109,13 @@ QList<UserAction> builtInActions()
                       // Named locals: GCC 12 destroys temporaries passed to a coroutine from a lambda twice.
                       QString userId = ctx.identity.userId;
                       std::optional<User> known = ctx.identity.toUser();
-                      co_await c.read(friendProvider.notifier()).blockUser(std::move(userId), std::move(known));
+                      co_await c.read(friendActionsProvider)->blockUser(std::move(userId), std::move(known));
                   }
               }});
     a.append({QStringLiteral("unblock"), [] { return QCoreApplication::translate("UserActions", "Unblock"); }, QStringLiteral("lock_open"), false,
               [](const UserActionContext& c) { return c.relationship == UserRelationship::blocked; },
               [](QPointer<QQuickItem>, ProviderContainer& c, UserActionContext ctx) -> QCoro::Task<void> {
-                  co_await c.read(friendProvider.notifier()).removeFriend(ctx.identity.userId);
+                  co_await c.read(friendActionsProvider)->removeFriend(ctx.identity.userId);
               }});
     a.append({QStringLiteral("ignore_soundboard"),
               [] {
@@ -177,12 +177,12 @@ QList<UserAction> builtInActions()
 
 QCoro::Task<void> removeServerMember(ProviderContainer& container, QString serverId, QString userId, bool ban)
 {
-    ServerSettingsNotifier& settings = container.read(serverSettingsProvider(serverId).notifier());
+    const std::shared_ptr<MemberModeration> moderation = container.read(memberModerationProvider);
     std::optional<QString> failure;
     if (ban)
-        failure = co_await settings.banMember(std::move(userId));
+        failure = co_await moderation->banMember(std::move(serverId), std::move(userId));
     else
-        failure = co_await settings.kickMember(std::move(userId));
+        failure = co_await moderation->kickMember(std::move(serverId), std::move(userId));
     if (failure)
         ViewRoutines::instance()->showAppSnackBar(*failure, SnackBarOptions::error());
 }
@@ -323,7 +323,7 @@ UserActionContext userActionContextFor(ProviderContainer& container, const UserI
     c.targetRank = targetRank;
     c.viewerRank = viewerRank;
     const QString viewer = container.read(currentUserIdProvider).value_or(QString());
-    c.relationship = relationshipFrom(viewer, identity.userId, container.read(friendProvider).friendships);
+    c.relationship = relationshipFrom(viewer, identity.userId, container.read(sharedFriendsProvider).friendships);
     return c;
 }
 

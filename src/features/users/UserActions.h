@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 #include "core/state/ProviderContainer.h"
 #include "models/AccountRecords.h"

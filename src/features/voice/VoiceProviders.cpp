@@ -4,7 +4,7 @@
 #include "core/media/MediaEngineProvider.h"
 #include "core/servers/ServerState.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceSessionWiring.h"
 #include "models/Channel.h"
@@ -43,7 +43,7 @@ std::optional<ChannelVoiceConfig> buildActiveVoiceChannelConfig(Ref& ref)
     const ActiveVoiceSession session = ref.watch(activeVoiceSessionProvider);
     if (!session.channelId)
         return std::nullopt;
-    const Channel* channel = ref.watch(channelProvider).findChannel(*session.channelId);
+    const Channel* channel = ref.watch(sharedChannelsProvider).findChannel(*session.channelId);
     if (!channel)
         return std::nullopt;
     return ChannelVoiceConfig::fromChannel(*channel);

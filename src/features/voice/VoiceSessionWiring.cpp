@@ -2,7 +2,7 @@
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceTask.h"
@@ -59,7 +59,7 @@ VoiceSessionWiring::VoiceSessionWiring(Ref& ref, VoiceNotifier& voice)
         if (voice_.state().connected && next)
             applySettingsNow(settings(), *next);
     });
-    ref.listen(channelProvider, [this](const auto*, const auto&) { checkChannelStillThere(); });
+    ref.listen(sharedChannelsProvider, [this](const auto*, const auto&) { checkChannelStillThere(); });
 
     levelSub_ = room.localAudioLevel().listen([this](double level) {
         if (voice_.state().connected && settings().inputMode == VoiceInputMode::voiceActivity)
@@ -184,7 +184,7 @@ void VoiceSessionWiring::checkChannelStillThere()
     const VoiceChannelState& s = voice_.state();
     if (!(s.connected || s.connecting) || !s.channelId || !s.serverId)
         return;
-    const ChannelState& channels = ref_.read(channelProvider);
+    const ChannelState& channels = ref_.read(sharedChannelsProvider);
     if (channels.isLoading || channels.loadedServerId() != s.serverId || channels.findChannel(*s.channelId))
         return;
     qCInfo(lcVoiceSession) << "[voice] the voice channel is gone; leaving";

@@ -12,6 +12,7 @@ import CorvidHall.Widgets
 // sheet, the dialog or the crop page is left, or when `context` is gone meanwhile.
 QtObject {
     id: picking
+    readonly property LoggingCategory _log: LoggingCategory { name: "corvidhall.ui" }
 
     // Made from its own file on the first pick.
     property Component fileDialog: null
@@ -35,7 +36,7 @@ QtObject {
             fileDialog = Qt.createComponent("ImageFileDialog.qml")
         const dialog = fileDialog.createObject(picking)
         if (!dialog) {
-            console.warn("ImagePicking: cannot open the file dialog:", fileDialog.errorString())
+            console.warn(_log, "ImagePicking: cannot open the file dialog:", fileDialog.errorString())
             return
         }
         dialog.accepted.connect(function() {

@@ -14,6 +14,7 @@
 
 #include <memory>
 
+#include "app/FeatureWiring.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/auth/RouterBinding.h"
 #include "core/locale/LanguageController.h"
@@ -54,7 +55,7 @@ public:
         qputenv("CORVIDHALL_GLOBAL_URL", service.globalUrl().toUtf8());
         preferences = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         secure = std::make_shared<InMemorySecureStore>();
-        std::vector<Override> overrides;
+        std::vector<Override> overrides = featureWiring();
         if (stores == Stores::Test) {
             overrides.push_back(overrideWithValue(preferenceStoreProvider, preferences));
             overrides.push_back(overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(secure)));

@@ -92,6 +92,7 @@ private slots:
         QVERIFY(runToEnd(p->addFiles(more)).ok());
         QCOMPARE(p->items().size(), after);
         QCOMPARE(errors.join(QLatin1Char('|')), message);
+        QCOMPARE(p->hasRoom(), after < AttachmentUploadPipeline::maxEntries);
     }
 
     void sizeLimitAndTypes()

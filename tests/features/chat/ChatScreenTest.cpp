@@ -7,7 +7,7 @@
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatScreenModel.h"
 #include "features/presence/PresenceNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 #include "support/ChatScreenFixture.h"
 #include "shared/widgets/message_views/MessageTextItem.h"
 #include "features/conversation/ConversationHarness.h"

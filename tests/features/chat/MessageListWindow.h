@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include "app/FeatureWiring.h"
 #include "core/state/ProviderContainer.h"
 #include "features/chat/ChatScreenModel.h"
 
@@ -18,7 +19,7 @@ namespace ch::test {
 // The chat's message list alone in a shown window, over a chat model the test fills: for tests
 // that press and hover rows as a reader does.
 struct MessageListWindow {
-    ProviderContainer container;
+    ProviderContainer container{featureWiring()};
     std::unique_ptr<QQuickView> view;
     std::unique_ptr<ChatScreenModel> chat;
     QQuickItem* list = nullptr;

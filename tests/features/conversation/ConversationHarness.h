@@ -4,6 +4,7 @@
 // client, the gateway clients of the user's servers with one selected, a cache database of its
 // own, and the conversation notifiers opened on it.
 
+#include "app/FeatureWiring.h"
 #include "support/DevServiceFixture.h"
 #include "support/EndContainer.h"
 #include "support/FakeSession.h"
@@ -49,7 +50,7 @@ public:
         auto keyring = std::make_shared<InMemorySecureStore>();
         finish(keyring->write(ResilientSecureStorage::accessTokenKey, tokens.accessToken));
         finish(keyring->write(ResilientSecureStorage::refreshTokenKey, tokens.refreshToken));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
             overrideWithValue(globalGatewayAddressProvider, DevServiceFixture::gatewayUrl(global).toString()),
             overrideWithValue(appDatabasePathProvider, cacheFile),
@@ -64,7 +65,7 @@ public:
                              holder->bare = api->bareGlobalClient().get();
                              return api;
                          }),
-        });
+        }));
         session->access = tokens.accessToken;
         session->refresh = tokens.refreshToken;
         csUrl = service.service().csUrl(serverId);

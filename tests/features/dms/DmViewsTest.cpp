@@ -3,6 +3,7 @@
 // the group member sheet offers to the owner and to a member.
 #include "QmlModules.h"
 
+#include "app/FeatureWiring.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/dms/views/ShareModel.h"
 #include "features/presence/PresenceNotifier.h"
@@ -96,12 +97,12 @@ private slots:
     void init()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
             overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
             overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
             overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
-        });
+        }));
         ProviderContainer::setApp(container.get());
         container->read(dmListProvider);
         drainMicrotasks();

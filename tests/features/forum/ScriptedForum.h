@@ -5,6 +5,7 @@
 // it at once), and every event reaches the stores the way the client's stream delivers it. So a
 // table can put an answer, a failure and an echo in any order.
 
+#include "app/FeatureWiring.h"
 #include "support/EndContainer.h"
 
 #include "core/api/ApiError.h"
@@ -289,11 +290,11 @@ public:
     {
         auto* forum = &scripted;
         auto gateway = client;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWith(apiClientProvider, [forum](Ref&) -> std::shared_ptr<ApiClient> { return std::make_shared<ForumOnlyApiClient>(*forum); }),
             overrideWith(activeCsGatewayClientProvider, [gateway](Ref&) { return gateway; }),
             overrideWithValue(currentUserIdProvider, std::optional<QString>(me)),
-        });
+        }));
     }
     ~ScriptedStores()
     {

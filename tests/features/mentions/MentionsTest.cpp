@@ -19,7 +19,7 @@
 #include "features/mentions/MentionsScreenModel.h"
 #include "features/mentions/SelfHeldRolesNotifier.h"
 #include "features/servers/RailPeople.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

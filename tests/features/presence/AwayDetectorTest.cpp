@@ -3,6 +3,7 @@
 // over a status chosen by hand; the window hidden without a system idle time makes the user idle
 // at once. Server voice keeping the user online is proven through a real join in the voice
 // session test.
+#include "app/FeatureWiring.h"
 #include "features/presence/AwayDetector.h"
 #include "features/presence/PresenceNotifier.h"
 
@@ -46,11 +47,11 @@ private slots:
     void init()
     {
         clock = std::make_unique<FakeClock>();
-        c = std::make_unique<ProviderContainer>(std::vector<Override>{
+        c = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
             overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
             overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
-        });
+        }));
         c->read(presenceNotifierProvider);
         drainMicrotasks();
         osSupported = false;

@@ -11,7 +11,7 @@
 #include "features/servers/MentionsTabModel.h"
 #include "features/servers/OverrideEditorModel.h"
 #include "features/servers/OverrideMasks.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 #include "features/servers/ServerSettingsState.h"
 
 #include "core/api/ChannelApi.h"

@@ -1,6 +1,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/FeatureWiring.h"
 #include "core/router/Router.h"
 #include "core/servers/ServerState.h"
 #include "core/state/Microtask.h"
@@ -47,11 +48,11 @@ class ShellWrapperModelTest : public QObject {
 private slots:
     void init()
     {
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(preferenceStoreProvider,
                               std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("%1.ini").arg(QTest::currentTestFunction())))),
             // The list is given here; nothing loads it from a service.
-            overrideWith(serverProvider, [](Ref& ref) { return std::make_unique<ServerNotifier>(ref, false); })});
+            overrideWith(serverProvider, [](Ref& ref) { return std::make_unique<ServerNotifier>(ref, false); })}));
         servers().setServers({server("s1", "One"), server("s2", "Two")});
         router = std::make_unique<Router>();
         router->start();

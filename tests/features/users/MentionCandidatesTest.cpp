@@ -1,7 +1,7 @@
 // The mention sources: roles then members for a server, the group's members for a
 // direct message; substring matching in the middle and on handles; the signed-in user never
 // offered; the allowance disabling roles once known.
-#include "features/users/MentionCandidates.h"
+#include "features/common/MentionCandidates.h"
 
 #include <QJsonArray>
 #include <QTest>

@@ -1,7 +1,8 @@
 // The user actions: the relationship rule, the member rank, which of the fourteen
 // actions a context offers and in which order, and the identity record.
+#include "app/FeatureWiring.h"
 #include "features/users/UserActions.h"
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 #include <QTest>
 
@@ -152,8 +153,8 @@ private slots:
         QVERIFY(!got.contains("ignore_soundboard") && !got.contains("roles"));
 
         auto ignores = std::make_shared<Ignores>();
-        ProviderContainer container({overrideWithValue(soundboardIgnoreServiceProvider, std::shared_ptr<SoundboardIgnoreService>(ignores)),
-                                     overrideWithValue(roleAssignmentServiceProvider, std::shared_ptr<RoleAssignmentService>(std::make_shared<Roles>()))});
+        ProviderContainer container(featureWiring({overrideWithValue(soundboardIgnoreServiceProvider, std::shared_ptr<SoundboardIgnoreService>(ignores)),
+                                     overrideWithValue(roleAssignmentServiceProvider, std::shared_ptr<RoleAssignmentService>(std::make_shared<Roles>()))}));
         ProviderContainer::setApp(&container);
         got = ids(buildUserActions(c));
         QVERIFY(got.contains("ignore_soundboard"));

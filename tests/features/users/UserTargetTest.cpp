@@ -4,6 +4,7 @@
 // itself.
 #include "QmlModules.h"
 
+#include "app/FeatureWiring.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/state/Microtask.h"
@@ -56,12 +57,12 @@ private slots:
     void initTestCase()
     {
         QQuickStyle::setStyle(QStringLiteral("Material"));
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
             overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
             overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
             overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
-        });
+        }));
         ProviderContainer::setApp(container.get());
     }
     void cleanupTestCase()

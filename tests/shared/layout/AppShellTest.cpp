@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "QmlModules.h"
+#include "app/FeatureWiring.h"
 #include "core/state/Microtask.h"
 #include "core/storage/PreferenceStore.h"
 #include "core/storage/ResilientSecureStorage.h"
@@ -68,9 +69,9 @@ private slots:
         store = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("prefs-%1.ini").arg(QTest::currentTestFunction())));
         // Tokens from memory: the shell's views read the session, and a keychain read still on its way
         // when the test ends would outlive it.
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(preferenceStoreProvider, store),
-            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))});
+            overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(std::make_shared<InMemorySecureStore>()))}));
         ProviderContainer::setApp(container.get());
     }
 

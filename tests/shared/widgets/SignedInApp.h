@@ -6,6 +6,7 @@
 #include "support/DevServiceFixture.h"
 #include "support/FakeSession.h"
 
+#include "app/FeatureWiring.h"
 #include "core/api/SelectedCsUrl.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/storage/PreferenceStore.h"
@@ -31,7 +32,7 @@ public:
         preferences = std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("preferences.ini")));
         const QString global = service.globalUrl();
         auto holder = session;
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(authSessionProvider, std::shared_ptr<AuthSession>(session)),
             overrideWithValue(preferenceStoreProvider, preferences),
             overrideWith(apiClientProvider, [global, holder](Ref& ref) -> std::shared_ptr<ApiClient> {
@@ -40,7 +41,7 @@ public:
                 holder->bare = api->bareGlobalClient().get();
                 return api;
             }),
-        });
+        }));
         csUrl = service.service().csUrl(serverId);
         container->read(selectedCsUrlProvider.notifier()).select(csUrl);
         ProviderContainer::setApp(container.get());

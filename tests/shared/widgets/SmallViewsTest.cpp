@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include "QmlModules.h"
+#include "app/FeatureWiring.h"
 #include "core/state/Microtask.h"
 #include "core/state/ProviderContainer.h"
 #include "shared/widgets/ImageFiles.h"
@@ -53,7 +54,7 @@ class SmallViewsTest : public QObject {
     Q_OBJECT
 
     QTemporaryDir dir;
-    ProviderContainer container;
+    ProviderContainer container{featureWiring()};
 
     std::unique_ptr<QQuickView> show(const QByteArray& qml)
     {

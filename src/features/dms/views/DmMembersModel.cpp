@@ -3,8 +3,8 @@
 #include "core/auth/AuthNotifier.h"
 #include "core/state/ProviderContainer.h"
 #include "features/dms/DmListNotifier.h"
-#include "features/presence/PresenceNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "features/common/PresenceContract.h"
+#include "models/UserIdentity.h"
 
 #include <QCoreApplication>
 
@@ -18,7 +18,7 @@ DmMembersModel::DmMembersModel(QObject* parent)
     ProviderContainer& c = ProviderContainer::app();
     const auto onChange = [this](const auto*, const auto&) { refresh(); };
     subs_.push_back(c.listen(dmListProvider, onChange));
-    subs_.push_back(c.listen(presenceNotifierProvider, onChange));
+    subs_.push_back(c.listen(sharedPresenceProvider, onChange));
     subs_.push_back(c.listen(currentUserIdProvider, onChange));
 }
 
@@ -49,7 +49,7 @@ void DmMembersModel::refresh()
     if (ProviderContainer::hasApp() && !dmChannelId_.isEmpty()) {
         ProviderContainer& c = ProviderContainer::app();
         dm = c.read(dmListProvider).find(dmChannelId_);
-        const PresenceState& presence = c.read(presenceNotifierProvider);
+        const PresenceState& presence = c.read(sharedPresenceProvider);
         const QString me = c.read(currentUserIdProvider).value_or(QString());
         for (const DmChannelMember& m : dm ? dm->members() : QList<DmChannelMember>()) {
             const UserStatus st = presence.getPresence(m.userId());

@@ -8,8 +8,8 @@
 #include "core/ui/ErrorText.h"
 #include "features/common/ConversationUnread.h"
 #include "features/dms/DmListNotifier.h"
-#include "features/friends/FriendNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "features/common/FriendsContract.h"
+#include "models/UserIdentity.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -38,7 +38,7 @@ DmsModel::DmsModel(QObject* parent)
 {
     if (ProviderContainer* c = app()) {
         subs_.push_back(c->listen(dmListProvider, [this](const DmListState*, const DmListState&) { onChange(); }));
-        subs_.push_back(c->listen(friendProvider, [this](const FriendState*, const FriendState&) { onChange(); }));
+        subs_.push_back(c->listen(sharedFriendsProvider, [this](const FriendState*, const FriendState&) { onChange(); }));
         subs_.push_back(c->listen(currentUserIdProvider, [this](const auto*, const auto&) { onChange(); }));
     }
 }
@@ -95,7 +95,7 @@ void DmsModel::refreshFriends()
 {
     QList<KeyedRow> out;
     if (ProviderContainer* c = app())
-        for (const Friendship& f : c->read(friendProvider).accepted()) {
+        for (const Friendship& f : c->read(sharedFriendsProvider).accepted()) {
             const User& u = f.friendUser();
             out.append(KeyedRow{u.userId(),
                                 {u.userId(), u.displayName(), u.globalHandle(), QVariant::fromValue(UserIdentity::fromUser(u))}});
@@ -112,7 +112,7 @@ QString DmsModel::viewerId() const
 bool DmsModel::friendsLoading() const
 {
     ProviderContainer* c = app();
-    return c && c->read(friendProvider).isLoading;
+    return c && c->read(sharedFriendsProvider).isLoading;
 }
 
 QString DmsModel::selectedDmId() const

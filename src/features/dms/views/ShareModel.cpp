@@ -8,11 +8,10 @@
 #include "core/servers/ServerState.h"
 #include "core/state/Clock.h"
 #include "core/state/ProviderContainer.h"
-#include "features/channels/ChannelNotifier.h"
 #include "features/common/AttachmentUploadPipeline.h"
 #include "features/dms/DmListNotifier.h"
-#include "features/friends/FriendNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "features/common/FriendsContract.h"
+#include "models/UserIdentity.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -49,7 +48,7 @@ ShareModel::ShareModel(QObject* parent)
     if (ProviderContainer* c = app()) {
         const auto onChange = [this](const auto*, const auto&) { refresh(); };
         subs_.push_back(c->listen(dmListProvider, onChange));
-        subs_.push_back(c->listen(friendProvider, onChange));
+        subs_.push_back(c->listen(sharedFriendsProvider, onChange));
         subs_.push_back(c->listen(serverProvider, onChange));
         startGuarded(loadChannels());
     }
@@ -180,7 +179,7 @@ void ShareModel::refresh()
     section(QStringLiteral("groups"), QCoreApplication::translate("ShareSheet", "Group DMs").toUpper(), groups);
 
     QList<QVariantMap> friends;
-    for (const Friendship& f : c->read(friendProvider).accepted()) {
+    for (const Friendship& f : c->read(sharedFriendsProvider).accepted()) {
         const User& u = f.friendUser();
         if (!matches(u.displayName()))
             continue;

@@ -5,8 +5,8 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ErrorText.h"
 #include "features/friends/FriendNotifier.h"
-#include "features/presence/PresenceNotifier.h"
-#include "features/users/UserIdentity.h"
+#include "features/common/PresenceContract.h"
+#include "models/UserIdentity.h"
 
 #include <QCoreApplication>
 #include <QJSEngine>
@@ -35,7 +35,7 @@ FriendsModel::FriendsModel(QObject* parent)
             emit changed();
         };
         subs_.push_back(c->listen(friendProvider, onChange));
-        subs_.push_back(c->listen(presenceNotifierProvider, onChange));
+        subs_.push_back(c->listen(sharedPresenceProvider, onChange));
         subs_.push_back(c->listen(currentUserProvider, onChange));
     }
     refresh();
@@ -47,7 +47,7 @@ void FriendsModel::refresh()
 {
     QList<KeyedRow> all, online, pending, blocked;
     if (ProviderContainer* c = app()) {
-        const PresenceState& presence = c->read(presenceNotifierProvider);
+        const PresenceState& presence = c->read(sharedPresenceProvider);
         for (const Friendship& f : c->read(friendProvider).friendships) {
             const User& u = f.friendUser();
             const UserStatus status = presence.contains(u.userId()) ? presence.getPresence(u.userId()) : u.status();
@@ -98,7 +98,7 @@ QString FriendsModel::ownStatus() const
     if (!c)
         return QStringLiteral("offline");
     const std::optional<QString> me = c->read(currentUserIdProvider);
-    return me ? enumNameString(c->read(presenceNotifierProvider).getPresence(*me)) : QStringLiteral("offline");
+    return me ? enumNameString(c->read(sharedPresenceProvider).getPresence(*me)) : QStringLiteral("offline");
 }
 
 QVariant FriendsModel::me() const
@@ -185,7 +185,7 @@ void FriendsModel::setOwnStatus(const QString& status)
         return;
     const std::optional<UserStatus> s = enumFromName<UserStatus>(status);
     if (s)
-        c->read(presenceNotifierProvider.notifier()).chooseOwnStatus(*s);
+        c->read(presenceChangesProvider)->chooseOwnStatus(*s);
 }
 
 } // namespace ch

@@ -1,7 +1,7 @@
 #include "features/voice/widgets/VoiceStageModel.h"
 
 #include "core/auth/AuthNotifier.h"
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceSessionView.h"
 #include "features/voice/VoiceTask.h"
@@ -91,7 +91,7 @@ void VoiceStageModel::resubscribe()
     subs_.push_back(container_->listen(localCameraTrackProvider, changed));
     subs_.push_back(container_->listen(voiceScreenShareProvider, changed));
     subs_.push_back(container_->listen(localScreenTrackProvider, changed));
-    subs_.push_back(container_->listen(channelProvider, changed));
+    subs_.push_back(container_->listen(sharedChannelsProvider, changed));
     if (!serverId_.isEmpty())
         subs_.push_back(container_->listen(voiceMemberNamesProvider(serverId_), changed));
     rebuild();
@@ -110,7 +110,7 @@ void VoiceStageModel::rebuild()
     const QHash<QString, QString> names =
         serverId_.isEmpty() ? QHash<QString, QString>{} : container_->read(voiceMemberNamesProvider(serverId_)).valueOr({});
 
-    const Channel* channel = channelId_.isEmpty() ? nullptr : container_->read(channelProvider).findChannel(channelId_);
+    const Channel* channel = channelId_.isEmpty() ? nullptr : container_->read(sharedChannelsProvider).findChannel(channelId_);
     const QString title = channel ? channel->name() : QString();
 
     QList<stage::Tile> tiles;

@@ -4,8 +4,8 @@
 #include "core/api/real/RealApiClient.h"
 #include "core/state/DetachedTask.h"
 #include "core/auth/AuthNotifier.h"
-#include "features/channels/ChannelNotifier.h"
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ChannelContract.h"
+#include "features/common/ServerPermissions.h"
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
@@ -234,7 +234,7 @@ VoiceCallModel::VoiceCallModel(ProviderContainer& container, QObject* parent) : 
 {
     const auto changedFn = [this](const auto*, const auto&) { emit changed(); };
     subs_.push_back(container.listen(voiceNotifierProvider, changedFn));
-    subs_.push_back(container.listen(channelProvider, changedFn));
+    subs_.push_back(container.listen(sharedChannelsProvider, changedFn));
     subs_.push_back(container.listen(localCameraTrackProvider, changedFn));
 }
 
@@ -262,7 +262,7 @@ QString VoiceCallModel::channelName() const
     const QString id = channelId();
     if (id.isEmpty())
         return {};
-    if (const Channel* channel = container_->read(channelProvider).findChannel(id))
+    if (const Channel* channel = container_->read(sharedChannelsProvider).findChannel(id))
         return channel->name();
     return id;
 }
@@ -286,7 +286,7 @@ QString VoiceCallModel::incomingWhisper() const
 QString VoiceCallModel::listedChannelName() const
 {
     const QString id = channelId();
-    const Channel* channel = id.isEmpty() ? nullptr : container_->read(channelProvider).findChannel(id);
+    const Channel* channel = id.isEmpty() ? nullptr : container_->read(sharedChannelsProvider).findChannel(id);
     return channel ? channel->name() : QString();
 }
 

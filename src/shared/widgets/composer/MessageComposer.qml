@@ -591,7 +591,7 @@ Item {
                 AppIconButton {
                     objectName: "attach_button"
                     visible: composer.canAttach
-                    enabled: composer.pendingAttachments.length < 10
+                    enabled: !!composer.model && composer.model.canAttachMore
                     codePoint: Icons.paperclip
                     toolTip: enabled ? qsTr("Attach file") : qsTr("Maximum 10 attachments")
                     // A disabled button still explains itself.

@@ -4,6 +4,7 @@
 // microphone put back as it was, the meter's level, every setting stored and read back, the
 // device lists that an empty answer never empties, and the bitrate and codec menus.
 #include "media/FakeMediaEngine.h"
+#include "app/FeatureWiring.h"
 #include "support/ClientHarness.h"
 
 #include "core/media/MediaEngineProvider.h"
@@ -334,8 +335,8 @@ private slots:
             QVERIFY(panel.muteHeadsetKey().isNull());
         }
         // A second process over the same preferences file.
-        ProviderContainer again({overrideWithValue(preferenceStoreProvider,
-                                                   std::make_shared<PreferenceStore>(harness->preferences->filePath()))});
+        ProviderContainer again(featureWiring({overrideWithValue(preferenceStoreProvider,
+                                                   std::make_shared<PreferenceStore>(harness->preferences->filePath()))}));
         again.read(voiceSettingsProvider);
         drainMicrotasks();
         const VoiceSettings& s = again.read(voiceSettingsProvider);

@@ -2,6 +2,7 @@
 // the own share leaves out, the accent border of a large tile, and the badges of a participant
 // tile when the person and a moderator switched the same thing off.
 #include "QmlModules.h"
+#include "app/FeatureWiring.h"
 #include "core/state/ProviderContainer.h"
 
 #include <QQmlComponent>
@@ -17,7 +18,7 @@ using namespace ch;
 class VoiceTilesViewTest : public QObject {
     Q_OBJECT
 
-    ProviderContainer container;
+    ProviderContainer container{featureWiring()};
 
     std::unique_ptr<QQuickView> show(const QByteArray& qml)
     {

@@ -1,6 +1,6 @@
-#include "features/users/MentionCandidates.h"
+#include "features/common/MentionCandidates.h"
 
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 namespace ch {
 

@@ -1,4 +1,4 @@
-#include "features/dms/DmListState.h"
+#include "features/common/DmListState.h"
 
 #include <QCoreApplication>
 

@@ -1,4 +1,4 @@
-#include "features/channels/ChannelState.h"
+#include "features/common/ChannelState.h"
 
 namespace ch {
 

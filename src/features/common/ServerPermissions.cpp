@@ -1,9 +1,9 @@
-#include "features/servers/ServerPermissions.h"
+#include "features/common/ServerPermissions.h"
 
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/servers/ServerState.h"
-#include "features/mentions/SelfHeldRolesNotifier.h"
+#include "features/common/MentionsContract.h"
 
 namespace ch {
 

@@ -1,4 +1,4 @@
-#include "features/users/UserIdentity.h"
+#include "models/UserIdentity.h"
 
 #include <QCryptographicHash>
 

@@ -1,4 +1,4 @@
-#include "features/friends/FriendState.h"
+#include "features/common/FriendState.h"
 
 namespace ch {
 
