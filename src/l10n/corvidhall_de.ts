@@ -4396,6 +4396,10 @@
         <source>Turn on camera</source>
         <translation>Kamera einschalten</translation>
     </message>
+    <message>
+        <source>Soundboard</source>
+        <translation>Soundboard</translation>
+    </message>
 </context>
 <context>
     <name>VoiceBarHangup</name>

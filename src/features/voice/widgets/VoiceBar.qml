@@ -3,10 +3,11 @@ import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.VoiceWidgets
+import CorvidHall.SoundboardWidgets
 
 // The own server voice session at the foot of the sidebar: the connection's quality, the
 // channel's name (a link back to its page), the microphone and whisper indicators, and the
-// controls (microphone, headset, screen share, camera, camera switch, hang-up). While connecting
+// controls (soundboard, microphone, headset, screen share, camera, camera switch, hang-up). While connecting
 // only the indicator, microphone, headset and hang-up show. After a failed join or a lost room a
 // short strip says why until dismissed. It takes no room while there is no session.
 Rectangle {
@@ -211,6 +212,14 @@ Rectangle {
             spacing: 4
             Row {
                 anchors.right: parent.right
+                VoiceBarButton {
+                    objectName: "voiceSoundboard"
+                    visible: call.connected && call.serverId.length > 0 && call.channelId.length > 0
+                    codePoint: Icons.eighthNote
+                    tip: qsTr("Soundboard")
+                    active: true
+                    onClicked: SoundboardDialogs.showSoundboardPanel(call.channelId, call.serverId)
+                }
                 VoiceBarButton {
                     objectName: "voiceMute"
                     codePoint: call.selfMuted ? Icons.micOff : Icons.mic

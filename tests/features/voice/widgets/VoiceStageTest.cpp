@@ -1,7 +1,8 @@
 // The stage of a voice channel against the local service, on the fake media engine: people the
 // service put into the channel show up in the room (one of them with a camera), the stage lays
 // them out, an isolated tile is released when its person leaves, and the video item draws a
-// track's pictures and goes empty when the track ends while shown.
+// track's pictures and goes empty when the track ends while shown; the voice bar offers the
+// soundboard once connected.
 #include "media/FakeMediaEngine.h"
 #include "support/ClientHarness.h"
 
@@ -15,6 +16,12 @@
 #include "features/voice/widgets/VideoTrackItem.h"
 #include "features/voice/widgets/VoiceStageModel.h"
 
+#include "QmlModules.h"
+#include "support/QuickItems.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickView>
 #include <QQuickWindow>
 #include <QTest>
 
@@ -114,6 +121,31 @@ private slots:
                                   QStringLiteral("camera"), waitMs);
         QCOMPARE(stage.tileValue(*c().read(currentUserIdProvider), QStringLiteral("mirror")).toBool(), true);
         QCOMPARE(stage.tileValue(jackdawId, QStringLiteral("mirror")).toBool(), false);
+    }
+
+    void theVoiceBarOffersTheSoundboardWhileConnected()
+    {
+        ProviderContainer::setApp(&c());
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData("import QtQuick\nimport CorvidHall.VoiceWidgets\nVoiceBar { width: 240 }", QUrl());
+        std::unique_ptr<QQuickItem> bar(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(bar, qPrintable(component.errorString()));
+        bar->setParentItem(view.contentItem());
+        view.resize(240, 120);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        VoiceStageModel stage(c());
+        stage.setServerId(serverId);
+        stage.setChannelId(lounge);
+        stage.join();
+        QTRY_VERIFY_WITH_TIMEOUT(stage.connected(), waitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(findVisibleQuickItem(bar.get(), QStringLiteral("voiceSoundboard")), waitMs);
+        QVERIFY(!finish(c().read(voiceNotifierProvider.notifier()).leave()));
+        QTRY_VERIFY_WITH_TIMEOUT(!findVisibleQuickItem(bar.get(), QStringLiteral("voiceSoundboard")), waitMs);
+        bar.reset();
+        ProviderContainer::setApp(nullptr);
     }
 
     void soloIsReleasedWhenItsPersonLeaves()
