@@ -4,6 +4,7 @@
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
+#include <QDeadlineTimer>
 #include <QtTest>
 
 #include "QmlModules.h"
@@ -34,7 +35,9 @@ namespace {
 
 bool waitFor(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 500 && !condition(); ++i) {
+    // A deadline rather than a count of short waits: on a loaded machine each wait takes longer.
+    QDeadlineTimer deadline(15000);
+    while (!condition() && !deadline.hasExpired()) {
         drainMicrotasks();
         QTest::qWait(10);
     }

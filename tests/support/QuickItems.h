@@ -8,8 +8,6 @@
 #include <QQuickItem>
 #include <QString>
 
-#include <functional>
-
 namespace ch::test {
 
 inline QQuickItem* findQuickItem(QQuickItem* root, const QString& name)
@@ -58,21 +56,30 @@ inline QPoint centreOf(QQuickItem* item)
     return item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
 }
 
+// The texts of the visible text items below `root` (not `root` itself), in tree order.
+inline QStringList visibleTexts(QQuickItem* root)
+{
+    QStringList out;
+    for (QQuickItem* child : root->childItems()) {
+        if (!child->isVisible())
+            continue;
+        if (child->inherits("QQuickText"))
+            out.append(child->property("text").toString());
+        out += visibleTexts(child);
+    }
+    return out;
+}
+
 // The texts that the window's open popups show (a tooltip among them), in tree order.
 inline QStringList popupTexts(QQuickItem* windowContent)
 {
     QStringList out;
-    const std::function<void(QQuickItem*)> collect = [&](QQuickItem* item) {
-        if (!item->isVisible())
-            return;
-        if (item->inherits("QQuickText"))
-            out.append(item->property("text").toString());
-        for (QQuickItem* child : item->childItems())
-            collect(child);
-    };
     for (QQuickItem* child : windowContent->childItems())
-        if (child->inherits("QQuickOverlay"))
-            collect(child);
+        if (child->inherits("QQuickOverlay") && child->isVisible()) {
+            if (child->inherits("QQuickText"))
+                out.append(child->property("text").toString());
+            out += visibleTexts(child);
+        }
     return out;
 }
 

@@ -19,6 +19,15 @@ QRgb roleColor(const Role& role)
     return role.color() == 0 ? memberGroupGrey : QRgb(0xFF000000u | (quint32(role.color()) & 0xFFFFFFu));
 }
 
+} // namespace
+
+QString roleColorName(qint64 color)
+{
+    return color < 1 ? QString() : QColor::fromRgb(QRgb(0xFF000000u | (quint32(color) & 0xFFFFFFu))).name();
+}
+
+namespace {
+
 bool isOnline(const PresenceMap& presence, const QString& userId)
 {
     const auto it = presence.constFind(userId);

@@ -39,6 +39,9 @@ QList<MemberGroup> groupMembersByPresence(const QList<Member>& members, const QS
 // roles under "MEMBERS".
 QList<MemberGroup> groupByRole(const QList<Member>& members, const QList<Role>& roles);
 
+// A role colour as the views draw it: "#RRGGBB", or empty for a role without one (below 1).
+QString roleColorName(qint64 color);
+
 // The highest position among the listed roles the ids name; none when they name none.
 std::optional<qint64> memberRoleRank(const QStringList& roleIds, const QList<Role>& roles);
 

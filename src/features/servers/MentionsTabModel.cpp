@@ -1,5 +1,6 @@
 #include "features/servers/MentionsTabModel.h"
 
+#include "features/servers/MemberGrouping.h"
 #include "features/servers/RolesTabModel.h"
 #include "features/servers/ServerSettingsState.h"
 
@@ -9,7 +10,6 @@
 #include "core/ui/ErrorText.h"
 #include "core/ui/ViewRoutines.h"
 
-#include <QColor>
 #include <QCoreApplication>
 
 namespace ch {
@@ -22,11 +22,6 @@ const QString onlineKey = QStringLiteral("online");
 QString roleKey(const QString& roleId)
 {
     return QStringLiteral("role:") + roleId;
-}
-
-QString colorText(qint64 color)
-{
-    return color < 1 ? QString() : QColor::fromRgb(QRgb(color) | 0xFF000000u).name();
 }
 
 } // namespace
@@ -68,7 +63,7 @@ QVariantList MentionsTabModel::roles() const
     for (const Role& r : RolesTabModel::displayOrder(storeRoles()))
         out.append(QVariantMap{{QStringLiteral("roleId"), r.roleId()},
                                {QStringLiteral("name"), r.name()},
-                               {QStringLiteral("color"), colorText(r.color())}});
+                               {QStringLiteral("color"), roleColorName(r.color())}});
     return out;
 }
 
@@ -87,7 +82,7 @@ QVariantList MentionsTabModel::rows() const
     for (const Role& r : RolesTabModel::displayOrder(storeRoles()))
         // A base role already called "@everyone" is not shown as "@@everyone".
         row(roleKey(r.roleId()), r.name().startsWith(QLatin1Char('@')) ? r.name() : QStringLiteral("@") + r.name(),
-            colorText(r.color()));
+            roleColorName(r.color()));
     return out;
 }
 

@@ -1,5 +1,6 @@
 #include "features/servers/RoleAssignmentDialogModel.h"
 
+#include "features/servers/MemberGrouping.h"
 #include "features/servers/ServerSettingsState.h"
 
 #include "core/api/real/RealApiClient.h"
@@ -38,11 +39,13 @@ void RoleAssignmentDialogModel::setServerId(const QString& serverId)
 QVariantList RoleAssignmentDialogModel::roles() const
 {
     QVariantList out;
-    for (const Role& r : offered_)
+    for (const Role& r : offered_) {
+        const QString color = roleColorName(r.color());
         out.append(QVariantMap{{QStringLiteral("roleId"), r.roleId()},
                                {QStringLiteral("name"), r.name()},
-                               {QStringLiteral("color"), r.color() < 1 ? QStringLiteral("#72767D") : QColor::fromRgb(QRgb(r.color())).name()},
+                               {QStringLiteral("color"), color.isEmpty() ? QColor(memberGroupGrey).name() : color},
                                {QStringLiteral("checked"), checked_.contains(r.roleId())}});
+    }
     return out;
 }
 

@@ -1,11 +1,11 @@
 #include "features/servers/RolesTabModel.h"
 
+#include "features/servers/MemberGrouping.h"
 #include "features/servers/ServerSettingsState.h"
 
 #include "core/state/DetachedTask.h"
 #include "core/ui/ViewRoutines.h"
 
-#include <QColor>
 #include <QCoreApplication>
 
 #include <algorithm>
@@ -59,7 +59,7 @@ QVariantList RolesTabModel::roles() const
     for (const Role& r : displayOrder(storeRoles()))
         out.append(QVariantMap{{QStringLiteral("roleId"), r.roleId()},
                                {QStringLiteral("name"), r.name()},
-                               {QStringLiteral("color"), r.color() < 1 ? QString() : QColor::fromRgb(QRgb(r.color())).name()},
+                               {QStringLiteral("color"), roleColorName(r.color())},
                                {QStringLiteral("isBase"), r.isBase()}});
     return out;
 }

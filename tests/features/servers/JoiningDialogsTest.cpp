@@ -363,8 +363,21 @@ private slots:
 
         // The card grows downwards: what appears in it moves nothing above it under the pointer.
         const auto sceneY = [&](const QString& name) { return h.find(name)->mapToScene(QPointF()).y(); };
-        const qreal titleY = sceneY(QStringLiteral("landingTitle"));
-        const qreal actionY = sceneY(QStringLiteral("landingMainAction"));
+        // Measured once the card has settled after the language switch (a loaded machine lays it
+        // out a few frames late).
+        const auto settledY = [&](const QString& name) {
+            qreal y = sceneY(name);
+            for (int i = 0; i < 40; ++i) {
+                QTest::qWait(50);
+                const qreal again = sceneY(name);
+                if (again == y)
+                    break;
+                y = again;
+            }
+            return y;
+        };
+        const qreal titleY = settledY(QStringLiteral("landingTitle"));
+        const qreal actionY = settledY(QStringLiteral("landingMainAction"));
 
         // "Open in app" shows the hint, whose button opens the download section.
         UrlCatcher browser;

@@ -128,16 +128,6 @@ class ServerSettingsViewsTest : public QObject {
         names.sort();
         return names;
     }
-    static QStringList textsBelow(QQuickItem* root)
-    {
-        QStringList texts;
-        for (QQuickItem* child : root->childItems()) {
-            if (child->isVisible() && child->property("text").isValid())
-                texts.append(child->property("text").toString());
-            texts += textsBelow(child);
-        }
-        return texts;
-    }
 
 private slots:
     void initTestCase()
@@ -391,7 +381,7 @@ private slots:
         QVERIFY(o.view);
         QQuickItem* row = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((row = find(*o.view, QStringLiteral("banRow_") + shrike)), waitMs);
-        const QStringList texts = textsBelow(row);
+        const QStringList texts = visibleTexts(row);
         QVERIFY2(texts.contains(QStringLiteral("Reason: Loud")), qPrintable(texts.join(", ")));
         click(*o.view, findQuickItem(row, QStringLiteral("unbanButton")));
         QTRY_VERIFY_WITH_TIMEOUT(service->world().part<devservice::ServerData>().bans(serverId).isEmpty(), waitMs);
