@@ -6,6 +6,7 @@
 // leaves the machine (a refused connection would instead fail each request at once and log it,
 // work no user sees while the service is away).
 
+#include "app/FeatureWiring.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/database/AppDatabase.h"
@@ -19,7 +20,8 @@
 
 namespace chbench {
 
-// The overrides that make a container offline, for a container that needs more of its own.
+// The overrides that make a container offline, after the app's feature wiring, for a container
+// that needs more of its own.
 inline std::vector<ch::Override> offlineOverrides(const QTemporaryDir& dir)
 {
     using namespace ch;
@@ -28,14 +30,14 @@ inline std::vector<ch::Override> offlineOverrides(const QTemporaryDir& dir)
         qFatal("no loopback port for the silent service");
     silent->pauseAccepting();
     const QString url = QStringLiteral("http://127.0.0.1:%1").arg(silent->serverPort());
-    return {
+    return featureWiring({
         overrideWithValue(appDatabasePathProvider, dir.filePath(QStringLiteral("cache.sqlite"))),
         overrideWithValue(currentUserIdProvider, std::optional<QString>(QStringLiteral("me"))),
         overrideWith(apiClientProvider, [silent, url](Ref& ref) -> std::shared_ptr<ApiClient> {
             ProviderContainer* c = &ref.container();
             return std::make_shared<RealApiClient>(*c, [url] { return url; }, url);
         }),
-    };
+    });
 }
 
 inline std::unique_ptr<ch::ProviderContainer> offlineContainer(const QTemporaryDir& dir)

@@ -4,6 +4,7 @@
 // alone, so that the dialog's own share is the difference.
 
 #include "QmlModules.h"
+#include "app/FeatureWiring.h"
 #include "core/api/ServerApi.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
@@ -95,10 +96,10 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     auto secure = std::make_shared<InMemorySecureStore>();
     store(*secure, service.control().issueTokens(service.world().userByHandle(QStringLiteral("demo"))->userId));
-    ProviderContainer container({
+    ProviderContainer container(featureWiring({
         overrideWithValue(preferenceStoreProvider, std::make_shared<PreferenceStore>(dir.filePath(QStringLiteral("p.ini")))),
         overrideWithValue(secureStoreProvider, std::shared_ptr<SecureStore>(secure)),
-    });
+    }));
     ProviderContainer::setApp(&container);
     container.read(authNotifierProvider.notifier());
     if (!waitFor([&] { return !container.read(serverProvider).servers.isEmpty(); })) {

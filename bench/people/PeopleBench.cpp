@@ -10,6 +10,7 @@
 
 #include "../SideBySide.h"
 
+#include "app/FeatureWiring.h"
 #include "features/dms/DmListNotifier.h"
 #include "features/presence/PresenceNotifier.h"
 #include "features/users/PresenceWatch.h"
@@ -47,12 +48,12 @@ struct Figures {
 
 std::unique_ptr<ProviderContainer> makeContainer()
 {
-    return std::make_unique<ProviderContainer>(std::vector<Override>{
+    return std::make_unique<ProviderContainer>(featureWiring({
         overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
         overrideWithValue(qorGatewayClientProvider, std::shared_ptr<QorGatewayClient>()),
         overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
         overrideWithValue(apiClientProvider, std::shared_ptr<ApiClient>()),
-    });
+    }));
 }
 
 QList<DmChannel> channels()
