@@ -8,7 +8,7 @@
 
 #include "../SideBySide.h"
 
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 #include "features/servers/OverrideMasks.h"
 
 #include "core/permissions/PermissionBits.h"

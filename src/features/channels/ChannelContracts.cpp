@@ -18,6 +18,14 @@ public:
     {
         container_.read(lastVisitedChannelProvider.notifier()).record(serverId, channelId);
     }
+    void addChannel(const Channel& channel) override { store().addChannel(channel); }
+    void updateChannel(const Channel& channel) override { store().updateChannel(channel); }
+    void addCategory(const ChannelCategory& category) override { store().addCategory(category); }
+    void applyReorder(const QList<ChannelPositionUpdate>& channelUpdates,
+                      const QList<CategoryPositionUpdate>& categoryUpdates) override
+    {
+        store().applyReorder(channelUpdates, categoryUpdates);
+    }
 
 private:
     ChannelNotifier& store() { return container_.read(channelProvider.notifier()); }

@@ -1,6 +1,6 @@
 #include "features/channels/ChannelListRows.h"
 
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 
 #include "core/permissions/PermissionChecker.h"
 #include "models/Enum.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 #include "features/common/ChannelState.h"
 
 #include "core/api/ChannelApi.h"

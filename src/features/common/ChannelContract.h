@@ -3,6 +3,7 @@
 // What other features read of the channel store and ask of it, without linking it.
 
 #include "core/state/ProviderContainer.h"
+#include "features/common/ChannelLayout.h"
 #include "features/common/ChannelState.h"
 #include "features/common/FeatureContract.h"
 
@@ -31,6 +32,12 @@ public:
     virtual QCoro::Task<void> subscribeChannel(QString channelId) = 0;
     // Remembers the channel as the one last opened in its server.
     virtual void recordVisit(const QString& serverId, const QString& channelId) = 0;
+    // What the server settings have just created, changed or reordered, shown at once.
+    virtual void addChannel(const Channel& channel) = 0;
+    virtual void updateChannel(const Channel& channel) = 0;
+    virtual void addCategory(const ChannelCategory& category) = 0;
+    virtual void applyReorder(const QList<ChannelPositionUpdate>& channelUpdates,
+                              const QList<CategoryPositionUpdate>& categoryUpdates) = 0;
 };
 
 // The channel store's state, as the channels feature supplies it.

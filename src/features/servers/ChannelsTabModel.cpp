@@ -1,6 +1,6 @@
 #include "features/servers/ChannelsTabModel.h"
 
-#include "features/channels/ChannelNotifier.h"
+#include "features/common/ChannelContract.h"
 
 #include "core/api/ChannelApi.h"
 #include "core/api/ServerApi.h"
@@ -42,7 +42,7 @@ ChannelsTabModel::ChannelsTabModel(ProviderContainer& container, QObject* parent
 {
     sendTimer_ = Clock::instance().createTimer(std::chrono::milliseconds(sendDelayMs), TimerMode::SingleShot, this,
                                                [this] { send(); });
-    store_ = container_->listen(channelProvider, [this](const auto*, const auto&) { reconcile(); });
+    store_ = container_->listen(sharedChannelsProvider, [this](const auto*, const auto&) { reconcile(); });
 }
 
 // Closing the tab drops a reorder that has not been sent yet.
@@ -61,12 +61,12 @@ void ChannelsTabModel::setServerId(const QString& serverId)
 
 bool ChannelsTabModel::loading() const
 {
-    return container_->read(channelProvider).isLoading;
+    return container_->read(sharedChannelsProvider).isLoading;
 }
 
 ChannelTree ChannelsTabModel::tree() const
 {
-    const ChannelState& s = container_->read(channelProvider);
+    const ChannelState& s = container_->read(sharedChannelsProvider);
     return reconcileLayout(s.categories, s.channels, local_);
 }
 
@@ -74,7 +74,7 @@ void ChannelsTabModel::reconcile()
 {
     // A channel or category added or removed anywhere replaces the arrangement with the store's.
     if (local_) {
-        const ChannelState& s = container_->read(channelProvider);
+        const ChannelState& s = container_->read(sharedChannelsProvider);
         const ChannelTree shown = reconcileLayout(s.categories, s.channels, local_);
         if (!(shown.constData() == local_->constData()))
             local_.reset();
@@ -162,7 +162,7 @@ void ChannelsTabModel::send()
 {
     if (serverId_.isEmpty())
         return;
-    container_->read(channelProvider.notifier()).applyReorder(pending_.channels, pending_.categories);
+    container_->read(channelActionsProvider)->applyReorder(pending_.channels, pending_.categories);
     // Started one after the other without waiting: channels first, then each category in order.
     startDetached(sendPositions(serverId_, pending_.channels));
     for (const CategoryPositionUpdate& u : pending_.categories)
@@ -216,7 +216,7 @@ void ChannelsTabModel::reloadAfterFailure(const QString& serverId)
 QCoro::Task<void> ChannelsTabModel::reload(QString serverId)
 {
     const AliveToken alive = alive_.token();
-    co_await container_->read(channelProvider.notifier()).loadChannels(serverId);
+    co_await container_->read(channelActionsProvider)->loadChannels(serverId);
     if (alive)
         reloading_ = false;
 }
@@ -234,7 +234,7 @@ void ChannelsTabModel::createCategory(const QString& name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty() || serverId_.isEmpty())
         return;
-    startDetached(runCreateCategory(trimmed, nextCategoryPosition(container_->read(channelProvider).categories)));
+    startDetached(runCreateCategory(trimmed, nextCategoryPosition(container_->read(sharedChannelsProvider).categories)));
 }
 
 QCoro::Task<void> ChannelsTabModel::runCreateCategory(QString name, int position)
@@ -244,7 +244,7 @@ QCoro::Task<void> ChannelsTabModel::runCreateCategory(QString name, int position
     const QString serverId = serverId_;
     try {
         const ChannelCategory created = co_await api->createCategory(serverId, name, position);
-        container_->read(channelProvider.notifier()).addCategory(created);
+        container_->read(channelActionsProvider)->addCategory(created);
     } catch (...) {
         if (alive)
             ViewRoutines::instance()->showAppSnackBar(
@@ -270,7 +270,7 @@ QCoro::Task<void> ChannelsTabModel::runCreateSeparator(QString name, std::option
     const QString serverId = serverId_;
     try {
         const Channel created = co_await api->createChannel(serverId, categoryId, name, ChannelType::separator, 0);
-        container_->read(channelProvider.notifier()).addChannel(created);
+        container_->read(channelActionsProvider)->addChannel(created);
     } catch (...) {
         const QString error = errorTextFor(std::current_exception());
         qCDebug(lcChannelsTab).noquote() << "[createSeparatorChannel] failed:" << error;

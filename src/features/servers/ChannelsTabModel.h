@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 
 #include "core/state/AliveToken.h"
 #include "core/state/ProviderContainer.h"

@@ -1,7 +1,7 @@
 #include "features/servers/OverrideEditorModel.h"
 
-#include "features/channels/ChannelNotifier.h"
 #include "features/servers/RolesTabModel.h"
+#include "features/common/ChannelContract.h"
 #include "features/common/ServerPermissions.h"
 #include "features/servers/ServerSettingsState.h"
 
@@ -185,7 +185,7 @@ QCoro::Task<void> OverrideEditorModel::runSave()
                 // The save moved the version on: the next save from this dialog, and the editor
                 // opened again from the channel list, carry the new one instead of a stale one.
                 permissionsVersion_ = answered.permissionsVersion();
-                container_->read(channelProvider.notifier()).updateChannel(answered);
+                container_->read(channelActionsProvider)->updateChannel(answered);
             }
         }
         message = editorTr(QT_TRANSLATE_NOOP("OverrideEditor", "Permissions saved"));

@@ -1,6 +1,6 @@
 // The channel tree: building it from the flat lists, keeping an arranged tree, the drag-and-drop
 // moves and the positions a tree stands for.
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 
 #include <QJsonObject>
 #include <QTest>

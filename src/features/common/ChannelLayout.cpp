@@ -1,4 +1,4 @@
-#include "features/channels/ChannelLayout.h"
+#include "features/common/ChannelLayout.h"
 
 #include <algorithm>
 
