@@ -6,6 +6,7 @@
 #include "features/mentions/MentionsContracts.h"
 #include "features/presence/PresenceContracts.h"
 #include "features/servers/ServerContracts.h"
+#include "features/soundboard/SoundboardContracts.h"
 #include "features/voice/VoiceContracts.h"
 
 namespace ch {
@@ -14,7 +15,7 @@ std::vector<Override> featureWiring(const std::vector<Override>& extra)
 {
     std::vector<Override> all;
     for (std::vector<Override> part : {channelContracts(), dmListContracts(), friendsContracts(), mentionsContracts(), presenceContracts(),
-                                      serverContracts(), voiceContracts()})
+                                      serverContracts(), soundboardContracts(), voiceContracts()})
         all.insert(all.end(), part.begin(), part.end());
     all.insert(all.end(), extra.begin(), extra.end());
     return all;

@@ -5,8 +5,7 @@
 #include "features/calls/DmCallNotifier.h"
 #include "features/calls/OngoingCallsNotifier.h"
 #include "features/calls/RingControllerNotifier.h"
-#include "features/voice/VoiceProviders.h"
-#include "features/voice/VoiceSessionView.h"
+#include "features/common/VoiceContract.h"
 
 namespace ch {
 

@@ -8,7 +8,7 @@
 #include "features/calls/DmCallNotifier.h"
 #include "features/calls/OngoingCallsNotifier.h"
 #include "features/calls/RingControllerNotifier.h"
-#include "features/dms/DmListNotifier.h"
+#include "features/common/DmListContract.h"
 #include "models/UserIdentity.h"
 
 #include <QPointer>
@@ -24,7 +24,7 @@ DmCallNotifier& calls(ProviderContainer& c)
 
 const DmChannel* dmOf(ProviderContainer& c, const std::optional<QString>& id)
 {
-    return id ? c.read(dmListProvider).find(*id) : nullptr;
+    return id ? c.read(sharedDmListProvider).find(*id) : nullptr;
 }
 
 QString ownIdOf(ProviderContainer& c)
@@ -47,7 +47,7 @@ DmCallModel::DmCallModel(ProviderContainer& container, QObject* parent)
         emit changed();
     };
     subs_.push_back(container.listen(dmCallNotifierProvider, onCall));
-    subs_.push_back(container.listen(dmListProvider, onCall));
+    subs_.push_back(container.listen(sharedDmListProvider, onCall));
     subs_.push_back(container.listen(ongoingCallsProvider, [this](const auto*, const auto&) {
         ++ongoingRevision_;
         emit ongoingChanged();
@@ -207,7 +207,7 @@ void DmCallModel::cycleCamera() { runCallTask(calls(*container_).cycleCamera(), 
 void DmCallModel::toggleScreenShare()
 {
     const bool sharing = callState(*container_).screensharing;
-    runCallTask(calls(*container_).toggleScreenShare(sharing ? std::nullopt : std::optional<ScreenshareQuality>(ScreenshareQuality{})),
+    runCallTask(calls(*container_).toggleScreenShare(sharing ? std::nullopt : std::optional<media::ScreenShareRequest>(media::ScreenShareRequest{})),
                 "DmCallNotifier.toggleScreenShare");
 }
 
@@ -219,7 +219,7 @@ IncomingCallModel::IncomingCallModel(ProviderContainer& container, QObject* pare
 {
     const auto onChange = [this](const auto*, const auto&) { emit changed(); };
     subs_.push_back(container.listen(ringControllerProvider, onChange));
-    subs_.push_back(container.listen(dmListProvider, onChange));
+    subs_.push_back(container.listen(sharedDmListProvider, onChange));
 }
 
 static std::shared_ptr<const IncomingCallEvent> ringingCall(ProviderContainer& c)
@@ -247,7 +247,7 @@ QString IncomingCallModel::callerName() const
     const auto call = ringingCall(*container_);
     if (!call)
         return {};
-    return CallNames::callerName(container_->read(dmListProvider).find(call->dmChannelId), call->from);
+    return CallNames::callerName(container_->read(sharedDmListProvider).find(call->dmChannelId), call->from);
 }
 
 QVariant IncomingCallModel::callerIdentity() const
@@ -255,7 +255,7 @@ QVariant IncomingCallModel::callerIdentity() const
     const auto call = ringingCall(*container_);
     if (!call)
         return {};
-    const DmChannel* dm = container_->read(dmListProvider).find(call->dmChannelId);
+    const DmChannel* dm = container_->read(sharedDmListProvider).find(call->dmChannelId);
     if (const DmChannelMember* m = CallNames::memberOf(dm, call->from))
         return QVariant::fromValue(UserIdentity::fromDmMember(*m));
     return QVariant::fromValue(UserIdentity::fromId(call->from, callerName()));

@@ -5,10 +5,8 @@
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
 #include "features/calls/CallsLog.h"
-#include "features/soundboard/SoundboardNotifier.h"
-#include "features/soundboard/SoundboardProviders.h"
-#include "features/voice/VoiceProviders.h"
-#include "features/voice/settings/VoiceSettingsNotifier.h"
+#include "features/common/SoundboardContract.h"
+#include "features/common/VoiceContract.h"
 
 #include <stdexcept>
 #include <utility>
@@ -26,7 +24,7 @@ DmCallNotifier::DmCallNotifier(Ref& ref)
     : Notifier(DmCallState::idle()), ref_(ref), engine_(ref.read(mediaEngineProvider)),
       room_(std::make_unique<LiveKitVoiceRoom>(*engine_))
 {
-    room_->onStaleInputDevice = [this] { ref_.read(voiceSettingsProvider.notifier()).setInputDevice(std::nullopt); };
+    room_->onStaleInputDevice = [this] { ref_.read(forgetInputDeviceProvider)(); };
     // A room lost in the middle of a call ends the call on the service as well: nothing stays
     // half connected.
     own(room_->onUnexpectedDisconnect().listen([this](const LiveKitVoiceRoom::Nothing&) {
@@ -66,8 +64,8 @@ QCoro::Task<void> DmCallNotifier::prepare(QString dmChannelId)
         if (!alive)
             co_return;
     }
-    if (ref_.read(voiceConnectedProvider))
-        co_await ref_.read(voiceNotifierProvider.notifier()).leave();
+    if (ref_.read(serverVoiceConnectedProvider)())
+        co_await ref_.read(leaveServerVoiceProvider)();
 }
 
 QCoro::Task<void> DmCallNotifier::connectRoom(const CallCredentials& credentials)
@@ -85,7 +83,7 @@ QCoro::Task<void> DmCallNotifier::connectRoom(const CallCredentials& credentials
 
 QCoro::Task<void> DmCallNotifier::applyVoiceSettings()
 {
-    const VoiceSettings settings = ref_.read(voiceSettingsProvider);
+    const VoiceSettings settings = ref_.read(sharedVoiceSettingsProvider);
     const bool micEnabled = !state().selfMuted && settings.inputMode != VoiceInputMode::pushToTalk;
     co_await room_->applyAudioSettings(settings, voiceConfig(), micEnabled);
 }
@@ -238,7 +236,7 @@ void DmCallNotifier::handleEvent(const GatewayEvent& event)
                    },
                    [this](const SoundboardGatewayEvent& e) {
                        if (state().phase == DmCallPhase::connected && !state().selfDeafened)
-                           ref_.read(soundboardNotifierProvider.notifier()).handleGatewayEvent(e.type, e.data, state().dmChannelId);
+                           ref_.read(soundboardEventSinkProvider)(e.type, e.data, state().dmChannelId);
                    },
                    [](const auto&) {},
                },
@@ -332,7 +330,7 @@ QCoro::Task<void> DmCallNotifier::toggleCamera()
         setState(state().withCameraOn(on));
 }
 
-QCoro::Task<void> DmCallNotifier::toggleScreenShare(std::optional<ScreenshareQuality> quality)
+QCoro::Task<void> DmCallNotifier::toggleScreenShare(std::optional<media::ScreenShareRequest> quality)
 {
     if (state().phase == DmCallPhase::idle)
         co_return;

@@ -4,7 +4,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/websocket/GatewayEvent.h"
 #include "features/calls/DmCallState.h"
-#include "features/voice/VoiceChannelState.h"
+#include "core/voice/VoiceSettings.h"
 #include "models/ConversationRecords.h"
 
 #include <memory>
@@ -39,7 +39,7 @@ public:
     QCoro::Task<void> toggleMute();
     QCoro::Task<void> toggleDeafen();
     QCoro::Task<void> toggleCamera();
-    QCoro::Task<void> toggleScreenShare(std::optional<ScreenshareQuality> quality = std::nullopt);
+    QCoro::Task<void> toggleScreenShare(std::optional<media::ScreenShareRequest> quality = std::nullopt);
     QCoro::Task<QList<media::MediaDevice>> availableCameras() { return room_->availableCameras(); }
     QCoro::Task<void> switchCamera(QString deviceId);
     QCoro::Task<void> cycleCamera();

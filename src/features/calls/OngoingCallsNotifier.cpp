@@ -2,7 +2,7 @@
 
 #include "core/utils/Overloaded.h"
 #include "core/websocket/GatewayProviders.h"
-#include "features/dms/DmListNotifier.h"
+#include "features/common/DmListContract.h"
 
 #include <QJsonArray>
 
@@ -58,7 +58,7 @@ void OngoingCallsNotifier::handleEvent(const GatewayEvent& event)
                    [this](const CallStartedEvent& e) {
                        if (state().contains(e.dmChannelId))
                            return;
-                       const DmChannel* known = ref_.read(dmListProvider).find(e.dmChannelId);
+                       const DmChannel* known = ref_.read(sharedDmListProvider).find(e.dmChannelId);
                        if (known && !known->isGroup())
                            return;
                        QSet<QString> next = state();

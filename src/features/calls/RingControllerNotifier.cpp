@@ -5,7 +5,7 @@
 #include "core/websocket/GatewayProviders.h"
 #include "features/calls/CallsLog.h"
 #include "features/calls/DmCallNotifier.h"
-#include "features/presence/PresenceNotifier.h"
+#include "features/common/PresenceContract.h"
 
 namespace ch {
 
@@ -23,7 +23,7 @@ RingControllerNotifier::RingControllerNotifier(Ref& ref)
     hooks.ringtone = [this] { return ref_.read(ringtoneChoiceProvider); };
     hooks.doNotDisturb = [this] {
         const std::optional<QString> me = ref_.read(currentUserIdProvider);
-        return me && ref_.read(presenceNotifierProvider).getPresence(*me) == UserStatus::dnd;
+        return me && ref_.read(sharedPresenceProvider).getPresence(*me) == UserStatus::dnd;
     };
     hooks.inCallFor = [this](const QString& dmChannelId) { return ref_.read(dmCallNotifierProvider).isActiveFor(dmChannelId); };
     controller_ = std::make_unique<RingController>(*player_, forward_, std::move(hooks));

@@ -3,6 +3,7 @@
 #include "features/common/VoiceContract.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceTask.h"
+#include "features/voice/settings/VoiceSettingsNotifier.h"
 
 namespace ch {
 
@@ -19,6 +20,15 @@ std::vector<Override> voiceContracts()
             return [container](const QString& serverId, const QString& channelId) {
                 runVoiceTask(container->read(voiceNotifierProvider.notifier()).join(serverId, channelId), "join");
             };
+        }),
+        overrideWith(leaveServerVoiceProvider, [](Ref& ref) -> LeaveServerVoice {
+            ProviderContainer* container = &ref.container();
+            return [container] { return container->read(voiceNotifierProvider.notifier()).leave(); };
+        }),
+        overrideWith(sharedVoiceSettingsProvider, [](Ref& ref) { return ref.watch(voiceSettingsProvider); }),
+        overrideWith(forgetInputDeviceProvider, [](Ref& ref) -> ForgetInputDevice {
+            ProviderContainer* container = &ref.container();
+            return [container] { container->read(voiceSettingsProvider.notifier()).setInputDevice(std::nullopt); };
         }),
     };
 }

@@ -46,11 +46,6 @@ inline const Provider<std::optional<ChannelVoiceConfig>> activeVoiceChannelConfi
 inline const Provider<std::shared_ptr<CsGatewayClient>> voiceGatewayClientProvider{"voiceGatewayClientProvider",
                                                                                    &detail::buildVoiceGatewayClient};
 
-// Ends a running direct-message call when server voice connects (one call at a time). The
-// direct-message call feature overrides it; until then there is no call to end.
-inline const Provider<std::function<void()>> endDmCallForServerVoiceProvider{
-    "endDmCallForServerVoiceProvider", [](Ref&) { return std::function<void()>{}; }};
-
 // Invokes the engine's "setDeepFilterEnabled" with {"enabled": enabled}; false on any failure.
 QCoro::Task<bool> setDeepFilterEnabled(media::MediaEngine& engine, bool enabled);
 

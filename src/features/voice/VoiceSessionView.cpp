@@ -2,7 +2,7 @@
 
 namespace ch {
 
-VoiceSessionView VoiceSessionView::server(const VoiceChannelState& state, bool cameraOn)
+VoiceSessionView serverSessionView(const VoiceChannelState& state, bool cameraOn)
 {
     return {VoiceSessionKind::server, state.connecting, false, state.selfMuted, state.selfDeafened, cameraOn,
             state.selfScreensharing};
@@ -74,7 +74,7 @@ std::optional<VoiceSessionView> buildVoiceSessionView(Ref& ref)
 {
     const VoiceChannelState& state = ref.watch(voiceNotifierProvider);
     if (state.connected || state.connecting)
-        return VoiceSessionView::server(state, ref.watch(localCameraTrackProvider) != nullptr);
+        return serverSessionView(state, ref.watch(localCameraTrackProvider) != nullptr);
     return ref.watch(dmCallSessionViewProvider);
 }
 

@@ -3,33 +3,15 @@
 #include "core/media/LiveKitVoiceRoom.h"
 #include "core/state/FutureProvider.h"
 #include "core/state/Providers.h"
+#include "features/common/VoiceContract.h"
 #include "features/voice/VoiceProviders.h"
 
 #include <optional>
 
 namespace ch {
 
-enum class VoiceSessionKind { server, dm };
-
-// What views that only need "is there a call, and how are the own controls" read: built from
-// server voice when it is connecting or connected, else from a running direct-message call.
-struct VoiceSessionView {
-    VoiceSessionKind kind = VoiceSessionKind::server;
-    bool connecting = false;
-    bool calling = false;
-    bool selfMuted = false;
-    bool selfDeafened = false;
-    bool cameraOn = false;
-    bool screensharing = false;
-    bool operator==(const VoiceSessionView&) const = default;
-
-    static VoiceSessionView server(const VoiceChannelState& state, bool cameraOn);
-};
-
-// The view of a running direct-message call, or none while its phase is idle. The call feature
-// overrides it; there is no call until then.
-inline const Provider<std::optional<VoiceSessionView>> dmCallSessionViewProvider{
-    "dmCallSessionViewProvider", [](Ref&) { return std::optional<VoiceSessionView>(); }};
+// The session view of server voice while it is connecting or connected.
+VoiceSessionView serverSessionView(const VoiceChannelState& state, bool cameraOn);
 
 // ---- the media tracks of server voice, passed on from the room while someone watches ----
 

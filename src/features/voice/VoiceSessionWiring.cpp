@@ -3,6 +3,7 @@
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "features/common/ChannelContract.h"
+#include "features/common/VoiceContract.h"
 #include "features/voice/VoiceLog.h"
 #include "features/voice/VoiceProviders.h"
 #include "features/voice/VoiceTask.h"

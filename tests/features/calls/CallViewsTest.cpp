@@ -6,6 +6,7 @@
 #include "core/notifications/FakeClipPlayer.h"
 #include "media/FakeMediaEngine.h"
 
+#include "app/FeatureWiring.h"
 #include "core/api/real/RealApiClient.h"
 #include "core/auth/AuthNotifier.h"
 #include "core/media/MediaEngineProvider.h"
@@ -84,7 +85,7 @@ private slots:
         gateway = std::make_shared<QorGatewayClient>(QStringLiteral("ws://127.0.0.1:1/gateway"), [] { return QString(); },
                                                      []() -> QCoro::Task<void> { co_return; });
         auto log = std::make_shared<PlayerLog>();
-        container = std::make_unique<ProviderContainer>(std::vector<Override>{
+        container = std::make_unique<ProviderContainer>(featureWiring({
             overrideWithValue(currentUserIdProvider, std::optional<QString>("me")),
             overrideWithValue(qorGatewayClientProvider, gateway),
             overrideWithValue(activeCsGatewayClientProvider, std::shared_ptr<CsGatewayClient>()),
@@ -93,7 +94,7 @@ private slots:
             overrideWith(ringtonePlayerFactoryProvider, [log](Ref&) -> std::function<std::unique_ptr<ClipPlayer>()> {
                 return [log] { return std::make_unique<FakeClipPlayer>(log); };
             }),
-        });
+        }));
         ProviderContainer::setApp(container.get());
         container->read(dmListProvider.notifier())
             .applyDmList({DmChannel::fromJson(QJsonObject{{"dm_channel_id", "pair"},
