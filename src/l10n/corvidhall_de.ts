@@ -1922,14 +1922,6 @@
         <translation>Nachricht bearbeiten  ·  ESC zum Abbrechen</translation>
     </message>
     <message>
-        <source>Unknown</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
-        <source>Message deleted</source>
-        <translation>Nachricht gelöscht</translation>
-    </message>
-    <message>
         <source>Edit message…</source>
         <translation>Nachricht bearbeiten…</translation>
     </message>
@@ -5536,6 +5528,17 @@
     <message>
         <source>End</source>
         <translation>Ende</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ChatComposerModel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Message deleted</source>
+        <translation>Nachricht gelöscht</translation>
     </message>
 </context>
 </TS>

@@ -226,6 +226,21 @@ QVariantMap ChatComposerModel::replyingTo() const
     return out;
 }
 
+QString ChatComposerModel::replyHeaderText() const
+{
+    const QVariantMap r = replyingTo();
+    if (r.isEmpty())
+        return {};
+    QString name = authorNames().value(r.value(QStringLiteral("authorId")).toString()).toString();
+    if (name.isEmpty())
+        name = r.value(QStringLiteral("authorName")).toString();
+    if (name.isEmpty())
+        name = tr("Unknown");
+    const QString quote = r.value(QStringLiteral("deleted")).toBool() ? tr("Message deleted")
+                                                                      : shortenedQuote(r.value(QStringLiteral("quoteText")).toString());
+    return name + QStringLiteral("  \u00b7  ") + quote;
+}
+
 QVariantList ChatComposerModel::pendingAttachments() const
 {
     if (!attached())
@@ -481,8 +496,10 @@ bool ChatComposerModel::editLastOwn()
     return false;
 }
 
-void ChatComposerModel::typing()
+void ChatComposerModel::textEdited()
 {
+    if (isEditing() || !hasText())
+        return;
     if (ConversationNotifier* n = conversation())
         n->setTyping();
 }

@@ -39,6 +39,9 @@ class ChatComposerModel : public ConversationBoundModel {
     QML_ELEMENT
     Q_PROPERTY(QVariantMap editingMessage READ editingMessage NOTIFY conversationChanged)
     Q_PROPERTY(QVariantMap replyingTo READ replyingTo NOTIFY conversationChanged)
+    // The reply bar's line: the author's name and the quote (cut to 80 units), or "Message
+    // deleted"; empty while not replying.
+    Q_PROPERTY(QString replyHeaderText READ replyHeaderText NOTIFY conversationChanged)
     Q_PROPERTY(QVariantList pendingAttachments READ pendingAttachments NOTIFY pendingChanged)
     Q_PROPERTY(bool canWrite READ canWrite NOTIFY contextChanged)
     Q_PROPERTY(bool canAttach READ canAttach NOTIFY contextChanged)
@@ -69,6 +72,7 @@ public:
 
     QVariantMap editingMessage() const;
     QVariantMap replyingTo() const;
+    QString replyHeaderText() const;
     QVariantList pendingAttachments() const;
     bool canWrite() const;
     bool canAttach() const;
@@ -111,8 +115,9 @@ public:
     Q_INVOKABLE void cancelReply();
     // Starts editing the newest own message that is not deleted; false when there is none.
     Q_INVOKABLE bool editLastOwn();
-    Q_INVOKABLE void typing();
-    Q_INVOKABLE void typingStopped() {}
+    // The user changed the input by typing: while not editing, text in the input tells the
+    // conversation that the user is typing (the conversation spaces the notices out).
+    Q_INVOKABLE void textEdited();
     // Files the user picked or dropped (local paths or file: URLs).
     Q_INVOKABLE void addFiles(const QVariantList& files);
     Q_INVOKABLE void removePending(const QString& localId);

@@ -192,8 +192,6 @@ Item {
             }
             onCancelEdit: composerModel.cancelEdit()
             onCancelReply: composerModel.cancelReply()
-            onTyping: composerModel.typing()
-            onTypingStopped: composerModel.typingStopped()
             onAddFiles: files => composerModel.addFiles(files)
             onEditLastRequested: composerModel.editLastOwn()
 

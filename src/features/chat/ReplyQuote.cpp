@@ -29,4 +29,14 @@ QString replyQuoteText(const QString& content, const QList<MentionEntity>& menti
     });
 }
 
+QString shortenedQuote(const QString& quote, qsizetype limit)
+{
+    if (quote.size() <= limit)
+        return quote;
+    qsizetype cut = limit;
+    if (cut > 0 && quote.at(cut - 1).isHighSurrogate())
+        --cut;
+    return quote.left(cut) + QChar(0x2026);
+}
+
 } // namespace ch

@@ -15,4 +15,8 @@ namespace ch {
 QString replyQuoteText(const QString& content, const QList<MentionEntity>& mentions,
                        const QHash<QString, QString>& memberNames);
 
+// A quote cut to its first `limit` UTF-16 units with "…" after it when longer, never splitting
+// a character made of two units.
+QString shortenedQuote(const QString& quote, qsizetype limit = 80);
+
 } // namespace ch

@@ -253,6 +253,7 @@ Item {
             readonly property var keptAttachments: []
             readonly property bool canAttachMore: false
             function followEditing() { return false }
+            function textEdited() {}
             function saveDraft() {}
             function restoreDraft() { return false }
             function removeExistingAttachment(id) {}

@@ -11,6 +11,7 @@
 #include "devservice/world/MessageData.h"
 #include "devservice/world/ServerData.h"
 #include "features/chat/ChatComposerModel.h"
+#include "features/conversation/ConversationNotifier.h"
 #include "features/chat/ChatScreenModel.h"
 #include "features/servers/ServerSettingsState.h"
 #include "features/chat/EmojiTextEditingController.h"
@@ -378,6 +379,31 @@ private slots:
         QTRY_VERIFY(newest() && newest()->content == QLatin1String("me"));
         QCOMPARE(newest()->replyToId, target.messageId());
         QTRY_VERIFY(!findVisibleQuickItem(screen, QStringLiteral("replyHeader")));
+    }
+
+    // The reply bar names the author and shows the quote cut to 80 units, or that the message
+    // was deleted.
+    void replyBarShowsTheShortQuote()
+    {
+        QTRY_VERIFY(!demo->state(ref()).messages.isEmpty());
+        const Message target = demo->state(ref()).messages.last();
+        ConversationNotifier& conversation = demo->container->read(conversationProvider(ref()).notifier());
+        const QString dot = QStringLiteral("  \u00b7  ");
+
+        conversation.startReply(target.copyWith({.content = QString(100, QLatin1Char('q'))}));
+        QTRY_VERIFY(!composerModel()->replyHeaderText().isEmpty());
+        const QString name = composerModel()->replyHeaderText().section(dot, 0, 0);
+        QVERIFY(!name.isEmpty() && name != QLatin1String("Unknown"));
+        QCOMPARE(composerModel()->replyHeaderText(), name + dot + QString(80, QLatin1Char('q')) + QChar(0x2026));
+        QTRY_VERIFY(findVisibleQuickItem(screen, QStringLiteral("replyHeaderText")));
+        QTRY_COMPARE(findVisibleQuickItem(screen, QStringLiteral("replyHeaderText"))->property("text").toString(),
+                     composerModel()->replyHeaderText());
+
+        conversation.startReply(target.copyWith({.isDeleted = true}));
+        QTRY_COMPARE(composerModel()->replyHeaderText(), name + dot + QStringLiteral("Message deleted"));
+
+        composerModel()->cancelReply();
+        QTRY_COMPARE(composerModel()->replyHeaderText(), QString());
     }
 
     // Two megabytes from the clipboard: the input takes what a message can hold and says that the

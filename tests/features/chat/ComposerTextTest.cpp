@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include "features/chat/EmojiTextEditingController.h"
+#include "features/chat/ReplyQuote.h"
 #include "shared/widgets/composer/ComposerSuggestions.h"
 
 using namespace ch;
@@ -70,6 +71,28 @@ private slots:
         QCOMPARE(ctl.insertEmojiById(a, 7, 3), 4);
         QCOMPARE(ctl.displayText(), QStringLiteral("go \uFFFC"));
         QCOMPARE(ctl.toSendText(), QStringLiteral("go <:party:%1>").arg(a));
+    }
+
+    void quotesAreShortened_data()
+    {
+        QTest::addColumn<QString>("quote");
+        QTest::addColumn<QString>("shown");
+        const QString eighty(80, QLatin1Char('a'));
+        const QString ellipsis(QChar(0x2026));
+        QTest::newRow("short") << QStringLiteral("hello") << QStringLiteral("hello");
+        QTest::newRow("exactly 80") << eighty << eighty;
+        QTest::newRow("81") << eighty + QLatin1Char('b') << eighty + ellipsis;
+        // An emoji of two units across the cut is dropped whole, not split in half.
+        QTest::newRow("pair across the cut") << QString(79, QLatin1Char('a')) + QStringLiteral("\U0001F426tail")
+                                             << QString(79, QLatin1Char('a')) + ellipsis;
+        QTest::newRow("pair before the cut") << QString(78, QLatin1Char('a')) + QStringLiteral("\U0001F426tail")
+                                             << QString(78, QLatin1Char('a')) + QStringLiteral("\U0001F426") + ellipsis;
+    }
+    void quotesAreShortened()
+    {
+        QFETCH(QString, quote);
+        QFETCH(QString, shown);
+        QCOMPARE(shortenedQuote(quote), shown);
     }
 
     void typedShortcodes_data()

@@ -54,8 +54,6 @@ Item {
 
     signal cancelEdit()
     signal cancelReply()
-    signal typing()
-    signal typingStopped()
     signal addFiles(var files)
     // Arrow Up in an empty input: the screen starts editing the user's last message.
     signal editLastRequested()
@@ -126,15 +124,8 @@ Item {
     }
 
     function typedChange() {
-        if (!isEditing) {
-            if (!!model && model.hasText) {
-                composer.typing()
-                typingTimer.restart()
-            } else {
-                typingTimer.stop()
-                composer.typingStopped()
-            }
-        }
+        if (model)
+            model.textEdited()
         Qt.callLater(updateSuggestions)
     }
 
@@ -179,10 +170,7 @@ Item {
 
     function submit() {
         hideSuggestions()
-        let went = false
-        change(() => { went = !!model && model.submit() })
-        if (went)
-            typingTimer.stop()
+        change(() => { if (model) model.submit() })
     }
 
     function syncEditing() {
@@ -204,16 +192,9 @@ Item {
         syncEditing()
     }
     Component.onDestruction: {
-        typingTimer.stop()
         hideSuggestions()
         if (model)
             model.saveDraft()
-    }
-
-    Timer {
-        id: typingTimer
-        interval: 1200
-        onTriggered: composer.typingStopped()
     }
 
     ComposerSuggestions {
@@ -337,16 +318,7 @@ Item {
                 x: 32
                 anchors.verticalCenter: parent.verticalCenter
                 width: parent.width - 72
-                text: {
-                    if (!composer.isReplying)
-                        return ""
-                    const r = composer.replyingTo
-                    const name = composer.authorNames[r.authorId] || r.authorName || qsTr("Unknown")
-                    const quoted = r.quoteText !== undefined ? r.quoteText : r.content
-                    const content = r.deleted ? qsTr("Message deleted")
-                                  : quoted.length > 80 ? quoted.slice(0, 80) + "…" : quoted
-                    return name + "  ·  " + content
-                }
+                text: composer.isReplying && !!composer.model ? composer.model.replyHeaderText : ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
                 maximumLineCount: 1
