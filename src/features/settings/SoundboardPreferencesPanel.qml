@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
+import CorvidHall.Settings
 
 // The soundboard category: the preferences that apply on every server.
 Column {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import CorvidHall.Theme
 import CorvidHall.Widgets
+import CorvidHall.SoundboardAnimations
 
 // The editable options of one animation: its particle glyph and its caption, as the type offers
 // them. It keeps no config of its own: each change hands a new config to `changed`, and the
