@@ -113,7 +113,7 @@ SoundboardData::SoundboardData(World& world)
             {"Respects", "\U0001FAE1", "press_f", ""},
             {"Bulletin", "\U0001F4F0", "breaking_news", R"({"text":"Crows spotted in the workshop"})"},
             {"Drama", "\U0001F3AD", "subtitle", ""},                   {"Nuke", "\u2622\uFE0F", "nuke", ""},
-            {"Alert", "\U0001F6A8", "vignette_pulse", ""},             {"Heartbeat", "\U0001F493", "heartbeat", ""},
+            {"Alert", "\U0001F6A8", "vignette_pulse", ""},             {"Pulse", "\U0001F493", "heartbeat", ""},
             {"Spotlight", "\U0001F526", "spotlight", ""},              {"Glitch", "\U0001F47E", "glitch", ""},
             {"TV Off", "\U0001F4FA", "crt_off", ""},                   {"Matrix", "\U0001F4BB", "matrix", ""},
         };

@@ -72,8 +72,11 @@ Column {
         label: qsTr("Caption")
         maximumLength: 80
         // Follows a new initial value only while the user has not typed something else.
-        property string lastInitial: editor.initialText
-        Component.onCompleted: text = editor.initialText
+        property string lastInitial
+        Component.onCompleted: {
+            text = editor.initialText
+            lastInitial = editor.initialText
+        }
         Connections {
             target: editor
             function onInitialTextChanged() {
