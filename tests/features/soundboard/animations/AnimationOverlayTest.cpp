@@ -184,6 +184,11 @@ private slots:
         auto* second = pagesLayer()->show("glitch", {}, "⭐");
         window->resize(800, 600);
         QTRY_COMPARE(second->size(), QSizeF(800, 600));
+        // Hidden (minimised) meanwhile: the run still ends, once.
+        QSignalSpy secondDone(second, &SoundboardAnimationOverlay::done);
+        window->hide();
+        QTRY_COMPARE_WITH_TIMEOUT(secondDone.size(), 1, 3000);
+        window->show();
         QVERIFY(!pagesLayer()->show("laser_show", {}, "⭐"));
     }
 
