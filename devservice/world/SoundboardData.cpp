@@ -4,6 +4,7 @@
 #include "devservice/world/ClipAnalysis.h"
 
 #include <QCryptographicHash>
+#include <QJsonDocument>
 #include <QtEndian>
 
 #include <cmath>
@@ -87,6 +88,50 @@ SoundboardData::SoundboardData(World& world)
             s.name = QString::fromUtf8(seed.name);
             s.emoji = QString::fromUtf8(seed.emoji);
             s.bytes = chirp(seed.from, seed.to, 600);
+            s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
+            s.durationMs = 600;
+            s.peaks = analyseClip(s.bytes).value_or(ClipFacts{}).peaks;
+            s.createdAt = now;
+            s.updatedAt = now;
+            m_sounds.append(s);
+        }
+        // One sound for each animation a sound may carry, so every effect can be seen in a voice
+        // channel; a few with their own options.
+        const struct {
+            const char* name;
+            const char* emoji;
+            const char* type;
+            const char* config;  // JSON, or empty
+        } animated[] = {
+            {"Rain", "\U0001F327\uFE0F", "emoji_rain", ""},           {"Fountain", "\u26F2", "emoji_fountain", ""},
+            {"Zoom", "\U0001F50D", "emoji_zoom", ""},                  {"Burst", "\U0001F4A5", "emoji_burst", ""},
+            {"Cash", "\U0001F4B5", "money_rain", ""},                  {"Snowfall", "\u2744\uFE0F", "snow", ""},
+            {"Autumn", "\U0001F342", "leaves", ""},                    {"Fizz", "\U0001FAE7", "bubbles", ""},
+            {"Fireworks", "\U0001F386", "fireworks", ""},              {"Party", "\U0001F38A", "confetti", ""},
+            {"Wasted", "\U0001F480", "wasted", ""},                    {"Fight", "\U0001F94A", "vs_screen", ""},
+            {"Trophy", "\U0001F3C6", "achievement", R"({"text":"First Caw of the Day"})"},
+            {"Respects", "\U0001FAE1", "press_f", ""},
+            {"Bulletin", "\U0001F4F0", "breaking_news", R"({"text":"Crows spotted in the workshop"})"},
+            {"Drama", "\U0001F3AD", "subtitle", ""},                   {"Nuke", "\u2622\uFE0F", "nuke", ""},
+            {"Alert", "\U0001F6A8", "vignette_pulse", ""},             {"Pulse", "\U0001F493", "heartbeat", ""},
+            {"Spotlight", "\U0001F526", "spotlight", ""},              {"Glitch", "\U0001F47E", "glitch", ""},
+            {"TV Off", "\U0001F4FA", "crt_off", ""},                   {"Matrix", "\U0001F4BB", "matrix", ""},
+        };
+        double pitch = 300;
+        for (const auto& seed : animated) {
+            SoundRecord s;
+            s.soundId = World::newId();
+            s.ownerType = QStringLiteral("server");
+            s.ownerId = server.serverId;
+            s.uploaderId = server.ownerUserId;
+            s.name = QString::fromUtf8(seed.name);
+            s.emoji = QString::fromUtf8(seed.emoji);
+            QJsonObject animation{{QStringLiteral("animation_type"), QString::fromLatin1(seed.type)}};
+            if (*seed.config)
+                animation.insert(QStringLiteral("config"), QJsonDocument::fromJson(seed.config).object());
+            s.animation = animation;
+            pitch += 60;
+            s.bytes = chirp(pitch, pitch * 1.5, 600);
             s.contentHash = QString::fromLatin1(QCryptographicHash::hash(s.bytes, QCryptographicHash::Sha256).toHex());
             s.durationMs = 600;
             s.peaks = analyseClip(s.bytes).value_or(ClipFacts{}).peaks;

@@ -1957,6 +1957,14 @@
         <source>Send</source>
         <translation>Senden</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Message deleted</source>
+        <translation>Nachricht gelöscht</translation>
+    </message>
 </context>
 <context>
     <name>EmojiSuggestionList</name>
@@ -5539,6 +5547,123 @@
     <message>
         <source>Message deleted</source>
         <translation>Nachricht gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardAnimations</name>
+    <message>
+        <source>Emoji Rain</source>
+        <translation>Emoji-Regen</translation>
+    </message>
+    <message>
+        <source>Emoji Fountain</source>
+        <translation>Emoji-Brunnen</translation>
+    </message>
+    <message>
+        <source>Emoji Zoom</source>
+        <translation>Emoji-Zoom</translation>
+    </message>
+    <message>
+        <source>Emoji Burst</source>
+        <translation>Emoji-Explosion</translation>
+    </message>
+    <message>
+        <source>Money Rain</source>
+        <translation>Geldregen</translation>
+    </message>
+    <message>
+        <source>Snow</source>
+        <translation>Schnee</translation>
+    </message>
+    <message>
+        <source>Falling Leaves</source>
+        <translation>Fallende Blätter</translation>
+    </message>
+    <message>
+        <source>Bubbles</source>
+        <translation>Blasen</translation>
+    </message>
+    <message>
+        <source>Fireworks</source>
+        <translation>Feuerwerk</translation>
+    </message>
+    <message>
+        <source>Confetti</source>
+        <translation>Konfetti</translation>
+    </message>
+    <message>
+        <source>Wasted</source>
+        <translation>Wasted</translation>
+    </message>
+    <message>
+        <source>Fight!</source>
+        <translation>Fight!</translation>
+    </message>
+    <message>
+        <source>Achievement</source>
+        <translation>Erfolg</translation>
+    </message>
+    <message>
+        <source>Press F</source>
+        <translation>Drück F</translation>
+    </message>
+    <message>
+        <source>Breaking News</source>
+        <translation>Eilmeldung</translation>
+    </message>
+    <message>
+        <source>Subtitle</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Nuke</source>
+        <translation>Atombombe</translation>
+    </message>
+    <message>
+        <source>Red Alert</source>
+        <translation>Roter Alarm</translation>
+    </message>
+    <message>
+        <source>Heartbeat</source>
+        <translation>Herzschlag</translation>
+    </message>
+    <message>
+        <source>Spotlight</source>
+        <translation>Scheinwerfer</translation>
+    </message>
+    <message>
+        <source>Glitch</source>
+        <translation>Glitch</translation>
+    </message>
+    <message>
+        <source>TV Off</source>
+        <translation>TV aus</translation>
+    </message>
+    <message>
+        <source>Matrix</source>
+        <translation>Matrix</translation>
+    </message>
+</context>
+<context>
+    <name>AnimationConfigEditor</name>
+    <message>
+        <source>Particle</source>
+        <translation>Partikel</translation>
+    </message>
+    <message>
+        <source>Caption</source>
+        <translation>Text</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardPreferencesPanel</name>
+    <message>
+        <source>Global Preferences</source>
+        <translation>Global Preferences</translation>
+    </message>
+    <message>
+        <source>Receive super animations</source>
+        <translation>Super-Animationen empfangen</translation>
     </message>
 </context>
 </TS>

@@ -53,6 +53,8 @@ const QSet<QString> kDataFiles{
     u"core/notifications/NotificationSettings.h"_qs, u"shared/widgets/model_3d/Model3dViewer.cpp"_qs,
     u"shared/widgets/message_views/ClipPlayback.cpp"_qs, u"features/soundboard/SoundboardCache.cpp"_qs,
     u"features/soundboard/widgets/SoundboardFormats.cpp"_qs,
+    u"features/soundboard/animations/AnimationRegistry.cpp"_qs, u"features/soundboard/animations/TextCardScene.cpp"_qs,
+    u"features/soundboard/animations/TextCardPainter.cpp"_qs,
 };
 
 // Catalogue contexts whose screens read the same in both languages (the account panel and the
@@ -95,6 +97,7 @@ const QSet<QString> kSameInBoth{
     u"Could not load the emojis — please try again"_qs, u"Emoji upload failed — please try again"_qs,
     u"Could not save the emoji — please try again"_qs, u"Could not delete the emoji — please try again"_qs,
     u"Name"_qs, u"Volume"_qs, u"Zoom"_qs, u"Start"_qs, u"Stop"_qs, u"Sound \"%1\" is ready!"_qs, u"Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)"_qs, u"Could not load the soundboard — please try again"_qs, u"Could not save the soundboard settings — please try again"_qs, u"Could not delete the sound — please try again"_qs, u"Could not update your favorites — please try again"_qs, u"Could not save the sound — please try again"_qs,
+    u"Wasted"_qs, u"Fight!"_qs, u"Glitch"_qs, u"Matrix"_qs, u"Global Preferences"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -71,8 +71,6 @@ Item {
         selectedId: screen.selectedId
         onSelect: function(id) { screen.selectedId = id }
         panelBuilder: function(id) {
-            if (id === "soundboard")
-                return soundboardPanel
             if (id === "overlay")
                 return overlayPanel
             if (id === "dataRights")
@@ -83,10 +81,6 @@ Item {
     }
 
     // The categories whose screens arrive later.
-    Component {
-        id: soundboardPanel
-        CategoryPlaceholder { codePoint: Icons.eighthNote; title: qsTr("Soundboard") }
-    }
     Component {
         id: overlayPanel
         CategoryPlaceholder { codePoint: Icons.layers3; title: qsTr("Speaker overlay") }
@@ -120,6 +114,7 @@ Item {
                     case "notifications": return notificationsSection
                     case "languageRegion": return regionSection
                     case "privacy": return privacySection
+                    case "soundboard": return soundboardSection
                     default: return null
                     }
                 }
@@ -182,6 +177,10 @@ Item {
     Component {
         id: privacySection
         PrivacyPanel {}
+    }
+    Component {
+        id: soundboardSection
+        SoundboardPreferencesPanel {}
     }
 
     // Under the rail: about, the update check (not in a sandboxed package) and sign-out.

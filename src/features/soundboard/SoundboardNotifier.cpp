@@ -187,6 +187,8 @@ void SoundboardNotifier::startClip(const QString& sender, const QString& emoji,
     SoundboardState next = state();
     next.activeAnimations[sender] = animation;
     next.activeEmojis[sender] = emoji;
+    if (animation)
+        next.animationPlays[sender] = ++animationPlays_;
     setState(next);
 
     if (int(players_.size()) >= kMaxPlayers)

@@ -80,6 +80,7 @@ private:
     Clock& clock_;
     std::map<int, Clip> players_;
     int nextPlayerId_ = 0;
+    quint64 animationPlays_ = 0;
     QPointer<QObject> steps_;  // parent of the timers of combo steps not yet started
 };
 

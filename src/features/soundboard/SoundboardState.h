@@ -19,6 +19,9 @@ struct SoundboardState {
     QMap<QString, double> userVolumes;  // a sender without entry counts 1.0
     QMap<QString, std::optional<SoundboardAnimation>> activeAnimations;
     QMap<QString, std::optional<QString>> activeEmojis;
+    // The number of each sender's latest play that carried an animation: it tells a new play of
+    // the same animation from the same play seen again.
+    QMap<QString, quint64> animationPlays;
 
     bool operator==(const SoundboardState&) const = default;
 

@@ -569,6 +569,21 @@ private slots:
         p.h.setLanguage(QStringLiteral("en"));
     }
 
+    // The soundboard category: full-window animations of other people's sounds, on until
+    // switched off, stored for the whole computer.
+    void soundboardReceiveAnimationsSwitch()
+    {
+        SettingsPage p;
+        QVERIFY(p.ready);
+        p.h.preferences->remove(QStringLiteral("soundboard_receive_animations"));
+        p.select(QStringLiteral("soundboard"));
+        QTRY_VERIFY(p.visible(QStringLiteral("receiveAnimationsSwitch")));
+        QCOMPARE(p.find(QStringLiteral("receiveAnimationsSwitch"))->property("value").toBool(), true);
+        p.click(QStringLiteral("receiveAnimationsSwitch"));
+        QTRY_COMPARE(p.h.preferences->getBool(QStringLiteral("soundboard_receive_animations")), std::optional<bool>(false));
+        QCOMPARE(p.find(QStringLiteral("receiveAnimationsSwitch"))->property("value").toBool(), false);
+    }
+
     // ---- sessions -------------------------------------------------------------------------
 
     void sessionsListRevokeOneAndAllOthers()

@@ -6,6 +6,7 @@ import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Widgets
 import CorvidHall.SoundboardWidgets
+import CorvidHall.SoundboardAnimations
 
 // The soundboard panel, the body of its dialog. In play mode (a channel id) it stands at the
 // bottom centre of the window over a clear barrier and a tap on a sound plays it for the channel
@@ -37,6 +38,13 @@ Item {
 
     function pick(soundId) {
         ViewRoute.close({ sound: board.sound(soundId) })
+    }
+    // A sound heard and, with its animation, seen on this machine only.
+    function preview(soundId) {
+        board.preview(soundId)
+        const animation = board.animationOf(soundId)
+        if (animation.type)
+            SoundboardAnimations.preview(root, animation.type, animation.config, animation.emoji)
     }
     function tap(soundId) {
         if (root.picking)
@@ -225,7 +233,7 @@ Item {
                                 canFavorite: board.canFavorite
                                 onTapped: cell.isCombo ? (board.playCombo(cell.soundId) && ViewRoute.close()) : root.tap(cell.soundId)
                                 onFavoriteTapped: board.toggleFavorite(cell.soundId)
-                                onPreviewTapped: board.preview(cell.soundId)
+                                onPreviewTapped: root.preview(cell.soundId)
                                 onMenuRequested: p => root.openMenu(this, cell.soundId, cell.favorite, p)
                             }
                         }
@@ -267,7 +275,7 @@ Item {
                                         isVideo: modelData.isVideo
                                         thumbnailUrl: modelData.thumbnailUrl
                                         onTapped: root.tap(modelData.soundId)
-                                        onPreviewTapped: board.preview(modelData.soundId)
+                                        onPreviewTapped: root.preview(modelData.soundId)
                                     }
                                 }
                             }

@@ -271,6 +271,16 @@ void SoundboardPanelModel::preview(const QString& soundId)
         startDetached(runPreview(*s, own));
 }
 
+QVariantMap SoundboardPanelModel::animationOf(const QString& soundId) const
+{
+    const SoundboardSound* s = find(soundId, nullptr);
+    if (!s || !s->animation)
+        return {};
+    return {{QStringLiteral("type"), s->animation->animationType()},
+            {QStringLiteral("config"), s->animation->config().toVariantMap()},
+            {QStringLiteral("emoji"), s->emoji}};
+}
+
 QCoro::Task<void> SoundboardPanelModel::runPreview(SoundboardSound sound, bool own)
 {
     QString url = sound.url.value_or(QString());

@@ -76,6 +76,8 @@ public:
     Q_INVOKABLE bool playCombo(const QString& comboId);
     Q_INVOKABLE void toggleFavorite(const QString& soundId);
     Q_INVOKABLE void preview(const QString& soundId);
+    // {type, config, emoji} of a listed sound's animation; empty when it has none.
+    Q_INVOKABLE QVariantMap animationOf(const QString& soundId) const;
     Q_INVOKABLE void deleteOwnSound(const QString& soundId);
     // {soundId, name, emoji, volume, mediaKind, own} of a listed sound; empty when none.
     Q_INVOKABLE QVariantMap sound(const QString& soundId) const;

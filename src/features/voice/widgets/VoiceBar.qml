@@ -4,6 +4,7 @@ import CorvidHall.Theme
 import CorvidHall.Widgets
 import CorvidHall.VoiceWidgets
 import CorvidHall.SoundboardWidgets
+import CorvidHall.SoundboardAnimations
 
 // The own server voice session at the foot of the sidebar: the connection's quality, the
 // channel's name (a link back to its page), the microphone and whisper indicators, and the
@@ -25,6 +26,11 @@ Rectangle {
     height: implicitHeight
     visible: shown
     clip: true
+
+    // The animations of the soundboard clips playing in this voice channel, over the whole window.
+    SoundboardAnimationWrapper {
+        objectName: "soundboardAnimations"
+    }
 
     // The connection's quality, tested in this order.
     readonly property string qualityTip: call.connecting ? qsTr("Connecting…")

@@ -23,6 +23,15 @@ class ServerSoundboardSettingsTest : public QObject {
     ClientHarness* client = nullptr;
     QString serverId;
 
+    // The server sounds the demo world seeds for this server.
+    int seededSounds()
+    {
+        int n = 0;
+        for (const auto& s : signedIn->service().world().part<devservice::SoundboardData>().sounds())
+            n += s.ownerType == QLatin1String("server") && s.ownerId == serverId ? 1 : 0;
+        return n;
+    }
+
     QList<QByteArray> patchBodies()
     {
         QList<QByteArray> out;
@@ -56,7 +65,7 @@ private slots:
         QVERIFY(model.enabled());
         QCOMPARE(model.playsText(), QStringLiteral("5"));
         QCOMPARE(model.bytesText(), QStringLiteral("2.0 MB"));
-        QCOMPARE(model.sounds()->rowCountValue(), 8);
+        QCOMPARE(model.sounds()->rowCountValue(), seededSounds());
         signedIn->service().control().clearJournal();
 
         model.setEnabled(false);
@@ -105,9 +114,10 @@ private slots:
         model.setServerId(serverId);
         QVERIFY(QTest::qWaitFor([&] { return !model.loading(); }, waitMs));
         const QString first = model.sounds()->rows().first().key;
+        const int before = model.sounds()->rowCountValue();
         model.deleteSound(first);
         QCOMPARE(model.sounds()->get(0, QStringLiteral("deleting")).toBool(), true);
-        QVERIFY(QTest::qWaitFor([&] { return model.sounds()->rowCountValue() == 7; }, waitMs));
+        QVERIFY(QTest::qWaitFor([&] { return model.sounds()->rowCountValue() == before - 1; }, waitMs));
         QVERIFY(!signedIn->service().world().part<devservice::SoundboardData>().sound(first));
         QVERIFY(model.actionError().isEmpty());
     }

@@ -94,6 +94,22 @@ private slots:
         QCOMPARE(names(model), QStringList{"Ding"});
     }
 
+    // The preview shows a sound's animation with its own config and emoji; sounds without one
+    // give nothing to show.
+    void previewFindsTheSoundsAnimation()
+    {
+        SoundboardPanelModel model(client->c());
+        model.setServerId(serverId);
+        model.load();
+        QVERIFY(QTest::qWaitFor([&] { return !names(model).isEmpty(); }, waitMs));
+        const QVariantMap trophy = model.animationOf(idNamed("Trophy"));
+        QCOMPARE(trophy.value("type").toString(), QStringLiteral("achievement"));
+        QCOMPARE(trophy.value("config").toMap().value("text").toString(), QStringLiteral("First Caw of the Day"));
+        QCOMPARE(trophy.value("emoji").toString(), QStringLiteral("\U0001F3C6"));
+        QVERIFY(model.animationOf(idNamed("Caw")).isEmpty());
+        QVERIFY(model.animationOf(QStringLiteral("no-such-sound")).isEmpty());
+    }
+
     void ownSoundsAreDeletedFromTheUsersLibrary()
     {
         SoundboardPanelModel model(client->c());
