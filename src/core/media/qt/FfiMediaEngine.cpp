@@ -1,6 +1,7 @@
 #include "core/media/qt/FfiMediaEngine.h"
 
 #include "core/media/qt/FfiRoomClient.h"
+#include "core/media/qt/VideoCapturer.h"
 #include "platform/media_engine/FfiClient.h"
 
 #include <QAudioDevice>
@@ -28,7 +29,9 @@ FfiMediaEngine::FfiMediaEngine()
 
 std::unique_ptr<MediaRoomClient> FfiMediaEngine::createRoom(RoomOptions options)
 {
-    return std::make_unique<FfiRoomClient>(std::move(options), connectTimeout);
+    auto room = std::make_unique<FfiRoomClient>(std::move(options), connectTimeout);
+    connect(room.get(), &FfiRoomClient::screenCaptureEnded, this, &MediaEngine::desktopCaptureError);
+    return room;
 }
 
 QCoro::Task<QList<MediaDevice>> FfiMediaEngine::audioInputs()
@@ -71,6 +74,11 @@ QCoro::Task<std::shared_ptr<LocalMediaTrack>> FfiMediaEngine::createLocalAudioTr
 QCoro::Task<bool> FfiMediaEngine::setDeepFilterEnabled(bool)
 {
     co_return false;
+}
+
+bool FfiMediaEngine::desktopCaptureAvailable() const
+{
+    return screenCaptureAvailable();
 }
 
 void FfiMediaEngine::shutDown()
