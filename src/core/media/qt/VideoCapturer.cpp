@@ -118,7 +118,8 @@ ScreenGrabCapturer::ScreenGrabCapturer(const VideoCaptureOptions& options, QObje
 void ScreenGrabCapturer::start()
 {
     timer_->start(1000 / std::max(1, options_.fps));
-    grab();
+    // The first picture at once, once whoever started the capture listens.
+    QTimer::singleShot(0, this, &ScreenGrabCapturer::grab);
 }
 
 void ScreenGrabCapturer::stop()
@@ -128,6 +129,8 @@ void ScreenGrabCapturer::stop()
 
 void ScreenGrabCapturer::grab()
 {
+    if (!timer_->isActive())
+        return;
     QScreen* screen = QGuiApplication::primaryScreen();
     WId window = 0;
     if (options_.sourceId) {

@@ -1,5 +1,7 @@
 #include "core/media/qt/VideoFrames.h"
 
+#include <vector>
+
 namespace ch::media {
 
 namespace lk = livekit::proto;
@@ -31,17 +33,14 @@ std::optional<engine::VideoPlanes> planesOfFrame(const QVideoFrame& mapped)
     p.width = mapped.width();
     p.height = mapped.height();
     p.planeCount = mapped.planeCount();
+    // Only the layouts the engine's source takes (it aborts the process on the others, NV12
+    // among them).
     switch (mapped.pixelFormat()) {
-    case QVideoFrameFormat::Format_NV12: p.type = lk::NV12; break;
     case QVideoFrameFormat::Format_YUV420P: p.type = lk::I420; break;
     case QVideoFrameFormat::Format_BGRA8888:
     case QVideoFrameFormat::Format_BGRX8888: p.type = lk::BGRA; break;
     case QVideoFrameFormat::Format_RGBA8888:
     case QVideoFrameFormat::Format_RGBX8888: p.type = lk::RGBA; break;
-    case QVideoFrameFormat::Format_ARGB8888:
-    case QVideoFrameFormat::Format_XRGB8888: p.type = lk::ARGB; break;
-    case QVideoFrameFormat::Format_ABGR8888:
-    case QVideoFrameFormat::Format_XBGR8888: p.type = lk::ABGR; break;
     default: return std::nullopt;
     }
     if (p.planeCount < 1 || p.planeCount > int(p.planes.size()) || p.width <= 0 || p.height <= 0)
@@ -63,12 +62,52 @@ void captureImage(engine::VideoSource& source, const QImage& image, int64_t time
     source.capture(*planesOfImage(rgba), timestampUs);
 }
 
+namespace {
+
+// NV12 (most cameras) as I420: the luma plane is passed as it is, the interleaved chroma is
+// split into two quarter-size planes.
+std::optional<engine::VideoPlanes> nv12AsI420(const QVideoFrame& mapped, std::vector<uint8_t>& chroma)
+{
+    if (mapped.pixelFormat() != QVideoFrameFormat::Format_NV12 || mapped.planeCount() != 2)
+        return std::nullopt;
+    const int w = mapped.width();
+    const int h = mapped.height();
+    const int cw = (w + 1) / 2;
+    const int ch = (h + 1) / 2;
+    chroma.resize(size_t(cw) * size_t(ch) * 2);
+    uint8_t* u = chroma.data();
+    uint8_t* v = u + size_t(cw) * size_t(ch);
+    const uint8_t* uv = mapped.bits(1);
+    const int uvStride = mapped.bytesPerLine(1);
+    for (int y = 0; y < ch; ++y) {
+        const uint8_t* row = uv + size_t(y) * size_t(uvStride);
+        for (int x = 0; x < cw; ++x) {
+            u[size_t(y) * size_t(cw) + size_t(x)] = row[2 * x];
+            v[size_t(y) * size_t(cw) + size_t(x)] = row[2 * x + 1];
+        }
+    }
+    engine::VideoPlanes p;
+    p.type = lk::I420;
+    p.width = w;
+    p.height = h;
+    p.planeCount = 3;
+    p.planes[0] = {mapped.bits(0), mapped.bytesPerLine(0), mapped.bytesPerLine(0) * h};
+    p.planes[1] = {u, cw, cw * ch};
+    p.planes[2] = {v, cw, cw * ch};
+    return p;
+}
+
+} // namespace
+
 void captureFrame(engine::VideoSource& source, const QVideoFrame& frame, int64_t timestampUs)
 {
     QVideoFrame mapped = frame;
     if (!mapped.isValid() || !mapped.map(QVideoFrame::ReadOnly))
         throw MediaEngineError("the camera gave a picture that cannot be read");
-    const auto planes = planesOfFrame(mapped);
+    thread_local std::vector<uint8_t> chroma;
+    auto planes = planesOfFrame(mapped);
+    if (!planes)
+        planes = nv12AsI420(mapped, chroma);
     if (planes) {
         try {
             source.capture(*planes, timestampUs);
@@ -81,7 +120,10 @@ void captureFrame(engine::VideoSource& source, const QVideoFrame& frame, int64_t
     }
     mapped.unmap();
     // YUYV, UYVY, motion JPEG and the like: Qt converts once.
-    captureImage(source, frame.toImage(), timestampUs);
+    const QImage image = frame.toImage();
+    if (image.isNull())
+        throw MediaEngineError("the camera gave a picture in a layout that cannot be converted");
+    captureImage(source, image, timestampUs);
 }
 
 QImage wrapRgbaBuffer(engine::VideoBuffer buffer)
