@@ -9,12 +9,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace ch::media {
 
 namespace {
 
-constexpr qsizetype kFrameBytes = AudioPlayout::kFrame * AudioPlayout::kChannels * qsizetype(sizeof(int16_t));
 // What the output holds ahead: enough to ride over a busy UI thread, little enough to talk over.
 constexpr int kSinkBufferMs = 60;
 
@@ -88,10 +88,8 @@ void AudioPlayout::setOutputDevice(const QString& deviceId)
     if (deviceId == wantedDevice_ && (!sink_ || QString::fromUtf8(openDevice_.id()) == deviceId || deviceId.isEmpty()))
         return;
     wantedDevice_ = deviceId;
-    if (sink_) {
-        closeSink();
-        openSink();
-    }
+    if (sink_)
+        openSink(); // the new output opens before the old one closes
 }
 
 QString AudioPlayout::openDeviceId() const
@@ -118,14 +116,21 @@ void AudioPlayout::openSink()
     format.setSampleRate(kRate);
     format.setChannelCount(kChannels);
     format.setSampleFormat(QAudioFormat::Int16);
-    sink_ = std::make_unique<QAudioSink>(device, format);
-    sink_->setBufferSize(qsizetype(kRate) * kChannels * 2 * kSinkBufferMs / 1000);
-    io_ = sink_->start();
-    if (!io_) {
+    auto sink = std::make_unique<QAudioSink>(device, format);
+    sink->setBufferSize(qsizetype(kRate) * kChannels * 2 * kSinkBufferMs / 1000);
+    if (!pull_) {
+        pull_ = new PullDevice(this);
+        pull_->open(QIODevice::ReadOnly);
+    }
+    sink->start(pull_);
+    QIODevice* io = pull_;
+    if (sink->error() != QAudio::NoError) {
         qCWarning(lcVoiceRoom).noquote() << "[VoiceRoom] the audio output" << device.description() << "refused to open";
-        sink_.reset();
         return;
     }
+    closeSink();
+    sink_ = std::move(sink);
+    io_ = io;
     openDevice_ = device;
     timer_->start();
     emit outputChanged(QString::fromUtf8(device.id()));
@@ -137,6 +142,7 @@ void AudioPlayout::closeSink()
         timer_->stop();
     io_ = nullptr;
     if (sink_) {
+        sink_->reset(); // what is still buffered is not played on the old output
         sink_->stop();
         sink_.reset();
     }
@@ -153,7 +159,6 @@ void AudioPlayout::onDevicesChanged()
             return;
     // The device in use went away during the call: everything moves to the default output.
     qCWarning(lcVoiceRoom).noquote() << "[VoiceRoom] audio output" << open << "was removed — playing on the system default";
-    closeSink();
     openSink();
 }
 
@@ -208,6 +213,22 @@ const std::vector<int16_t>& AudioPlayout::mixNextFrame()
     return mixed_;
 }
 
+qint64 AudioPlayout::PullDevice::readData(char* data, qint64 maxlen)
+{
+    qint64 done = 0;
+    while (done < maxlen) {
+        if (carry_.isEmpty()) {
+            const auto& frame = playout_->mixNextFrame();
+            carry_ = QByteArray(reinterpret_cast<const char*>(frame.data()), kFrameBytes);
+        }
+        const qint64 n = std::min<qint64>(maxlen - done, carry_.size());
+        std::memcpy(data + done, carry_.constData(), size_t(n));
+        carry_.remove(0, qsizetype(n));
+        done += n;
+    }
+    return done;
+}
+
 void AudioPlayout::pump()
 {
     if (!sink_ || !io_)
@@ -222,11 +243,10 @@ void AudioPlayout::pump()
         openSink();
         return;
     }
-    // Whole frames, only as many as the output has room for.
-    while (io_ && sink_->bytesFree() >= kFrameBytes) {
-        const auto& frame = mixNextFrame();
-        io_->write(reinterpret_cast<const char*>(frame.data()), kFrameBytes);
-    }
+    // The list's change signal does not come for every removal on every backend: the device in
+    // use is also looked for once a second.
+    if (++pumps_ % 100 == 0)
+        onDevicesChanged();
 }
 
 } // namespace ch::media

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QAudioDevice>
+#include <QByteArray>
+#include <QIODevice>
 #include <QObject>
 
 #include <functional>
@@ -9,7 +11,6 @@
 #include <vector>
 
 class QAudioSink;
-class QIODevice;
 class QMediaDevices;
 class QTimer;
 
@@ -18,8 +19,9 @@ namespace ch::media {
 // Everything the rooms play, mixed into one output: 48 kHz stereo 16-bit PCM in 10 ms frames.
 // Each remote audio track pushes its frames into a stream; every 10 ms frame the mixer makes is
 // written to the output and handed to the render listeners (the echo canceller of each
-// microphone hears exactly what is played). The output is written only as far as it has room,
-// so no frame is cut under load; the streams wait instead. Changing the output device moves
+// microphone hears exactly what is played). The output pulls: it is given exactly as much as
+// it has room for when it asks (the rest of a frame waits for its next read), so nothing is cut
+// under load; the streams wait instead. Changing the output device moves
 // every playing stream; an output that disappears falls back to the system default.
 class AudioPlayout final : public QObject {
     Q_OBJECT
@@ -38,7 +40,7 @@ public:
         void push(const int16_t* samples, int samplesPerChannel);
         double volume = 1.0;
         bool enabled = true;
-        qsizetype queuedMs() const { return qsizetype(pcm_.size() / kChannels) * 1000 / kRate; }
+        qsizetype queuedMs() const { return qsizetype((pcm_.size() - read_) / kChannels) * 1000 / kRate; }
         int droppedMs() const { return droppedMs_; }
 
     private:
@@ -49,7 +51,7 @@ public:
     };
 
     enum class Output {
-        Device, // a real output, written by a 10 ms timer
+        Device, // a real output, which reads the mix as it plays
         None,   // no output: frames are mixed only by mixNextFrame() (tests, benchmarks)
     };
 
@@ -83,6 +85,22 @@ signals:
     void outputChanged(const QString& deviceId);
 
 private:
+    // What the output reads from: it mixes as much as the output asks for.
+    class PullDevice final : public QIODevice {
+    public:
+        explicit PullDevice(AudioPlayout* playout) : QIODevice(playout), playout_(playout) {}
+        qint64 readData(char* data, qint64 maxlen) override;
+        qint64 writeData(const char*, qint64) override { return -1; }
+        qint64 bytesAvailable() const override { return kFrameBytes + QIODevice::bytesAvailable(); }
+        bool isSequential() const override { return true; }
+
+    private:
+        AudioPlayout* playout_;
+        QByteArray carry_;
+    };
+    static constexpr qsizetype kFrameBytes = qsizetype(kFrame) * kChannels * 2;
+
+    // Housekeeping every 10 ms: a failed or removed output is replaced, an unused one let go.
     void pump();
     void openSink();
     void closeSink();
@@ -94,6 +112,7 @@ private:
     QAudioDevice openDevice_;
     std::unique_ptr<QAudioSink> sink_;
     QIODevice* io_ = nullptr;
+    PullDevice* pull_ = nullptr;
     QTimer* timer_ = nullptr;
     QMediaDevices* devices_ = nullptr;
     std::vector<std::weak_ptr<Stream>> streams_;
@@ -102,6 +121,7 @@ private:
     std::vector<int16_t> mixed_;
     std::vector<int32_t> sum_;
     qint64 framesPlayed_ = 0;
+    qint64 pumps_ = 0;
 };
 
 } // namespace ch::media

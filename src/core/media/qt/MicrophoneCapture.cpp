@@ -135,6 +135,12 @@ void MicrophoneCapture::readAvailable()
 {
     if (!io_)
         return;
+    // The list's change signal does not come for every removal: the input in use is also
+    // looked for about once a second.
+    if (++reads_ % 50 == 0)
+        onInputsChanged();
+    if (!io_)
+        return;
     const QByteArray bytes = io_->readAll();
     const auto* samples = reinterpret_cast<const int16_t*>(bytes.constData());
     pending_.insert(pending_.end(), samples, samples + bytes.size() / 2);

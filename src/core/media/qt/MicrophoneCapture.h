@@ -86,6 +86,7 @@ private:
     std::vector<int16_t> pending_;
     double lastPeak_ = 0;
     bool stopped_ = false;
+    qint64 reads_ = 0;
 };
 
 // Bars for the level meter from the capture's frame peaks: seven values, the centre the
