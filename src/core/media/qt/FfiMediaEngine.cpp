@@ -71,6 +71,18 @@ QCoro::Task<std::shared_ptr<LocalMediaTrack>> FfiMediaEngine::createLocalAudioTr
     co_return makeLocalAudioTrack(capture);
 }
 
+QCoro::Task<QStringList> FfiMediaEngine::videoSenderCodecs()
+{
+    QStringList out;
+    const auto* codecs = livekit::proto::VideoCodec_descriptor();
+    for (int i = 0; i < codecs->value_count(); ++i) {
+        // H.265 has only hardware encoders in this engine, which this platform does not offer it.
+        if (codecs->value(i)->number() != livekit::proto::H265)
+            out.append(QStringLiteral("video/") + QString::fromStdString(codecs->value(i)->name()));
+    }
+    co_return out;
+}
+
 QCoro::Task<bool> FfiMediaEngine::setDeepFilterEnabled(bool)
 {
     co_return false;

@@ -24,6 +24,9 @@ public:
     QCoro::Task<std::shared_ptr<LocalMediaTrack>> createLocalAudioTrack(AudioCaptureOptions capture) override;
     // There is no DeepFilterNet filter in this engine build: always false.
     QCoro::Task<bool> setDeepFilterEnabled(bool enabled) override;
+    // The engine's interface has no query of its encoders: the codecs its publish request can
+    // name (its schema's list, in that order) that have a software encoder.
+    QCoro::Task<QStringList> videoSenderCodecs() override;
     // Screens can be captured where the client runs with a screen.
     bool desktopCaptureAvailable() const override;
 
