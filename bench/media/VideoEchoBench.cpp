@@ -21,6 +21,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -208,10 +210,10 @@ double cpuPerPicture(bool viewed, int frames, int* shown)
     const double started = processCpuMs();
     for (int i = 0; i < frames; ++i) {
         emit push->image(image);
-        QElapsedTimer wait;
-        wait.start();
-        while (wait.elapsed() < 33)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        // The next picture in a thirtieth of a second; the loop sleeps meanwhile.
+        QEventLoop wait;
+        QTimer::singleShot(33, &wait, &QEventLoop::quit);
+        wait.exec();
         if (viewed)
             benchmark::DoNotOptimize(track.videoFrame().constBits());
     }
