@@ -291,11 +291,9 @@ void RealAudioTest::inputChangesMidCallMoveTheRunningCapture()
     frames = 0;
     QTRY_VERIFY_WITH_TIMEOUT(frames > 5, 5000);
     QVERIFY(track.handle);
-    // A device that is not there leaves the running capture as it was.
-    const QString now = capture.deviceId();
-    capture.switchDevice(QStringLiteral("no-such-device")); // unknown ids mean the default
-    QVERIFY(!capture.deviceId().isEmpty());
-    Q_UNUSED(now);
+    // An id that names no device means the system default, as a stored choice that went away.
+    capture.switchDevice(QStringLiteral("no-such-device"));
+    QCOMPARE(capture.deviceId(), QString::fromUtf8(QMediaDevices::defaultAudioInput().id()));
 }
 
 void RealAudioTest::cleanupTestCase()
