@@ -137,6 +137,13 @@ QCoro::Task<std::shared_ptr<LocalMediaTrack>> DeferredMediaEngine::createLocalAu
     co_return co_await e->createLocalAudioTrack(std::move(capture));
 }
 
+QCoro::Task<QStringList> DeferredMediaEngine::videoSenderCodecs()
+{
+    if (MediaEngine* e = engine())
+        co_return co_await e->videoSenderCodecs();
+    throw std::runtime_error(unavailable);
+}
+
 QCoro::Task<bool> DeferredMediaEngine::setDeepFilterEnabled(bool enabled)
 {
     if (MediaEngine* e = engine())

@@ -23,6 +23,7 @@ public:
     QCoro::Task<std::shared_ptr<LocalMediaTrack>> createLocalAudioTrack(AudioCaptureOptions capture) override;
     QCoro::Task<bool> setDeepFilterEnabled(bool enabled) override;
     bool desktopCaptureAvailable() const override;
+    QCoro::Task<QStringList> videoSenderCodecs() override;
 
 private:
     MediaEngine* engine() const;

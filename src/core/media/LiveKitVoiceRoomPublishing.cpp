@@ -344,6 +344,25 @@ QCoro::Task<bool> LiveKitVoiceRoom::updateScreenshareEncoding(qint64 maxBitrate,
     co_return co_await track->setSenderParameters(encodings);
 }
 
+QStringList media::screenshareCodecChoices(const QStringList& senderMimeTypes)
+{
+    static const QStringList known{QStringLiteral("vp8"), QStringLiteral("vp9"), QStringLiteral("h264"), QStringLiteral("h265"),
+                                   QStringLiteral("av1")};
+    QStringList names;
+    for (const QString& mime : senderMimeTypes) {
+        const QString lower = mime.toLower();
+        if (!lower.startsWith(QLatin1String("video/")))
+            continue;
+        const QString name = lower.mid(6);
+        if (known.contains(name) && !names.contains(name))
+            names.append(name);
+    }
+    if (names.isEmpty())
+        return {QStringLiteral("auto"), QStringLiteral("h264"), QStringLiteral("vp8"), QStringLiteral("vp9"), QStringLiteral("av1")};
+    names.prepend(QStringLiteral("auto"));
+    return names;
+}
+
 QStringList LiveKitVoiceRoom::supportedPublishCodecs() const
 {
     static const QStringList known{QStringLiteral("vp8"), QStringLiteral("h264"), QStringLiteral("h265"), QStringLiteral("vp9"),

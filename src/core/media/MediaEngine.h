@@ -25,6 +25,8 @@ public:
 
     // The DeepFilterNet noise filter; false when the engine has none (as on this platform).
     virtual QCoro::Task<bool> setDeepFilterEnabled(bool enabled) = 0;
+    // The MIME types of the video codecs the engine can send ("video/VP8", ...), in its order.
+    virtual QCoro::Task<QStringList> videoSenderCodecs() = 0;
     virtual bool desktopCaptureAvailable() const = 0;
 
 signals:

@@ -50,4 +50,9 @@ std::optional<QString> nextCameraDeviceId(const QStringList& deviceIds, const st
 // 500,000 (the encoder keeps its own).
 std::optional<qint64> screenshareMinBitrate(qint64 maxBitrate);
 
+// The codecs offered for screen sharing from the engine's video sender codecs (MIME types):
+// "auto", then each of vp8, vp9, h264, h265, av1 the engine has, once, in the engine's order;
+// "auto", "h264", "vp8", "vp9", "av1" when it names none of them.
+QStringList screenshareCodecChoices(const QStringList& senderMimeTypes);
+
 } // namespace ch::media

@@ -8,6 +8,7 @@
 #include <QCoroTask>
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -64,6 +65,9 @@ public:
     void processCapture(int16_t* samples, int samplesPerChannel, int sampleRate, int channels);
     // The far end (what is played), for echo cancellation.
     void processPlayback(int16_t* samples, int samplesPerChannel, int sampleRate, int channels);
+    // How long a played sound takes to come back into the capture (a hint; the canceller also
+    // estimates it).
+    void setStreamDelay(int delayMs);
 
 private:
     Handle handle_;
@@ -80,16 +84,80 @@ private:
     Handle handle_;
 };
 
-// RGBA frames pushed into the engine: what a camera or screen track sends.
+// Where the pixels of one picture are, in one of the engine's layouts. Packed layouts (RGBA,
+// BGRA, ...) have one plane; I420 three; NV12 two. Layout names give the byte order in memory.
+struct VideoPlanes {
+    struct Plane {
+        const uint8_t* data = nullptr;
+        int stride = 0;
+        int size = 0; // bytes
+    };
+    livekit::proto::VideoBufferType type = livekit::proto::RGBA;
+    int width = 0;
+    int height = 0;
+    std::array<Plane, 3> planes{};
+    int planeCount = 1;
+
+    static VideoPlanes packed(livekit::proto::VideoBufferType type, const uint8_t* data, int width, int height, int stride);
+};
+
+// A picture the engine owns (a received frame or a conversion), released on destruction.
+struct VideoBuffer {
+    Handle handle;
+    VideoPlanes planes;
+};
+
+// Pictures pushed into the engine: what a camera or screen track sends.
 class VideoSource {
 public:
-    VideoSource(int width, int height);
-    void captureRgba(const uint8_t* pixels, int width, int height, int stride, int64_t timestampUs);
+    VideoSource(int width, int height, bool screencast = false);
+    // The engine copies (and converts) the picture before the call returns.
+    void capture(const VideoPlanes& picture, int64_t timestampUs);
+    void captureRgba(const uint8_t* pixels, int width, int height, int stride, int64_t timestampUs)
+    {
+        capture(VideoPlanes::packed(livekit::proto::RGBA, pixels, width, height, stride), timestampUs);
+    }
     uint64_t handle() const { return handle_.id(); }
 
 private:
     Handle handle_;
 };
+
+// The engine's conversion of a picture to another layout (what it does to every sent frame).
+VideoBuffer convertVideo(const VideoPlanes& picture, livekit::proto::VideoBufferType to);
+// The planes of a buffer the engine describes.
+VideoPlanes planesOf(const livekit::proto::VideoBufferInfo& info);
+
+// Pictures of a video track (local or remote), converted by the engine to `format`. Frames
+// arrive as video-stream events (FfiClient::streamEvent) carrying this stream's handle.
+class VideoStream {
+public:
+    VideoStream(uint64_t trackHandle, livekit::proto::VideoBufferType format, int queueFrames);
+    ~VideoStream();
+    VideoStream(const VideoStream&) = delete;
+    VideoStream& operator=(const VideoStream&) = delete;
+    uint64_t handle() const { return handle_.id(); }
+
+private:
+    Handle handle_;
+};
+
+// Frames of a track as 16-bit PCM at the asked rate and channel count, as audio-stream events.
+class AudioStream {
+public:
+    AudioStream(uint64_t trackHandle, int sampleRate, int channels);
+    ~AudioStream();
+    AudioStream(const AudioStream&) = delete;
+    AudioStream& operator=(const AudioStream&) = delete;
+    uint64_t handle() const { return handle_.id(); }
+
+private:
+    Handle handle_;
+};
+
+// The statistics of one track, or of a room's two connections (publisher, subscriber).
+QCoro::Task<std::vector<livekit::proto::RtcStats>> trackStats(uint64_t trackHandle);
+QCoro::Task<std::vector<livekit::proto::RtcStats>> publisherStats(uint64_t roomHandle);
 
 // A local track made from a source.
 struct LocalTrack {

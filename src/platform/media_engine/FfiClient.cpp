@@ -112,10 +112,24 @@ QCoro::Task<std::shared_ptr<const lk::FfiEvent>> FfiClient::callback(uint64_t as
 void FfiClient::onEvent(const std::shared_ptr<const lk::FfiEvent>& event)
 {
     switch (event->message_case()) {
+    case lk::FfiEvent::kAudioStreamEvent:
+        if (!claimed_.contains(event->audio_stream_event().stream_handle())) {
+            if (event->audio_stream_event().has_frame_received())
+                dropHandle(event->audio_stream_event().frame_received().frame().handle().id());
+            return;
+        }
+        emit streamEvent(event);
+        return;
+    case lk::FfiEvent::kVideoStreamEvent:
+        if (!claimed_.contains(event->video_stream_event().stream_handle())) {
+            if (event->video_stream_event().has_frame_received())
+                dropHandle(event->video_stream_event().frame_received().buffer().handle().id());
+            return;
+        }
+        emit streamEvent(event);
+        return;
     case lk::FfiEvent::kRoomEvent:
     case lk::FfiEvent::kTrackEvent:
-    case lk::FfiEvent::kAudioStreamEvent:
-    case lk::FfiEvent::kVideoStreamEvent:
         emit streamEvent(event);
         return;
     default:

@@ -9,6 +9,7 @@
 #include <memory>
 #include <stdexcept>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "ffi.pb.h"
 
@@ -53,6 +54,11 @@ public:
     // Ends the engine; pending callbacks fail. Runs by itself when the application quits.
     void dispose();
 
+    // An audio or video stream whose frames someone takes (and releases). Frames of streams
+    // nobody claims (any more) are released here, once, and not handed on.
+    void claimStream(uint64_t streamHandle) { claimed_.insert(streamHandle); }
+    void unclaimStream(uint64_t streamHandle) { claimed_.erase(streamHandle); }
+
 signals:
     // Events that answer no request: room, track, audio-stream and video-stream events.
     void streamEvent(std::shared_ptr<const livekit::proto::FfiEvent> event);
@@ -79,6 +85,7 @@ private:
     std::unordered_map<uint64_t, std::shared_ptr<Pending>> pending_;
     // Answers that came before anyone waited for them.
     std::unordered_map<uint64_t, std::shared_ptr<const livekit::proto::FfiEvent>> early_;
+    std::unordered_set<uint64_t> claimed_;
 };
 
 } // namespace ch

@@ -3,6 +3,7 @@
 #include "support/LogCapture.h"
 #include "support/TaskRunner.h"
 #include "core/media/qt/FfiMediaEngine.h"
+#include "media/FakeMediaEngine.h"
 #include "core/media/LiveKitVoiceRoom.h"
 #include "core/media/qt/MicrophoneCapture.h"
 #include "platform/media_engine/EngineObjects.h"
@@ -52,6 +53,7 @@ private slots:
     void silentListenerFailsAfterTheTimeOut();
     void roomWrapperReportsTheFailureWithoutTheToken();
     void microphoneCaptureFromTheSessionsDevice();
+    void sendsTheSameVideoCodecsAsTheFake();
     void cleanupTestCase();
 };
 
@@ -184,6 +186,14 @@ void RealEngineTest::microphoneCaptureFromTheSessionsDevice()
     QTRY_VERIFY_WITH_TIMEOUT(frames >= 10, 5000);
     const engine::LocalTrack track = engine::createAudioTrack(QStringLiteral("mic"), capture.source());
     QVERIFY(track.handle);
+}
+
+void RealEngineTest::sendsTheSameVideoCodecsAsTheFake()
+{
+    media::FfiMediaEngine real;
+    test::FakeMediaEngine fake;
+    QCOMPARE(valueOf(real.videoSenderCodecs()), valueOf(fake.videoSenderCodecs()));
+    QCOMPARE(valueOf(real.setDeepFilterEnabled(true)), valueOf(fake.setDeepFilterEnabled(true)));
 }
 
 void RealEngineTest::cleanupTestCase()

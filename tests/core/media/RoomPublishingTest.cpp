@@ -33,6 +33,8 @@ private slots:
     void screenShareMinimumBitrate();
     void liveEncodingChange();
     void supportedCodecsFromTheJoinAnswer();
+    void screenshareCodecChoices_data();
+    void screenshareCodecChoices();
     void statisticsFromLayersAndProbe();
 };
 
@@ -289,6 +291,28 @@ void RoomPublishingTest::supportedCodecsFromTheJoinAnswer()
     f.server().publishCodecs = {QStringLiteral("video/H264"), QStringLiteral("video/VP8"), QStringLiteral("audio/opus"),
                                 QStringLiteral("video/rtx")};
     QCOMPARE(f.room.supportedPublishCodecs(), (QStringList{"auto", "h264", "vp8"}));
+}
+
+void RoomPublishingTest::screenshareCodecChoices_data()
+{
+    QTest::addColumn<QStringList>("sender");
+    QTest::addColumn<QStringList>("offered");
+    const QStringList fallback{"auto", "h264", "vp8", "vp9", "av1"};
+    QTest::newRow("H264 twice and RTX") << QStringList{"video/H264", "video/h264", "video/rtx"} << QStringList{"auto", "h264"};
+    QTest::newRow("engine order kept") << QStringList{"video/AV1", "video/VP8", "audio/opus", "video/H265"}
+                                       << QStringList{"auto", "av1", "vp8", "h265"};
+    QTest::newRow("nothing known") << QStringList{"video/rtx", "video/red"} << fallback;
+    QTest::newRow("nothing") << QStringList{} << fallback;
+}
+
+void RoomPublishingTest::screenshareCodecChoices()
+{
+    QFETCH(QStringList, sender);
+    QFETCH(QStringList, offered);
+    QCOMPARE(media::screenshareCodecChoices(sender), offered);
+    // The fake engine answers what the real one does on this platform.
+    FakeMediaEngine engine;
+    QCOMPARE(media::screenshareCodecChoices(valueOf(engine.videoSenderCodecs())), (QStringList{"auto", "vp8", "h264", "av1", "vp9"}));
 }
 
 void RoomPublishingTest::statisticsFromLayersAndProbe()

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 
 namespace ch::media::fake {
 
@@ -301,6 +302,12 @@ public:
         co_return false;
     }
     bool desktopCaptureAvailable() const override { return desktopCapture; }
+    QCoro::Task<QStringList> videoSenderCodecs() override
+    {
+        if (failSenderCodecs)
+            throw std::runtime_error("no sender capabilities");
+        co_return QStringList(senderCodecs);
+    }
 
     void changeDevices() { emit devicesChanged(); }
     void failDesktopCapture(const QString& why) { emit desktopCaptureError(why); }
@@ -315,6 +322,10 @@ public:
     QList<media::MediaDevice> cameras;
     QList<bool> deepFilterRequests;
     bool desktopCapture = true;
+    // What the real engine sends on this platform.
+    QStringList senderCodecs{QStringLiteral("video/VP8"), QStringLiteral("video/H264"), QStringLiteral("video/AV1"),
+                             QStringLiteral("video/VP9")};
+    bool failSenderCodecs = false;
     // Disconnects completed by the rooms made by this engine.
     int disconnectsCompleted = 0;
     int inputQueries = 0;

@@ -1,6 +1,7 @@
 #include "core/media/qt/FfiMediaEngine.h"
 
 #include "core/media/qt/FfiRoomClient.h"
+#include "core/media/qt/VideoCapturer.h"
 #include "platform/media_engine/FfiClient.h"
 
 #include <QAudioDevice>
@@ -28,7 +29,9 @@ FfiMediaEngine::FfiMediaEngine()
 
 std::unique_ptr<MediaRoomClient> FfiMediaEngine::createRoom(RoomOptions options)
 {
-    return std::make_unique<FfiRoomClient>(std::move(options), connectTimeout);
+    auto room = std::make_unique<FfiRoomClient>(std::move(options), connectTimeout);
+    connect(room.get(), &FfiRoomClient::screenCaptureEnded, this, &MediaEngine::desktopCaptureError);
+    return room;
 }
 
 QCoro::Task<QList<MediaDevice>> FfiMediaEngine::audioInputs()
@@ -68,9 +71,26 @@ QCoro::Task<std::shared_ptr<LocalMediaTrack>> FfiMediaEngine::createLocalAudioTr
     co_return makeLocalAudioTrack(capture);
 }
 
+QCoro::Task<QStringList> FfiMediaEngine::videoSenderCodecs()
+{
+    QStringList out;
+    const auto* codecs = livekit::proto::VideoCodec_descriptor();
+    for (int i = 0; i < codecs->value_count(); ++i) {
+        // H.265 has only hardware encoders in this engine, which this platform does not offer it.
+        if (codecs->value(i)->number() != livekit::proto::H265)
+            out.append(QStringLiteral("video/") + QString::fromStdString(codecs->value(i)->name()));
+    }
+    co_return out;
+}
+
 QCoro::Task<bool> FfiMediaEngine::setDeepFilterEnabled(bool)
 {
     co_return false;
+}
+
+bool FfiMediaEngine::desktopCaptureAvailable() const
+{
+    return screenCaptureAvailable();
 }
 
 void FfiMediaEngine::shutDown()

@@ -24,8 +24,11 @@ public:
     QCoro::Task<std::shared_ptr<LocalMediaTrack>> createLocalAudioTrack(AudioCaptureOptions capture) override;
     // There is no DeepFilterNet filter in this engine build: always false.
     QCoro::Task<bool> setDeepFilterEnabled(bool enabled) override;
-    // Desktop capture is not part of this engine build.
-    bool desktopCaptureAvailable() const override { return false; }
+    // The engine's interface has no query of its encoders: the codecs its publish request can
+    // name (its schema's list, in that order) that have a software encoder.
+    QCoro::Task<QStringList> videoSenderCodecs() override;
+    // Screens can be captured where the client runs with a screen.
+    bool desktopCaptureAvailable() const override;
 
     // How long a connect may take before it fails (per attempt; no retries).
     std::chrono::milliseconds connectTimeout{10000};

@@ -1,11 +1,12 @@
 #include "core/media/qt/FfiRoomClient.h"
 
+#include "core/media/MediaLog.h"
+#include "core/media/qt/AudioPlayout.h"
+#include "core/media/qt/EngineStats.h"
+#include "core/media/qt/FfiVideoTracks.h"
 #include "core/media/qt/MicrophoneCapture.h"
 #include "platform/media_engine/EngineObjects.h"
 #include "platform/media_engine/FfiClient.h"
-
-#include <QAudioSink>
-#include <QMediaDevices>
 
 #include <algorithm>
 #include <cmath>
@@ -64,6 +65,31 @@ QString qs(const std::string& s)
     return QString::fromStdString(s);
 }
 
+lk::VideoCodec engineCodec(const QString& name)
+{
+    const QString n = name.toLower();
+    if (n == QLatin1String("h264"))
+        return lk::H264;
+    if (n == QLatin1String("vp9"))
+        return lk::VP9;
+    if (n == QLatin1String("av1"))
+        return lk::AV1;
+    if (n == QLatin1String("h265"))
+        return lk::H265;
+    return lk::VP8;
+}
+
+lk::DegradationPreference engineDegradation(DegradationPreference p)
+{
+    switch (p) {
+    case DegradationPreference::Balanced: return lk::DEGRADATION_PREFERENCE_BALANCED;
+    case DegradationPreference::MaintainFramerate: return lk::DEGRADATION_PREFERENCE_MAINTAIN_FRAMERATE;
+    case DegradationPreference::MaintainResolution: return lk::DEGRADATION_PREFERENCE_MAINTAIN_RESOLUTION;
+    case DegradationPreference::MaintainFramerateAndResolution: return lk::DEGRADATION_PREFERENCE_MAINTAIN_FRAMERATE_AND_RESOLUTION;
+    }
+    return lk::DEGRADATION_PREFERENCE_BALANCED;
+}
+
 QCoro::Task<std::shared_ptr<const lk::FfiEvent>> request(const lk::FfiRequest& req, uint64_t (*asyncId)(const lk::FfiResponse&),
                                                          std::chrono::milliseconds timeout = std::chrono::seconds(15))
 {
@@ -96,7 +122,12 @@ public:
         co_return;
     }
     void stop() override { capture_->stop(); }
-    QCoro::Task<void> switchDevice(QString) override { throw MediaEngineError("a microphone is switched by publishing a new one"); }
+    // The running capture moves to the device; the track and its publication stay.
+    QCoro::Task<void> switchDevice(QString deviceId) override
+    {
+        capture_->switchDevice(deviceId.isEmpty() ? std::nullopt : std::optional<QString>(deviceId));
+        co_return;
+    }
     QCoro::Task<void> setDegradationPreference(DegradationPreference) override { co_return; }
     // The engine's interface has no sender parameters: nothing to read, nothing applied.
     QCoro::Task<QList<SenderEncoding>> senderParameters() override { co_return {}; }
@@ -114,70 +145,66 @@ private:
     bool muted_ = false;
 };
 
-// Plays one remote audio track: the engine's frames (48 kHz stereo) into a Qt audio sink, with
-// the per-person volume (up to 2.0) applied on the way.
+// Plays one remote audio track: the engine's frames (48 kHz stereo) into the shared playout,
+// which mixes everyone, applies each person's volume (up to 2.0) and feeds the echo canceller.
 class RemoteAudioPlayback {
 public:
-    RemoteAudioPlayback(uint64_t trackHandle, const QString& outputDeviceId)
+    explicit RemoteAudioPlayback(uint64_t trackHandle)
+        : stream_(trackHandle, AudioPlayout::kRate, AudioPlayout::kChannels), out_(AudioPlayout::instance().addStream())
     {
-        lk::FfiRequest req;
-        auto* r = req.mutable_new_audio_stream();
-        r->set_track_handle(trackHandle);
-        r->set_type(lk::AUDIO_STREAM_NATIVE);
-        r->set_sample_rate(48000);
-        r->set_num_channels(2);
-        stream_ = engine::Handle(FfiClient::instance().request(req).new_audio_stream().stream().handle().id());
-        QAudioFormat format;
-        format.setSampleRate(48000);
-        format.setChannelCount(2);
-        format.setSampleFormat(QAudioFormat::Int16);
-        QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        for (const QAudioDevice& d : QMediaDevices::audioOutputs())
-            if (QString::fromUtf8(d.id()) == outputDeviceId)
-                device = d;
-        sink_ = std::make_unique<QAudioSink>(device, format);
-        io_ = sink_->start();
     }
-    uint64_t stream() const { return stream_.id(); }
+    uint64_t stream() const { return stream_.handle(); }
     void frame(const lk::OwnedAudioFrameBuffer& buffer)
     {
         engine::Handle owned(buffer.handle().id());
         const auto& info = buffer.info();
-        if (!io_ || !enabled || !info.data_ptr())
+        if (!info.data_ptr() || info.num_channels() != uint32_t(AudioPlayout::kChannels) ||
+            info.sample_rate() != uint32_t(AudioPlayout::kRate))
             return;
-        const size_t count = size_t(info.samples_per_channel()) * info.num_channels();
-        pcm_.resize(count);
-        std::memcpy(pcm_.data(), reinterpret_cast<const void*>(info.data_ptr()), count * 2);
-        if (volume != 1.0)
-            for (auto& s : pcm_)
-                s = int16_t(std::clamp(std::lround(s * volume), -32768L, 32767L));
-        io_->write(reinterpret_cast<const char*>(pcm_.data()), qint64(count * 2));
+        out_->push(reinterpret_cast<const int16_t*>(info.data_ptr()), int(info.samples_per_channel()));
     }
-    bool enabled = true;
-    double volume = 1.0;
+    void setEnabled(bool on) { out_->enabled = on; }
+    void setVolume(double v) { out_->volume = v; }
 
 private:
-    engine::Handle stream_;
-    std::unique_ptr<QAudioSink> sink_;
-    QIODevice* io_ = nullptr;
-    std::vector<int16_t> pcm_;
+    engine::AudioStream stream_;
+    std::shared_ptr<AudioPlayout::Stream> out_;
 };
 
 class FfiRemoteTrack final : public RemoteMediaTrack {
 public:
-    FfiRemoteTrack(uint64_t handle, QString sid, TrackKind kind) : handle_(handle), sid_(std::move(sid)), kind_(kind) {}
+    FfiRemoteTrack(uint64_t handle, QString sid, TrackKind kind, uint64_t publicationHandle)
+        : handle_(handle), sid_(std::move(sid)), kind_(kind), publication_(publicationHandle),
+          viewers_(this, [this] { emit videoFrameChanged(); })
+    {
+        // A video track is paused by the server until someone shows it.
+        if (kind_ == TrackKind::Video)
+            sendPictures(false);
+    }
     QString id() const override { return sid_; }
     TrackKind kind() const override { return kind_; }
+    QImage videoFrame() const override { return viewers_.frame(); }
+    void addVideoViewer() override
+    {
+        if (kind_ == TrackKind::Video)
+            viewers_.add(handle_.id(), [this] { sendPictures(true); });
+    }
+    void removeVideoViewer() override
+    {
+        if (kind_ == TrackKind::Video)
+            viewers_.remove([this] { sendPictures(false); });
+    }
     QCoro::Task<void> start() override { co_await enable(true); }
     QCoro::Task<void> stop() override { co_await enable(false); }
     QCoro::Task<void> setVolume(double volume) override
     {
         volume_ = volume;
         if (playback)
-            playback->volume = volume;
+            playback->setVolume(volume);
         co_return;
     }
     uint64_t handle() const { return handle_.id(); }
+    VideoStreamReader* videoReader() const { return viewers_.reader(); }
     RemoteAudioPlayback* playback = nullptr;
 
 private:
@@ -188,13 +215,29 @@ private:
         req.mutable_enable_remote_track()->set_enabled(on);
         FfiClient::instance().request(req);
         if (playback)
-            playback->enabled = on;
+            playback->setEnabled(on);
         co_return;
+    }
+    // Asks the server to send or pause this track's pictures (the subscription stays).
+    void sendPictures(bool on)
+    {
+        if (!publication_)
+            return;
+        try {
+            lk::FfiRequest req;
+            req.mutable_enable_remote_track_publication()->set_track_publication_handle(publication_);
+            req.mutable_enable_remote_track_publication()->set_enabled(on);
+            FfiClient::instance().request(req);
+        } catch (const MediaEngineError&) {
+            // The room is gone: nothing to pause.
+        }
     }
     engine::Handle handle_;
     QString sid_;
     TrackKind kind_;
+    uint64_t publication_;
     double volume_ = 1.0;
+    VideoViewers viewers_;
 };
 
 std::shared_ptr<LocalMediaTrack> makeLocalAudioTrack(const AudioCaptureOptions& options)
@@ -240,6 +283,7 @@ public:
     }
     void setTrack(TrackPtr t) { track_ = std::move(t); }
     void setMuted(bool m) { muted_ = m; }
+    uint64_t handle() const { return handle_.id(); }
 
 private:
     engine::Handle handle_;
@@ -292,25 +336,24 @@ public:
         auto track = co_await createMicrophoneTrack(capture);
         co_await publishAudio(track, TrackSource::Microphone, publish);
     }
-    QCoro::Task<void> setCameraEnabled(bool enabled, VideoCaptureOptions, VideoPublishOptions) override
+    QCoro::Task<void> setCameraEnabled(bool enabled, VideoCaptureOptions capture, VideoPublishOptions publish) override
     {
-        if (enabled)
-            throw MediaEngineError("camera capture is not available in this build");
-        co_return;
+        co_await setVideoEnabled(TrackSource::Camera, enabled, capture, publish);
     }
-    QCoro::Task<void> setScreenShareEnabled(bool enabled, VideoCaptureOptions, VideoPublishOptions) override
+    QCoro::Task<void> setScreenShareEnabled(bool enabled, VideoCaptureOptions capture, VideoPublishOptions publish) override
     {
-        if (enabled)
-            throw MediaEngineError("screen capture is not available in this build");
-        co_return;
+        co_await setVideoEnabled(TrackSource::ScreenShare, enabled, capture, publish);
     }
     QCoro::Task<std::shared_ptr<LocalMediaTrack>> createMicrophoneTrack(AudioCaptureOptions capture) override
     {
         co_return std::make_shared<FfiLocalAudioTrack>(capture);
     }
-    QCoro::Task<QList<std::shared_ptr<LocalMediaTrack>>> createScreenTracks(VideoCaptureOptions) override
+    QCoro::Task<QList<std::shared_ptr<LocalMediaTrack>>> createScreenTracks(VideoCaptureOptions capture) override
     {
-        throw MediaEngineError("screen capture is not available in this build");
+        QList<std::shared_ptr<LocalMediaTrack>> out{makeVideoTrack(TrackSource::ScreenShare, capture)};
+        if (capture.captureAudio)
+            qCWarning(lcVoiceRoom).noquote() << "[VoiceRoom] system audio cannot be captured here — sharing the screen without it";
+        co_return out;
     }
     QCoro::Task<PublicationPtr> publishAudio(std::shared_ptr<LocalMediaTrack> track, TrackSource source,
                                              AudioPublishOptions options) override
@@ -339,9 +382,45 @@ public:
         emit room_->localTrackPublished(pub);
         co_return pub;
     }
-    QCoro::Task<PublicationPtr> publishVideo(std::shared_ptr<LocalMediaTrack>, TrackSource, VideoPublishOptions) override
+    QCoro::Task<PublicationPtr> publishVideo(std::shared_ptr<LocalMediaTrack> track, TrackSource source,
+                                             VideoPublishOptions options) override
     {
-        throw MediaEngineError("video capture is not available in this build");
+        auto video = std::dynamic_pointer_cast<FfiLocalVideoTrack>(track);
+        if (!video)
+            throw MediaEngineError("not a video track of this engine");
+        lk::FfiRequest req;
+        auto* r = req.mutable_publish_track();
+        r->set_local_participant_handle(handle_.id());
+        r->set_track_handle(video->handle());
+        auto* o = r->mutable_options();
+        if (options.maxBitrate || options.maxFramerate) {
+            o->mutable_video_encoding()->set_max_bitrate(uint64_t(options.maxBitrate.value_or(video->maxBitrate)));
+            o->mutable_video_encoding()->set_max_framerate(options.maxFramerate.value_or(video->fps));
+        } else if (video->maxBitrate > 0) {
+            o->mutable_video_encoding()->set_max_bitrate(uint64_t(video->maxBitrate));
+            o->mutable_video_encoding()->set_max_framerate(video->fps);
+        }
+        o->set_video_codec(engineCodec(options.codec));
+        o->set_simulcast(options.simulcast);
+        o->set_source(engineSource(source));
+        if (auto preference = options.degradationPreference ? options.degradationPreference : video->degradationPreference())
+            o->set_degradation_preference(engineDegradation(*preference));
+        auto event = co_await request(req, [](const lk::FfiResponse& r) { return r.publish_track().async_id(); });
+        const auto& cb = event->publish_track();
+        if (cb.has_error())
+            throw MediaEngineError(cb.error());
+        auto pub = std::make_shared<FfiPublication>(qs(cb.publication().info().sid()), TrackKind::Video, source, track);
+        pub->setMuted(track->isMuted());
+        pubs.append(pub);
+        video->setPublished(true);
+        // A capture that ends by itself (camera unplugged, shared window closed) takes its track down.
+        QObject::connect(video.get(), &FfiLocalVideoTrack::captureEnded, room_,
+                         [room = QPointer<FfiRoomClient>(room_), weak = std::weak_ptr<FfiPublication>(pub), source](const QString& why) {
+                             if (room)
+                                 room->videoCaptureEnded(weak.lock(), source, why);
+                         });
+        emit room_->localTrackPublished(pub);
+        co_return pub;
     }
     QCoro::Task<void> unpublish(PublicationPtr publication) override
     {
@@ -349,6 +428,8 @@ public:
         if (!pub || !pubs.contains(pub))
             co_return;
         pubs.removeAll(pub);
+        if (auto video = std::dynamic_pointer_cast<FfiLocalVideoTrack>(pub->track()))
+            video->setPublished(false);
         lk::FfiRequest req;
         auto* r = req.mutable_unpublish_track();
         r->set_local_participant_handle(handle_.id());
@@ -360,11 +441,53 @@ public:
             throw MediaEngineError(event->unpublish_track().error());
     }
     void setPermissions(ParticipantPermissions p) { permissions_ = std::move(p); }
+    std::shared_ptr<FfiPublication> publication(TrackSource source) const
+    {
+        for (const auto& p : pubs)
+            if (p->source() == source)
+                return p;
+        return nullptr;
+    }
 
     QList<std::shared_ptr<FfiPublication>> pubs;
     ConnectionQuality quality = ConnectionQuality::Unknown;
 
 private:
+    std::shared_ptr<FfiLocalVideoTrack> makeVideoTrack(TrackSource source, const VideoCaptureOptions& capture)
+    {
+        std::unique_ptr<VideoCapturer> capturer = source == TrackSource::Camera
+                                                      ? std::unique_ptr<VideoCapturer>(std::make_unique<CameraCapturer>(capture))
+                                                      : makeScreenCapturer(capture);
+        auto track = std::make_shared<FfiLocalVideoTrack>(source, std::move(capturer), capture);
+        track->maxBitrate = capture.maxBitrate;
+        track->fps = capture.fps > 0 ? capture.fps : 30;
+        return track;
+    }
+    // Camera and screen share on and off: on publishes a new track once, off unpublishes and
+    // stops it.
+    QCoro::Task<void> setVideoEnabled(TrackSource source, bool enabled, VideoCaptureOptions capture, VideoPublishOptions publish)
+    {
+        auto existing = publication(source);
+        if (!enabled) {
+            if (!existing)
+                co_return;
+            auto track = std::dynamic_pointer_cast<LocalMediaTrack>(existing->track());
+            co_await unpublish(existing);
+            if (track)
+                track->stop();
+            co_return;
+        }
+        if (existing)
+            co_return;
+        auto track = makeVideoTrack(source, capture);
+        try {
+            co_await publishVideo(track, source, publish);
+        } catch (...) {
+            track->stop();
+            throw;
+        }
+    }
+
     FfiRoomClient* room_;
     engine::Handle handle_;
     QString identity_;
@@ -459,13 +582,33 @@ QList<ParticipantPtr> FfiRoomClient::remoteParticipants() const
 
 QCoro::Task<void> FfiRoomClient::setAudioOutputDevice(QString deviceId)
 {
-    outputDeviceId_ = deviceId; // new playbacks open on it
+    // Everyone playing moves at once: the rooms share one playout.
+    AudioPlayout::instance().setOutputDevice(deviceId);
     co_return;
 }
 
 QCoro::Task<QList<StatsEntry>> FfiRoomClient::publisherStatsReport()
 {
-    co_return {};
+    if (!roomHandle_)
+        throw MediaEngineError("not connected");
+    co_return statsEntries(co_await engine::publisherStats(roomHandle_));
+}
+
+void FfiRoomClient::videoCaptureEnded(const PublicationPtr& publication, TrackSource source, const QString& why)
+{
+    qCWarning(lcVoiceRoom).noquote() << (source == TrackSource::Camera ? "[VoiceRoom] the camera ended —" : "[VoiceRoom] the screen capture ended —")
+                                     << why;
+    if (source == TrackSource::ScreenShare)
+        emit screenCaptureEnded(why); // the share is stopped the way every capture error stops it
+    if (!local_ || !publication)
+        return;
+    // The rest of the call goes on without the picture.
+    [](std::shared_ptr<FfiLocalParticipant> local, PublicationPtr pub) -> QCoro::Task<void> {
+        try {
+            co_await local->unpublish(pub);
+        } catch (const std::exception&) {
+        }
+    }(local_, publication);
 }
 
 std::shared_ptr<FfiParticipant> FfiRoomClient::remote(const std::string& identity) const
@@ -502,10 +645,9 @@ void FfiRoomClient::onStreamEvent(const std::shared_ptr<const lk::FfiEvent>& eve
     } else if (event->has_audio_stream_event()) {
         const auto& e = event->audio_stream_event();
         auto it = playbacks_.find(e.stream_handle());
+        // Frames of another room's streams are theirs to take.
         if (it != playbacks_.end() && e.has_frame_received())
             it->second->frame(e.frame_received().frame());
-        else if (e.has_frame_received())
-            engine::Handle(e.frame_received().frame().handle().id()); // not ours: released
     }
 }
 
@@ -569,7 +711,8 @@ void FfiRoomClient::onRoomEvent(const lk::RoomEvent& e)
         if (!p)
             break;
         const TrackKind kind = s.track().info().kind() == lk::KIND_VIDEO ? TrackKind::Video : TrackKind::Audio;
-        auto track = std::make_shared<FfiRemoteTrack>(s.track().handle().id(), qs(s.track().info().sid()), kind);
+        auto track = std::make_shared<FfiRemoteTrack>(s.track().handle().id(), qs(s.track().info().sid()), kind,
+                                                      pub ? pub->handle() : 0);
         if (!pub) {
             // The track's sid is its publication's in the engine; a stray track is still kept.
             pub = std::make_shared<FfiPublication>(qs(s.track().info().sid()), kind, TrackSource::Unknown, nullptr);
@@ -578,7 +721,7 @@ void FfiRoomClient::onRoomEvent(const lk::RoomEvent& e)
         pub->setTrack(track);
         if (kind == TrackKind::Audio) {
             try {
-                auto playback = std::make_unique<RemoteAudioPlayback>(track->handle(), outputDeviceId_);
+                auto playback = std::make_unique<RemoteAudioPlayback>(track->handle());
                 track->playback = playback.get();
                 playbacks_[playback->stream()] = std::move(playback);
             } catch (const MediaEngineError&) {

@@ -39,6 +39,12 @@ public:
     QCoro::Task<QList<StatsEntry>> publisherStatsReport() override;
 
     uint64_t roomHandle() const { return roomHandle_; }
+    // A local camera or screen capture ended by itself: its track is unpublished.
+    void videoCaptureEnded(const PublicationPtr& publication, TrackSource source, const QString& why);
+
+signals:
+    // The screen capture of a share ended (the engine's desktop-capture error).
+    void screenCaptureEnded(const QString& why);
 
 private:
     void onStreamEvent(const std::shared_ptr<const livekit::proto::FfiEvent>& event);
@@ -53,7 +59,6 @@ private:
     uint64_t roomHandle_ = 0;
     std::shared_ptr<FfiLocalParticipant> local_;
     QList<std::shared_ptr<FfiParticipant>> remotes_;
-    QString outputDeviceId_;
     std::unordered_map<uint64_t, std::unique_ptr<RemoteAudioPlayback>> playbacks_; // by stream handle
     QMetaObject::Connection events_;
 };

@@ -1,5 +1,7 @@
 #include "core/media/qt/MicrophoneCapture.h"
 
+#include "core/media/MediaLog.h"
+#include "core/media/qt/AudioPlayout.h"
 #include "platform/media_engine/EngineObjects.h"
 
 #include <QAudioFormat>
@@ -24,36 +26,71 @@ QAudioDevice audioInputById(const std::optional<QString>& id)
     return QMediaDevices::defaultAudioInput();
 }
 
-MicrophoneCapture::MicrophoneCapture(const AudioCaptureOptions& options, QObject* parent) : QObject(parent)
+MicrophoneCapture::MicrophoneCapture(const AudioCaptureOptions& options, Input input, AudioPlayout* farEnd, QObject* parent)
+    : QObject(parent)
 {
     source_ = std::make_unique<engine::AudioSource>(kRate, 1);
     if (options.echoCancellation || options.autoGainControl || options.highPassFilter || options.noiseSuppression)
         processing_ = std::make_unique<engine::AudioProcessing>(options.echoCancellation, options.autoGainControl,
                                                                 options.highPassFilter, options.noiseSuppression);
+    if (processing_ && options.echoCancellation) {
+        farEnd_ = farEnd ? farEnd : &AudioPlayout::instance();
+        renderListener_ = farEnd_->addRenderListener([this](const int16_t* frame, int samples, int channels) {
+            // The processing works in place: it gets a copy of what is played.
+            render_.assign(frame, frame + size_t(samples) * size_t(channels));
+            try {
+                processing_->processPlayback(render_.data(), samples, AudioPlayout::kRate, channels);
+            } catch (const MediaEngineError&) {
+                // The engine is shutting down: no more far end.
+            }
+        });
+    }
+    if (input == Input::PushedFrames)
+        return;
     const QAudioDevice device = audioInputById(options.deviceId);
     if (device.isNull())
         throw MediaEngineError("no audio input device");
+    open(device);
+    devices_ = new QMediaDevices(this);
+    connect(devices_, &QMediaDevices::audioInputsChanged, this, &MicrophoneCapture::onInputsChanged);
+}
+
+MicrophoneCapture::~MicrophoneCapture()
+{
+    if (farEnd_ && renderListener_)
+        farEnd_->removeRenderListener(renderListener_);
+    stop();
+}
+
+void MicrophoneCapture::open(const QAudioDevice& device)
+{
     QAudioFormat format;
     format.setSampleRate(kRate);
     format.setChannelCount(1);
     format.setSampleFormat(QAudioFormat::Int16);
     if (!device.isFormatSupported(format))
         throw MediaEngineError("the audio input does not take 48 kHz mono 16-bit capture");
-    input_ = new QAudioSource(device, format, this);
-    input_->setBufferSize(kFrame * 2 * 4);
-    io_ = input_->start();
-    if (!io_ || input_->error() != QAudio::NoError)
+    auto* input = new QAudioSource(device, format, this);
+    input->setBufferSize(kFrame * 2 * 4);
+    QIODevice* io = input->start();
+    if (!io || input->error() != QAudio::NoError) {
+        delete input;
         throw MediaEngineError("the audio input could not be opened");
+    }
+    if (input_) {
+        input_->stop();
+        input_->deleteLater();
+    }
+    input_ = input;
+    io_ = io;
+    device_ = device;
+    pending_.clear();
     connect(io_, &QIODevice::readyRead, this, &MicrophoneCapture::readAvailable);
-}
-
-MicrophoneCapture::~MicrophoneCapture()
-{
-    stop();
 }
 
 void MicrophoneCapture::stop()
 {
+    stopped_ = true;
     if (input_) {
         input_->stop();
         input_->deleteLater();
@@ -62,8 +99,46 @@ void MicrophoneCapture::stop()
     }
 }
 
+void MicrophoneCapture::switchDevice(const std::optional<QString>& deviceId)
+{
+    if (stopped_)
+        throw MediaEngineError("the microphone has stopped");
+    const QAudioDevice device = audioInputById(deviceId);
+    if (device.isNull())
+        throw MediaEngineError("no audio input device");
+    open(device);
+}
+
+QString MicrophoneCapture::deviceId() const
+{
+    return input_ ? QString::fromUtf8(device_.id()) : QString();
+}
+
+void MicrophoneCapture::onInputsChanged()
+{
+    if (stopped_ || !input_)
+        return;
+    for (const QAudioDevice& d : QMediaDevices::audioInputs())
+        if (d.id() == device_.id())
+            return;
+    // The input in use went away mid-call: the default one takes over.
+    qCWarning(lcVoiceRoom).noquote() << "[VoiceRoom] audio input" << QString::fromUtf8(device_.id())
+                                     << "was removed — capturing from the system default";
+    try {
+        open(QMediaDevices::defaultAudioInput());
+    } catch (const MediaEngineError& e) {
+        qCWarning(lcVoiceRoom).noquote() << "[VoiceRoom] no audio input left —" << e.what();
+    }
+}
+
 void MicrophoneCapture::readAvailable()
 {
+    if (!io_)
+        return;
+    // The list's change signal does not come for every removal: the input in use is also
+    // looked for about once a second.
+    if (++reads_ % 50 == 0)
+        onInputsChanged();
     if (!io_)
         return;
     const QByteArray bytes = io_->readAll();
@@ -80,8 +155,17 @@ void MicrophoneCapture::readAvailable()
 void MicrophoneCapture::pushFrame(int16_t* frame)
 {
     try {
-        if (processing_)
+        if (processing_) {
+            if (farEnd_) {
+                // Played audio comes back after the output's buffer plus the input's.
+                const int delay = farEnd_->latencyMs() + (input_ ? int(input_->bufferSize() / 2 * 1000 / kRate) : 0);
+                if (std::abs(delay - delayHintMs_) >= 2) {
+                    processing_->setStreamDelay(delay);
+                    delayHintMs_ = delay;
+                }
+            }
             processing_->processCapture(frame, kFrame, kRate, 1);
+        }
         int peak = 0;
         for (int i = 0; i < kFrame; ++i)
             peak = std::max(peak, std::abs(int(frame[i])));
