@@ -82,14 +82,14 @@ Item {
         footer: railFooter
     }
 
-    // The categories whose screens arrive later.
+    // The soundboard's screen arrives later.
     Component {
         id: soundboardPanel
         CategoryPlaceholder { codePoint: Icons.eighthNote; title: qsTr("Soundboard") }
     }
     Component {
         id: overlayPanel
-        CategoryPlaceholder { codePoint: Icons.layers3; title: qsTr("Speaker overlay") }
+        OverlayPanel {}
     }
     Component {
         id: dataRightsPanel
