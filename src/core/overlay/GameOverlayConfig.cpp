@@ -1,14 +1,12 @@
 #include "core/overlay/GameOverlayConfig.h"
 
-#include <QJsonValue>
-#include <QMetaType>
-#include <QVariant>
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <cmath>
 
 namespace ch {
@@ -28,26 +26,32 @@ std::optional<E> fromName(const std::array<const char*, N>& names, const QString
     return std::nullopt;
 }
 
+using Json = nlohmann::json;
+
 template <class E, std::size_t N>
-E enumField(const QJsonObject& json, const char* key, const std::array<const char*, N>& names, E fallback)
+E enumField(const Json& json, const char* key, const std::array<const char*, N>& names, E fallback)
 {
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isString() ? fromName<E>(names, v.toString()).value_or(fallback) : fallback;
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_string())
+        return fallback;
+    return fromName<E>(names, QString::fromStdString(it->get<std::string>())).value_or(fallback);
 }
 
 // A JSON integer: written without a fraction or exponent ("15", not "15.0").
-std::optional<qint64> integerField(const QJsonObject& json, const char* key)
+std::optional<qint64> integerField(const Json& json, const char* key)
 {
-    const QJsonValue v = json.value(QLatin1String(key));
-    if (!v.isDouble() || v.toVariant().typeId() != QMetaType::LongLong)
+    const auto it = json.find(key);
+    if (it == json.end() || !it->is_number_integer())
         return std::nullopt;
-    return v.toInteger();
+    if (it->is_number_unsigned())
+        return it->get<std::uint64_t>() > std::uint64_t(INT64_MAX) ? INT64_MAX : qint64(it->get<std::uint64_t>());
+    return it->get<qint64>();
 }
 
-std::optional<double> numberField(const QJsonObject& json, const char* key)
+std::optional<double> numberField(const Json& json, const char* key)
 {
-    const QJsonValue v = json.value(QLatin1String(key));
-    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+    const auto it = json.find(key);
+    return it != json.end() && it->is_number() ? std::optional<double>(it->get<double>()) : std::nullopt;
 }
 
 // Clamps that keep NaN out of the record (a NaN compares false with both bounds).
@@ -73,9 +77,12 @@ std::optional<OverlayStackDirection> overlayStackDirectionFromName(const QString
     return fromName<OverlayStackDirection>(kDirections, n);
 }
 
-GameOverlayConfig GameOverlayConfig::fromJson(const QJsonObject& json)
+GameOverlayConfig GameOverlayConfig::fromJsonText(QByteArrayView text)
 {
     GameOverlayConfig c;
+    const Json json = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (!json.is_object())
+        return c;
     c.variant = enumField(json, "variant", kVariants, c.variant);
     c.style = enumField(json, "style", kStyles, c.style);
     if (auto w = integerField(json, "recentWindowSecs"); w && gameOverlayRecentWindowSeconds.contains(int(*w)))

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -40,7 +39,9 @@ struct GameOverlayConfig {
 
     bool operator==(const GameOverlayConfig&) const = default;
 
-    static GameOverlayConfig fromJson(const QJsonObject& json);
+    // Reads the JSON text of an object (anything else gives the defaults). Works on the text,
+    // since a JSON integer ("15") and a real ("15.0") read differently here.
+    static GameOverlayConfig fromJsonText(QByteArrayView json);
     // The JSON object with its keys in field order and the five reals written as reals ("24.0").
     QByteArray toJsonText() const;
     // The debug text form.

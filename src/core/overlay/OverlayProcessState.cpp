@@ -9,6 +9,8 @@
 #include <QJsonObject>
 #include <QJsonParseError>
 
+#include <nlohmann/json.hpp>
+
 #include <stdexcept>
 
 namespace ch {
@@ -52,7 +54,7 @@ void OverlayProcessState::applyLine(const QString& line)
     const QJsonValue type = object.value(QStringLiteral("type"));
     try {
         if (type == QLatin1String("state"))
-            applyState(object);
+            applyState(object, line);
         else if (type == QLatin1String("playVideo"))
             applyPlayVideo(object);
         else
@@ -63,11 +65,12 @@ void OverlayProcessState::applyLine(const QString& line)
     }
 }
 
-void OverlayProcessState::applyState(const QJsonObject& object)
+void OverlayProcessState::applyState(const QJsonObject& object, const QString& line)
 {
-    const QJsonValue config = object.value(QStringLiteral("config"));
-    if (config.isObject()) {
-        const GameOverlayConfig next = GameOverlayConfig::fromJson(config.toObject());
+    if (object.value(QStringLiteral("config")).isObject()) {
+        // Read from the text, where an integer and a real still differ.
+        const nlohmann::json parsed = nlohmann::json::parse(line.toStdString(), nullptr, false);
+        const GameOverlayConfig next = GameOverlayConfig::fromJsonText(QByteArray::fromStdString(parsed.at("config").dump()));
         if (next != config_) {
             config_ = next;
             emit configChanged();

@@ -61,7 +61,7 @@ signals:
     void contentSizeReported(double width, double height);
 
 private:
-    void applyState(const QJsonObject& object);
+    void applyState(const QJsonObject& object, const QString& line);
     void applyPlayVideo(const QJsonObject& object);
     void setVideoCue(std::optional<OverlayVideoCue> cue);
 

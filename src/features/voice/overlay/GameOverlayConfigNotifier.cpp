@@ -35,7 +35,7 @@ void GameOverlayConfigNotifier::load()
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(text->toUtf8(), &error);
     if (error.error == QJsonParseError::NoError && doc.isObject())
-        setState(GameOverlayConfig::fromJson(doc.object()));
+        setState(GameOverlayConfig::fromJsonText(text->toUtf8()));
 }
 
 void GameOverlayConfigNotifier::persist()
