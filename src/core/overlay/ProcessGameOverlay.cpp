@@ -33,8 +33,9 @@ ProcessGameOverlay::ProcessGameOverlay(QString program)
 ProcessGameOverlay::~ProcessGameOverlay()
 {
     enabled_ = false;
-    if (QProcess* p = process_.data()) {
-        process_ = nullptr;
+    process_ = nullptr;
+    // The current child and any stopped one that has not ended yet: none outlives the client.
+    for (QProcess* p : findChildren<QProcess*>(Qt::FindDirectChildrenOnly)) {
         p->disconnect(this);
         p->kill();
         p->waitForFinished(2000);
