@@ -73,14 +73,16 @@ void GameOverlayBinding::init()
     ref_.listen(overlayVoiceViewProvider, [this](const OverlayVoiceView* previous, const OverlayVoiceView& next) {
         if (disposed_)
             return;
-        if (!previous || previous->connected != next.connected)
-            syncEnabled();
+        // The roster first: a join then switches on with the roster already known, and the own
+        // preview is not replaced by the join's first (empty) roster.
         if (!previous || previous->participants != next.participants)
             applyParticipants(next.participants);
         if (previous && previous->channelId != next.channelId) {
             clearRecentHistory();
             pushCurrentEntries();
         }
+        if (!previous || previous->connected != next.connected)
+            syncEnabled();
     });
     syncEnabled();
 }

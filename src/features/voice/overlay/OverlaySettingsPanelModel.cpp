@@ -32,8 +32,13 @@ OverlaySettingsPanelModel::OverlaySettingsPanelModel(ProviderContainer& containe
 OverlaySettingsPanelModel::~OverlaySettingsPanelModel()
 {
     *alive_ = false;
-    if (previewShown_)
+    if (!previewShown_)
+        return;
+    try {
         releaseOverlay();
+    } catch (...) {
+        // The container is going away; the overlay ends with it.
+    }
 }
 
 QList<OverlaySpeaker> OverlaySettingsPanelModel::previewSpeakers()
