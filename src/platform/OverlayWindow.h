@@ -11,6 +11,9 @@ namespace ch {
 
 // The native side of the speaker overlay's window: whether this desktop can show it, where it
 // goes, and the window flags that make it a click-through, never-focused, topmost tool window.
+// The title that identifies the overlay's window to the window code and to other programs.
+inline constexpr char16_t kOverlayWindowTitle[] = u"CorvidHall Overlay";
+
 struct OverlayWindowCapability {
     bool supported = true;
     std::optional<QString> reason;

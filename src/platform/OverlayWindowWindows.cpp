@@ -7,7 +7,7 @@ namespace ch {
 void applyOverlayWindowFlags(QWindow& window, QPoint desktopPosition)
 {
     // Found by its title, like any other tool would find it.
-    HWND hwnd = FindWindowW(nullptr, L"CorvidHall Overlay");
+    HWND hwnd = FindWindowW(nullptr, reinterpret_cast<const wchar_t*>(kOverlayWindowTitle));
     if (!hwnd)
         hwnd = HWND(window.winId());
     if (!hwnd)

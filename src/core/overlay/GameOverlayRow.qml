@@ -61,7 +61,7 @@ Item {
 
         Item {
             id: clipHolder
-            visible: row.videoCue !== null
+            visible: !!row.videoCue
             implicitWidth: visible ? clipBox.x + clipBox.width : 0
             implicitHeight: visible ? clipBox.height + (row.hasContent ? 4 : 0) : 0
             Rectangle {

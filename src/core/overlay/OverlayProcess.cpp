@@ -189,6 +189,7 @@ int runOverlayProcess(int& argc, char** argv)
         qCWarning(lcOverlayProcess) << "[overlay] the overlay window could not be made";
         return 1;
     }
+    window->setTitle(QString::fromUtf16(kOverlayWindowTitle));
     OverlayChild child(window, state, launch);
     window->show();
     return app.exec();

@@ -2,14 +2,14 @@ import QtQuick
 import QtQuick.Window
 import CorvidHall.Overlay
 
-// The overlay process's one window: transparent, drawing only the speaker row, and sized by the
-// process to what the row needs (14 pixels of room on every side for the speaking rings).
+// The overlay process's one window (the process gives it the title that finds it): transparent,
+// drawing only the speaker row, and sized by the process to what the row needs (14 pixels of room
+// on every side for the speaking rings).
 Window {
     id: win
 
     required property OverlayProcessState overlay
 
-    title: "CorvidHall Overlay"
     color: "transparent"
     flags: Qt.FramelessWindowHint | Qt.WindowStaysOnTopHint | Qt.Tool | Qt.WindowTransparentForInput
            | Qt.WindowDoesNotAcceptFocus

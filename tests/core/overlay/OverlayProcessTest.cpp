@@ -246,7 +246,8 @@ void OverlayProcessTest::windowUnderX11IsPlacedClickThroughAndSized()
         return g.topLeft() == QPoint(100, 51) && g.size() != QSize(400, 64);
     }));
     const QRect withTwo = geometry();
-    QVERIFY(withTwo.width() > 28 + 16 && withTwo.height() > 28 + 2 * 16);
+    // Two short name chips: nothing else (no clip box) widens the window.
+    QVERIFY(withTwo.width() > 28 + 16 && withTwo.width() < 200 && withTwo.height() > 28 + 2 * 16);
     // A third entry makes the column taller; an empty list keeps the last size.
     child.write("{\"type\":\"state\",\"entries\":[{\"userId\":\"u1\",\"name\":\"Ava\"},{\"userId\":\"u2\",\"name\":\"Benedikt\"},"
                 "{\"userId\":\"u3\",\"name\":\"Cy\"}]}\n");
