@@ -83,8 +83,22 @@ public:
         window->resize(launch.size);
         readInput();
         QObject::connect(state, &OverlayProcessState::configChanged, window, [this] { applyPositionMonitor(); });
+        // The media engine costs the idle overlay a third of its memory and most of its start:
+        // it is made for the first clip, not before the first frame.
+        QObject::connect(state, &OverlayProcessState::videoCueChanged, window, [this] {
+            if (state_->videoCue() && !mediaReady_) {
+                mediaReady_ = true;
+                ensureNativeAudio();
+            }
+        });
         QObject::connect(state, &OverlayProcessState::contentSizeReported, window, [this](double w, double h) { onContentSize(w, h); });
         QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] { firstFrame(); }, Qt::QueuedConnection);
+        // Every frame on the error output, for the benchmark's line-to-repaint figure.
+        if (qEnvironmentVariableIsSet("CORVIDHALL_OVERLAY_TRACE_FRAMES"))
+            QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+                std::fputs("[overlay] frame\n", stderr);
+                std::fflush(stderr);
+            });
     }
 
     void onContentSize(double w, double h)
@@ -166,6 +180,7 @@ private:
     QPointer<ClockTimer> flagTimer_;
     int flagTicks_ = 0;
     bool framed_ = false;
+    bool mediaReady_ = false;
 };
 
 } // namespace
@@ -174,8 +189,6 @@ int runOverlayProcess(int& argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("CorvidHall"));
-    // Clips play through the native media engine, which must be ready before the view starts.
-    ensureNativeAudio();
     AppTheme::applyDark();
     const LaunchPlacement launch = readLaunchArguments(QCoreApplication::arguments());
 

@@ -42,6 +42,7 @@ Flickable {
         Label {
             id: valueLabel
             anchors.right: parent.right
+            anchors.verticalCenter: captionLabel.verticalCenter
             textFormat: Text.PlainText
             text: valueRow.valueText
             font.family: Theme.fontFamily
