@@ -2,6 +2,7 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import CorvidHall.Theme
 import CorvidHall.Widgets
+import CorvidHall.MessageViews
 
 // Everything the speaker overlay draws: the entries in one of three styles, a "+N" pill for those
 // beyond the visible limit, and a soundboard clip above them, centred over the entry of the one
@@ -73,6 +74,26 @@ Item {
                 radius: Theme.brMd
                 color: "black"
                 clip: true
+
+                // A new player for every new clip; the same clip again keeps its playback.
+                Loader {
+                    id: playerLoader
+                    anchors.fill: parent
+                    active: false
+                    readonly property string cueKey: row.videoCue ? row.videoCue.userId + "\n" + row.videoCue.path : ""
+                    onCueKeyChanged: { active = false; active = cueKey !== "" }
+                    sourceComponent: MpvVideoItem {
+                        readonly property var cue: row.videoCue
+                        // Done at the end of playback, or when the file cannot be opened.
+                        readonly property bool finished: failed || (ready && !playing && durationMs > 0
+                                                                    && positionMs >= durationMs - 250)
+                        property bool reported: false
+                        localFile: true
+                        autoPlay: true
+                        source: cue ? cue.path : ""
+                        onFinishedChanged: if (finished && !reported && cue) { reported = true; row.videoDone(cue.userId, cue.path) }
+                    }
+                }
             }
         }
 

@@ -13,6 +13,7 @@
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -83,6 +84,14 @@ public:
         window->resize(launch.size);
         readInput();
         QObject::connect(state, &OverlayProcessState::configChanged, window, [this] { applyPositionMonitor(); });
+        // A monitor unplugged: placed again on what is left (the last monitor for an index past it).
+        QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, window, [this] {
+            QTimer::singleShot(0, window_, [this] {
+                const GameOverlayConfig& c = state_->config();
+                native_.setMonitor(c.monitor);
+                native_.applyFlags();
+            });
+        });
         // The media engine costs the idle overlay a third of its memory and most of its start:
         // it is made for the first clip, not before the first frame.
         QObject::connect(state, &OverlayProcessState::videoCueChanged, window, [this] {
