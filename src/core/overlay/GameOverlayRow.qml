@@ -48,8 +48,10 @@ Item {
         for (let i = 0; i < entryRepeater.count; ++i) {
             const item = entryRepeater.itemAt(i)
             if (item && item.entry && item.entry.userId === videoCue.userId) {
-                const p = item.mapToItem(row, 0, 0)
-                anchorCentre = p.x + item.width / 2
+                // The entry itself, without the gap after it.
+                const shown = item.shownEntry
+                const p = shown.mapToItem(row, 0, 0)
+                anchorCentre = p.x + shown.width / 2
                 return
             }
         }
@@ -120,6 +122,7 @@ Item {
                         required property var modelData
                         readonly property var entry: modelData.entry
                         readonly property bool horizontal: row.style === "avatarOnly"
+                        readonly property Item shownEntry: content
                         implicitWidth: content.implicitWidth + (horizontal && entry ? 4 : 0)
                         implicitHeight: content.implicitHeight + (!horizontal && entry ? 4 : 0)
                         width: implicitWidth

@@ -42,7 +42,18 @@ private slots:
 
 private:
     QQuickItem* row(const QVariantMap& properties);
-    QQuickItem* named(const QString& name) { return window_->contentItem()->findChild<QQuickItem*>(name); }
+    // Searched through the visual tree, where delegates and loaded items hang.
+    static QQuickItem* find(QQuickItem* under, const QString& name)
+    {
+        for (QQuickItem* child : under->childItems()) {
+            if (child->objectName() == name)
+                return child;
+            if (QQuickItem* found = find(child, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* named(const QString& name) { return find(window_->contentItem(), name); }
     QVariantMap rowProperties(QVariantList list, QString style = "avatarOnly", int maxVisible = 8)
     {
         return {{"entries", list}, {"style", style}, {"maxVisible", maxVisible}};
