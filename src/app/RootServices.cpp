@@ -20,6 +20,7 @@
 #include "features/presence/PresenceNotifier.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceProviders.h"
+#include "features/voice/overlay/GameOverlayBinding.h"
 #include "app/SoundboardVoiceLink.h"
 #include "features/calls/CallLinks.h"
 
@@ -85,6 +86,8 @@ std::vector<Subscription> startRootServices(ProviderContainer& container)
     // Rosters are collected from the first gateway session on, also while no roster is shown.
     kept.push_back(keep(container, voicePresenceProvider));
     kept.push_back(keep(container, voiceNotifierProvider));
+    // The speaker overlay follows server voice for the whole run.
+    kept.push_back(keep(container, gameOverlayBindingProvider));
     // The people stores follow the global gateway for the whole session; they also put the
     // notifications of direct messages, calls and friend requests on the app event bus.
     kept.push_back(keep(container, dmListProvider));

@@ -92,6 +92,6 @@ int main(int argc, char* argv[])
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     if (arguments.contains(QStringLiteral("--overlay")))
-        return ch::runOverlayProcess();
+        return ch::runOverlayProcess(argc, argv);
     return runChatClient(argc, argv, arguments);
 }

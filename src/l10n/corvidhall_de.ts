@@ -351,6 +351,105 @@
     </message>
 </context>
 <context>
+    <name>OverlayPanel</name>
+    <message>
+        <source>Speaker overlay</source>
+        <translation>Sprecher-Overlay</translation>
+    </message>
+    <message>
+        <source>Shows who&apos;s talking as a small always-on-top overlay</source>
+        <translation>Zeigt als kleines, immer sichtbares Overlay, wer gerade spricht</translation>
+    </message>
+    <message>
+        <source>Not available on GNOME Wayland — try an Xorg session</source>
+        <translation>Unter GNOME-Wayland nicht verfügbar — Xorg-Sitzung nutzen</translation>
+    </message>
+    <message>
+        <source>Display</source>
+        <translation>Anzeige</translation>
+    </message>
+    <message>
+        <source>Speakers only</source>
+        <translation>Nur Sprecher</translation>
+    </message>
+    <message>
+        <source>Everyone, speakers highlighted</source>
+        <translation>Alle, Sprecher hervorgehoben</translation>
+    </message>
+    <message>
+        <source>Speakers + recently active</source>
+        <translation>Sprecher + zuletzt aktiv</translation>
+    </message>
+    <message>
+        <source>Style</source>
+        <translation>Stil</translation>
+    </message>
+    <message>
+        <source>Avatars only</source>
+        <translation>Nur Avatare</translation>
+    </message>
+    <message>
+        <source>Avatars + names</source>
+        <translation>Avatare + Namen</translation>
+    </message>
+    <message>
+        <source>Names only</source>
+        <translation>Nur Namen</translation>
+    </message>
+    <message>
+        <source>Recent window</source>
+        <translation>Zeitfenster &quot;zuletzt aktiv&quot;</translation>
+    </message>
+    <message>
+        <source>Font size</source>
+        <translation>Schriftgröße</translation>
+    </message>
+    <message>
+        <source>Avatar size</source>
+        <translation>Avatargröße</translation>
+    </message>
+    <message>
+        <source>Max shown</source>
+        <translation>Maximal angezeigt</translation>
+    </message>
+    <message>
+        <source>Stack direction</source>
+        <translation>Stapelrichtung</translation>
+    </message>
+    <message>
+        <source>Top to bottom</source>
+        <translation>Von oben nach unten</translation>
+    </message>
+    <message>
+        <source>Bottom to top</source>
+        <translation>Von unten nach oben</translation>
+    </message>
+    <message>
+        <source>X position</source>
+        <translation>X-Position</translation>
+    </message>
+    <message>
+        <source>Y position</source>
+        <translation>Y-Position</translation>
+    </message>
+    <message>
+        <source>Monitor</source>
+        <translation>Monitor</translation>
+    </message>
+    <message>
+        <source>Monitor %1</source>
+        <translation>Monitor %1</translation>
+    </message>
+    <message>
+        <source>Show preview</source>
+        <translation>Vorschau anzeigen</translation>
+    </message>
+    <message>
+        <source>Hide preview</source>
+        <translation>Vorschau schließen</translation>
+    </message>
+</context>
+<context>
     <name>PasswordStrength</name>
     <message>
         <source>Weak</source>

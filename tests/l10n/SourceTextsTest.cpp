@@ -68,7 +68,7 @@ const QSet<QString> kSameInBothContexts{
     u"ch::DataRightsModel"_qs, u"ch::AttachmentUploadPipeline"_qs, u"DashboardTab"_qs,
 };
 const QSet<QString> kSameInBoth{
-    u"Close"_qs, u"Filter"_qs, u"Status"_qs, u"·"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
+    u"Close"_qs, u"Monitor"_qs, u"Monitor %1"_qs, u"Filter"_qs, u"Status"_qs, u"·"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
     u"%1 / %2"_qs, u"%1 members"_qs, u"Online"_qs, u"Offline"_qs, u"Pause"_qs, u"Spam"_qs, u"Standard"_qs,
     u"Stereo"_qs, u"Soundboard"_qs, u"Sessions"_qs, u"Manage active sessions on your devices"_qs,
     u"About CorvidHall"_qs, u"Check for updates"_qs, u"Logout"_qs, u"© CorvidHall. All rights reserved."_qs,

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/overlay/GameOverlayConfig.h"
 #include "core/overlay/OverlayRecords.h"
 #include "core/state/EventStream.h"
 #include "core/state/Notifier.h"
 #include "core/state/Providers.h"
 
 #include <QCoroTask>
-#include <QJsonObject>
 #include <QList>
 
 #include <optional>
@@ -20,9 +20,9 @@ public:
     virtual ~GameOverlay() = default;
     // The recognised messages of the overlay process.
     virtual EventStream<OverlayEvent>& events() = 0;
-    // The overlay configuration in its JSON form; the next update() sends it along.
-    virtual QJsonObject config() const = 0;
-    virtual void setConfig(QJsonObject config) = 0;
+    // The configuration of the next start; every update() sends it along.
+    virtual GameOverlayConfig config() const = 0;
+    virtual void setConfig(const GameOverlayConfig& config) = 0;
     // True starts the process unless it runs; false stops it.
     virtual QCoro::Task<void> setEnabled(bool enabled) = 0;
     virtual void update(const QList<OverlaySpeaker>& entries) = 0;
@@ -37,6 +37,7 @@ class OverlayCapabilityNotifier : public Notifier<OverlayCapability> {
 public:
     OverlayCapabilityNotifier() : Notifier(OverlayCapability{}) {}
     void apply(const OverlayCapabilityEvent& e) { setState({e.supported, e.reason, e.monitorCount}); }
+    void set(const OverlayCapability& capability) { setState(capability); }
 };
 
 inline const NotifierProvider<OverlayCapabilityNotifier> overlayCapabilityProvider{

@@ -2,8 +2,9 @@
 
 namespace ch {
 
-// Entry of the game-overlay child process (started with "--overlay"). The child is fed JSON
-// lines on its standard input and runs until that input ends; returns the process exit code.
-int runOverlayProcess();
+// Entry of the speaker overlay's process (started with "--overlay"): reads JSON lines on its
+// standard input, draws them in a transparent, click-through, topmost window, answers "ready" and
+// its capability on standard output, and ends with code 0 when its input ends.
+int runOverlayProcess(int& argc, char** argv);
 
 } // namespace ch

@@ -80,10 +80,10 @@ Item {
         footer: railFooter
     }
 
-    // The categories whose screens arrive later.
+    // The soundboard's screen arrives later.
     Component {
         id: overlayPanel
-        CategoryPlaceholder { codePoint: Icons.layers3; title: qsTr("Speaker overlay") }
+        OverlayPanel {}
     }
     Component {
         id: dataRightsPanel

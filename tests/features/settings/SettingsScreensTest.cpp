@@ -180,6 +180,8 @@ private slots:
             p.select(id);
             QTRY_VERIFY2(p.find(QStringLiteral("settingsPanel"))->property("item").value<QQuickItem*>(), qPrintable(id));
         }
+        QTRY_VERIFY(p.visible(QStringLiteral("overlayPanel")));
+        p.select(QStringLiteral("soundboard"));
         QTRY_VERIFY(p.visible(QStringLiteral("categoryPlaceholder")));
         p.select(QStringLiteral("security"));
         QTRY_VERIFY(p.visible(QStringLiteral("sessionsEntry")));

@@ -1,5 +1,8 @@
 #include "shared/widgets/message_views/MpvVideoItem.h"
 
+#include <QFileInfo>
+#include <QUrl>
+
 #include "core/audio/AudioLog.h"
 #include "core/audio/MpvLibrary.h"
 #include "shared/widgets/message_views/MessageHtml.h"
@@ -121,7 +124,9 @@ void MpvVideoItem::setSource(const QString& source)
         return;
     source_ = source;
     emit sourceChanged();
-    if (handle_ || failed_ || !isLaunchableUrl(source))
+    const QFileInfo file(source);
+    const bool playable = localFile_ ? file.isAbsolute() && file.isFile() : isLaunchableUrl(source);
+    if (handle_ || failed_ || !playable)
         return;
     auto* watcher = new QFutureWatcher<const MpvLibrary*>(this);
     connect(watcher, &QFutureWatcher<const MpvLibrary*>::finished, this, [this, watcher] {
@@ -180,7 +185,8 @@ void MpvVideoItem::loadSource()
     if (!handle_ || loadRequested_)
         return;
     loadRequested_ = true;
-    const QByteArray url = source_.toUtf8();
+    // A local file goes as a file address, so that no part of its name reads as a protocol.
+    const QByteArray url = localFile_ ? QUrl::fromLocalFile(source_).toEncoded() : source_.toUtf8();
     const char* command[] = {"loadfile", url.constData(), nullptr};
     if (handle_->mpv->command(handle_->handle, command) < 0)
         fail();

@@ -20,6 +20,9 @@ class MpvVideoItem : public QQuickFramebufferObject {
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
     // Starts playing as soon as it opens (the inline YouTube player); set before `source`.
     Q_PROPERTY(bool autoPlay MEMBER autoPlay_ NOTIFY stateChanged)
+    // `source` is the absolute path of an existing local file instead (the overlay's soundboard
+    // clips, from the client's own cache); set before `source`.
+    Q_PROPERTY(bool localFile MEMBER localFile_ NOTIFY stateChanged)
     Q_PROPERTY(bool available READ available NOTIFY stateChanged)
     Q_PROPERTY(bool ready READ ready NOTIFY stateChanged)
     Q_PROPERTY(bool failed READ failed NOTIFY stateChanged)
@@ -65,6 +68,7 @@ private:
     bool loadRequested_ = false;
     bool playing_ = false;
     bool autoPlay_ = false;
+    bool localFile_ = false;
     qint64 positionMs_ = 0;
     qint64 durationMs_ = 0;
 };
