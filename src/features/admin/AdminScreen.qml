@@ -48,7 +48,8 @@ Item {
         case "ratelimits": return rateLimitsPanel
         case "clientErrors": return clientErrorsPanel
         case "battery": return batteryPanel
-        case "users": case "guilds": case "storage": case "fleet": case "nodes": case "reports":
+        case "reports": return reportsPanel
+        case "users": case "guilds": case "storage": case "fleet": case "nodes":
         case "logs": case "retention": case "dataRequests": case "userInspection":
             return pendingPanel
         default: return dashboardPanel
@@ -72,5 +73,6 @@ Item {
     Component { id: rateLimitsPanel; RateLimitsTab {} }
     Component { id: clientErrorsPanel; ClientErrorsTab {} }
     Component { id: batteryPanel; BatteryTab {} }
+    Component { id: reportsPanel; ReportsTab {} }
     Component { id: pendingPanel; PendingPanel { category: screen.selectedId; identity: screen.logsIdentity } }
 }
