@@ -49,8 +49,11 @@ Item {
         case "clientErrors": return clientErrorsPanel
         case "battery": return batteryPanel
         case "reports": return reportsPanel
+        case "retention": return retentionPanel
+        case "dataRequests": return dataRequestsPanel
+        case "userInspection": return userInspectionPanel
         case "users": case "guilds": case "storage": case "fleet": case "nodes":
-        case "logs": case "retention": case "dataRequests": case "userInspection":
+        case "logs":
             return pendingPanel
         default: return dashboardPanel
         }
@@ -74,5 +77,8 @@ Item {
     Component { id: clientErrorsPanel; ClientErrorsTab {} }
     Component { id: batteryPanel; BatteryTab {} }
     Component { id: reportsPanel; ReportsTab {} }
+    Component { id: retentionPanel; RetentionTab {} }
+    Component { id: dataRequestsPanel; DataRequestsTab {} }
+    Component { id: userInspectionPanel; UserInspectionTab {} }
     Component { id: pendingPanel; PendingPanel { category: screen.selectedId; identity: screen.logsIdentity } }
 }
