@@ -8,15 +8,11 @@
 namespace ch {
 
 namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportInspectorPanel", text);
-}
 
 // One of two phrases by the count: English and German both take the singular for exactly one.
-QString countPhrase(qint64 n, const char* one, const char* other)
+QString countPhrase(qint64 n, const QString& one, const QString& other)
 {
-    return n == 1 ? tr(one) : tr(other);
+    return n == 1 ? one : other;
 }
 
 QVariantList chips(const QList<InspectorAttachmentChip>& list)
@@ -87,9 +83,10 @@ QVariantMap reportInspectorView(const ReportInspector& inspector, const AdminRep
                 m.insert(QStringLiteral("registered"), fmt.formatDate(v.registeredAt.toQDateTime()));
                 m.insert(QStringLiteral("againstCount"), v.reportsAgainstCount);
                 m.insert(QStringLiteral("againstText"),
-                         countPhrase(v.reportsAgainstCount, "report against", "reports against"));
+                         countPhrase(v.reportsAgainstCount, QCoreApplication::translate("ReportInspectorPanel", "report against"),
+                                     QCoreApplication::translate("ReportInspectorPanel", "reports against")));
                 m.insert(QStringLiteral("filedCount"), v.reportsFiledCount);
-                m.insert(QStringLiteral("filedText"), tr("filed"));
+                m.insert(QStringLiteral("filedText"), QCoreApplication::translate("ReportInspectorPanel", "filed"));
                 QVariantList actions;
                 for (const QJsonObject& a : v.recentActions) {
                     const std::optional<DateTime> at = DateTime::parseIso(a.value(QStringLiteral("created_at")).toString());
@@ -102,7 +99,8 @@ QVariantMap reportInspectorView(const ReportInspector& inspector, const AdminRep
                 m.insert(QStringLiteral("title"), v.name);
                 m.insert(QStringLiteral("owner"), v.owner.handle.value_or(v.owner.userId));
                 m.insert(QStringLiteral("members"), QString::number(v.memberCount) + QLatin1Char(' ')
-                                                        + countPhrase(v.memberCount, "member", "members"));
+                                                        + countPhrase(v.memberCount, QCoreApplication::translate("ReportInspectorPanel", "member"),
+                                                                    QCoreApplication::translate("ReportInspectorPanel", "members")));
                 m.insert(QStringLiteral("created"), fmt.formatDate(v.createdAt.toQDateTime()));
                 QVariantList history;
                 for (const QJsonObject& h : v.reportHistory) {
@@ -127,7 +125,7 @@ QVariantMap reportInspectorView(const ReportInspector& inspector, const AdminRep
                 m.insert(QStringLiteral("filename"), v.filename);
                 m.insert(QStringLiteral("contentType"), v.contentType);
                 m.insert(QStringLiteral("typeAndSize"), v.contentType + QLatin1Char(' ') + reportlabels::compactBytes(v.sizeBytes));
-                m.insert(QStringLiteral("scan"), tr("Scan: %1").arg(v.status));
+                m.insert(QStringLiteral("scan"), QCoreApplication::translate("ReportInspectorPanel", "Scan: %1").arg(v.status));
                 m.insert(QStringLiteral("scanColor"), reportlabels::scanColor(v.status));
                 m.insert(QStringLiteral("previewable"), v.isPreviewable);
                 m.insert(QStringLiteral("isVideo"), v.contentType.startsWith(QLatin1String("video/")));

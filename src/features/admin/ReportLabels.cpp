@@ -4,46 +4,39 @@
 
 namespace ch::reportlabels {
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("ReportsTab", text);
-}
-} // namespace
-
 QString statusLabel(const QString& status)
 {
     if (status == QLatin1String("pending"))
-        return tr("Pending");
+        return QCoreApplication::translate("ReportsTab", "Pending");
     if (status == QLatin1String("under_review"))
-        return tr("Under Review");
+        return QCoreApplication::translate("ReportsTab", "Under Review");
     if (status == QLatin1String("resolved"))
-        return tr("Resolved");
+        return QCoreApplication::translate("ReportsTab", "Resolved");
     if (status == QLatin1String("dismissed"))
-        return tr("Dismissed");
+        return QCoreApplication::translate("ReportsTab", "Dismissed");
     if (status == QLatin1String("withdrawn"))
-        return tr("Withdrawn");
+        return QCoreApplication::translate("ReportsTab", "Withdrawn");
     return status;
 }
 
 QString categoryLabel(const QString& category)
 {
     if (category == QLatin1String("csam"))
-        return tr("CSAM");
+        return QCoreApplication::translate("ReportsTab", "CSAM");
     if (category == QLatin1String("illegal_content"))
-        return tr("Illegal Content");
+        return QCoreApplication::translate("ReportsTab", "Illegal Content");
     if (category == QLatin1String("terrorism"))
-        return tr("Terrorism");
+        return QCoreApplication::translate("ReportsTab", "Terrorism");
     if (category == QLatin1String("hate_speech"))
-        return tr("Hate Speech");
+        return QCoreApplication::translate("ReportsTab", "Hate Speech");
     if (category == QLatin1String("harassment"))
-        return tr("Harassment");
+        return QCoreApplication::translate("ReportsTab", "Harassment");
     if (category == QLatin1String("spam"))
-        return tr("Spam");
+        return QCoreApplication::translate("ReportsTab", "Spam");
     if (category == QLatin1String("misinformation"))
-        return tr("Misinformation");
+        return QCoreApplication::translate("ReportsTab", "Misinformation");
     if (category == QLatin1String("other"))
-        return tr("Other");
+        return QCoreApplication::translate("ReportsTab", "Other");
     return QString(category).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 

@@ -4,13 +4,6 @@
 
 namespace ch::retention {
 
-namespace {
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("RetentionTab", text);
-}
-} // namespace
-
 QString holdStatusOf(const RetentionEntry& e, const QDateTime& now)
 {
     if (e.purgedAt)
@@ -30,11 +23,11 @@ QString holdStatusColor(const QString& status)
 QString holdStatusLabel(const QString& status)
 {
     if (status == QLatin1String("active"))
-        return tr("Active");
+        return QCoreApplication::translate("RetentionTab", "Active");
     if (status == QLatin1String("expired"))
-        return tr("Expired");
+        return QCoreApplication::translate("RetentionTab", "Expired");
     if (status == QLatin1String("purged"))
-        return tr("Purged");
+        return QCoreApplication::translate("RetentionTab", "Purged");
     return status;
 }
 
@@ -57,7 +50,7 @@ QString entityTypeLabel(const QString& type)
     };
     for (const auto& [value, label] : labels)
         if (type == QLatin1String(value))
-            return tr(label);
+            return QCoreApplication::translate("RetentionTab", label);
     return QString(type).replace(QLatin1Char('_'), QLatin1Char(' '));
 }
 
