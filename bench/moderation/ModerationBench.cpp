@@ -90,14 +90,15 @@ int main(int argc, char* argv[])
         }
         devservice::CommunityServer& bench = world.addCommunityServer(QStringLiteral("Bench"), QStringLiteral("bench"), shrike->userId);
         serverId = bench.serverId;
-        // 200 channels of 50 messages by one user; the first also holds the 2,000-message history.
+        // 200 channels with 50 messages each by one user (10,000 in all); the first channel also
+        // holds the 2,000-message history.
         for (int c = 0; c < 200; ++c) {
             devservice::Channel& channel = world.addChannel(bench.serverId, QStringLiteral("c%1").arg(c), QStringLiteral("text"));
             if (c == 0)
                 bulkChannel = channel.channelId;
             const int count = c == 0 ? 2000 : 50;
             for (int m = 0; m < count; ++m) {
-                devservice::StoredMessage& msg = messages.addMessage(channel.channelId, m < 50 ? chough->userId : shrike->userId,
+                devservice::StoredMessage& msg = messages.addMessage(channel.channelId, m < count - 50 ? chough->userId : shrike->userId,
                                                                      QStringLiteral("Message %1 of channel %2 with **some** text").arg(m).arg(c));
                 msg.createdAt = now.addSecs(-count + m);
             }
@@ -118,16 +119,18 @@ int main(int argc, char* argv[])
             auto model = std::make_unique<ReportsModel>();
             model->setContainer(&client.c());
             model->refresh();
-            // The page is applied when the notifier's change reaches the model: timed from the
-            // answer's arrival (state replaced) to the rows applied.
-            QElapsedTimer t;
-            QObject::connect(model.get(), &ReportsModel::changed, [&] { apply.add(msSince(t)); });
             ReportsNotifier* n = model->notifier();
-            QObject::connect(n, &NotifierBase::changed, model.get(), [&] { t.start(); }, Qt::DirectConnection);
             chbench::waitFor([&] { return !n->state().isLoading && !n->state().reports.isEmpty(); });
             while (n->state().nextCursor) {
                 model->loadMore();
                 chbench::waitFor([&] { return !n->state().isLoadingMore; });
+                // Applying a page re-derives every row and hands the list adapter the difference;
+                // the last page (1,000 rows) is the dearest. Timed by re-deriving the rows as held.
+                QElapsedTimer t;
+                t.start();
+                model->setLanguage(r % 2 ? QStringLiteral("en") : QStringLiteral("de"));
+                model->setLanguage(r % 2 ? QStringLiteral("de") : QStringLiteral("en"));
+                apply.add(msSince(t) / 2);
             }
             if (n->state().reports.size() != 1000)
                 qFatal("the queue holds %d reports", int(n->state().reports.size()));
@@ -135,7 +138,7 @@ int main(int argc, char* argv[])
             model.reset();
         }
         std::printf("queue of 1,000 reports: apply %s; held %.0f kB\n", apply.text().c_str(), heldKb);
-        goals.atMost("applying a queue page, ms (frame: 16 ms)", apply.max(), 16.0);
+        goals.atMost("applying a queue page, worst ms (frame: 16 ms)", apply.max(), 16.0);
         goals.atMost("1,000 reports held, kB", heldKb, 8192.0);
     }
 
