@@ -5546,7 +5546,7 @@
     </message>
 </context>
 <context>
-    <name>DataRequestsModel</name>
+    <name>ch::DataRequestsModel</name>
     <message>
         <source>Pending clusters: %1</source>
         <translation>Ausstehende Cluster: %1</translation>
@@ -5627,7 +5627,7 @@
     </message>
 </context>
 <context>
-    <name>HistoryInspectorModel</name>
+    <name>ch::HistoryInspectorModel</name>
     <message>
         <source>Channel not found (removed, or the entry predates it)</source>
         <translation>Kanal nicht gefunden (entfernt, oder der Eintrag ist älter als der Kanal)</translation>
@@ -5834,7 +5834,7 @@
     </message>
 </context>
 <context>
-    <name>ReportsModel</name>
+    <name>ch::ReportsModel</name>
     <message>
         <source>All</source>
         <translation>Alle</translation>
@@ -6004,7 +6004,7 @@
     </message>
 </context>
 <context>
-    <name>RetentionModel</name>
+    <name>ch::RetentionModel</name>
     <message>
         <source>Partial data — %1 cluster(s) unreachable: %2</source>
         <translation>Unvollständige Daten — %1 Cluster nicht erreichbar: %2</translation>
@@ -6193,7 +6193,7 @@
     </message>
 </context>
 <context>
-    <name>ServerBrowserModel</name>
+    <name>ch::ServerBrowserModel</name>
     <message>
         <source> msgs</source>
         <translation> Nachr.</translation>
@@ -6212,7 +6212,7 @@
     </message>
 </context>
 <context>
-    <name>UserInspectionModel</name>
+    <name>ch::UserInspectionModel</name>
     <message>
         <source> messages</source>
         <translation> Nachrichten</translation>
