@@ -5551,6 +5551,18 @@
         <source>Pending clusters: %1</source>
         <translation>Ausstehende Cluster: %1</translation>
     </message>
+    <message>
+        <source>Could not load data requests</source>
+        <translation>Could not load data requests</translation>
+    </message>
+    <message>
+        <source>Approve failed</source>
+        <translation>Approve failed</translation>
+    </message>
+    <message>
+        <source>Reject failed</source>
+        <translation>Reject failed</translation>
+    </message>
 </context>
 <context>
     <name>DataRequestsTab</name>
@@ -5648,6 +5660,10 @@
         <source>Deleted %1</source>
         <translation>Gelöscht am %1</translation>
     </message>
+    <message>
+        <source>Could not load history — please try again</source>
+        <translation>Could not load history — please try again</translation>
+    </message>
 </context>
 <context>
     <name>InspectorAttachmentView</name>
@@ -5701,6 +5717,14 @@
     <message>
         <source>Cancel</source>
         <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>BKA</source>
+        <translation>BKA</translation>
+    </message>
+    <message>
+        <source>IWF</source>
+        <translation>IWF</translation>
     </message>
 </context>
 <context>
@@ -5861,7 +5885,7 @@
     </message>
     <message>
         <source>Entity type</source>
-        <translation>Inhaltstyp</translation>
+        <translation>Objekttyp</translation>
     </message>
     <message>
         <source>Entity ID</source>
@@ -6210,6 +6234,10 @@
         <source>Content unavailable (server unreachable or content removed)</source>
         <translation>Inhalt nicht verfügbar (Server nicht erreichbar oder Inhalt entfernt)</translation>
     </message>
+    <message>
+        <source>Could not load the server</source>
+        <translation>Could not load the server</translation>
+    </message>
 </context>
 <context>
     <name>ch::UserInspectionModel</name>
@@ -6228,6 +6256,14 @@
     <message>
         <source>Nothing stood out.</source>
         <translation>Nichts Auffälliges.</translation>
+    </message>
+    <message>
+        <source>Could not load this user</source>
+        <translation>Could not load this user</translation>
+    </message>
+    <message>
+        <source>Summary failed</source>
+        <translation>Summary failed</translation>
     </message>
 </context>
 <context>

@@ -121,7 +121,7 @@ QCoro::Task<void> DataRequestsModel::load()
         co_return;
     loading_ = false;
     if (!list) {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load data requests"));
+        error_ = errorTextFor(failure, tr("Could not load data requests"));
         emit changed();
         co_return;
     }
@@ -151,7 +151,7 @@ QCoro::Task<std::optional<QString>> DataRequestsModel::review(QString requestId,
     busy_.remove(requestId);
     if (failure) {
         rebuild();
-        co_return errorTextFor(failure, approve ? QStringLiteral("Approve failed") : QStringLiteral("Reject failed"));
+        co_return errorTextFor(failure, approve ? tr("Approve failed") : tr("Reject failed"));
     }
     co_await load();
     co_return std::nullopt;

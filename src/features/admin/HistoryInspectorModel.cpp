@@ -119,7 +119,7 @@ QCoro::Task<void> HistoryInspectorModel::loadInitial()
         co_return;
     loading_ = false;
     if (!page) {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load history — please try again"));
+        error_ = errorTextFor(failure, tr("Could not load history — please try again"));
         emit changed();
         co_return;
     }

@@ -208,16 +208,16 @@ Item {
                                 enabled: !detailView.model.escalationRunning
                                 color: "#ED4245"
                                 textColor: "#FFFFFF"
-                                text: "BKA"
-                                onClicked: detailView.confirmEscalation("bka", "BKA")
+                                text: qsTr("BKA")
+                                onClicked: detailView.confirmEscalation("bka", qsTr("BKA"))
                             }
                             AppButton {
                                 objectName: "escalateIwf"
                                 enabled: !detailView.model.escalationRunning
                                 color: "#ED4245"
                                 textColor: "#FFFFFF"
-                                text: "IWF"
-                                onClicked: detailView.confirmEscalation("iwf", "IWF")
+                                text: qsTr("IWF")
+                                onClicked: detailView.confirmEscalation("iwf", qsTr("IWF"))
                             }
                         }
                     }

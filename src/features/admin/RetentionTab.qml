@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import CorvidHall.Theme
 import CorvidHall.Ui
@@ -248,6 +247,24 @@ Item {
         }
     }
 
+    // A checkbox whose text wraps instead of being cut.
+    component WrappedCheck: RowLayout {
+        property alias checked: box.checked
+        property string text
+        property color textColor: Theme.text
+        spacing: 4
+        CheckBox { id: box; Layout.alignment: Qt.AlignTop }
+        Label {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            text: parent.text
+            textFormat: Text.PlainText
+            color: parent.textColor
+            wrapMode: Text.Wrap
+            TapHandler { onTapped: box.toggle() }
+        }
+    }
+
     Component {
         id: purgeDialog
         AppDialog {
@@ -267,20 +284,20 @@ Item {
                     color: Theme.text
                     wrapMode: Text.Wrap
                 }
-                CheckBox {
+                WrappedCheck {
                     id: overrideBox
                     objectName: "overrideBox"
                     width: parent.width
                     visible: dialog.showOverride
                     text: qsTr("Override — purge immediately, hold not yet expired")
                 }
-                CheckBox {
+                WrappedCheck {
                     id: legalBox
                     objectName: "legalClearedBox"
                     width: parent.width
                     visible: dialog.showLegal
+                    textColor: "#ED4245"
                     text: qsTr("Legally cleared — this entry is under a legal/CSAM preservation hold")
-                    Material.foreground: "#ED4245"
                 }
             }
             actions: [

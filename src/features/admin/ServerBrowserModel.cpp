@@ -84,7 +84,7 @@ QCoro::Task<void> ServerBrowserModel::load()
         co_return;
     loading_ = false;
     if (!structure) {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load the server"));
+        error_ = errorTextFor(failure, tr("Could not load the server"));
     } else if (structure->unavailable) {
         unavailableText_ = structure->reason && *structure->reason == QLatin1String("not_found")
                                ? tr("Server not found")

@@ -89,7 +89,7 @@ QCoro::Task<void> UserInspectionModel::load(QString text)
         content_ = std::move(content);
         summary_.reset();
     } else {
-        error_ = errorTextFor(failure, QStringLiteral("Could not load this user"));
+        error_ = errorTextFor(failure, tr("Could not load this user"));
     }
     rebuild();
 }
@@ -121,7 +121,7 @@ QCoro::Task<void> UserInspectionModel::summarizeNow()
     }
     summary_ = summary;
     if (!summary)
-        ViewRoutines::instance()->showAppSnackBar(errorTextFor(failure, QStringLiteral("Summary failed")), SnackBarOptions::error());
+        ViewRoutines::instance()->showAppSnackBar(errorTextFor(failure, tr("Summary failed")), SnackBarOptions::error());
     rebuild();
 }
 
