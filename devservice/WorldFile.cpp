@@ -9,6 +9,7 @@
 #include "devservice/world/ForumData.h"
 #include "devservice/world/GatewayData.h"
 #include "devservice/world/MessageData.h"
+#include "devservice/world/ModerationData.h"
 #include "devservice/world/ServerData.h"
 #include "devservice/world/SocialData.h"
 #include "devservice/world/SoundboardData.h"
@@ -41,6 +42,7 @@ void eachKeptArea(World& world, Visit&& visit)
     visit(world.part<ForumData>());
     visit(world.part<GatewayData>());
     visit(world.part<MessageData>());
+    visit(world.part<ModerationData>());
     visit(world.part<ServerData>());
     visit(world.part<SocialData>());
     visit(world.part<SoundboardData>());

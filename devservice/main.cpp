@@ -6,6 +6,7 @@
 #include "devservice/world/AccountData.h"
 #include "devservice/WorldFile.h"
 #include "devservice/world/DemoCommunities.h"
+#include "devservice/world/ModerationData.h"
 #include "devservice/world/RailDemo.h"
 #include "devservice/world/VoiceData.h"
 
@@ -130,6 +131,7 @@ int main(int argc, char* argv[])
         ch::devservice::seedRailDemo(service.world());
         ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
         ch::devservice::seedAdminDemo(service.world());
+        ch::devservice::seedModerationDemo(service.world());
     }
     ch::devservice::seedDemoRateLimits(service.world());
     // Who is in voice lives only as long as the service: seeded on every start.

@@ -18,6 +18,7 @@ void registerRoutes(Router& router)
     registerForumRoutes(router);
     registerSoundboardRoutes(router);
     registerAdminRoutes(router);
+    registerModerationRoutes(router);
     registerGatewayRoutes(router);
     registerDiagnosticsRoutes(router);
     registerUpdateRoutes(router);

@@ -21,6 +21,7 @@ void registerSocialRoutes(Router& router);
 void registerForumRoutes(Router& router);
 void registerSoundboardRoutes(Router& router);
 void registerAdminRoutes(Router& router);
+void registerModerationRoutes(Router& router);
 void registerGatewayRoutes(Router& router);
 void registerDiagnosticsRoutes(Router& router);
 void registerUpdateRoutes(Router& router);

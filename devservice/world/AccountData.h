@@ -53,6 +53,9 @@ struct DataRequestRecord {
     QDateTime requestedAt;
     QString reviewNote;
     QDateTime resultExpiresAt;  // null: none
+    QString reviewedBy;         // the operator who approved or rejected it
+    QDateTime reviewedAt;       // null: not reviewed
+    QStringList pendingClusters;  // the clusters whose share is still open
     bool isTerminal() const
     {
         return status == QLatin1String("completed") || status == QLatin1String("failed")
@@ -113,6 +116,7 @@ public:
     // Data requests.
     DataRequestRecord& addDataRequest(const QString& userId, const QString& kind);
     DataRequestRecord* dataRequest(const QString& requestId);
+    std::list<DataRequestRecord>& dataRequests() { return m_dataRequests; }
     QList<DataRequestRecord*> dataRequestsOf(const QString& userId);
     static QJsonObject dataRequestJson(const DataRequestRecord& request);
 

@@ -35,9 +35,12 @@ struct ModerationReport {
     QString detail;
     QString entityServerId;
     QString entityChannelId;
-    QString status = QStringLiteral("open");
+    QString status = QStringLiteral("pending");
     QString actionNotes;
     QDateTime createdAt;
+    QString reviewedBy;   // the operator who last changed the status
+    QDateTime reviewedAt;
+    QString actionTaken;
 };
 
 struct WhisperGroupData {

@@ -5765,4 +5765,767 @@
         <translation>Super-Animationen empfangen</translation>
     </message>
 </context>
+<context>
+    <name>AdminFailure</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::DataRequestsModel</name>
+    <message>
+        <source>Pending clusters: %1</source>
+        <translation>Ausstehende Cluster: %1</translation>
+    </message>
+    <message>
+        <source>Could not load data requests</source>
+        <translation>Could not load data requests</translation>
+    </message>
+    <message>
+        <source>Approve failed</source>
+        <translation>Approve failed</translation>
+    </message>
+    <message>
+        <source>Reject failed</source>
+        <translation>Reject failed</translation>
+    </message>
+</context>
+<context>
+    <name>DataRequestsTab</name>
+    <message>
+        <source>Approve</source>
+        <translation>Genehmigen</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Ablehnen</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No data requests</source>
+        <translation>Keine Datenanfragen</translation>
+    </message>
+    <message>
+        <source>Approve request?</source>
+        <translation>Anfrage genehmigen?</translation>
+    </message>
+    <message>
+        <source>The account of %1 and its personal data will be erased for good.</source>
+        <translation>Das Konto von %1 und seine personenbezogenen Daten werden endgültig gelöscht.</translation>
+    </message>
+    <message>
+        <source>An export of the data of %1 will be prepared.</source>
+        <translation>Ein Export der Daten von %1 wird vorbereitet.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Reason (optional)</source>
+        <translation>Grund (optional)</translation>
+    </message>
+</context>
+<context>
+    <name>HistoryInspector</name>
+    <message>
+        <source>Context Inspector</source>
+        <translation>Kontext-Inspektor</translation>
+    </message>
+    <message>
+        <source>Participants</source>
+        <translation>Teilnehmer</translation>
+    </message>
+    <message>
+        <source>No messages in this channel</source>
+        <translation>Keine Nachrichten in diesem Kanal</translation>
+    </message>
+    <message>
+        <source>Load earlier</source>
+        <translation>Früher laden</translation>
+    </message>
+    <message>
+        <source>Load later</source>
+        <translation>Später laden</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+    <message>
+        <source>edited</source>
+        <translation>bearbeitet</translation>
+    </message>
+    <message>
+        <source>(no content)</source>
+        <translation>(kein Inhalt)</translation>
+    </message>
+</context>
+<context>
+    <name>ch::HistoryInspectorModel</name>
+    <message>
+        <source>Channel not found (removed, or the entry predates it)</source>
+        <translation>Kanal nicht gefunden (entfernt, oder der Eintrag ist älter als der Kanal)</translation>
+    </message>
+    <message>
+        <source>Content unavailable (server unreachable or content removed)</source>
+        <translation>Inhalt nicht verfügbar (Server nicht erreichbar oder Inhalt entfernt)</translation>
+    </message>
+    <message>
+        <source> version</source>
+        <translation> Version</translation>
+    </message>
+    <message>
+        <source> versions</source>
+        <translation> Versionen</translation>
+    </message>
+    <message>
+        <source>Deleted %1</source>
+        <translation>Gelöscht am %1</translation>
+    </message>
+    <message>
+        <source>Could not load history — please try again</source>
+        <translation>Could not load history — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>InspectorAttachmentView</name>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+</context>
+<context>
+    <name>ReportDetail</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Escalations</source>
+        <translation>Eskalationen</translation>
+    </message>
+    <message>
+        <source>Action</source>
+        <translation>Aktion</translation>
+    </message>
+    <message>
+        <source>Notes (optional)</source>
+        <translation>Notizen (optional)</translation>
+    </message>
+    <message>
+        <source>Mark Under Review</source>
+        <translation>Als in Prüfung markieren</translation>
+    </message>
+    <message>
+        <source>Resolve</source>
+        <translation>Lösen</translation>
+    </message>
+    <message>
+        <source>Dismiss</source>
+        <translation>Verwerfen</translation>
+    </message>
+    <message>
+        <source>Escalate</source>
+        <translation>Eskalieren</translation>
+    </message>
+    <message>
+        <source>Escalate to %1?</source>
+        <translation>An %1 eskalieren?</translation>
+    </message>
+    <message>
+        <source>This report and the reported content go to %1. An escalation cannot be withdrawn.</source>
+        <translation>Diese Meldung und der gemeldete Inhalt gehen an %1. Eine Eskalation kann nicht zurückgenommen werden.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>BKA</source>
+        <translation>BKA</translation>
+    </message>
+    <message>
+        <source>IWF</source>
+        <translation>IWF</translation>
+    </message>
+</context>
+<context>
+    <name>ReportInspectorPanel</name>
+    <message>
+        <source>Inspector</source>
+        <translation>Inspector</translation>
+    </message>
+    <message>
+        <source>Reported anonymously</source>
+        <translation>Anonym gemeldet</translation>
+    </message>
+    <message>
+        <source>Reported by</source>
+        <translation>Gemeldet von</translation>
+    </message>
+    <message>
+        <source>BANNED</source>
+        <translation>BANNED</translation>
+    </message>
+    <message>
+        <source>Registered: %1</source>
+        <translation>Registered: %1</translation>
+    </message>
+    <message>
+        <source>Recent actions</source>
+        <translation>Letzte Aktionen</translation>
+    </message>
+    <message>
+        <source>Owner: @%1</source>
+        <translation>Owner: @%1</translation>
+    </message>
+    <message>
+        <source>Created: %1</source>
+        <translation>Created: %1</translation>
+    </message>
+    <message>
+        <source>Report history</source>
+        <translation>Meldeverlauf</translation>
+    </message>
+    <message>
+        <source>Comment on: %1</source>
+        <translation>Comment on: %1</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+    <message>
+        <source>edited</source>
+        <translation>bearbeitet</translation>
+    </message>
+    <message>
+        <source>Message deleted</source>
+        <translation>Nachricht gelöscht</translation>
+    </message>
+    <message>
+        <source>(no body)</source>
+        <translation>(no body)</translation>
+    </message>
+    <message>
+        <source>(no content)</source>
+        <translation>(kein Inhalt)</translation>
+    </message>
+    <message>
+        <source>⚠ CSAM report — review with caution</source>
+        <translation>⚠ CSAM-Meldung — mit Vorsicht prüfen</translation>
+    </message>
+    <message>
+        <source>Load preview</source>
+        <translation>Vorschau laden</translation>
+    </message>
+    <message>
+        <source>(Video preview not supported — use Download)</source>
+        <translation>(Video preview not supported — use Download)</translation>
+    </message>
+    <message>
+        <source>Failed to load preview</source>
+        <translation>Failed to load preview</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Herunterladen</translation>
+    </message>
+    <message>
+        <source>Content unavailable (server unreachable or content removed)</source>
+        <translation>Inhalt nicht verfügbar (Server nicht erreichbar oder Inhalt entfernt)</translation>
+    </message>
+    <message>
+        <source>Show context (±20)</source>
+        <translation>Kontext anzeigen (±20)</translation>
+    </message>
+    <message>
+        <source>Load earlier</source>
+        <translation>Früher laden</translation>
+    </message>
+    <message>
+        <source>Load later</source>
+        <translation>Später laden</translation>
+    </message>
+    <message>
+        <source>report against</source>
+        <translation>Meldung gegen</translation>
+    </message>
+    <message>
+        <source>reports against</source>
+        <translation>Meldungen gegen</translation>
+    </message>
+    <message>
+        <source>filed</source>
+        <translation>eingereicht</translation>
+    </message>
+    <message>
+        <source>member</source>
+        <translation>Mitglied</translation>
+    </message>
+    <message>
+        <source>members</source>
+        <translation>Mitglieder</translation>
+    </message>
+    <message>
+        <source>Scan: %1</source>
+        <translation>Scan: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportListTile</name>
+    <message>
+        <source>By: %1</source>
+        <translation>Von: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ReportsModel</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Report marked as %1</source>
+        <translation>Meldung als %1 markiert</translation>
+    </message>
+    <message>
+        <source>Action failed</source>
+        <translation>Aktion fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Escalated to %1</source>
+        <translation>Eskaliert an %1</translation>
+    </message>
+    <message>
+        <source>Escalation failed</source>
+        <translation>Eskalation fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Entity type</source>
+        <translation>Objekttyp</translation>
+    </message>
+    <message>
+        <source>Entity ID</source>
+        <translation>Objekt-ID</translation>
+    </message>
+    <message>
+        <source>Reporter</source>
+        <translation>Melder</translation>
+    </message>
+    <message>
+        <source>Priority</source>
+        <translation>Priorität</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Detail</source>
+        <translation>Detail</translation>
+    </message>
+    <message>
+        <source>Assigned to</source>
+        <translation>Zugewiesen an</translation>
+    </message>
+    <message>
+        <source>Reviewed by</source>
+        <translation>Geprüft von</translation>
+    </message>
+    <message>
+        <source>Action taken</source>
+        <translation>Durchgeführte Aktion</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Notizen</translation>
+    </message>
+    <message>
+        <source>Preserve until</source>
+        <translation>Aufbewahren bis</translation>
+    </message>
+    <message>
+        <source> — submitted: </source>
+        <translation> — eingereicht: </translation>
+    </message>
+    <message>
+        <source> · ref: </source>
+        <translation> · Ref: </translation>
+    </message>
+    <message>
+        <source>Report %1</source>
+        <translation>Meldung %1</translation>
+    </message>
+</context>
+<context>
+    <name>ReportsTab</name>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Failed to load reports</source>
+        <translation>Meldungen konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>No reports</source>
+        <translation>Keine Meldungen</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>Mehr laden</translation>
+    </message>
+    <message>
+        <source>Could not load reports — please try again</source>
+        <translation>Could not load reports — please try again</translation>
+    </message>
+    <message>
+        <source>Could not open the report — please try again</source>
+        <translation>Could not open the report — please try again</translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation>Ausstehend</translation>
+    </message>
+    <message>
+        <source>Under Review</source>
+        <translation>In Prüfung</translation>
+    </message>
+    <message>
+        <source>Resolved</source>
+        <translation>Gelöst</translation>
+    </message>
+    <message>
+        <source>Dismissed</source>
+        <translation>Verworfen</translation>
+    </message>
+    <message>
+        <source>Withdrawn</source>
+        <translation>Zurückgezogen</translation>
+    </message>
+    <message>
+        <source>CSAM</source>
+        <translation>CSAM</translation>
+    </message>
+    <message>
+        <source>Illegal Content</source>
+        <translation>Illegale Inhalte</translation>
+    </message>
+    <message>
+        <source>Terrorism</source>
+        <translation>Terrorismus</translation>
+    </message>
+    <message>
+        <source>Hate Speech</source>
+        <translation>Hassrede</translation>
+    </message>
+    <message>
+        <source>Harassment</source>
+        <translation>Belästigung</translation>
+    </message>
+    <message>
+        <source>Spam</source>
+        <translation>Spam</translation>
+    </message>
+    <message>
+        <source>Misinformation</source>
+        <translation>Fehlinformation</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Sonstiges</translation>
+    </message>
+</context>
+<context>
+    <name>ch::RetentionModel</name>
+    <message>
+        <source>Partial data — %1 cluster(s) unreachable: %2</source>
+        <translation>Unvollständige Daten — %1 Cluster nicht erreichbar: %2</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Could not load the retention registry — please try again</source>
+        <translation>Could not load the retention registry — please try again</translation>
+    </message>
+    <message>
+        <source>Purge failed</source>
+        <translation>Endgültiges Löschen fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Entry purged</source>
+        <translation>Eintrag endgültig gelöscht</translation>
+    </message>
+    <message>
+        <source>Unknown server</source>
+        <translation>Unbekannter Server</translation>
+    </message>
+    <message>
+        <source>No server</source>
+        <translation>Kein Server</translation>
+    </message>
+    <message>
+        <source>Purged %1</source>
+        <translation>Endgültig gelöscht am %1</translation>
+    </message>
+    <message>
+        <source>Hold until %1</source>
+        <translation>Sperre bis %1</translation>
+    </message>
+</context>
+<context>
+    <name>RetentionTab</name>
+    <message>
+        <source>Inspect</source>
+        <translation>Untersuchen</translation>
+    </message>
+    <message>
+        <source>Purge</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Entity type</source>
+        <translation>Inhaltstyp</translation>
+    </message>
+    <message>
+        <source>Hold status</source>
+        <translation>Sperrstatus</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Author (handle or UUID)</source>
+        <translation>Autor (Handle oder UUID)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Include purged</source>
+        <translation>Gelöschte einbeziehen</translation>
+    </message>
+    <message>
+        <source>No retention-registry entries</source>
+        <translation>Keine Einträge im Aufbewahrungsregister</translation>
+    </message>
+    <message>
+        <source>Deleted by</source>
+        <translation>Gelöscht von</translation>
+    </message>
+    <message>
+        <source>· author</source>
+        <translation>· Autor</translation>
+    </message>
+    <message>
+        <source>Load More</source>
+        <translation>Mehr laden</translation>
+    </message>
+    <message>
+        <source>Purge entry</source>
+        <translation>Eintrag endgültig löschen</translation>
+    </message>
+    <message>
+        <source>This permanently deletes the underlying content and object storage — the sanctioned hard-delete. This cannot be undone.</source>
+        <translation>Dies löscht den zugrunde liegenden Inhalt und die Objektspeicherung endgültig — das sanktionierte harte Löschen. Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Override — purge immediately, hold not yet expired</source>
+        <translation>Überschreiben — sofort löschen, Sperrfrist noch nicht abgelaufen</translation>
+    </message>
+    <message>
+        <source>Legally cleared — this entry is under a legal/CSAM preservation hold</source>
+        <translation>Rechtlich freigegeben — dieser Eintrag unterliegt einer rechtlichen/CSAM-Aufbewahrungssperre</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Purge permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Expired</source>
+        <translation>Abgelaufen</translation>
+    </message>
+    <message>
+        <source>Purged</source>
+        <translation>Gelöscht</translation>
+    </message>
+    <message>
+        <source>message</source>
+        <translation>Nachricht</translation>
+    </message>
+    <message>
+        <source>DM message</source>
+        <translation>DM-Nachricht</translation>
+    </message>
+    <message>
+        <source>channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>category</source>
+        <translation>Kategorie</translation>
+    </message>
+    <message>
+        <source>role</source>
+        <translation>Rolle</translation>
+    </message>
+    <message>
+        <source>server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>attachment</source>
+        <translation>Anhang</translation>
+    </message>
+    <message>
+        <source>soundboard sound</source>
+        <translation>Soundboard-Sound</translation>
+    </message>
+    <message>
+        <source>custom emoji</source>
+        <translation>Eigenes Emoji</translation>
+    </message>
+    <message>
+        <source>forum post</source>
+        <translation>Forumsbeitrag</translation>
+    </message>
+    <message>
+        <source>forum comment</source>
+        <translation>Forumskommentar</translation>
+    </message>
+    <message>
+        <source>DM channel</source>
+        <translation>DM-Kanal</translation>
+    </message>
+    <message>
+        <source>user</source>
+        <translation>Benutzer</translation>
+    </message>
+</context>
+<context>
+    <name>ServerBrowser</name>
+    <message>
+        <source>Server browser</source>
+        <translation>Server-Browser</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ServerBrowserModel</name>
+    <message>
+        <source> msgs</source>
+        <translation> Nachr.</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation>Kanäle</translation>
+    </message>
+    <message>
+        <source>Server not found</source>
+        <translation>Server nicht gefunden</translation>
+    </message>
+    <message>
+        <source>Content unavailable (server unreachable or content removed)</source>
+        <translation>Inhalt nicht verfügbar (Server nicht erreichbar oder Inhalt entfernt)</translation>
+    </message>
+    <message>
+        <source>Could not load the server</source>
+        <translation>Could not load the server</translation>
+    </message>
+</context>
+<context>
+    <name>ch::UserInspectionModel</name>
+    <message>
+        <source> messages</source>
+        <translation> Nachrichten</translation>
+    </message>
+    <message>
+        <source>Partial — unreachable: %1</source>
+        <translation>Teilweise — nicht erreichbar: %1</translation>
+    </message>
+    <message>
+        <source>The moderation model is not configured yet.</source>
+        <translation>Das Moderations-Modell ist noch nicht konfiguriert.</translation>
+    </message>
+    <message>
+        <source>Nothing stood out.</source>
+        <translation>Nichts Auffälliges.</translation>
+    </message>
+    <message>
+        <source>Could not load this user</source>
+        <translation>Could not load this user</translation>
+    </message>
+    <message>
+        <source>Summary failed</source>
+        <translation>Summary failed</translation>
+    </message>
+</context>
+<context>
+    <name>UserInspectionTab</name>
+    <message>
+        <source>Handle or user ID</source>
+        <translation>Handle oder User-ID</translation>
+    </message>
+    <message>
+        <source>Review</source>
+        <translation>Reviewen</translation>
+    </message>
+    <message>
+        <source>Enter a handle or user ID to review all their content.</source>
+        <translation>Handle oder User-ID eingeben, um alle Inhalte zu reviewen.</translation>
+    </message>
+    <message>
+        <source>AI summary</source>
+        <translation>KI-Zusammenfassung</translation>
+    </message>
+    <message>
+        <source>Direct messages</source>
+        <translation>Direktnachrichten</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+    <message>
+        <source>deleted</source>
+        <translation>gelöscht</translation>
+    </message>
+    <message>
+        <source>edited</source>
+        <translation>bearbeitet</translation>
+    </message>
+</context>
 </TS>

@@ -52,7 +52,7 @@ const QSet<QString> kDataFiles{
     u"shared/widgets/EmojiPickerModel.cpp"_qs, u"shared/widgets/message_views/AttachmentFormat.cpp"_qs,
     u"core/notifications/NotificationSettings.h"_qs, u"shared/widgets/model_3d/Model3dViewer.cpp"_qs,
     u"shared/widgets/message_views/ClipPlayback.cpp"_qs, u"features/soundboard/SoundboardCache.cpp"_qs,
-    u"features/soundboard/widgets/SoundboardFormats.cpp"_qs,
+    u"features/soundboard/widgets/SoundboardFormats.cpp"_qs, u"features/admin/ReportLabels.cpp"_qs,
     u"features/soundboard/animations/AnimationRegistry.cpp"_qs, u"features/soundboard/animations/TextCardScene.cpp"_qs,
     u"features/soundboard/animations/TextCardPainter.cpp"_qs,
 };
@@ -98,6 +98,13 @@ const QSet<QString> kSameInBoth{
     u"Could not save the emoji — please try again"_qs, u"Could not delete the emoji — please try again"_qs,
     u"Name"_qs, u"Volume"_qs, u"Zoom"_qs, u"Start"_qs, u"Stop"_qs, u"Sound \"%1\" is ready!"_qs, u"Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)"_qs, u"Could not load the soundboard — please try again"_qs, u"Could not save the soundboard settings — please try again"_qs, u"Could not delete the sound — please try again"_qs, u"Could not update your favorites — please try again"_qs, u"Could not save the sound — please try again"_qs,
     u"Wasted"_qs, u"Fight!"_qs, u"Glitch"_qs, u"Matrix"_qs, u"Global Preferences"_qs,
+    u"Inspector"_qs, u"BANNED"_qs, u"Registered: %1"_qs, u"Owner: @%1"_qs, u"Created: %1"_qs, u"Comment on: %1"_qs,
+    u"(no body)"_qs, u"(Video preview not supported — use Download)"_qs, u"Failed to load preview"_qs, u"Scan: %1"_qs,
+    u"Detail"_qs, u"CSAM"_qs, u"BKA"_qs, u"IWF"_qs, u"Could not load reports — please try again"_qs,
+    u"Could not open the report — please try again"_qs, u"Could not load the retention registry — please try again"_qs,
+    u"Could not load data requests"_qs, u"Approve failed"_qs, u"Reject failed"_qs,
+    u"Could not load history — please try again"_qs, u"Could not load the server"_qs, u"Could not load this user"_qs,
+    u"Summary failed"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -48,8 +48,12 @@ Item {
         case "ratelimits": return rateLimitsPanel
         case "clientErrors": return clientErrorsPanel
         case "battery": return batteryPanel
-        case "users": case "guilds": case "storage": case "fleet": case "nodes": case "reports":
-        case "logs": case "retention": case "dataRequests": case "userInspection":
+        case "reports": return reportsPanel
+        case "retention": return retentionPanel
+        case "dataRequests": return dataRequestsPanel
+        case "userInspection": return userInspectionPanel
+        case "users": case "guilds": case "storage": case "fleet": case "nodes":
+        case "logs":
             return pendingPanel
         default: return dashboardPanel
         }
@@ -72,5 +76,9 @@ Item {
     Component { id: rateLimitsPanel; RateLimitsTab {} }
     Component { id: clientErrorsPanel; ClientErrorsTab {} }
     Component { id: batteryPanel; BatteryTab {} }
+    Component { id: reportsPanel; ReportsTab {} }
+    Component { id: retentionPanel; RetentionTab {} }
+    Component { id: dataRequestsPanel; DataRequestsTab {} }
+    Component { id: userInspectionPanel; UserInspectionTab {} }
     Component { id: pendingPanel; PendingPanel { category: screen.selectedId; identity: screen.logsIdentity } }
 }

@@ -20,6 +20,9 @@ Column {
     // Link previews of the message ({embedId, url, title, description, imageKey, siteName, status}).
     property var embeds: []
     property bool linkPreviewsEnabled: true
+    // Off: image and video links and invites stay links in the text, so drawing the text fetches
+    // nothing (the operators' inspectors show reported content without loading what it links).
+    property bool inlineMediaEnabled: true
     property bool isDm: false
     property real fontPx: 14
     property color textColor: "#DCDDDE"
@@ -73,8 +76,9 @@ Column {
     // The blocks of a text that is not one text block, then the embeds (image and video links,
     // the invite card, link cards): made only for texts that have any of them.
     Loader {
-        active: (!root.singleText && root.rendered.blocks.length > 0) || root.rendered.embeds.length > 0
-                || root.rendered.inviteCode.length > 0 || root.linkCards.length > 0
+        active: (!root.singleText && root.rendered.blocks.length > 0)
+                || (root.inlineMediaEnabled && (root.rendered.embeds.length > 0 || root.rendered.inviteCode.length > 0))
+                || root.linkCards.length > 0
         // A Column leaves no room for a Loader made inactive when the row shows another message.
         visible: active
         width: root.width
@@ -88,14 +92,14 @@ Column {
                 }
             }
             Repeater {
-                model: root.rendered.embeds
+                model: root.inlineMediaEnabled ? root.rendered.embeds : []
                 delegate: Loader {
                     sourceComponent: modelData.kind === "image" ? imageEmbed : videoCard
                     property var embed: modelData
                 }
             }
             Loader {
-                active: root.rendered.inviteCode.length > 0
+                active: root.inlineMediaEnabled && root.rendered.inviteCode.length > 0
                 visible: active
                 sourceComponent: InviteEmbed { code: root.rendered.inviteCode; maximumWidth: root.width }
             }
