@@ -115,6 +115,8 @@ public:
     DataRequestRecord* dataRequest(const QString& requestId);
     QList<DataRequestRecord*> dataRequestsOf(const QString& userId);
     static QJsonObject dataRequestJson(const DataRequestRecord& request);
+    // A sign-in session as its owner and the operators see it.
+    static QJsonObject sessionJson(const SignInSession& session, bool current);
 
 public:
     // What a restart of the standalone service keeps (see WorldFile).

@@ -48,8 +48,12 @@ Item {
         case "ratelimits": return rateLimitsPanel
         case "clientErrors": return clientErrorsPanel
         case "battery": return batteryPanel
-        case "users": case "guilds": case "storage": case "fleet": case "nodes": case "reports":
-        case "logs": case "retention": case "dataRequests": case "userInspection":
+        case "users": return usersPanel
+        case "guilds": return guildsPanel
+        case "fleet": return fleetPanel
+        case "logs": return logsPanel
+        case "storage": case "nodes": case "reports":
+        case "retention": case "dataRequests": case "userInspection":
             return pendingPanel
         default: return dashboardPanel
         }
@@ -72,5 +76,19 @@ Item {
     Component { id: rateLimitsPanel; RateLimitsTab {} }
     Component { id: clientErrorsPanel; ClientErrorsTab {} }
     Component { id: batteryPanel; BatteryTab {} }
+    Component { id: usersPanel; UsersTab {} }
+    Component { id: guildsPanel; GuildsTab {} }
+    Component { id: fleetPanel; FleetTab { onOpenLogs: screen.openLogsForNode } }
+    // A new node id gives a new logs view: nothing of the previous node's view is reused.
+    Component {
+        id: logsPanel
+        Item {
+            // Keyed by the identity: a new node id builds a fresh view.
+            Repeater {
+                model: [screen.logsIdentity]
+                ServerLogsTab { anchors.fill: parent; nodeId: screen.logsNodeId }
+            }
+        }
+    }
     Component { id: pendingPanel; PendingPanel { category: screen.selectedId; identity: screen.logsIdentity } }
 }
