@@ -287,7 +287,23 @@ Reply eraseUser(RequestContext& c)
 
 QJsonObject serverJson(RequestContext& c, const CommunityServer& s)
 {
+    // The nodes serving a server carry its name; the first one's cluster is the server's.
+    const ClusterRecord* cluster = nullptr;
+    int nodes = 0;
+    for (const NodeRecord& n : data(c).nodes()) {
+        if (n.serverName != s.name)
+            continue;
+        if (!cluster)
+            cluster = data(c).cluster(n.clusterId);
+        ++nodes;
+    }
+    const bool online = !s.unreachable && s.hostServerId.isEmpty();
     return QJsonObject{
+        {QStringLiteral("cluster_name"), cluster ? QJsonValue(cluster->name) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("cluster_id"), cluster ? QJsonValue(cluster->clusterId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("is_online"), online},
+        {QStringLiteral("host_name"), online ? QJsonValue(QUrl(s.csUrl).host()) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("node_count"), nodes},
         {QStringLiteral("server_id"), s.serverId},
         {QStringLiteral("name"), s.name},
         {QStringLiteral("handle"), s.handle},

@@ -86,7 +86,8 @@ Item {
                 background: Rectangle { color: row.hovered ? "#1f232b" : "transparent"; radius: 6 }
                 contentItem: RowLayout {
                     spacing: 12
-                    StatusPill { label: row.statusLabel; tint: row.statusColor }
+                    // Fixed columns, so the host names line up whatever the labels' widths.
+                    Item { implicitWidth: 112; implicitHeight: 22; StatusPill { label: row.statusLabel; tint: row.statusColor } }
                     Column {
                         Layout.fillWidth: true
                         spacing: 4
@@ -103,14 +104,19 @@ Item {
                             MiniStat { label: qsTr("Ping"); value: row.ping }
                         }
                     }
+                    Item {
+                        implicitWidth: 40
+                        implicitHeight: 20
                     Rectangle {
                         objectName: "errorBadge"
+                        anchors.right: parent.right
                         visible: row.errors.length > 0
                         width: errText.implicitWidth + 12; height: 20; radius: 10
                         color: Qt.rgba(0.929, 0.259, 0.271, 0.15)
                         Label { id: errText; anchors.centerIn: parent; textFormat: Text.PlainText; text: row.errors; color: "#ed4245"; font.pixelSize: 11; font.weight: Font.DemiBold }
                     }
-                    Label { visible: row.version.length > 0; textFormat: Text.PlainText; text: row.version; color: "#72767d"; font.pixelSize: 11 }
+                    }
+                    Label { Layout.preferredWidth: 80; elide: Text.ElideRight; visible: row.version.length > 0; textFormat: Text.PlainText; text: row.version; color: "#72767d"; font.pixelSize: 11 }
                     Icon { codePoint: Icons.chevronRight; color: Theme.muted }
                 }
             }

@@ -36,11 +36,16 @@ Item {
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: "#262b36" }
 
-        ScrollView {
+        Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
+            clip: true
+            contentWidth: width
+            contentHeight: detailColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
+                id: detailColumn
                 width: parent.width
                 spacing: 14
 

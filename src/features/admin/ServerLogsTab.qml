@@ -138,7 +138,7 @@ Item {
                         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: "#262b36" } }
                     contentItem: RowLayout {
                         spacing: 10
-                        LevelBadge { level: row.level; tint: row.levelColor }
+                        Item { implicitWidth: 60; implicitHeight: 20; LevelBadge { level: row.level; tint: row.levelColor } }
                         Column {
                             Layout.fillWidth: true
                             spacing: 2
@@ -184,11 +184,16 @@ Item {
             Label { textFormat: Text.PlainText; text: qsTr("Log entry"); color: Theme.text; font.pixelSize: 16; font.weight: Font.DemiBold }
         }
         Rectangle { Layout.fillWidth: true; height: 1; color: "#262b36" }
-        ScrollView {
+        Flickable {
             Layout.fillWidth: true
             Layout.fillHeight: true
-            contentWidth: availableWidth
+            clip: true
+            contentWidth: width
+            contentHeight: logDetailColumn.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar {}
             ColumnLayout {
+                id: logDetailColumn
                 width: parent.width
                 spacing: 12
                 Rectangle {

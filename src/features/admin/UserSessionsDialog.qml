@@ -15,7 +15,7 @@ Pane {
     readonly property var columns: [
         { title: qsTr("Device"), width: 180 }, { title: qsTr("OS / Browser"), width: 160 },
         { title: qsTr("IP Address"), width: 140 }, { title: qsTr("Location"), width: 140 },
-        { title: qsTr("Created"), width: 150 }, { title: qsTr("Last Used"), width: 150 },
+        { title: qsTr("Created"), width: 160 }, { title: qsTr("Last Used"), width: 160 },
         { title: qsTr("Current"), width: 70 }, { title: qsTr("Actions"), width: 70 }
     ]
 
@@ -79,7 +79,7 @@ Pane {
                     Layout.fillHeight: true
                     clip: true
                     model: sessions.sessions
-                    contentWidth: 1060
+                    contentWidth: 1080
                     flickableDirection: Flickable.AutoFlickIfNeeded
                     boundsBehavior: Flickable.StopAtBounds
                     ScrollBar.vertical: ScrollBar {}

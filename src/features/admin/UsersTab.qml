@@ -16,10 +16,10 @@ Item {
     UsersModel { id: users }
 
     readonly property var columns: [
-        { title: qsTr("User"), width: 260 }, { title: qsTr("Email"), width: 240 },
-        { title: qsTr("Joined"), width: 110 }, { title: qsTr("Role"), width: 90 }, { title: qsTr("Actions"), width: 250 }
+        { title: qsTr("User"), width: 220 }, { title: qsTr("Email"), width: 220 },
+        { title: qsTr("Joined"), width: 100 }, { title: qsTr("Role"), width: 90 }, { title: qsTr("Actions"), width: 220 }
     ]
-    readonly property int tableWidth: 950
+    readonly property int tableWidth: 860
 
     function confirm(component, props, onYes) {
         Ui.showAppDialog(component, props).then(function(answer) {
@@ -278,7 +278,7 @@ Item {
                         text: qsTr("This PERMANENTLY erases %1 (@%2) and all associated personal data, per GDPR right-to-erasure. This cannot be undone and is different from the reversible \"deactivate\" action above.").arg(ed.name).arg(ed.handle) }
                 Label { width: parent.width; textFormat: Text.PlainText; wrapMode: Text.Wrap; color: Theme.text
                         text: qsTr("Type \"%1\" to confirm:").arg(ed.handle) }
-                AppTextField { id: typed; objectName: "eraseHandle"; width: parent.width }
+                AppTextField { id: typed; objectName: "eraseHandle"; width: parent.width; focus: true; Component.onCompleted: forceActiveFocus() }
             }
             actions: [
                 AppTextButton { objectName: "dialogCancel"; text: qsTr("Cancel"); onClicked: ViewRoute.close(false) },

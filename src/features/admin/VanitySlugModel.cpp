@@ -66,10 +66,11 @@ QCoro::Task<void> VanitySlugModel::runSave(QString serverId, QString slug, bool 
     QPointer<VanitySlugModel> self(this);
     std::exception_ptr failure;
     bool reserved = false;
+    std::optional<QString> stored;
     try {
         std::unique_ptr<AdminApi> admin = container()->read(apiClientProvider)->admin();
         const std::optional<QString> wanted = slug.isEmpty() ? std::nullopt : std::optional<QString>(slug);
-        (void)co_await admin->setVanitySlug(serverId, wanted, overrideReserved);
+        stored = co_await admin->setVanitySlug(serverId, wanted, overrideReserved);
     } catch (const ApiError& e) {
         const ApiHttpError* http = e.as<ApiHttpError>();
         reserved = http && http->statusCode == 409 && http->code == QStringLiteral("slug_reserved");
@@ -86,6 +87,8 @@ QCoro::Task<void> VanitySlugModel::runSave(QString serverId, QString slug, bool 
             co_return;
         saving_ = false;
         edited_ = false;
+        // The field shows the slug as the service stored it.
+        text_ = stored.value_or(QString());
         emit changed();
         ViewRoutines::instance()->showAppSnackBar(slug.isEmpty() ? tr("Vanity slug cleared") : tr("Vanity slug saved"),
                                                   SnackBarOptions::success());
