@@ -94,10 +94,14 @@ void GuildsModel::reload()
 
 void GuildsModel::stateUpdated()
 {
-    const AdminState& s = state();
-    const QDateTime now = Clock::instance().now();
+    cards_.apply(rowsFor(state(), search_, active_, sortKey_, Clock::instance().now()));
+}
+
+QList<KeyedRow> GuildsModel::rowsFor(const AdminState& s, const QString& search, std::optional<bool> active,
+                                     const QString& sortKey, const QDateTime& now)
+{
     const QHash<QString, const ServerHealth*> index = ServerCardRules::healthIndex(s.serversHealth);
-    const QList<Server> shown = ServerCardRules::filtered(s.servers, s.serversHealth, search_, active_, sortKey_);
+    const QList<Server> shown = ServerCardRules::filtered(s.servers, s.serversHealth, search, active, sortKey);
     QList<KeyedRow> rows;
     rows.reserve(shown.size());
     for (const Server& server : shown) {
@@ -116,7 +120,7 @@ void GuildsModel::stateUpdated()
              server.nodeCount() > 1 ? tr("%1 nodes").arg(server.nodeCount()) : QString(),
              server.handle().value_or(QString()), server.vanitySlug().value_or(QString())}});
     }
-    cards_.apply(std::move(rows));
+    return rows;
 }
 
 void GuildsModel::setActive(const QString& serverId, bool active)

@@ -47,6 +47,10 @@ public:
     Q_INVOKABLE void remove(const QString& serverId, const QString& reason);
     Q_INVOKABLE void copyHandle(const QString& handle);
 
+    // The cards' rows for a state, the panel's filters and the time now.
+    static QList<KeyedRow> rowsFor(const AdminState& state, const QString& search, std::optional<bool> active,
+                                   const QString& sortKey, const QDateTime& now);
+
 signals:
     void filtersChanged();
 

@@ -174,13 +174,18 @@ void ServerLogsModel::showRows()
 {
     const bool german = language_.startsWith(QLatin1String("de"));
     const AppDateFormatter fmt(Texts(german ? Language::German : Language::English), container()->read(timezoneProvider));
+    entries_.apply(rowsFor(loaded_, fmt));
+}
+
+QList<KeyedRow> ServerLogsModel::rowsFor(const QList<ServerLogEntry>& entries, const AppDateFormatter& fmt)
+{
     QList<KeyedRow> rows;
-    rows.reserve(loaded_.size());
-    for (const ServerLogEntry& e : loaded_)
+    rows.reserve(entries.size());
+    for (const ServerLogEntry& e : entries)
         rows.append(KeyedRow{e.id,
                              {e.id, e.level.toUpper(), levelColor(e.level), fmt.formatMessageTime(e.ts.toQDateTime()),
                               e.service.toUpper(), e.target.value_or(QString()), e.message}});
-    entries_.apply(std::move(rows));
+    return rows;
 }
 
 void ServerLogsModel::open(const QString& entryId)

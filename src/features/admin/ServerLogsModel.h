@@ -13,6 +13,7 @@
 
 namespace ch {
 
+class AppDateFormatter;
 class ProviderContainer;
 
 // The filters a page of the log was asked with.
@@ -76,6 +77,7 @@ public:
     static QString levelColor(const QString& level);
     // The fields as JSON indented by two spaces; empty for no fields.
     static QString fieldsText(const QJsonObject& fields);
+    static QList<KeyedRow> rowsFor(const QList<ServerLogEntry>& entries, const AppDateFormatter& format);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -72,14 +72,18 @@ QString UsersModel::avatarLetter(const QString& displayName)
 
 void UsersModel::stateUpdated()
 {
+    users_.apply(rowsFor(state().users));
+}
+
+QList<KeyedRow> UsersModel::rowsFor(const QList<User>& users)
+{
     QList<KeyedRow> rows;
-    const QList<User>& users = state().users;
     rows.reserve(users.size());
     for (const User& u : users)
         rows.append(KeyedRow{u.userId(),
                              {u.userId(), u.displayName(), u.globalHandle(), u.email(), joinedText(u.createdAt()),
                               u.isAdmin(), u.isBanned(), avatarLetter(u.displayName())}});
-    users_.apply(std::move(rows));
+    return rows;
 }
 
 void UsersModel::ban(const QString& userId, const QString& reason)

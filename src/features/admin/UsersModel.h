@@ -52,6 +52,7 @@ public:
     // The local calendar date as 2024-03-05, "-" without one.
     static QString joinedText(const std::optional<DateTime>& createdAt);
     static QString avatarLetter(const QString& displayName);
+    static QList<KeyedRow> rowsFor(const QList<User>& users);
 
 signals:
     void searchChanged();
