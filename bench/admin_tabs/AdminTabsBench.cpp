@@ -164,23 +164,30 @@ int main(int argc, char** argv)
             for (int k = 0; k < 4; ++k)
                 series[k].append(QPointF(double(t0 + i * 60000LL), 40 + 30 * std::sin(i / (200.0 + k * 50)) + (i % 13)));
         QImage image(860, 90 * 4, QImage::Format_ARGB32_Premultiplied);
+        QPainterPath lines[4];
+        QPainterPath fills[4];
         SideBySide s("7-day chart, 4 x 10,080 samples");
-        const Side& frame = s.add("four series thinned and drawn", [&] {
+        // When the answer or the size changes: the paths are built once.
+        const Side& build = s.add("four paths built from the samples", [&] {
+            for (int k = 0; k < 4; ++k) {
+                const QRectF area(1, 90 * k + 2, 858, 86);
+                lines[k] = MetricChart::curve(MetricChart::thinned(series[k], 860), area);
+                fills[k] = MetricChart::fillUnder(lines[k], area);
+            }
+        });
+        // Every frame that repaints the charts.
+        const Side& frame = s.add("four series drawn", [&] {
             image.fill(Qt::transparent);
             QPainter p(&image);
             p.setRenderHint(QPainter::Antialiasing);
             for (int k = 0; k < 4; ++k) {
-                const QRectF area(1, 90 * k + 2, 858, 86);
-                const QPainterPath line = MetricChart::curve(MetricChart::thinned(series[k], 860), area);
-                QPainterPath fill = line;
-                fill.lineTo(line.currentPosition().x(), area.bottom());
-                fill.lineTo(line.elementAt(0).x, area.bottom());
-                p.fillPath(fill, QColor(0x1f, 0xe6, 0x76, 30));
+                p.fillPath(fills[k], QColor(0x1f, 0xe6, 0x76, 30));
                 p.setPen(QPen(QColor(0xFF00E676), 2));
-                p.drawPath(line);
+                p.drawPath(lines[k]);
             }
         });
         s.run(std::max(rounds, 100));
+        goals.atMost("7-day chart: paths built, ms", build.median(), 8.0);
         goals.atMost("7-day chart frame, ms at p99", p99(frame.ms), 8.0);
     }
     return goals.exitCode();

@@ -43,13 +43,15 @@ void MetricChart::setMetric(const QString& metric)
 void MetricChart::reload()
 {
     points_ = source_ && !metric_.isEmpty() ? source_->series(metric_) : QList<QPointF>();
+    builtFor_ = QSizeF();
     emit pathChanged();
     update();
 }
 
 QList<QPointF> MetricChart::thinned(const QList<QPointF>& points, int width)
 {
-    const int columns = std::max(1, width) * 2;
+    // One sample every 4 pixels keeps the curve's shape and the draw inside a frame.
+    const int columns = std::max(2, width / 4);
     if (points.size() <= columns)
         return points;
     const double x0 = points.first().x();
@@ -109,22 +111,33 @@ QPainterPath MetricChart::curve(const QList<QPointF>& points, const QRectF& area
     return path;
 }
 
+QPainterPath MetricChart::fillUnder(const QPainterPath& line, const QRectF& area)
+{
+    QPainterPath fill = line;
+    if (line.isEmpty())
+        return fill;
+    fill.lineTo(line.currentPosition().x(), area.bottom());
+    fill.lineTo(line.elementAt(0).x, area.bottom());
+    fill.closeSubpath();
+    return fill;
+}
+
 void MetricChart::paint(QPainter* painter)
 {
     if (points_.isEmpty())
         return;
-    const QRectF area(1, 2, width() - 2, height() - 4);
-    const QPainterPath line = curve(thinned(points_, int(width())), area);
-    QPainterPath fill = line;
-    fill.lineTo(line.currentPosition().x(), area.bottom());
-    fill.lineTo(line.elementAt(0).x, area.bottom());
-    fill.closeSubpath();
+    if (builtFor_ != size()) {
+        const QRectF area(1, 2, width() - 2, height() - 4);
+        line_ = curve(thinned(points_, int(width())), area);
+        fill_ = fillUnder(line_, area);
+        builtFor_ = size();
+    }
     QColor tint = color_;
     tint.setAlphaF(0.12f);
     painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(fill, tint);
+    painter->fillPath(fill_, tint);
     painter->setPen(QPen(color_, 2));
-    painter->drawPath(line);
+    painter->drawPath(line_);
 }
 
 } // namespace ch

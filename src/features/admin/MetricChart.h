@@ -32,10 +32,12 @@ public:
     void setMetric(const QString& metric);
     bool empty() const { return points_.isEmpty(); }
 
-    // The points to draw for a width: at most two a pixel, averaged within each column.
+    // The points to draw for a width: at most one every 4 pixels, averaged within each column.
     static QList<QPointF> thinned(const QList<QPointF>& points, int width);
     // The smoothed curve through the points, mapped into `area`.
     static QPainterPath curve(const QList<QPointF>& points, const QRectF& area);
+    // The area under a curve down to the bottom of `area`.
+    static QPainterPath fillUnder(const QPainterPath& line, const QRectF& area);
 
     void paint(QPainter* painter) override;
 
@@ -51,6 +53,10 @@ private:
     QString metric_;
     QColor color_ = QColor(0xFF00E676);
     QList<QPointF> points_;
+    // The curve and its fill for the current points and size; rebuilt only when either changes.
+    QPainterPath line_;
+    QPainterPath fill_;
+    QSizeF builtFor_;
     QMetaObject::Connection connection_;
 };
 
