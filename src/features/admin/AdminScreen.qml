@@ -52,7 +52,8 @@ Item {
         case "guilds": return guildsPanel
         case "fleet": return fleetPanel
         case "logs": return logsPanel
-        case "storage": case "nodes": case "reports":
+        case "nodes": return nodesPanel
+        case "storage": case "reports":
         case "retention": case "dataRequests": case "userInspection":
             return pendingPanel
         default: return dashboardPanel
@@ -78,6 +79,7 @@ Item {
     Component { id: batteryPanel; BatteryTab {} }
     Component { id: usersPanel; UsersTab {} }
     Component { id: guildsPanel; GuildsTab {} }
+    Component { id: nodesPanel; NodesTab {} }
     Component { id: fleetPanel; FleetTab { onOpenLogs: screen.openLogsForNode } }
     // A new node id gives a new logs view: nothing of the previous node's view is reused.
     Component {
