@@ -6269,4 +6269,250 @@
         <translation>Wunsch-Slug konnte nicht gespeichert werden</translation>
     </message>
 </context>
+<context>
+    <name>NodesTab</name>
+    <message>
+        <source>Failed to load: %1</source>
+        <translation>Laden fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Clusters &amp; Nodes</source>
+        <translation>Cluster &amp; Knoten</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Create cluster</source>
+        <translation>Cluster erstellen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ingress URL</source>
+        <translation>Ingress-URL</translation>
+    </message>
+    <message>
+        <source>Region (optional)</source>
+        <translation>Region (optional)</translation>
+    </message>
+    <message>
+        <source>No clusters yet. Create one to add nodes under it.</source>
+        <translation>Noch keine Cluster. Erstellen Sie einen, um Knoten hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>Unassigned nodes</source>
+        <translation>Nicht zugewiesene Knoten</translation>
+    </message>
+    <message>
+        <source>(no ingress URL set)</source>
+        <translation>(keine Ingress-URL festgelegt)</translation>
+    </message>
+    <message>
+        <source>Copy cluster id</source>
+        <translation>Cluster-ID kopieren</translation>
+    </message>
+    <message>
+        <source>Cluster id</source>
+        <translation>Cluster-ID</translation>
+    </message>
+    <message>
+        <source>Edit cluster</source>
+        <translation>Cluster bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete cluster</source>
+        <translation>Cluster löschen</translation>
+    </message>
+    <message>
+        <source>Cluster not empty — reassign nodes/guilds first</source>
+        <translation>Cluster nicht leer — Knoten/Gilden zuerst neu zuweisen</translation>
+    </message>
+    <message>
+        <source>Delete cluster &quot;%1&quot;?</source>
+        <translation>Cluster &quot;%1&quot; löschen?</translation>
+    </message>
+    <message>
+        <source>Add node</source>
+        <translation>Knoten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add node to &quot;%1&quot;</source>
+        <translation>Knoten zu &quot;%1&quot; hinzufügen</translation>
+    </message>
+    <message>
+        <source>Node name</source>
+        <translation>Knotenname</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>kein Schlüssel</translation>
+    </message>
+    <message>
+        <source>Copy node id</source>
+        <translation>Knoten-ID kopieren</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Re-enroll key</source>
+        <translation>Schlüssel neu registrieren</translation>
+    </message>
+    <message>
+        <source>Enroll key</source>
+        <translation>Schlüssel registrieren</translation>
+    </message>
+    <message>
+        <source>Enroll node key</source>
+        <translation>Knotenschlüssel registrieren</translation>
+    </message>
+    <message>
+        <source>Paste the node's Ed25519 PUBLIC key (SPKI PEM). The private key stays on the node.</source>
+        <translation>Fügen Sie den öffentlichen Ed25519-Schlüssel des Knotens ein (SPKI PEM). Der private Schlüssel verbleibt auf dem Knoten.</translation>
+    </message>
+    <message>
+        <source>Public key PEM</source>
+        <translation>Öffentlicher Schlüssel (PEM)</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename node</source>
+        <translation>Knoten umbenennen</translation>
+    </message>
+    <message>
+        <source>Move to cluster…</source>
+        <translation>Zu Cluster verschieben…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Move node</source>
+        <translation>Knoten verschieben</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Only allowed when it has no nodes or guilds.</source>
+        <translation>Nur möglich, wenn er keine Knoten oder Gilden enthält.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Node created</source>
+        <translation>Knoten erstellt</translation>
+    </message>
+    <message>
+        <source>Put this node_id in the CS box config ([qor] node_id) and enroll its public key.</source>
+        <translation>Tragen Sie diese node_id in die CS-Box-Konfiguration ([qor] node_id) ein und registrieren Sie ihren öffentlichen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Copy id</source>
+        <translation>ID kopieren</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>ch::NodesModel</name>
+    <message>
+        <source>This is a private key. Paste the node's public key; the private key stays on the node.</source>
+        <translation>Das ist ein privater Schlüssel. Fügen Sie den öffentlichen Schlüssel des Knotens ein; der private Schlüssel verbleibt auf dem Knoten.</translation>
+    </message>
+    <message>
+        <source>Paste one public key in PEM form, from &quot;-----BEGIN PUBLIC KEY-----&quot; to &quot;-----END PUBLIC KEY-----&quot;.</source>
+        <translation>Fügen Sie genau einen öffentlichen Schlüssel im PEM-Format ein, von &quot;-----BEGIN PUBLIC KEY-----&quot; bis &quot;-----END PUBLIC KEY-----&quot;.</translation>
+    </message>
+    <message>
+        <source>Could not load clusters and nodes — please try again</source>
+        <translation>Cluster und Knoten konnten nicht geladen werden — bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>%1 node(s) · %2 guild(s)</source>
+        <translation>%1 Knoten · %2 Gilde(n)</translation>
+    </message>
+    <message>
+        <source>Cluster created (%1)</source>
+        <translation>Cluster erstellt (%1)</translation>
+    </message>
+    <message>
+        <source>Create failed: </source>
+        <translation>Erstellen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Cluster updated</source>
+        <translation>Cluster aktualisiert</translation>
+    </message>
+    <message>
+        <source>Update failed: </source>
+        <translation>Aktualisierung fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Cluster deleted</source>
+        <translation>Cluster gelöscht</translation>
+    </message>
+    <message>
+        <source>Delete failed: </source>
+        <translation>Löschen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Add node failed: </source>
+        <translation>Knoten hinzufügen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node renamed</source>
+        <translation>Knoten umbenannt</translation>
+    </message>
+    <message>
+        <source>Rename failed: </source>
+        <translation>Umbenennen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node moved</source>
+        <translation>Knoten verschoben</translation>
+    </message>
+    <message>
+        <source>Move failed: </source>
+        <translation>Verschieben fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node key enrolled</source>
+        <translation>Knotenschlüssel registriert</translation>
+    </message>
+    <message>
+        <source>Enroll failed: </source>
+        <translation>Registrierung fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>%1 copied</source>
+        <translation>%1 kopiert</translation>
+    </message>
+</context>
 </TS>
