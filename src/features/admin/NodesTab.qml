@@ -154,27 +154,22 @@ Item {
             objectName: "nodeMenu"
             codePoint: Icons.ellipsisVertical
             toolTip: qsTr("More")
-            onClicked: menu.open()
-            Menu {
-                id: menu
-                y: menuButton.height
-                MenuItem {
-                    text: row.node.hasKey ? qsTr("Re-enroll key") : qsTr("Enroll key")
-                    onTriggered: tab.form(qsTr("Enroll node key"), qsTr("Paste the node's Ed25519 PUBLIC key (SPKI PEM). The private key stays on the node."),
-                                          [{ label: qsTr("Public key PEM"), hint: "", text: "", lines: 5 }],
-                                          function(v) { nodes.enrollKey(row.node.nodeId, v[0]) })
-                }
-                MenuItem {
-                    text: qsTr("Rename")
-                    onTriggered: tab.form(qsTr("Rename node"), "", [{ label: qsTr("Node name"), hint: "", text: row.node.serverName }],
-                                          function(v) { nodes.renameNode(row.node.nodeId, v[0]) })
-                }
-                MenuItem {
-                    text: qsTr("Move to cluster…")
-                    onTriggered: Ui.showAppDialog(moveDialog, { current: row.node.clusterId }).then(function(target) {
-                        if (typeof target === "string") nodes.moveNode(row.node.nodeId, target, row.node.clusterId)
-                    })
-                }
+            onClicked: {
+                const items = [{ text: row.node.hasKey ? qsTr("Re-enroll key") : qsTr("Enroll key"), value: "key" },
+                               { text: qsTr("Rename"), value: "rename" }, { text: qsTr("Move to cluster…"), value: "move" }]
+                Ui.showAppMenu(menuButton, items, { globalPosition: menuButton.mapToItem(null, 0, menuButton.height) }).then(function(choice) {
+                    if (choice === "key")
+                        tab.form(qsTr("Enroll node key"), qsTr("Paste the node's Ed25519 PUBLIC key (SPKI PEM). The private key stays on the node."),
+                                 [{ label: qsTr("Public key PEM"), hint: "", text: "", lines: 5 }],
+                                 function(v) { nodes.enrollKey(row.node.nodeId, v[0]) })
+                    else if (choice === "rename")
+                        tab.form(qsTr("Rename node"), "", [{ label: qsTr("Node name"), hint: "", text: row.node.serverName }],
+                                 function(v) { nodes.renameNode(row.node.nodeId, v[0]) })
+                    else if (choice === "move")
+                        Ui.showAppDialog(moveDialog, { current: row.node.clusterId }).then(function(target) {
+                            if (typeof target === "string") nodes.moveNode(row.node.nodeId, target, row.node.clusterId)
+                        })
+                })
             }
         }
     }

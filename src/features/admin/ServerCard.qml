@@ -74,22 +74,19 @@ Rectangle {
                 objectName: "serverMenu"
                 codePoint: Icons.ellipsisVertical
                 toolTip: qsTr("More")
-                onClicked: menu.open()
-                Menu {
-                    id: menu
-                    y: menuButton.height
-                    MenuItem {
-                        text: qsTr("Disconnect")
-                        onTriggered: Ui.showAppDialog(disconnectDialog, { name: card.name }).then(function(yes) {
-                            if (yes === true) card.model.setActive(card.serverId, false)
-                        })
-                    }
-                    MenuItem {
-                        text: qsTr("Delete")
-                        onTriggered: Ui.showAppDialog(deleteDialog, { name: card.name }).then(function(answer) {
-                            if (answer && answer.ok === true) card.model.remove(card.serverId, answer.reason)
-                        })
-                    }
+                onClicked: {
+                    const items = [{ text: qsTr("Disconnect"), value: "disconnect", color: "#FFB74D" },
+                                   { text: qsTr("Delete"), value: "delete", color: "#ED4245" }]
+                    Ui.showAppMenu(menuButton, items, { globalPosition: menuButton.mapToItem(null, 0, menuButton.height) }).then(function(choice) {
+                        if (choice === "disconnect")
+                            Ui.showAppDialog(disconnectDialog, { name: card.name }).then(function(yes) {
+                                if (yes === true) card.model.setActive(card.serverId, false)
+                            })
+                        else if (choice === "delete")
+                            Ui.showAppDialog(deleteDialog, { name: card.name }).then(function(answer) {
+                                if (answer && answer.ok === true) card.model.remove(card.serverId, answer.reason)
+                            })
+                    })
                 }
             }
         }
