@@ -24,11 +24,6 @@ QString bearerOf(const RequestContext& context)
     return {};
 }
 
-QString isoTime(const QDateTime& time)
-{
-    return time.toUTC().toString(Qt::ISODateWithMs);
-}
-
 const QStringList privacyChoices{QStringLiteral("everyone"), QStringLiteral("mutual"), QStringLiteral("friends")};
 
 Reply updateProfile(RequestContext& c)
@@ -133,22 +128,6 @@ Reply setServerLayout(RequestContext& c)
     return Reply::empty(204);
 }
 
-QJsonObject sessionJson(const SignInSession& s, bool current)
-{
-    return QJsonObject{
-        {QStringLiteral("token_id"), s.sessionId},
-        {QStringLiteral("device_name"), s.deviceName},
-        {QStringLiteral("os"), s.os},
-        {QStringLiteral("browser"), s.browser},
-        {QStringLiteral("ip_address"), s.ipAddress.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.ipAddress)},
-        {QStringLiteral("created_at"), isoTime(s.createdAt)},
-        {QStringLiteral("last_used_at"), isoTime(s.lastUsedAt)},
-        {QStringLiteral("is_current"), current},
-        {QStringLiteral("country"), s.country.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.country)},
-        {QStringLiteral("city"), s.city.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.city)},
-    };
-}
-
 Reply createDataRequest(RequestContext& c)
 {
     const QJsonObject body = c.jsonObject();
@@ -202,7 +181,7 @@ void registerAccountRoutes(Router& router)
         const QByteArray current = World::tokenDigest(bearerOf(c));
         QJsonArray list;
         for (const SignInSession* s : accounts(c).sessionsOf(c.user()->userId))
-            list.append(sessionJson(*s, s->accessDigests.contains(current)));
+            list.append(AccountData::sessionJson(*s, s->accessDigests.contains(current)));
         return Reply::json(QJsonObject{{QStringLiteral("sessions"), list}});
     });
     router.add(Backend::Global, "DELETE", QStringLiteral("/api/v1/me/sessions/:sessionId"), Access::SignedIn,

@@ -7,7 +7,9 @@
 #include "devservice/World.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
+#include "devservice/world/AccountData.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/FleetDemo.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/SocialData.h"
 #include "devservice/world/SoundboardData.h"
@@ -151,14 +153,26 @@ Reply userSessions(RequestContext& c)
     const User* user = pathUser(c);
     if (!user)
         return userNotFound();
-    // The local service keeps tokens, not device sessions: there is nothing to describe.
-    return Reply::json(QJsonObject{{QStringLiteral("user_id"), user->userId}, {QStringLiteral("sessions"), QJsonArray()}});
+    QJsonArray sessions;
+    for (const SignInSession* s : c.world().part<AccountData>().sessionsOf(user->userId))
+        sessions.append(AccountData::sessionJson(*s, false));
+    return Reply::json(QJsonObject{{QStringLiteral("user_id"), user->userId}, {QStringLiteral("sessions"), sessions}});
 }
 
 Reply revokeSession(RequestContext& c)
 {
-    if (!pathUser(c))
+    const User* user = pathUser(c);
+    if (!user)
         return userNotFound();
+    const QString id = c.param(QStringLiteral("sessionId"));
+    AccountData& accounts = c.world().part<AccountData>();
+    for (const SignInSession* s : accounts.sessionsOf(user->userId)) {
+        if (s->sessionId == id) {
+            accounts.endSession(id);
+            audit(c, QStringLiteral("revoke_session"), QStringLiteral("user"), user->userId);
+            return Reply::empty(204);
+        }
+    }
     return Reply::notFound(QStringLiteral("Session not found"), QStringLiteral("session_not_found"));
 }
 
@@ -169,6 +183,12 @@ Reply revokeAllSessions(RequestContext& c)
         return userNotFound();
     c.world().expireAccessTokens(user->userId);
     c.world().expireRefreshTokens(user->userId);
+    AccountData& accounts = c.world().part<AccountData>();
+    QStringList ids;
+    for (const SignInSession* s : accounts.sessionsOf(user->userId))
+        ids.append(s->sessionId);
+    for (const QString& id : ids)
+        accounts.endSession(id);
     audit(c, QStringLiteral("revoke_sessions"), QStringLiteral("user"), user->userId);
     return Reply::empty(204);
 }
@@ -267,7 +287,23 @@ Reply eraseUser(RequestContext& c)
 
 QJsonObject serverJson(RequestContext& c, const CommunityServer& s)
 {
+    // The nodes serving a server carry its name; the first one's cluster is the server's.
+    const ClusterRecord* cluster = nullptr;
+    int nodes = 0;
+    for (const NodeRecord& n : data(c).nodes()) {
+        if (n.serverName != s.name)
+            continue;
+        if (!cluster)
+            cluster = data(c).cluster(n.clusterId);
+        ++nodes;
+    }
+    const bool online = !s.unreachable && s.hostServerId.isEmpty();
     return QJsonObject{
+        {QStringLiteral("cluster_name"), cluster ? QJsonValue(cluster->name) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("cluster_id"), cluster ? QJsonValue(cluster->clusterId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("is_online"), online},
+        {QStringLiteral("host_name"), online ? QJsonValue(QUrl(s.csUrl).host()) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("node_count"), nodes},
         {QStringLiteral("server_id"), s.serverId},
         {QStringLiteral("name"), s.name},
         {QStringLiteral("handle"), s.handle},
@@ -539,42 +575,34 @@ QJsonObject nodeJson(RequestContext& c, const NodeRecord& n)
     };
 }
 
-Reply fleet(RequestContext& c)
+Reply fleetList(RequestContext& c)
 {
-    QJsonArray nodes;
-    for (const NodeRecord& n : data(c).nodes()) {
-        QJsonObject node = nodeJson(c, n);
-        node.insert(QStringLiteral("type"), QStringLiteral("cs"));
-        node.insert(QStringLiteral("hostname"), QStringLiteral("127.0.0.1"));
-        nodes.append(node);
-    }
-    return Reply::json(QJsonObject{{QStringLiteral("nodes"), nodes}});
+    return Reply::json(QJsonObject{{QStringLiteral("nodes"), fleet::nodes(c.world(), QDateTime::currentDateTimeUtc())}});
+}
+
+Reply nodeNotFound()
+{
+    return Reply::notFound(QStringLiteral("Node not found"), QStringLiteral("node_not_found"));
 }
 
 Reply nodeMetrics(RequestContext& c)
 {
-    const NodeRecord* node = data(c).node(c.param(QStringLiteral("nodeId")));
-    if (!node)
-        return Reply::notFound(QStringLiteral("Node not found"), QStringLiteral("node_not_found"));
+    const QString nodeId = c.param(QStringLiteral("nodeId"));
+    if (!fleet::knows(c.world(), nodeId))
+        return nodeNotFound();
     const QString window = c.queryValue(QStringLiteral("window"));
     if (window != QLatin1String("1h") && window != QLatin1String("24h") && window != QLatin1String("7d"))
         return Reply::validation({{QStringLiteral("window"), QStringLiteral("One of 1h, 24h, 7d")}});
-    return Reply::json(QJsonObject{{QStringLiteral("node_id"), node->nodeId}, {QStringLiteral("window"), window},
-                                   {QStringLiteral("points"), QJsonArray()}});
+    return Reply::json(QJsonObject{{QStringLiteral("node_id"), nodeId}, {QStringLiteral("window"), window},
+                                   {QStringLiteral("points"), fleet::metricPoints(nodeId, window, QDateTime::currentDateTimeUtc())}});
 }
 
 Reply nodeSelfTest(RequestContext& c)
 {
-    const NodeRecord* node = data(c).node(c.param(QStringLiteral("nodeId")));
-    if (!node)
-        return Reply::notFound(QStringLiteral("Node not found"), QStringLiteral("node_not_found"));
-    return Reply::json(QJsonObject{
-        {QStringLiteral("success"), true},
-        {QStringLiteral("results"), QJsonArray{QJsonObject{{QStringLiteral("name"), QStringLiteral("listener")},
-                                                           {QStringLiteral("passed"), true}}}},
-        {QStringLiteral("finished_at"), iso(QDateTime::currentDateTimeUtc())},
-        {QStringLiteral("datastore"), QJsonValue::Null},
-    });
+    const QString nodeId = c.param(QStringLiteral("nodeId"));
+    if (!fleet::knows(c.world(), nodeId))
+        return nodeNotFound();
+    return Reply::json(fleet::selfTest(c.world(), nodeId, QDateTime::currentDateTimeUtc()));
 }
 
 Reply listClusters(RequestContext& c)
@@ -719,8 +747,33 @@ Reply serverLogs(RequestContext& c)
     const int limit = c.queryValue(QStringLiteral("limit")).toInt(&ok);
     if (!ok || limit < 1 || limit > 500)
         return badWindow();
-    // The local service keeps the request journal, not service logs: the page is empty.
-    return Reply::json(QJsonObject{{QStringLiteral("logs"), QJsonArray()}, {QStringLiteral("next_cursor"), QJsonValue::Null}});
+    const QString level = c.queryValue(QStringLiteral("level"));
+    const QString service = c.queryValue(QStringLiteral("service"));
+    const QString serverId = c.queryValue(QStringLiteral("server_id"));
+    const QString q = c.queryValue(QStringLiteral("q"));
+    const QString cursor = c.queryValue(QStringLiteral("cursor"));
+    QJsonArray page;
+    bool started = cursor.isEmpty();
+    bool more = false;
+    for (const QJsonObject& e : fleet::logEntries(c.world(), QDateTime::currentDateTimeUtc())) {
+        if (!started) {
+            // The cursor names the last entry of the page before.
+            started = e.value(QStringLiteral("id")).toString() == cursor;
+            continue;
+        }
+        if ((!level.isEmpty() && e.value(QStringLiteral("level")).toString() != level)
+            || (!service.isEmpty() && e.value(QStringLiteral("service")).toString() != service)
+            || (!serverId.isEmpty() && e.value(QStringLiteral("server_id")).toString() != serverId)
+            || (!q.isEmpty() && !e.value(QStringLiteral("message")).toString().contains(q, Qt::CaseInsensitive)))
+            continue;
+        if (page.size() == limit) {
+            more = true;
+            break;
+        }
+        page.append(e);
+    }
+    const QJsonValue next = more ? page.last().toObject().value(QStringLiteral("id")) : QJsonValue(QJsonValue::Null);
+    return Reply::json(QJsonObject{{QStringLiteral("logs"), page}, {QStringLiteral("next_cursor"), next}});
 }
 
 Reply auditLog(RequestContext& c)
@@ -963,7 +1016,7 @@ void registerAdminRoutes(Router& router)
     add("GET", QStringLiteral("storage/leaked-objects"), leakedObjects);
     add("POST", QStringLiteral("storage/leaked-objects/purge"), purgeLeaked);
 
-    add("GET", QStringLiteral("fleet"), fleet);
+    add("GET", QStringLiteral("fleet"), fleetList);
     add("GET", QStringLiteral("fleet/:nodeId/metrics"), nodeMetrics);
     add("GET", QStringLiteral("fleet/:nodeId/self-test"), nodeSelfTest);
     add("GET", QStringLiteral("clusters"), listClusters);

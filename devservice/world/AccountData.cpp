@@ -219,4 +219,20 @@ QJsonObject AccountData::dataRequestJson(const DataRequestRecord& request)
     };
 }
 
+QJsonObject AccountData::sessionJson(const SignInSession& s, bool current)
+{
+    return QJsonObject{
+        {QStringLiteral("token_id"), s.sessionId},
+        {QStringLiteral("device_name"), s.deviceName},
+        {QStringLiteral("os"), s.os},
+        {QStringLiteral("browser"), s.browser},
+        {QStringLiteral("ip_address"), s.ipAddress.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.ipAddress)},
+        {QStringLiteral("created_at"), s.createdAt.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("last_used_at"), s.lastUsedAt.toUTC().toString(Qt::ISODateWithMs)},
+        {QStringLiteral("is_current"), current},
+        {QStringLiteral("country"), s.country.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.country)},
+        {QStringLiteral("city"), s.city.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.city)},
+    };
+}
+
 }  // namespace ch::devservice

@@ -119,6 +119,8 @@ public:
     std::list<DataRequestRecord>& dataRequests() { return m_dataRequests; }
     QList<DataRequestRecord*> dataRequestsOf(const QString& userId);
     static QJsonObject dataRequestJson(const DataRequestRecord& request);
+    // A sign-in session as its owner and the operators see it.
+    static QJsonObject sessionJson(const SignInSession& session, bool current);
 
 public:
     // What a restart of the standalone service keeps (see WorldFile).

@@ -2,6 +2,7 @@
 
 #include "devservice/World.h"
 #include "devservice/world/AdminData.h"
+#include "devservice/world/FleetDemo.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -86,6 +87,8 @@ void seedAdminDemo(World& world)
                                                    {QStringLiteral("drop_pct_per_hour"), drop},
                                                    {QStringLiteral("reconnects"), reconnects}},
                                        now});
+
+    seedFleetDemo(world);
 }
 
 void seedDemoRateLimits(World& world)

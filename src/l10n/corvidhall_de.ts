@@ -6528,4 +6528,981 @@
         <translation>bearbeitet</translation>
     </message>
 </context>
+<context>
+    <name>FleetRules</name>
+    <message>
+        <source>QOR</source>
+        <translation>QOR</translation>
+    </message>
+    <message>
+        <source>Unclustered</source>
+        <translation>Ohne Cluster</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Degraded</source>
+        <translation>Beeinträchtigt</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>No datastore snapshot.</source>
+        <translation>Kein Datenspeicher-Snapshot.</translation>
+    </message>
+    <message>
+        <source>Datastore health unavailable for this node.</source>
+        <translation>Datenspeicher-Status für diesen Knoten nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>Connections</source>
+        <translation>Verbindungen</translation>
+    </message>
+    <message>
+        <source>Cache hit ratio</source>
+        <translation>Cache-Trefferquote</translation>
+    </message>
+    <message>
+        <source>Transactions/sec</source>
+        <translation>Transaktionen/Sek.</translation>
+    </message>
+    <message>
+        <source>Deadlocks</source>
+        <translation>Deadlocks</translation>
+    </message>
+    <message>
+        <source>Longest query</source>
+        <translation>Längste Abfrage</translation>
+    </message>
+    <message>
+        <source>Database size</source>
+        <translation>Datenbankgröße</translation>
+    </message>
+    <message>
+        <source>Top queries</source>
+        <translation>Top-Abfragen</translation>
+    </message>
+    <message>
+        <source>Memory</source>
+        <translation>Speicher</translation>
+    </message>
+    <message>
+        <source>Ops/sec</source>
+        <translation>Operationen/Sek.</translation>
+    </message>
+    <message>
+        <source>Hit rate</source>
+        <translation>Trefferquote</translation>
+    </message>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Evictions</source>
+        <translation>Verdrängungen</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Load average (1m/5m/15m)</source>
+        <translation>Lastdurchschnitt (1m/5m/15m)</translation>
+    </message>
+</context>
+<context>
+    <name>FleetTab</name>
+    <message>
+        <source>Failed to load fleet</source>
+        <translation>Flotte konnte nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No nodes registered.</source>
+        <translation>Keine Knoten registriert.</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>RAM</source>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+</context>
+<context>
+    <name>GuildsTab</name>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Search by server name...</source>
+        <translation>Nach Servername suchen...</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Active</source>
+        <translation>Aktiv</translation>
+    </message>
+    <message>
+        <source>Inactive</source>
+        <translation>Inaktiv</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Last Ping</source>
+        <translation>Letzter Ping</translation>
+    </message>
+    <message>
+        <source>No guilds found</source>
+        <translation>Keine Gilden gefunden</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+</context>
+<context>
+    <name>NodeDetail</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Config</source>
+        <translation>Konfiguration</translation>
+    </message>
+    <message>
+        <source>Overview</source>
+        <translation>Übersicht</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Uptime</source>
+        <translation>Laufzeit</translation>
+    </message>
+    <message>
+        <source>Connected users</source>
+        <translation>Verbundene Nutzer</translation>
+    </message>
+    <message>
+        <source>Last heartbeat</source>
+        <translation>Letzter Heartbeat</translation>
+    </message>
+    <message>
+        <source>Errors (24h): %1 — view logs</source>
+        <translation>Fehler (24h): %1 — Logs anzeigen</translation>
+    </message>
+    <message>
+        <source>Metric history</source>
+        <translation>Metrik-Verlauf</translation>
+    </message>
+    <message>
+        <source>No history for this window.</source>
+        <translation>Kein Verlauf für diesen Zeitraum.</translation>
+    </message>
+    <message>
+        <source>CPU</source>
+        <translation>CPU</translation>
+    </message>
+    <message>
+        <source>RAM</source>
+        <translation>RAM</translation>
+    </message>
+    <message>
+        <source>Disk</source>
+        <translation>Datenträger</translation>
+    </message>
+    <message>
+        <source>Ping</source>
+        <translation>Ping</translation>
+    </message>
+    <message>
+        <source>Self-test</source>
+        <translation>Selbsttest</translation>
+    </message>
+    <message>
+        <source>Run self-test</source>
+        <translation>Selbsttest ausführen</translation>
+    </message>
+    <message>
+        <source>No self-test results.</source>
+        <translation>Keine Selbsttest-Ergebnisse.</translation>
+    </message>
+    <message>
+        <source>Datastore health</source>
+        <translation>Datenspeicher-Status</translation>
+    </message>
+    <message>
+        <source>Configuration (redacted)</source>
+        <translation>Konfiguration (redigiert)</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
+    <name>ServerCard</name>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Join: %1</source>
+        <translation>Beitreten: %1</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Disconnect Server</source>
+        <translation>Server trennen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to disconnect &quot;%1&quot;? This will deactivate the server.</source>
+        <translation>Möchten Sie „%1“ wirklich trennen? Der Server wird dadurch deaktiviert.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete Server</source>
+        <translation>Server löschen</translation>
+    </message>
+    <message>
+        <source>Delete &quot;%1&quot;? This removes all memberships and disconnects the server from QOR. This cannot be undone.</source>
+        <translation>„%1“ löschen? Dies entfernt alle Mitgliedschaften und trennt den Server von QOR. Dies kann nicht rückgängig gemacht werden.</translation>
+    </message>
+    <message>
+        <source>Reason (optional)</source>
+        <translation>Grund (optional)</translation>
+    </message>
+    <message>
+        <source>e.g. Server shut down</source>
+        <translation>z. B. Server abgeschaltet</translation>
+    </message>
+</context>
+<context>
+    <name>ServerCardRules</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+    <message>
+        <source>Never</source>
+        <translation>Nie</translation>
+    </message>
+    <message>
+        <source>%1d ago</source>
+        <translation>vor %1 T.</translation>
+    </message>
+    <message>
+        <source>%1h ago</source>
+        <translation>vor %1 Std.</translation>
+    </message>
+    <message>
+        <source>%1m ago</source>
+        <translation>vor %1 Min.</translation>
+    </message>
+    <message>
+        <source>%1ms</source>
+        <translation>%1 ms</translation>
+    </message>
+    <message>
+        <source>Must be 3-32 characters</source>
+        <translation>Muss 3–32 Zeichen lang sein</translation>
+    </message>
+    <message>
+        <source>Only lowercase letters, digits, and hyphens allowed</source>
+        <translation>Nur Kleinbuchstaben, Ziffern und Bindestriche erlaubt</translation>
+    </message>
+    <message>
+        <source>Cannot start/end with a hyphen or contain consecutive hyphens</source>
+        <translation>Darf nicht mit einem Bindestrich beginnen/enden oder aufeinanderfolgende Bindestriche enthalten</translation>
+    </message>
+</context>
+<context>
+    <name>ServerLogsTab</name>
+    <message>
+        <source>Level</source>
+        <translation>Stufe</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warnung</translation>
+    </message>
+    <message>
+        <source>Event</source>
+        <translation>Ereignis</translation>
+    </message>
+    <message>
+        <source>Service</source>
+        <translation>Dienst</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suche</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Node: %1</source>
+        <translation>Knoten: %1</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Failed to load logs</source>
+        <translation>Protokolle konnten nicht geladen werden</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No log entries match these filters.</source>
+        <translation>Keine Protokolleinträge entsprechen diesen Filtern.</translation>
+    </message>
+    <message>
+        <source>Load more</source>
+        <translation>Mehr laden</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Log entry</source>
+        <translation>Protokolleintrag</translation>
+    </message>
+    <message>
+        <source>Fields</source>
+        <translation>Felder</translation>
+    </message>
+    <message>
+        <source>No structured fields.</source>
+        <translation>Keine strukturierten Felder.</translation>
+    </message>
+</context>
+<context>
+    <name>UserSessionsDialog</name>
+    <message>
+        <source>Device</source>
+        <translation>Gerät</translation>
+    </message>
+    <message>
+        <source>OS / Browser</source>
+        <translation>Betriebssystem / Browser</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Location</source>
+        <translation>Standort</translation>
+    </message>
+    <message>
+        <source>Created</source>
+        <translation>Erstellt</translation>
+    </message>
+    <message>
+        <source>Last Used</source>
+        <translation>Zuletzt verwendet</translation>
+    </message>
+    <message>
+        <source>Current</source>
+        <translation>Aktuell</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <source>Sessions for %1</source>
+        <translation>Sitzungen für %1</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Failed to load sessions: %1</source>
+        <translation>Fehler beim Laden der Sitzungen: %1</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>No active sessions found for this user.</source>
+        <translation>Keine aktiven Sitzungen für diesen Benutzer gefunden.</translation>
+    </message>
+    <message>
+        <source>Revoke All</source>
+        <translation>Alle widerrufen</translation>
+    </message>
+    <message>
+        <source>Revoke Session</source>
+        <translation>Sitzung widerrufen</translation>
+    </message>
+</context>
+<context>
+    <name>UsersTab</name>
+    <message>
+        <source>User</source>
+        <translation>Benutzer</translation>
+    </message>
+    <message>
+        <source>Email</source>
+        <translation>E-Mail</translation>
+    </message>
+    <message>
+        <source>Joined</source>
+        <translation>Beigetreten</translation>
+    </message>
+    <message>
+        <source>Role</source>
+        <translation>Rolle</translation>
+    </message>
+    <message>
+        <source>Actions</source>
+        <translation>Aktionen</translation>
+    </message>
+    <message>
+        <source>Failed to load users</source>
+        <translation>Fehler beim Laden der Benutzer</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Search users...</source>
+        <translation>Benutzer suchen...</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Admin</translation>
+    </message>
+    <message>
+        <source>View Sessions</source>
+        <translation>Sitzungen anzeigen</translation>
+    </message>
+    <message>
+        <source>Remove Admin</source>
+        <translation>Admin entfernen</translation>
+    </message>
+    <message>
+        <source>Make Admin</source>
+        <translation>Zum Admin machen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to remove administrator privileges from %1?</source>
+        <translation>Möchten Sie die Administratorrechte von %1 wirklich entziehen?</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to make %1 an administrator?</source>
+        <translation>Möchten Sie %1 wirklich zum Administrator machen?</translation>
+    </message>
+    <message>
+        <source>Unban user</source>
+        <translation>Sperre aufheben</translation>
+    </message>
+    <message>
+        <source>Ban user</source>
+        <translation>Benutzer sperren</translation>
+    </message>
+    <message>
+        <source>Lift the ban on %1 (@%2)? They will be able to sign in again.</source>
+        <translation>Sperre für %1 (@%2) aufheben? Der Benutzer kann sich wieder anmelden.</translation>
+    </message>
+    <message>
+        <source>Unban</source>
+        <translation>Entsperren</translation>
+    </message>
+    <message>
+        <source>Delete user (deactivate)</source>
+        <translation>Benutzer löschen (deaktivieren)</translation>
+    </message>
+    <message>
+        <source>Deactivate %1? This disables the account but keeps their data — it is a reversible soft-delete, not permanent erasure.</source>
+        <translation>%1 deaktivieren? Dies deaktiviert das Konto, behält aber die Daten — es ist ein reversibles Soft-Delete, keine dauerhafte Löschung.</translation>
+    </message>
+    <message>
+        <source>Deactivate</source>
+        <translation>Deaktivieren</translation>
+    </message>
+    <message>
+        <source>Erase user (GDPR, permanent)</source>
+        <translation>Benutzer löschen (DSGVO, dauerhaft)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ban %1 (@%2)? This terminates their active sessions immediately.</source>
+        <translation>%1 (@%2) sperren? Dies beendet sofort alle aktiven Sitzungen.</translation>
+    </message>
+    <message>
+        <source>Reason (optional)</source>
+        <translation>Grund (optional)</translation>
+    </message>
+    <message>
+        <source>Ban</source>
+        <translation>Sperren</translation>
+    </message>
+    <message>
+        <source>This PERMANENTLY erases %1 (@%2) and all associated personal data, per GDPR right-to-erasure. This cannot be undone and is different from the reversible &quot;deactivate&quot; action above.</source>
+        <translation>Dies löscht %1 (@%2) und alle zugehörigen personenbezogenen Daten gemäß DSGVO-Recht auf Löschung ENDGÜLTIG. Dies kann nicht rückgängig gemacht werden und unterscheidet sich von der reversiblen Aktion &quot;Deaktivieren&quot; oben.</translation>
+    </message>
+    <message>
+        <source>Type &quot;%1&quot; to confirm:</source>
+        <translation>Geben Sie &quot;%1&quot; ein, um zu bestätigen:</translation>
+    </message>
+    <message>
+        <source>Erase permanently</source>
+        <translation>Endgültig löschen</translation>
+    </message>
+</context>
+<context>
+    <name>VanitySlugField</name>
+    <message>
+        <source>Vanity slug</source>
+        <translation>Wunsch-Slug</translation>
+    </message>
+    <message>
+        <source>none set — e.g. superserver</source>
+        <translation>nicht gesetzt — z. B. superserver</translation>
+    </message>
+    <message>
+        <source>Save (empty = clear)</source>
+        <translation>Speichern (leer = löschen)</translation>
+    </message>
+    <message>
+        <source>Protected name</source>
+        <translation>Geschützter Name</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a protected name. Assign it anyway?</source>
+        <translation>„%1“ ist ein geschützter Name. Trotzdem zuweisen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Set anyway</source>
+        <translation>Trotzdem setzen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::FleetModel</name>
+    <message>
+        <source>Could not load fleet metrics — please try again</source>
+        <translation>Flottenmetriken konnten nicht geladen werden — bitte erneut versuchen</translation>
+    </message>
+</context>
+<context>
+    <name>ch::GuildsModel</name>
+    <message>
+        <source>%1 members</source>
+        <translation>%1 Mitglieder</translation>
+    </message>
+    <message>
+        <source>no cluster</source>
+        <translation>kein Cluster</translation>
+    </message>
+    <message>
+        <source>host: %1</source>
+        <translation>Host: %1</translation>
+    </message>
+    <message>
+        <source>no live host</source>
+        <translation>kein aktiver Host</translation>
+    </message>
+    <message>
+        <source>%1 nodes</source>
+        <translation>%1 Knoten</translation>
+    </message>
+    <message>
+        <source>Copied: %1</source>
+        <translation>Kopiert: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ch::NodeDetailModel</name>
+    <message>
+        <source>Failed to load config</source>
+        <translation>Konfiguration konnte nicht geladen werden</translation>
+    </message>
+</context>
+<context>
+    <name>ch::ServerLogsModel</name>
+    <message>
+        <source>Could not load server logs — please try again</source>
+        <translation>Server-Protokolle konnten nicht geladen werden — bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Timestamp</source>
+        <translation>Zeitstempel</translation>
+    </message>
+    <message>
+        <source>Target</source>
+        <translation>Ziel</translation>
+    </message>
+    <message>
+        <source>Host</source>
+        <translation>Host</translation>
+    </message>
+    <message>
+        <source>Cluster</source>
+        <translation>Cluster</translation>
+    </message>
+    <message>
+        <source>Server</source>
+        <translation>Server</translation>
+    </message>
+</context>
+<context>
+    <name>ch::UserSessionsModel</name>
+    <message>
+        <source>Unknown</source>
+        <translation>Unbekannt</translation>
+    </message>
+</context>
+<context>
+    <name>ch::UsersModel</name>
+    <message>
+        <source>No users found</source>
+        <translation>Keine Benutzer gefunden</translation>
+    </message>
+    <message>
+        <source>No users matching &quot;%1&quot;</source>
+        <translation>Keine Benutzer entsprechen &quot;%1&quot;</translation>
+    </message>
+</context>
+<context>
+    <name>ch::VanitySlugModel</name>
+    <message>
+        <source>Vanity slug cleared</source>
+        <translation>Wunsch-Slug gelöscht</translation>
+    </message>
+    <message>
+        <source>Vanity slug saved</source>
+        <translation>Wunsch-Slug gespeichert</translation>
+    </message>
+    <message>
+        <source>Could not save vanity slug</source>
+        <translation>Wunsch-Slug konnte nicht gespeichert werden</translation>
+    </message>
+</context>
+<context>
+    <name>NodesTab</name>
+    <message>
+        <source>Failed to load: %1</source>
+        <translation>Laden fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Erneut versuchen</translation>
+    </message>
+    <message>
+        <source>Clusters &amp; Nodes</source>
+        <translation>Cluster &amp; Knoten</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Create cluster</source>
+        <translation>Cluster erstellen</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Ingress URL</source>
+        <translation>Ingress-URL</translation>
+    </message>
+    <message>
+        <source>Region (optional)</source>
+        <translation>Region (optional)</translation>
+    </message>
+    <message>
+        <source>No clusters yet. Create one to add nodes under it.</source>
+        <translation>Noch keine Cluster. Erstellen Sie einen, um Knoten hinzuzufügen.</translation>
+    </message>
+    <message>
+        <source>Unassigned nodes</source>
+        <translation>Nicht zugewiesene Knoten</translation>
+    </message>
+    <message>
+        <source>(no ingress URL set)</source>
+        <translation>(keine Ingress-URL festgelegt)</translation>
+    </message>
+    <message>
+        <source>Copy cluster id</source>
+        <translation>Cluster-ID kopieren</translation>
+    </message>
+    <message>
+        <source>Cluster id</source>
+        <translation>Cluster-ID</translation>
+    </message>
+    <message>
+        <source>Edit cluster</source>
+        <translation>Cluster bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete cluster</source>
+        <translation>Cluster löschen</translation>
+    </message>
+    <message>
+        <source>Cluster not empty — reassign nodes/guilds first</source>
+        <translation>Cluster nicht leer — Knoten/Gilden zuerst neu zuweisen</translation>
+    </message>
+    <message>
+        <source>Delete cluster &quot;%1&quot;?</source>
+        <translation>Cluster &quot;%1&quot; löschen?</translation>
+    </message>
+    <message>
+        <source>Add node</source>
+        <translation>Knoten hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add node to &quot;%1&quot;</source>
+        <translation>Knoten zu &quot;%1&quot; hinzufügen</translation>
+    </message>
+    <message>
+        <source>Node name</source>
+        <translation>Knotenname</translation>
+    </message>
+    <message>
+        <source>key</source>
+        <translation>Schlüssel</translation>
+    </message>
+    <message>
+        <source>no key</source>
+        <translation>kein Schlüssel</translation>
+    </message>
+    <message>
+        <source>Copy node id</source>
+        <translation>Knoten-ID kopieren</translation>
+    </message>
+    <message>
+        <source>More</source>
+        <translation>Mehr</translation>
+    </message>
+    <message>
+        <source>Re-enroll key</source>
+        <translation>Schlüssel neu registrieren</translation>
+    </message>
+    <message>
+        <source>Enroll key</source>
+        <translation>Schlüssel registrieren</translation>
+    </message>
+    <message>
+        <source>Enroll node key</source>
+        <translation>Knotenschlüssel registrieren</translation>
+    </message>
+    <message>
+        <source>Paste the node's Ed25519 PUBLIC key (SPKI PEM). The private key stays on the node.</source>
+        <translation>Fügen Sie den öffentlichen Ed25519-Schlüssel des Knotens ein (SPKI PEM). Der private Schlüssel verbleibt auf dem Knoten.</translation>
+    </message>
+    <message>
+        <source>Public key PEM</source>
+        <translation>Öffentlicher Schlüssel (PEM)</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>Umbenennen</translation>
+    </message>
+    <message>
+        <source>Rename node</source>
+        <translation>Knoten umbenennen</translation>
+    </message>
+    <message>
+        <source>Move to cluster…</source>
+        <translation>Zu Cluster verschieben…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Move node</source>
+        <translation>Knoten verschieben</translation>
+    </message>
+    <message>
+        <source>Move</source>
+        <translation>Verschieben</translation>
+    </message>
+    <message>
+        <source>Only allowed when it has no nodes or guilds.</source>
+        <translation>Nur möglich, wenn er keine Knoten oder Gilden enthält.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Node created</source>
+        <translation>Knoten erstellt</translation>
+    </message>
+    <message>
+        <source>Put this node_id in the CS box config ([qor] node_id) and enroll its public key.</source>
+        <translation>Tragen Sie diese node_id in die CS-Box-Konfiguration ([qor] node_id) ein und registrieren Sie ihren öffentlichen Schlüssel.</translation>
+    </message>
+    <message>
+        <source>Copy id</source>
+        <translation>ID kopieren</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Fertig</translation>
+    </message>
+</context>
+<context>
+    <name>ch::NodesModel</name>
+    <message>
+        <source>This is a private key. Paste the node's public key; the private key stays on the node.</source>
+        <translation>Das ist ein privater Schlüssel. Fügen Sie den öffentlichen Schlüssel des Knotens ein; der private Schlüssel verbleibt auf dem Knoten.</translation>
+    </message>
+    <message>
+        <source>Paste one public key in PEM form, from &quot;-----BEGIN PUBLIC KEY-----&quot; to &quot;-----END PUBLIC KEY-----&quot;.</source>
+        <translation>Fügen Sie genau einen öffentlichen Schlüssel im PEM-Format ein, von &quot;-----BEGIN PUBLIC KEY-----&quot; bis &quot;-----END PUBLIC KEY-----&quot;.</translation>
+    </message>
+    <message>
+        <source>Could not load clusters and nodes — please try again</source>
+        <translation>Cluster und Knoten konnten nicht geladen werden — bitte erneut versuchen</translation>
+    </message>
+    <message>
+        <source>%1 node(s) · %2 guild(s)</source>
+        <translation>%1 Knoten · %2 Gilde(n)</translation>
+    </message>
+    <message>
+        <source>Cluster created (%1)</source>
+        <translation>Cluster erstellt (%1)</translation>
+    </message>
+    <message>
+        <source>Create failed: </source>
+        <translation>Erstellen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Cluster updated</source>
+        <translation>Cluster aktualisiert</translation>
+    </message>
+    <message>
+        <source>Update failed: </source>
+        <translation>Aktualisierung fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Cluster deleted</source>
+        <translation>Cluster gelöscht</translation>
+    </message>
+    <message>
+        <source>Delete failed: </source>
+        <translation>Löschen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Add node failed: </source>
+        <translation>Knoten hinzufügen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node renamed</source>
+        <translation>Knoten umbenannt</translation>
+    </message>
+    <message>
+        <source>Rename failed: </source>
+        <translation>Umbenennen fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node moved</source>
+        <translation>Knoten verschoben</translation>
+    </message>
+    <message>
+        <source>Move failed: </source>
+        <translation>Verschieben fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>Node key enrolled</source>
+        <translation>Knotenschlüssel registriert</translation>
+    </message>
+    <message>
+        <source>Enroll failed: </source>
+        <translation>Registrierung fehlgeschlagen: </translation>
+    </message>
+    <message>
+        <source>%1 copied</source>
+        <translation>%1 kopiert</translation>
+    </message>
+</context>
 </TS>

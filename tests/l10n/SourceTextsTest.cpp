@@ -22,6 +22,8 @@ namespace {
 // the attachment tray's tooltips, the pending-friends words, the fallback names of a message's
 // author, the invite dialog's handle notices, ...).
 const QSet<QString> kUntranslated{
+    u"EU-West / Hetzner-FSN"_qs, u"CS"_qs, u"Media"_qs, u"Redis"_qs, u"PRIVATE KEY"_qs,
+    u"-----BEGIN PUBLIC KEY-----"_qs, u"-----END PUBLIC KEY-----"_qs, u"yyyy-MM-dd HH:mm:ss"_qs,
     u"CorvidHall"_qs, u"QOR"_qs, u"Noto Color Emoji"_qs, u"Material"_qs, u"English"_qs, u"Deutsch"_qs,
     u"Exception: "_qs, u"unknown error"_qs, u"ValidationResult.invalid(message: %1, code: %2)"_qs,
     u"OFFLINE"_qs, u"MEMBERS"_qs, u"OFFLINE — "_qs, u"No members"_qs, u" (You)"_qs, u"Forum"_qs, u"Board"_qs,
@@ -68,6 +70,8 @@ const QSet<QString> kSameInBothContexts{
     u"ch::DataRightsModel"_qs, u"ch::AttachmentUploadPipeline"_qs, u"DashboardTab"_qs,
 };
 const QSet<QString> kSameInBoth{
+    u"QOR"_qs, u"Deadlocks"_qs, u"Clients"_qs, u"Host"_qs, u"CPU"_qs, u"RAM"_qs, u"Ping"_qs, u"Version"_qs,
+    u"Admin"_qs, u"Cluster"_qs, u"Region (optional)"_qs,
     u"Close"_qs, u"Monitor"_qs, u"Monitor %1"_qs, u"Filter"_qs, u"Status"_qs, u"·"_qs, u"Close (Esc)"_qs, u"Emoji"_qs, u"Server Settings"_qs, u"Message %1"_qs, u"Attach file"_qs, u"Maximum 10 attachments"_qs, u"Unknown"_qs,
     u"%1 / %2"_qs, u"%1 members"_qs, u"Online"_qs, u"Offline"_qs, u"Pause"_qs, u"Spam"_qs, u"Standard"_qs,
     u"Stereo"_qs, u"Soundboard"_qs, u"Sessions"_qs, u"Manage active sessions on your devices"_qs,

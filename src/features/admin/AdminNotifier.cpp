@@ -139,6 +139,7 @@ QCoro::Task<void> AdminNotifier::loadMetrics()
 QCoro::Task<void> AdminNotifier::loadUsers(std::optional<QString> search)
 {
     const AliveToken alive = aliveToken();
+    const quint64 generation = ++usersGeneration_;
     AdminState n = state().next();
     n.isLoading = true;
     n.usersError.reset();
@@ -151,7 +152,9 @@ QCoro::Task<void> AdminNotifier::loadUsers(std::optional<QString> search)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!alive)
+    // An older search answering after a newer one started would put the wrong list under the
+    // field: only the newest load's answer counts.
+    if (!alive || generation != usersGeneration_)
         co_return;
     n = state().next();
     n.isLoading = false;

@@ -27,6 +27,7 @@ public:
     explicit AdminNotifier(Ref& ref);
 
     QCoro::Task<void> loadMetrics();
+    // An answer that arrives after a newer users load started is dropped.
     QCoro::Task<void> loadUsers(std::optional<QString> search = std::nullopt);
     // A user already in the cache is answered from it, without a request.
     QCoro::Task<std::optional<UserSessionsPage>> loadUserSessions(QString userId);
@@ -58,6 +59,7 @@ private:
 
     Ref& ref_;
     Subscription events_;
+    quint64 usersGeneration_ = 0;
 };
 
 // The health list after one server-status event: the entries of that server become "healthy"

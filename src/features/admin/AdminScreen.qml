@@ -52,8 +52,12 @@ Item {
         case "retention": return retentionPanel
         case "dataRequests": return dataRequestsPanel
         case "userInspection": return userInspectionPanel
-        case "users": case "guilds": case "storage": case "fleet": case "nodes":
-        case "logs":
+        case "users": return usersPanel
+        case "guilds": return guildsPanel
+        case "fleet": return fleetPanel
+        case "logs": return logsPanel
+        case "nodes": return nodesPanel
+        case "storage":
             return pendingPanel
         default: return dashboardPanel
         }
@@ -80,5 +84,20 @@ Item {
     Component { id: retentionPanel; RetentionTab {} }
     Component { id: dataRequestsPanel; DataRequestsTab {} }
     Component { id: userInspectionPanel; UserInspectionTab {} }
+    Component { id: usersPanel; UsersTab {} }
+    Component { id: guildsPanel; GuildsTab {} }
+    Component { id: nodesPanel; NodesTab {} }
+    Component { id: fleetPanel; FleetTab { onOpenLogs: screen.openLogsForNode } }
+    // A new node id gives a new logs view: nothing of the previous node's view is reused.
+    Component {
+        id: logsPanel
+        Item {
+            // Keyed by the identity: a new node id builds a fresh view.
+            Repeater {
+                model: [screen.logsIdentity]
+                ServerLogsTab { anchors.fill: parent; nodeId: screen.logsNodeId }
+            }
+        }
+    }
     Component { id: pendingPanel; PendingPanel { category: screen.selectedId; identity: screen.logsIdentity } }
 }

@@ -108,9 +108,11 @@ private slots:
             QVERIFY2(entry, qPrintable(ids[i]));
             QTRY_COMPARE(AuthScreenHarness::findItem(entry, "settingsCategoryLabel")->property("text").toString(), german[i]);
         }
-        // A tool still to come shows its own empty state.
+        // A tool still to come shows its own empty state; a built one its rows.
+        c.select(QStringLiteral("storage"));
+        QTRY_VERIFY(c.visible(QStringLiteral("adminPending_storage")));
         c.select(QStringLiteral("fleet"));
-        QTRY_VERIFY(c.visible(QStringLiteral("adminPending_fleet")));
+        QTRY_VERIFY(c.visible(QStringLiteral("nodeRow")));
         c.h.setLanguage(QStringLiteral("en"));
     }
 
