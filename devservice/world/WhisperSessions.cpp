@@ -133,3 +133,20 @@ void WhisperSessions::endOwner(const QString& serverId, const QString& ownerId)
 }
 
 }  // namespace ch::devservice
+
+namespace ch::devservice {
+
+void seedDemoWhisper(World& world)
+{
+    const User* demo = world.userByEmail(QStringLiteral("demo@corvidhall.test"));
+    const User* jackdaw = world.userByEmail(QStringLiteral("jackdaw@corvidhall.test"));
+    if (!demo || !jackdaw)
+        return;
+    for (CommunityServer& server : world.servers())
+        if (server.handle == QLatin1String("corvid-commons"))
+            world.part<SocialData>().whisperGroups().append(WhisperGroupData{World::newId(), server.serverId, demo->userId,
+                                                                             QStringLiteral("Night shift"), QStringLiteral("users"),
+                                                                             {}, {jackdaw->userId}, 0});
+}
+
+}  // namespace ch::devservice

@@ -55,3 +55,12 @@ private:
 };
 
 }  // namespace ch::devservice
+
+namespace ch::devservice {
+
+// The run of scripts/run: the demo account has one whisper group on "Corvid Commons" ("Night
+// shift", with Jackdaw), so the "Whisper" page shows a group and a second one (with Chough, who
+// sits in the Lounge) can be made next to it.
+void seedDemoWhisper(World& world);
+
+}  // namespace ch::devservice

@@ -95,6 +95,10 @@ const QSet<QString> kSameInBoth{
     u"Could not load the emojis — please try again"_qs, u"Emoji upload failed — please try again"_qs,
     u"Could not save the emoji — please try again"_qs, u"Could not delete the emoji — please try again"_qs,
     u"Name"_qs, u"Volume"_qs, u"Zoom"_qs, u"Start"_qs, u"Stop"_qs, u"Sound \"%1\" is ready!"_qs, u"Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)"_qs, u"Could not load the soundboard — please try again"_qs, u"Could not save the soundboard settings — please try again"_qs, u"Could not delete the sound — please try again"_qs, u"Could not update your favorites — please try again"_qs, u"Could not save the sound — please try again"_qs,
+    u"Add channel (%1/%2)"_qs, u"PTT KEY"_qs, u"Remove"_qs, u"Add channel"_qs, u"Add user"_qs, u"Back"_qs,
+    u"All server members are already in this group."_qs, u"No channels. Add up to 5 voice channels."_qs,
+    u"Select channel"_qs, u"Select member"_qs, u"Save"_qs, u"Maximum of 10 whisper groups reached. Delete one first."_qs,
+    u"Whisper PTT — Group %1"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

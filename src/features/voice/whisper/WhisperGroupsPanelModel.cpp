@@ -304,7 +304,7 @@ QString WhisperGroupsPanelModel::slotLabel(int slot) const
     case 2: return tr("Whisper PTT — Group 2");
     case 3: return tr("Whisper PTT — Group 3");
     case 4: return tr("Whisper PTT — Group 4");
-    default: return QStringLiteral("Whisper PTT — Group %1").arg(slot);
+    default: return tr("Whisper PTT — Group %1").arg(slot); // the same in both languages
     }
 }
 
