@@ -5694,6 +5694,10 @@
         <translation>Personen</translation>
     </message>
     <message>
+        <source>PTT %1</source>
+        <translation>PTT %1</translation>
+    </message>
+    <message>
         <source>Whisper Groups</source>
         <translation>Flüster-Profile</translation>
     </message>
@@ -5714,7 +5718,7 @@
     </message>
 </context>
 <context>
-    <name>ch::WhisperGroupsPanelModel</name>
+    <name>WhisperGroupsPanelModel</name>
     <message>
         <source>Maximum of 10 whisper groups reached. Delete one first.</source>
         <translation>Maximum of 10 whisper groups reached. Delete one first.</translation>

@@ -149,7 +149,7 @@ Item {
                         }
                         Label {
                             textFormat: Text.PlainText
-                            text: "PTT " + tile.slot
+                            text: qsTr("PTT %1").arg(tile.slot)
                             color: Theme.muted
                             font: Theme.bodySmall.font
                         }

@@ -9,6 +9,7 @@
 #include "features/voice/whisper/WhisperGroupNotifier.h"
 #include "shared/widgets/message_text/EmojiTokens.h"
 
+#include <QCoreApplication>
 #include <QJsonObject>
 
 namespace ch {
@@ -192,7 +193,7 @@ int WhisperGroupsPanelModel::beginCreate()
 {
     const int count = int(sorted().size());
     if (count >= kMaxGroups) {
-        setError(tr("Maximum of 10 whisper groups reached. Delete one first."));
+        setError(QCoreApplication::translate("WhisperGroupsPanelModel", "Maximum of 10 whisper groups reached. Delete one first."));
         return 0;
     }
     return count + 1;
@@ -300,11 +301,11 @@ void WhisperGroupsPanelModel::setSlotBinding(int slot, const QVariant& binding)
 QString WhisperGroupsPanelModel::slotLabel(int slot) const
 {
     switch (slot) {
-    case 1: return tr("Whisper PTT — Group 1");
-    case 2: return tr("Whisper PTT — Group 2");
-    case 3: return tr("Whisper PTT — Group 3");
-    case 4: return tr("Whisper PTT — Group 4");
-    default: return tr("Whisper PTT — Group %1").arg(slot); // the same in both languages
+    case 1: return QCoreApplication::translate("WhisperGroupsPanelModel", "Whisper PTT — Group 1");
+    case 2: return QCoreApplication::translate("WhisperGroupsPanelModel", "Whisper PTT — Group 2");
+    case 3: return QCoreApplication::translate("WhisperGroupsPanelModel", "Whisper PTT — Group 3");
+    case 4: return QCoreApplication::translate("WhisperGroupsPanelModel", "Whisper PTT — Group 4");
+    default: return QCoreApplication::translate("WhisperGroupsPanelModel", "Whisper PTT — Group %1").arg(slot); // the same in both languages
     }
 }
 
