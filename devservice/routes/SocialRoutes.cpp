@@ -385,8 +385,9 @@ Reply replaceMembers(RequestContext& c)
     if (unique.size() > maxMembers)
         return Reply::error(422, QStringLiteral("A whisper group holds at most 10 people"), QStringLiteral("too_many_members"),
                             QStringLiteral("user_ids"));
+    // Someone already in the group who has since left the server may stay (and be removed).
     for (const QString& id : std::as_const(unique))
-        if (!serverroutes::data(c).isMember(server, id))
+        if (!group->memberIds.contains(id) && !serverroutes::data(c).isMember(server, id))
             return Reply::error(422, QStringLiteral("Not a member of this server: ") + id, QStringLiteral("not_a_member"),
                                 QStringLiteral("user_ids"));
     group->memberIds = unique;

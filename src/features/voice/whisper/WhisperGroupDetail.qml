@@ -201,7 +201,7 @@ Flickable {
         WhisperIconTextButton {
             objectName: "whisperDelete"
             anchors.horizontalCenter: parent.horizontalCenter
-            codePoint: Icons.trash
+            codePoint: Icons.trash2
             textColor: "#ED4245"
             text: qsTr("Delete group")
             onClicked: Ui.showAppDialog(Qt.resolvedUrl("WhisperDeleteDialog.qml")).then(function(yes) {

@@ -1,5 +1,6 @@
 #include "features/voice/whisper/WhisperGroupsPanelModel.h"
 
+#include "core/auth/AuthNotifier.h"
 #include "core/state/DetachedTask.h"
 #include "core/voice/VoiceSettings.h"
 #include "features/common/ChannelContract.h"
@@ -157,8 +158,10 @@ void WhisperGroupsPanelModel::refresh()
                         name = m.effectiveName();
                 targets.append({id, {id, name}});
             }
+            // Nobody whispers to themselves.
+            const QString me = container_->read(currentUserIdProvider).value_or(QString());
             for (const Member& m : roster.members)
-                if (!ids.contains(m.userId()))
+                if (!ids.contains(m.userId()) && m.userId() != me)
                     members.append({m.userId(), {m.userId(), m.effectiveName()}});
         }
     }
