@@ -3,6 +3,7 @@
 #include "devservice/world/GatewayData.h"
 #include "devservice/world/MessageData.h"
 #include "devservice/world/VoiceData.h"
+#include "devservice/world/WhisperSessions.h"
 
 #include <QJsonArray>
 
@@ -41,6 +42,7 @@ Control::Control(World& world, GatewayHub& gateway) : m_world(world), m_gateway(
     // The session commands (IDENTIFY, RESUME, HEARTBEAT, subscriptions) of every listener.
     m_world.part<GatewayData>().install(gateway);
     m_world.part<VoiceData>().install(gateway);
+    m_world.part<WhisperSessions>().install(gateway);
 }
 
 void Control::setHeartbeatAcks(bool answer)

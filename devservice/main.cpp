@@ -9,6 +9,7 @@
 #include "devservice/world/ModerationData.h"
 #include "devservice/world/RailDemo.h"
 #include "devservice/world/VoiceData.h"
+#include "devservice/world/WhisperSessions.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -132,6 +133,7 @@ int main(int argc, char* argv[])
         ch::devservice::seedAccountDemo(service.world(), *service.world().userByEmail(QStringLiteral("demo@corvidhall.test")));
         ch::devservice::seedAdminDemo(service.world());
         ch::devservice::seedModerationDemo(service.world());
+        ch::devservice::seedDemoWhisper(service.world());
     }
     ch::devservice::seedDemoRateLimits(service.world());
     // Who is in voice lives only as long as the service: seeded on every start.

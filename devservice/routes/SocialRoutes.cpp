@@ -4,10 +4,12 @@
 #include "devservice/Gateway.h"
 #include "devservice/Router.h"
 #include "devservice/World.h"
+#include "devservice/routes/MediaToken.h"
 #include "devservice/routes/Routes.h"
 #include "devservice/routes/ServerRouteSupport.h"
 #include "devservice/world/GatewayFanout.h"
 #include "devservice/world/SocialData.h"
+#include "devservice/world/WhisperSessions.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -272,14 +274,6 @@ Reply groupNotFound()
     return Reply::notFound(QStringLiteral("Whisper group not found"), QStringLiteral("whisper_group_not_found"));
 }
 
-std::optional<Reply> checkChannels(CommunityServer& server, const QStringList& ids)
-{
-    for (const QString& id : ids)
-        if (!serverroutes::channelOf(server, id))
-            return Reply::validation({{QStringLiteral("channel_ids"), QStringLiteral("Unknown channel: ") + id}});
-    return std::nullopt;
-}
-
 Reply listGroups(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
@@ -290,6 +284,27 @@ Reply listGroups(RequestContext& c)
     return Reply::json(groups);
 }
 
+constexpr int maxGroups = 10;
+constexpr int maxMembers = 10;
+constexpr int maxChannels = 5;
+
+// Target channels are voice channels of the server, at most five.
+std::optional<Reply> checkChannels(CommunityServer& server, const QStringList& ids, const char* field)
+{
+    if (ids.size() > maxChannels)
+        return Reply::error(422, QStringLiteral("A whisper group reaches at most 5 voice channels"),
+                            QStringLiteral("too_many_channels"), QString::fromLatin1(field));
+    for (const QString& id : ids) {
+        const Channel* channel = serverroutes::channelOf(server, id);
+        if (!channel || channel->type != QLatin1String("voice"))
+            return Reply::error(422, QStringLiteral("Not a voice channel of this server: ") + id,
+                                QStringLiteral("unknown_channel"), QString::fromLatin1(field));
+    }
+    return std::nullopt;
+}
+
+// Refusals carry a "detail" the client shows as it is, except the group limit, which answers a
+// bare 422 so that the client words it itself.
 Reply createGroup(RequestContext& c)
 {
     CH_SERVER_OR_REPLY(server, serverroutes::ownServer(c, c.param(QStringLiteral("serverId"))));
@@ -297,29 +312,36 @@ Reply createGroup(RequestContext& c)
     const QString name = body.value(QStringLiteral("name")).toString().trimmed();
     const QString targetType = body.value(QStringLiteral("target_type")).toString();
     const auto channels = idList(body.value(QStringLiteral("target_channel_ids")));
-    QMap<QString, QString> errors;
     if (name.isEmpty() || name.size() > 32)
-        errors.insert(QStringLiteral("name"), QStringLiteral("Must be 1 to 32 characters"));
-    if (targetType != QLatin1String("users") && targetType != QLatin1String("channels"))
-        errors.insert(QStringLiteral("target_type"), QStringLiteral("Must be users or channels"));
+        return Reply::error(422, QStringLiteral("Group names are 1 to 32 characters"), QStringLiteral("invalid_name"),
+                            QStringLiteral("name"));
+    if (targetType != QLatin1String("users") && targetType != QLatin1String("channel"))
+        return Reply::error(422, QStringLiteral("A group whispers to users or to a channel"),
+                            QStringLiteral("invalid_target_type"), QStringLiteral("target_type"));
     if (!channels)
-        errors.insert(QStringLiteral("target_channel_ids"), QStringLiteral("Must be a list of channel ids"));
-    if (!errors.isEmpty())
-        return Reply::validation(errors);
-    if (const auto bad = checkChannels(server, *channels))
+        return Reply::error(422, QStringLiteral("target_channel_ids must be a list of channel ids"),
+                            QStringLiteral("invalid_channels"), QStringLiteral("target_channel_ids"));
+    if (targetType == QLatin1String("channel") && channels->isEmpty())
+        return Reply::error(422, QStringLiteral("A channel group needs at least one voice channel"),
+                            QStringLiteral("no_channels"), QStringLiteral("target_channel_ids"));
+    if (const auto bad = checkChannels(server, *channels, "target_channel_ids"))
         return *bad;
     int count = 0;
+    int nextPosition = 0;
     for (const WhisperGroupData& g : social(c).whisperGroups()) {
         if (g.serverId != server.serverId || g.ownerId != c.userId)
             continue;
         ++count;
+        nextPosition = std::max(nextPosition, g.position + 1);
         if (g.name.compare(name, Qt::CaseInsensitive) == 0)
-            return Reply::error(409, QStringLiteral("A whisper group with this name exists"), QStringLiteral("name_taken"),
-                                QStringLiteral("name"));
+            return Reply::error(422, QStringLiteral("You already have a whisper group with this name"),
+                                QStringLiteral("name_taken"), QStringLiteral("name"));
     }
-    if (count >= 5)
-        return Reply::error(409, QStringLiteral("At most five whisper groups"), QStringLiteral("too_many_groups"));
-    WhisperGroupData group{World::newId(), server.serverId, c.userId, name, targetType, *channels, {}, count};
+    if (count >= maxGroups)
+        return Reply::json(QJsonObject{{QStringLiteral("detail"), QString()}, {QStringLiteral("code"), QStringLiteral("too_many_groups")}},
+                           422);
+    const QStringList targets = targetType == QLatin1String("channel") ? *channels : QStringList{};
+    WhisperGroupData group{World::newId(), server.serverId, c.userId, name, targetType, targets, {}, nextPosition};
     social(c).whisperGroups().append(group);
     return Reply::json(groupJson(group), 201);
 }
@@ -344,6 +366,7 @@ Reply deleteGroup(RequestContext& c)
     if (!group)
         return groupNotFound();
     const QString id = group->groupId;
+    c.world().part<WhisperSessions>().endGroup(id);
     social(c).whisperGroups().removeIf([&](const WhisperGroupData& g) { return g.groupId == id; });
     return Reply::empty(204);
 }
@@ -357,11 +380,19 @@ Reply replaceMembers(RequestContext& c)
     const auto ids = idList(c.jsonObject().value(QStringLiteral("user_ids")));
     if (!ids)
         return Reply::validation({{QStringLiteral("user_ids"), QStringLiteral("Must be a list of user ids")}});
-    for (const QString& id : *ids)
-        if (!serverroutes::data(c).isMember(server, id))
-            return Reply::validation({{QStringLiteral("user_ids"), QStringLiteral("Not a member: ") + id}});
-    group->memberIds = *ids;
-    group->memberIds.removeDuplicates();
+    QStringList unique = *ids;
+    unique.removeDuplicates();
+    if (unique.size() > maxMembers)
+        return Reply::error(422, QStringLiteral("A whisper group holds at most 10 people"), QStringLiteral("too_many_members"),
+                            QStringLiteral("user_ids"));
+    // Someone already in the group who has since left the server may stay (and be removed).
+    for (const QString& id : std::as_const(unique))
+        if (!group->memberIds.contains(id) && !serverroutes::data(c).isMember(server, id))
+            return Reply::error(422, QStringLiteral("Not a member of this server: ") + id, QStringLiteral("not_a_member"),
+                                QStringLiteral("user_ids"));
+    group->memberIds = unique;
+    // Who hears the group has changed: its session ends (the owner's client starts a new one).
+    c.world().part<WhisperSessions>().endGroup(group->groupId);
     return Reply::json(groupJson(*group));
 }
 
@@ -374,9 +405,12 @@ Reply replaceChannels(RequestContext& c)
     const auto ids = idList(c.jsonObject().value(QStringLiteral("channel_ids")));
     if (!ids)
         return Reply::validation({{QStringLiteral("channel_ids"), QStringLiteral("Must be a list of channel ids")}});
-    if (const auto bad = checkChannels(server, *ids))
+    QStringList unique = *ids;
+    unique.removeDuplicates();
+    if (const auto bad = checkChannels(server, unique, "channel_ids"))
         return *bad;
-    group->targetChannelIds = *ids;
+    group->targetChannelIds = unique;
+    c.world().part<WhisperSessions>().endGroup(group->groupId);
     return Reply::json(groupJson(*group));
 }
 
@@ -413,19 +447,18 @@ Reply startWhisper(RequestContext& c)
         return groupNotFound();
     const WhisperSwitches& s = social(c).whisperSwitches(server.serverId);
     if ((group->targetType == QLatin1String("users") && !s.usersAllowed)
-        || (group->targetType == QLatin1String("channels") && !s.channelAllowed))
+        || (group->targetType == QLatin1String("channel") && !s.channelAllowed))
         return Reply::forbidden(QStringLiteral("Whispering is turned off on this server"), QStringLiteral("whisper_disabled"));
-    QJsonArray online;
-    for (const QString& id : group->memberIds)
-        if (!c.gateway().connections(GatewayTarget{server.serverId, id}).isEmpty())
-            online.append(id);
+    const WhisperSessions::Session session = c.world().part<WhisperSessions>().start(
+        server.serverId, group->groupId, c.userId, body.value(QStringLiteral("warm")).toBool());
+    QString media = server.csUrl;
+    media.replace(0, 4, QStringLiteral("ws"));  // "http…" -> "ws…"
     return Reply::json(QJsonObject{
-        {QStringLiteral("session_id"), World::newId()},
-        {QStringLiteral("room_name"), QStringLiteral("whisper-") + group->groupId},
-        // The local service runs no media server: the credentials only let the client go on.
-        {QStringLiteral("token"), World::newId()},
-        {QStringLiteral("url"), QStringLiteral("ws://127.0.0.1:7880")},
-        {QStringLiteral("online_target_ids"), online},
+        {QStringLiteral("session_id"), session.sessionId},
+        {QStringLiteral("room_name"), session.roomName},
+        {QStringLiteral("token"), mediaToken(c.userId, session.roomName)},
+        {QStringLiteral("url"), media + QStringLiteral("/media")},
+        {QStringLiteral("online_target_ids"), QJsonArray::fromStringList(session.invited)},
     });
 }
 

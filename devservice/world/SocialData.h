@@ -48,7 +48,7 @@ struct WhisperGroupData {
     QString serverId;
     QString ownerId;
     QString name;
-    QString targetType;  // "users" or "channels"
+    QString targetType;  // "users" or "channel"
     QStringList targetChannelIds;
     QStringList memberIds;
     int position = 0;

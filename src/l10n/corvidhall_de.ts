@@ -7505,4 +7505,221 @@
         <translation>%1 kopiert</translation>
     </message>
 </context>
+<context>
+    <name>WhisperCreateDialog</name>
+    <message>
+        <source>Add channel (%1/%2)</source>
+        <translation>Add channel (%1/%2)</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Create Group</source>
+        <translation>Profil erstellen</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Profilname</translation>
+    </message>
+    <message>
+        <source>PTT KEY</source>
+        <translation>PTT KEY</translation>
+    </message>
+    <message>
+        <source>Press a key…</source>
+        <translation>Taste drücken…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Unbound</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Personen</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperDeleteDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Profil löschen</translation>
+    </message>
+    <message>
+        <source>Delete this whisper group?</source>
+        <translation>Dieses Flüster-Profil löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperGroupDetail</name>
+    <message>
+        <source>Add channel</source>
+        <translation>Add channel</translation>
+    </message>
+    <message>
+        <source>Add user</source>
+        <translation>Add user</translation>
+    </message>
+    <message>
+        <source>All server members are already in this group.</source>
+        <translation>All server members are already in this group.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Profil löschen</translation>
+    </message>
+    <message>
+        <source>No channels. Add up to 5 voice channels.</source>
+        <translation>No channels. Add up to 5 voice channels.</translation>
+    </message>
+    <message>
+        <source>No members. Add users to this group.</source>
+        <translation>Keine Mitglieder. Füge Personen zu diesem Profil hinzu.</translation>
+    </message>
+    <message>
+        <source>PTT KEY</source>
+        <translation>PTT KEY</translation>
+    </message>
+    <message>
+        <source>Press a key…</source>
+        <translation>Taste drücken…</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Remove</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>Profil umbenennen</translation>
+    </message>
+    <message>
+        <source>Select channel</source>
+        <translation>Select channel</translation>
+    </message>
+    <message>
+        <source>Select member</source>
+        <translation>Select member</translation>
+    </message>
+    <message>
+        <source>Unbound</source>
+        <translation>Nicht belegt</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <source>Whisper keys can be set for the first five groups.</source>
+        <translation>Flüstertasten lassen sich für die ersten fünf Profile festlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperGroupsPanel</name>
+    <message>
+        <source>Channel</source>
+        <translation>Kanal</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Neues Profil</translation>
+    </message>
+    <message>
+        <source>No whisper groups yet. Create one to get started.</source>
+        <translation>Noch keine Flüster-Profile. Erstelle ein Profil, um zu beginnen.</translation>
+    </message>
+    <message>
+        <source>Users</source>
+        <translation>Personen</translation>
+    </message>
+    <message>
+        <source>PTT %1</source>
+        <translation>PTT %1</translation>
+    </message>
+    <message>
+        <source>Whisper Groups</source>
+        <translation>Flüster-Profile</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperRenameDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>Profil umbenennen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperGroupsPanelModel</name>
+    <message>
+        <source>Maximum of 10 whisper groups reached. Delete one first.</source>
+        <translation>Maximum of 10 whisper groups reached. Delete one first.</translation>
+    </message>
+    <message>
+        <source>Whisper PTT — Group 1</source>
+        <translation>Flüstern PTT — Profil 1</translation>
+    </message>
+    <message>
+        <source>Whisper PTT — Group 2</source>
+        <translation>Flüstern PTT — Profil 2</translation>
+    </message>
+    <message>
+        <source>Whisper PTT — Group 3</source>
+        <translation>Flüstern PTT — Profil 3</translation>
+    </message>
+    <message>
+        <source>Whisper PTT — Group 4</source>
+        <translation>Flüstern PTT — Profil 4</translation>
+    </message>
+    <message>
+        <source>Whisper PTT — Group %1</source>
+        <translation>Whisper PTT — Group %1</translation>
+    </message>
+</context>
+<context>
+    <name>WhisperGroupNotifier</name>
+    <message>
+        <source>Could not create group. You may have reached the 10-group limit or the name is already taken.</source>
+        <translation>Profil konnte nicht erstellt werden. Vielleicht ist die Grenze von 10 Profilen erreicht oder der Name schon vergeben.</translation>
+    </message>
+    <message>
+        <source>Failed to create group. Please try again.</source>
+        <translation>Profil konnte nicht erstellt werden. Bitte versuche es erneut.</translation>
+    </message>
+</context>
 </TS>

@@ -109,6 +109,10 @@ const QSet<QString> kSameInBoth{
     u"Could not load data requests"_qs, u"Approve failed"_qs, u"Reject failed"_qs,
     u"Could not load history — please try again"_qs, u"Could not load the server"_qs, u"Could not load this user"_qs,
     u"Summary failed"_qs,
+    u"Add channel (%1/%2)"_qs, u"PTT KEY"_qs, u"Remove"_qs, u"Add channel"_qs, u"Add user"_qs, u"Back"_qs,
+    u"All server members are already in this group."_qs, u"No channels. Add up to 5 voice channels."_qs,
+    u"Select channel"_qs, u"Select member"_qs, u"Save"_qs, u"Maximum of 10 whisper groups reached. Delete one first."_qs,
+    u"Whisper PTT — Group %1"_qs, u"PTT %1"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -54,13 +54,13 @@ Item {
         sourceComponent: modal.selected === "whisper" ? whisperTab : profileTab
     }
 
-    // The whisper groups come with voice; until their panel is installed the tab says so rather
-    // than staying blank.
+    // The whisper groups come with voice (loaded by address: this feature does not link voice);
+    // should the panel be missing the tab says so rather than staying blank.
     Component {
         id: whisperTab
         Loader {
             id: whisperPanel
-            source: Qt.resolvedUrl("WhisperGroupsPanel.qml")
+            source: "qrc:/CorvidHall/VoiceWhisper/WhisperGroupsPanel.qml"
             onLoaded: item.serverId = modal.serverId
             EmptyState {
                 objectName: "whisperPlaceholder"

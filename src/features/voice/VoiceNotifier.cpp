@@ -25,7 +25,8 @@ VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* 
     : Notifier(VoiceChannelState::initial()),
       engine_(std::move(engine)),
       room_(std::make_shared<LiveKitVoiceRoom>(*engine_)),
-      machine_(new VoiceStateMachine(*room_, clock, this))
+      machine_(new VoiceStateMachine(*room_, clock, this)),
+      whisper_(new WhisperTransmission(engine_, *machine_, *room_, clock ? *clock : Clock::instance(), this))
 {
     machine_->onStateChange = [this](const VoiceChannelState& s) { publish(s); };
     machine_->onTrigger = [this](SoundboardTrigger trigger, std::optional<QString> joiningUserId) {
@@ -35,6 +36,7 @@ VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* 
     };
     QObject::connect(this, &NotifierBase::disposed, this, [this] {
         machine_->dispose();
+        whisper_->dispose();
         // Its owner (the wiring) goes with this notifier; the room may outlive both.
         room_->onStaleInputDevice = nullptr;
         std::shared_ptr<media::MediaEngine> engine = engine_;
@@ -46,6 +48,7 @@ VoiceNotifier::VoiceNotifier(std::shared_ptr<media::MediaEngine> engine, Clock* 
 VoiceNotifier::~VoiceNotifier()
 {
     machine_->dispose();
+    whisper_->dispose();
 }
 
 QCoro::Task<void> VoiceNotifier::leave(std::optional<QString> reason)

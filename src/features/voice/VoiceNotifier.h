@@ -3,6 +3,7 @@
 #include "core/media/LiveKitVoiceRoom.h"
 #include "core/state/Notifier.h"
 #include "features/voice/VoiceStateMachine.h"
+#include "features/voice/whisper/WhisperTransmission.h"
 
 #include <QSet>
 
@@ -55,7 +56,31 @@ public:
     void dismissError();
 
     // Replaces the state (the wiring's state listener publishes through this).
-    void publish(const VoiceChannelState& state) { setState(state); }
+    void publish(const VoiceChannelState& state)
+    {
+        setState(state);
+        whisper_->onVoiceState(state);
+    }
+
+    // ---- whisper (sending to a group while its key is held, and receiving invites) ----
+    WhisperTransmission& whisper() { return *whisper_; }
+    QCoro::Task<void> startWhisperPtt(QString groupId, QString serverId)
+    {
+        return whisper_->startWhisperPtt(std::move(groupId), std::move(serverId));
+    }
+    QCoro::Task<void> stopWhisperPtt(QString serverId) { return whisper_->stopWhisperPtt(std::move(serverId)); }
+    QCoro::Task<void> refreshWarmWhisper(QString groupId, QString serverId)
+    {
+        return whisper_->refreshWarmWhisper(std::move(groupId), std::move(serverId));
+    }
+    QCoro::Task<void> ensureWarmWhisper(QString groupId, QString serverId)
+    {
+        return whisper_->ensureWarmWhisper(std::move(groupId), std::move(serverId));
+    }
+    // Warm rooms follow group changes through refreshWarmWhisper alone; this has no effect.
+    QCoro::Task<void> requestWarmWhisperSync() { co_return; }
+    QCoro::Task<void> onWhisperInvite(WhisperInviteEvent event) { return whisper_->onWhisperInvite(std::move(event)); }
+    void onWhisperEnd(const WhisperEndEvent& event) { whisper_->onWhisperEnd(event); }
 
     // Raised by the machine after a mute toggle and a screen-share toggle; the soundboard's trigger
     // lookup hangs here. Unset: nothing plays.
@@ -68,6 +93,7 @@ private:
     // it) until it has finished.
     std::shared_ptr<LiveKitVoiceRoom> room_;
     VoiceStateMachine* machine_;
+    WhisperTransmission* whisper_;
     bool cameraOn_ = false;
 };
 

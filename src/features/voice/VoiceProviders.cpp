@@ -7,6 +7,7 @@
 #include "features/common/ChannelContract.h"
 #include "features/voice/VoicePresence.h"
 #include "features/voice/VoiceSessionWiring.h"
+#include "features/voice/whisper/WhisperGroupNotifier.h"
 #include "models/Channel.h"
 
 namespace ch {
@@ -20,6 +21,7 @@ std::unique_ptr<VoiceNotifier> buildVoiceNotifier(Ref& ref)
         ->registerPerUserProvider(45, QStringLiteral("voice"), [](ProviderContainer& c) {
             c.invalidate(voiceNotifierProvider);
             c.invalidate(voicePresenceProvider);
+            c.invalidate(whisperGroupProvider);
         });
     auto notifier = std::make_unique<VoiceNotifier>(ref.read(mediaEngineProvider));
     new VoiceSessionWiring(ref, *notifier); // a child of the notifier

@@ -10,6 +10,7 @@
 #include "features/voice/VoiceTokenCache.h"
 #include "features/voice/settings/VoicePreferences.h"
 #include "features/voice/settings/VoiceSettingsNotifier.h"
+#include "features/voice/whisper/WhisperGroupNotifier.h"
 
 #include <QJsonArray>
 
@@ -42,6 +43,11 @@ VoiceSessionWiring::VoiceSessionWiring(Ref& ref, VoiceNotifier& voice)
     machine.onVoiceSound = [this](VoiceSound sound) { playGated(sound); };
     // Unmuting opens the microphone only outside push-to-talk, where the key alone opens it.
     machine.micMayOpen = [this] { return !pushToTalk(); };
+
+    whisperApi_ = std::shared_ptr<WhisperApi>(ref.read(apiClientProvider)->whisper());
+    voice_.whisper().fetchWhisperSession = [this](QString serverId, QString groupId, bool warm) {
+        return whisperApi_->startWhisper(std::move(serverId), std::move(groupId), warm);
+    };
 
     hotkeys_ = ref.read(hotkeyServiceProvider);
     machine.onStateChange = [this](const VoiceChannelState& s) { onState(s); };
@@ -232,9 +238,27 @@ void VoiceSessionWiring::routeHotkey(const HotkeyEvent& event)
             run(voice_.toggleDeafen(), "toggle deafen");
         return;
     default:
-        // The whisper keys act once whisper groups can be transmitted to.
+        routeWhisperKey(event);
         return;
     }
+}
+
+// Slot k speaks to the k-th group of the voice server by position; any whisper key's release
+// ends the whisper.
+void VoiceSessionWiring::routeWhisperKey(const HotkeyEvent& event)
+{
+    const std::optional<QString> serverId = voice_.state().serverId;
+    if (!serverId)
+        return;
+    if (!event.pressed) {
+        run(voice_.stopWhisperPtt(*serverId), "stop a whisper");
+        return;
+    }
+    const int slot = int(event.action) - int(HotkeyAction::whisperPtt1) + 1;
+    const QList<WhisperGroup> groups = sortedByPosition(ref_.read(whisperGroupProvider(*serverId)));
+    if (slot < 1 || slot > groups.size())
+        return;
+    run(voice_.startWhisperPtt(groups[slot - 1].groupId(), *serverId), "start a whisper");
 }
 
 // ---- gateway ----
@@ -258,6 +282,10 @@ void VoiceSessionWiring::attach(std::shared_ptr<CsGatewayClient> client)
     sessionEventsSub_ = client_->events().listen([this](const GatewayEvent& e) {
         if (std::holds_alternative<ReadyEvent>(e) || std::holds_alternative<ResumedEvent>(e))
             announceJoinAgain();
+        else if (const auto* invite = std::get_if<WhisperInviteEvent>(&e))
+            run(voice_.onWhisperInvite(*invite), "join a whisper");
+        else if (const auto* end = std::get_if<WhisperEndEvent>(&e))
+            voice_.onWhisperEnd(*end);
     });
 }
 

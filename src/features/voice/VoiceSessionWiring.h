@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/api/ChannelApi.h"
+#include "core/api/WhisperApi.h"
 #include "core/input/Hotkeys.h"
 #include "core/notifications/SoundService.h"
 #include "core/state/Ref.h"
@@ -20,7 +21,8 @@ namespace ch {
 // voice token, announcements over the voice gateway client, that client's voice states (rosters
 // and moves), the app sounds with their settings and the hold after connecting, the voice
 // settings, the channel's voice configuration and the participant volumes applied to the room,
-// the in-app hotkeys, the voice-activity driver and the end of a direct-message call.
+// the in-app hotkeys (with the whisper keys), the whisper session requests and invites, the
+// voice-activity driver and the end of a direct-message call.
 class VoiceSessionWiring final : public QObject {
     Q_OBJECT
 public:
@@ -46,6 +48,7 @@ private:
     void onVoiceStateEvent(const VoiceStateUpdateEvent& event);
     void announceJoinAgain();
     void checkChannelStillThere();
+    void routeWhisperKey(const HotkeyEvent& event);
     void pushBindings();
     void applySettingsNow(const VoiceSettings& settings, const ChannelVoiceConfig& config);
     void applyVolumes(const QMap<QString, double>& volumes);
@@ -55,6 +58,7 @@ private:
     VoiceNotifier& voice_;
     Clock& clock_;
     std::shared_ptr<ChannelApi> channels_;
+    std::shared_ptr<WhisperApi> whisperApi_;
     std::shared_ptr<SoundService> sounds_;
     std::shared_ptr<HotkeyService> hotkeys_;
     VoiceActivityDriver driver_;

@@ -462,6 +462,9 @@ std::unique_ptr<MediaRoomClient> FakeMediaEngine::createRoom(RoomOptions options
     room->disconnectDelay = disconnectDelay;
     room->onDisconnected = [this] { ++disconnectsCompleted; };
     lastRoom = room.get();
+    rooms.append(room.get());
+    if (onRoomCreated)
+        onRoomCreated(*room);
     return room;
 }
 

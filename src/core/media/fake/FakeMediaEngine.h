@@ -313,6 +313,10 @@ public:
     void failDesktopCapture(const QString& why) { emit desktopCaptureError(why); }
 
     FakeRoom* lastRoom = nullptr;
+    // Every room made, in order, while it lives (a session keeps several: voice, whisper rooms).
+    QList<QPointer<FakeRoom>> rooms;
+    // Called for every new room (tests prepare its server side here).
+    std::function<void(FakeRoom&)> onRoomCreated;
     // Given to every room made from now on.
     bool identityFromToken = false;
     std::chrono::milliseconds connectDelay{0};

@@ -140,7 +140,9 @@ Rectangle {
                     objectName: "voiceChannelTitle"
                     anchors.verticalCenter: parent.verticalCenter
                     visible: call.connected && call.listedChannelName.length > 0 && call.serverId.length > 0
-                    width: Math.min(implicitWidth, parent.width - 22 - indicators.width)
+                    // Gives way to the indicators when they need the room (never a negative width,
+                    // which would draw them over the quality bars).
+                    width: Math.max(0, Math.min(implicitWidth, parent.width - 22 - indicators.width - (indicators.width > 0 ? 6 : 0)))
                     elide: Text.ElideRight
                     textFormat: Text.PlainText
                     text: call.listedChannelName
@@ -192,7 +194,7 @@ Rectangle {
                     }
                     Rectangle {
                         visible: call.incomingWhisper.length > 0
-                        width: Math.min(incoming.implicitWidth + 12, 160)
+                        width: Math.min(incoming.implicitWidth + 12, 160, Math.max(40, left.width - 22))
                         height: 20
                         radius: 4
                         color: Qt.rgba(1, 0xB7 / 255, 0x4D / 255, 0.08)

@@ -20,6 +20,7 @@
 #include "features/voice/settings/VoicePreferences.h"
 #include "features/voice/settings/VoiceSettingsNotifier.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QVariantMap>
 
@@ -279,8 +280,8 @@ QString VoiceCallModel::incomingWhisper() const
         return {};
     const QString sender = s.incomingWhisperName.value_or(s.incomingWhisperFrom->left(6));
     if (s.incomingWhisperChannel)
-        return tr("← Whisper [%1] from %2").arg(*s.incomingWhisperChannel, sender);
-    return tr("← Whisper from %1").arg(sender);
+        return QCoreApplication::translate("VoiceCallModel", "← Whisper [%1] from %2").arg(*s.incomingWhisperChannel, sender);
+    return QCoreApplication::translate("VoiceCallModel", "← Whisper from %1").arg(sender);
 }
 
 QString VoiceCallModel::listedChannelName() const

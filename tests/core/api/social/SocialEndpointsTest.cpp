@@ -316,12 +316,12 @@ private slots:
                                                                 QStringLiteral("users"), {}));
         QVERIFY(made.ok());
         QCOMPARE(made.value->name(), QStringLiteral("Squad"));
-        // A second group of the same name: the raw client keeps the server's 409.
+        // A second group of the same name: the raw client keeps the server's 422 and its words.
         const auto clash = runToEnd(whisper->createWhisperGroup(server->serverId, QStringLiteral("squad"),
                                                                  QStringLiteral("users"), {}));
         const auto failure = clash.errorAs<TransportFailure>();
         QVERIFY2(failure, "createWhisperGroup must fail with the transport failure itself");
-        QCOMPARE(failure->status(), 409);
+        QCOMPARE(failure->status(), 422);
         QVERIFY(!clash.errorAs<ApiError>());
 
         const auto members = runToEnd(whisper->replaceWhisperGroupMembers(server->serverId, made.value->groupId(),
