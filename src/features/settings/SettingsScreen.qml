@@ -5,6 +5,7 @@ import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Widgets
 import CorvidHall.Settings
+import CorvidHall.SoundboardWidgets
 
 // The user's own settings: nine categories in the settings shell, from the account to the
 // speaker overlay, with the about, update and sign-out entries under the rail. The page of
@@ -82,11 +83,11 @@ Item {
         footer: railFooter
     }
 
-    // The categories whose screens arrive later.
     Component {
         id: soundboardPanel
-        CategoryPlaceholder { codePoint: Icons.eighthNote; title: qsTr("Soundboard") }
+        SoundboardSettingsCategory {}
     }
+    // The categories whose screens arrive later.
     Component {
         id: overlayPanel
         CategoryPlaceholder { codePoint: Icons.layers3; title: qsTr("Speaker overlay") }
