@@ -95,6 +95,10 @@ const QSet<QString> kSameInBoth{
     u"Could not load the emojis — please try again"_qs, u"Emoji upload failed — please try again"_qs,
     u"Could not save the emoji — please try again"_qs, u"Could not delete the emoji — please try again"_qs,
     u"Name"_qs, u"Volume"_qs, u"Zoom"_qs, u"Start"_qs, u"Stop"_qs, u"Sound \"%1\" is ready!"_qs, u"Sounds (*.mp3 *.ogg *.wav *.flac *.m4a)"_qs, u"Could not load the soundboard — please try again"_qs, u"Could not save the soundboard settings — please try again"_qs, u"Could not delete the sound — please try again"_qs, u"Could not update your favorites — please try again"_qs, u"Could not save the sound — please try again"_qs,
+    u"My Sounds"_qs, u"Global Preferences"_qs, u"Global Join Sound"_qs, u"Play a join sound"_qs, u"Auto-triggers"_qs,
+    u"Keyboard shortcuts"_qs, u"Choose entrance sound"_qs, u"Position"_qs, u"Failed to load settings"_qs,
+    u"Could not load your sounds — please try again"_qs, u"Could not save the join sound — please try again"_qs,
+    u"Could not save the trigger sound — please try again"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

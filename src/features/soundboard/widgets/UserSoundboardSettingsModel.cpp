@@ -165,7 +165,8 @@ QCoro::Task<void> UserSoundboardSettingsModel::loadNow()
         for (const SoundboardSound& s : std::as_const(library.serverSounds))
             if (s.status == QLatin1String("ready"))
                 shortcutSounds_.append(s);
-        shortcutSounds_.append(mine_);
+        if (!serverId.isEmpty())
+            shortcutSounds_.append(mine_);
         loading_ = false;
         rebuild();
         emit changed();
