@@ -5657,11 +5657,6 @@
         <translation>Auto-triggers</translation>
     </message>
     <message>
-        <source>None</source>
-        <comment>no sound for a trigger</comment>
-        <translation>None</translation>
-    </message>
-    <message>
         <source>Keyboard shortcuts</source>
         <translation>Keyboard shortcuts</translation>
     </message>
@@ -5732,6 +5727,13 @@
     <message>
         <source>Could not save the trigger sound — please try again</source>
         <translation>Could not save the trigger sound — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardTriggerRow</name>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
     </message>
 </context>
 <context>

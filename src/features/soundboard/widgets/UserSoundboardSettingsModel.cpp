@@ -239,7 +239,10 @@ void UserSoundboardSettingsModel::rebuild()
                 continue;
             const std::optional<SoundboardTriggerAssignment> a = assignmentFor(trigger);
             const QString key = QString::fromLatin1(name.data(), qsizetype(name.size()));
-            triggers.append({key, {key, triggerLabel(trigger), a ? soundText(a->soundId) : QString(), a && a->enabled}});
+            QString sound = a ? soundText(a->soundId) : QString();
+            if (sound.isEmpty())
+                sound = QCoreApplication::translate("SoundboardTriggerRow", "None");  // English in both languages
+            triggers.append({key, {key, triggerLabel(trigger), sound, a && a->enabled}});
         }
     }
     triggerRows_.apply(triggers);

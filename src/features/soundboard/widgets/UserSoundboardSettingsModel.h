@@ -42,7 +42,7 @@ class UserSoundboardSettingsModel : public QObject {
     Q_PROPERTY(ch::KeyedListModel* mySounds READ mySounds CONSTANT)
     // serverId, name, iconThumbUrl, iconHash, valueText, custom (the value in the accent colour).
     Q_PROPERTY(ch::KeyedListModel* servers READ servers CONSTANT)
-    // trigger, label, soundText ("" for none), enabled.
+    // trigger, label, soundText ("None" for none), enabled.
     Q_PROPERTY(ch::KeyedListModel* triggers READ triggers CONSTANT)
     // soundId, name, emoji, label ("" when unbound), binding (JSON form or null).
     Q_PROPERTY(ch::KeyedListModel* hotkeys READ hotkeys CONSTANT)

@@ -318,7 +318,7 @@ Item {
                                     width: parent.width
                                     elide: Text.ElideRight
                                     textFormat: Text.PlainText
-                                    text: triggerRow.soundText.length > 0 ? triggerRow.soundText : qsTr("None", "no sound for a trigger")
+                                    text: triggerRow.soundText
                                     color: Theme.muted
                                     font.pixelSize: 12
                                 }

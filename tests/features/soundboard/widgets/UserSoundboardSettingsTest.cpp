@@ -194,7 +194,9 @@ private slots:
         QCOMPARE(stored[0], (SoundboardTriggerAssignment{SoundboardTrigger::selfMute, ownSound(), {}, false, {}}));
         QCOMPARE(stored[1], (SoundboardTriggerAssignment{SoundboardTrigger::selfUnmute, {}, {}, true, {}}));
         const int mute = rowOf(model->triggers(), QStringLiteral("selfMute"));
-        QVERIFY(!role(model->triggers(), mute, "soundText").toString().isEmpty());
+        QVERIFY(role(model->triggers(), mute, "soundText").toString().contains(QStringLiteral("  ")));
+        QCOMPARE(role(model->triggers(), rowOf(model->triggers(), QStringLiteral("selfUnmute")), "soundText").toString(),
+                 QStringLiteral("None"));
         QCOMPARE(role(model->triggers(), mute, "enabled").toBool(), false);
         QVERIFY(!checkTrigger(*client->preferences, commons, SoundboardTrigger::selfMute, std::nullopt));
     }
