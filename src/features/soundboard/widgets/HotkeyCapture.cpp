@@ -19,7 +19,7 @@ HotkeyCapture::~HotkeyCapture()
         app->removeEventFilter(this);
 }
 
-QString HotkeyCapture::labelOf(const QVariant& binding)
+QString HotkeyCapture::labelOf(const QVariant& binding) const
 {
     if (!binding.isValid() || binding.isNull())
         return {};

@@ -17,7 +17,7 @@ public:
     ~HotkeyCapture() override;
 
     // The display text of a binding in its JSON form; empty for none.
-    Q_INVOKABLE static QString labelOf(const QVariant& binding);
+    Q_INVOKABLE QString labelOf(const QVariant& binding) const;
 
 signals:
     void captured(const QVariantMap& binding);

@@ -22,6 +22,7 @@ AppDialog {
     title: qsTr("Assign Hotkey")
 
     HotkeyCapture {
+        id: capture
         onCaptured: function(binding) { dialog.pending = binding }
     }
 
@@ -48,7 +49,7 @@ AppDialog {
                 horizontalAlignment: Text.AlignHCenter
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
-                text: dialog.hasShown ? HotkeyCapture.labelOf(dialog.shown) : qsTr("Press any key combination…")
+                text: dialog.hasShown ? capture.labelOf(dialog.shown) : qsTr("Press any key combination…")
                 color: dialog.hasShown ? Theme.primary : Theme.textSmall
                 font.pixelSize: dialog.hasShown ? 18 : 14
                 font.weight: dialog.hasShown ? Font.DemiBold : Font.Normal
