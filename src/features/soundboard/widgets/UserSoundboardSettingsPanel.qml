@@ -28,7 +28,7 @@ Item {
     }
 
     function pickOwnSound(markedId, onChoice) {
-        Ui.showAppModalBottomSheet(panel, Qt.resolvedUrl("SoundPickerSheet.qml"),
+        Ui.showAppModalBottomSheet(null, Qt.resolvedUrl("SoundPickerSheet.qml"),
                                    { sounds: board.mySoundChoices(), markedId: markedId || "" },
                                    { isScrollControlled: true })
             .then(function(choice) {
