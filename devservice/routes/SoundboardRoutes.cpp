@@ -65,7 +65,7 @@ QJsonObject soundJson(RequestContext& c, const SoundRecord& s)
         {QStringLiteral("error_reason"), s.errorReason.isEmpty() ? QJsonValue(QJsonValue::Null) : QJsonValue(s.errorReason)},
         {QStringLiteral("volume"), s.volume},
         {QStringLiteral("animation"), orNull(s.animation)},
-        {QStringLiteral("url"), playable ? QJsonValue(c.listener.baseUrl + mediaPrefix + s.soundId) : QJsonValue(QJsonValue::Null)},
+        {QStringLiteral("url"), playable ? QJsonValue(SoundboardData::mediaUrl(c.listener.baseUrl, s.soundId)) : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("url_expires_at"), playable ? QJsonValue(iso(QDateTime::currentDateTimeUtc().addSecs(3600)))
                                                     : QJsonValue(QJsonValue::Null)},
         {QStringLiteral("created_at"), iso(s.createdAt)},

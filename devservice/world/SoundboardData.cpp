@@ -187,4 +187,41 @@ bool SoundboardData::allowPlay(const QString& serverId, int maxPer10s, const QDa
     return true;
 }
 
+const SoundRecord* SoundboardData::entranceSound(const QString& serverId, const QString& userId)
+{
+    if (!limits(serverId).entranceSoundsEnabled)
+        return nullptr;
+    for (const QString& scope : {serverId, QString()}) {
+        const EntranceChoice& choice = entrance(userId, scope);
+        if (!choice.enabled || !choice.soundId)
+            continue;
+        const SoundRecord* s = sound(*choice.soundId);
+        return s && s->status == QLatin1String("ready") ? s : nullptr;
+    }
+    return nullptr;
+}
+
+QString SoundboardData::mediaUrl(const QString& baseUrl, const QString& soundId)
+{
+    return baseUrl + QStringLiteral("/_media/soundboard/") + soundId;
+}
+
+QJsonObject SoundboardData::entranceEvent(const SoundRecord& sound, const QString& channelId, const QString& userId,
+                                          const QString& baseUrl)
+{
+    return QJsonObject{
+        {QStringLiteral("channel_id"), channelId},
+        {QStringLiteral("triggered_by"), userId},
+        {QStringLiteral("sound_id"), sound.soundId},
+        {QStringLiteral("name"), sound.name},
+        {QStringLiteral("emoji"), sound.emoji},
+        {QStringLiteral("content_hash"), sound.contentHash},
+        {QStringLiteral("url"), mediaUrl(baseUrl, sound.soundId)},
+        {QStringLiteral("url_expires_at"),
+         QDateTime::currentDateTimeUtc().addSecs(3600).toString(Qt::ISODateWithMs)},
+        {QStringLiteral("volume"), sound.volume},
+        {QStringLiteral("media_kind"), sound.mediaKind},
+    };
+}
+
 }  // namespace ch::devservice

@@ -83,6 +83,16 @@ public:
     // (negative: it never ends), as "ready", or as "failed" with `processingFailure` when set.
     int processingReads = 2;
     std::optional<QString> processingFailure;
+    // The join sound of a user arriving in a voice channel of the server: the server's own choice
+    // while it is on, else the user-wide one while that is on; none when the server turned
+    // entrance sounds off or the chosen sound is not ready.
+    const SoundRecord* entranceSound(const QString& serverId, const QString& userId);
+    // Where a ready sound's clip is served on a listener.
+    static QString mediaUrl(const QString& baseUrl, const QString& soundId);
+    // SOUNDBOARD_ENTRANCE_PLAY of that sound for the channel, as played by the arriving user.
+    static QJsonObject entranceEvent(const SoundRecord& sound, const QString& channelId, const QString& userId,
+                                     const QString& baseUrl);
+
     // A status read of a sound: moves a processing sound on as above.
     void readStatus(SoundRecord& sound);
     void startProcessing(const QString& soundId) { m_processing.insert(soundId, processingReads); }

@@ -4,9 +4,11 @@
 #include "devservice/World.h"
 #include "devservice/world/GatewayData.h"
 #include "devservice/world/ServerData.h"
+#include "devservice/world/SoundboardData.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 namespace ch::devservice {
 
@@ -95,7 +97,8 @@ bool VoiceData::join(const QString& channelId, const QString& userId, bool muted
         leave(*previous, userId);
     QList<VoiceMember>& members = m_rosters[channelId];
     auto it = std::find_if(members.begin(), members.end(), [&](const VoiceMember& m) { return m.userId == userId; });
-    if (it == members.end()) {
+    const bool arrived = it == members.end();
+    if (arrived) {
         members.append(VoiceMember{userId, muted, deafened, false, false, connectionId});
     } else {
         it->muted = muted;
@@ -103,7 +106,29 @@ bool VoiceData::join(const QString& channelId, const QString& userId, bool muted
         it->connectionId = connectionId;
     }
     publish(channelId);
+    if (arrived)
+        playEntrance(channelId, serverId, userId);
     return true;
+}
+
+// Everyone in the channel, the arriving user included, hears the arriving user's join sound.
+void VoiceData::playEntrance(const QString& channelId, const QString& serverId, const QString& userId)
+{
+    const SoundRecord* sound = m_world.part<SoundboardData>().entranceSound(serverId, userId);
+    if (!sound || !m_hub)
+        return;
+    QSet<QString> inChannel;
+    for (const VoiceMember& m : m_rosters.value(channelId))
+        inChannel.insert(m.userId);
+    GatewayData& gateway = m_world.part<GatewayData>();
+    for (GatewayConnection* connection : m_hub->connections()) {
+        if (connection->listener().kind != Backend::Community || !connection->isOpen()
+            || connection->listener().id != m_world.listenerIdOf(serverId) || !inChannel.contains(connection->userId())
+            || !gateway.sessionOfConnection(connection->id()))
+            continue;
+        connection->sendEvent(QStringLiteral("SOUNDBOARD_ENTRANCE_PLAY"),
+                              SoundboardData::entranceEvent(*sound, channelId, userId, connection->listener().baseUrl));
+    }
 }
 
 bool VoiceData::leave(const QString& channelId, const QString& userId)

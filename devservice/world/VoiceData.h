@@ -64,6 +64,7 @@ public:
 
 private:
     void publish(const QString& channelId);
+    void playEntrance(const QString& channelId, const QString& serverId, const QString& userId);
     void sendRostersTo(int connectionId);
     void connectionClosed(int connectionId);
     void command(int connectionId, const QJsonObject& data);

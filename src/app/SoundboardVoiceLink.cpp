@@ -4,6 +4,8 @@
 #include "features/soundboard/SoundboardGatewayFeed.h"
 #include "features/soundboard/SoundboardIgnoreNotifier.h"
 #include "features/soundboard/SoundboardProviders.h"
+#include "features/soundboard/SoundboardShortcuts.h"
+#include "core/storage/PreferenceStore.h"
 #include "features/users/UserActions.h"
 #include "features/voice/VoiceProviders.h"
 
@@ -11,11 +13,37 @@
 
 namespace ch {
 
+namespace {
+
+// A raised trigger plays the sound (else the combo) of its first enabled assignment.
+void installTriggerFiring(ProviderContainer* c)
+{
+    c->read(voiceNotifierProvider.notifier()).onSoundboardTrigger =
+        [c](const QString& serverId, const QString& channelId, SoundboardTrigger trigger,
+            std::optional<QString> joiningUserId) {
+            const std::optional<SoundboardTriggerAssignment> fired =
+                checkTrigger(*c->read(preferenceStoreProvider), serverId, trigger, joiningUserId);
+            if (!fired || !fired->enabled)
+                return;
+            SoundboardNotifier& store = c->read(soundboardNotifierProvider.notifier());
+            if (fired->soundId)
+                startDetached(store.playSound(serverId, channelId, *fired->soundId));
+            else if (fired->comboId)
+                startDetached(store.playCombo(serverId, channelId, *fired->comboId));
+        };
+}
+
+} // namespace
+
 std::vector<Subscription> linkSoundboardToVoice(ProviderContainer& container)
 {
     ProviderContainer* c = &container;
     std::vector<Subscription> kept;
+    installTriggerFiring(c);
     kept.push_back(c->listen(voiceNotifierProvider, [c](const VoiceChannelState* previous, const VoiceChannelState& next) {
+        // A rebuilt voice store (another account) gets the trigger firing with its first state,
+        // long before a mute can raise one.
+        installTriggerFiring(c);
         const bool wasConnected = previous && previous->connected;
         const bool wasDeafened = previous && previous->selfDeafened;
         SoundboardNotifier& store = c->read(soundboardNotifierProvider.notifier());

@@ -16,6 +16,8 @@
 #include "app/MediaEngineChoice.h"
 #include "app/RoleAssignmentLink.h"
 #include "app/SoundboardVoiceLink.h"
+#include "core/input/Hotkeys.h"
+#include "platform/GlobalKeys.h"
 #include "features/calls/CallLinks.h"
 #include "core/state/ProviderContainer.h"
 #include "core/theme/AppTheme.h"
@@ -67,6 +69,8 @@ int runChatClient(int argc, char* argv[], const QStringList& arguments)
         ch::installSoundboardIgnoreService(*container);
         ch::installRoleAssignmentService(*container);
         ch::installDmCalls(*container);
+        // Hotkeys reach the client also while another program is in front, where the desktop allows.
+        container->read(ch::hotkeyServiceProvider)->setGlobalGrab(ch::platform::createGlobalKeyGrab());
         if (!root->run())
             return 1;
         ch::initDesktopShell(*container, root->window());

@@ -5755,17 +5755,6 @@
     </message>
 </context>
 <context>
-    <name>SoundboardPreferencesPanel</name>
-    <message>
-        <source>Global Preferences</source>
-        <translation>Global Preferences</translation>
-    </message>
-    <message>
-        <source>Receive super animations</source>
-        <translation>Super-Animationen empfangen</translation>
-    </message>
-</context>
-<context>
     <name>AdminFailure</name>
     <message>
         <source>Retry</source>
@@ -7720,6 +7709,238 @@
     <message>
         <source>Failed to create group. Please try again.</source>
         <translation>Profil konnte nicht erstellt werden. Bitte versuche es erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>UserSoundboardSettingsPanel</name>
+    <message>
+        <source>Failed to load settings</source>
+        <translation>Failed to load settings</translation>
+    </message>
+    <message>
+        <source>My Sounds</source>
+        <translation>My Sounds</translation>
+    </message>
+    <message>
+        <source>Add Sound</source>
+        <translation>Sound hinzufügen</translation>
+    </message>
+    <message>
+        <source>Video clip</source>
+        <translation>Videoclip</translation>
+    </message>
+    <message>
+        <source>Preview (local only)</source>
+        <translation>Vorschau (nur lokal)</translation>
+    </message>
+    <message>
+        <source>Edit Sound</source>
+        <translation>Sound bearbeiten</translation>
+    </message>
+    <message>
+        <source>Delete Sound</source>
+        <translation>Sound löschen</translation>
+    </message>
+    <message>
+        <source>Global Preferences</source>
+        <translation>Global Preferences</translation>
+    </message>
+    <message>
+        <source>Receive super animations</source>
+        <translation>Super-Animationen empfangen</translation>
+    </message>
+    <message>
+        <source>Show soundboard videos</source>
+        <translation>Soundboard-Videos anzeigen</translation>
+    </message>
+    <message>
+        <source>When off, video soundboard clips play as audio only (no picture-in-picture). Also honors your system's reduced-motion setting.</source>
+        <translation>Wenn deaktiviert, werden Video-Soundboard-Clips nur als Ton abgespielt (kein Bild-im-Bild). Berücksichtigt auch die Systemeinstellung für reduzierte Bewegung.</translation>
+    </message>
+    <message>
+        <source>Position</source>
+        <translation>Position</translation>
+    </message>
+    <message>
+        <source>Top left</source>
+        <translation>Oben links</translation>
+    </message>
+    <message>
+        <source>Top right</source>
+        <translation>Oben rechts</translation>
+    </message>
+    <message>
+        <source>Bottom left</source>
+        <translation>Unten links</translation>
+    </message>
+    <message>
+        <source>Bottom right</source>
+        <translation>Unten rechts</translation>
+    </message>
+    <message>
+        <source>Overlay (over speaker)</source>
+        <translation>Overlay (über Sprecher)</translation>
+    </message>
+    <message>
+        <source>PIP size</source>
+        <translation>PIP-Größe</translation>
+    </message>
+    <message>
+        <source>Small</source>
+        <translation>Klein</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Large</source>
+        <translation>Groß</translation>
+    </message>
+    <message>
+        <source>Global Join Sound</source>
+        <translation>Global Join Sound</translation>
+    </message>
+    <message>
+        <source>Play a join sound</source>
+        <translation>Play a join sound</translation>
+    </message>
+    <message>
+        <source>Entrance sound</source>
+        <translation>Eingangs-Sound</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keiner</translation>
+    </message>
+    <message>
+        <source>Per-Server Join Sound</source>
+        <translation>Join-Sound pro Server</translation>
+    </message>
+    <message>
+        <source>Join a community to set a per-server join sound.</source>
+        <translation>Tritt einer Community bei, um einen Join-Sound pro Server zu setzen.</translation>
+    </message>
+    <message>
+        <source>Open a server to set auto-triggers and hotkeys.</source>
+        <translation>Öffne einen Server, um Auto-Trigger und Hotkeys zu setzen.</translation>
+    </message>
+    <message>
+        <source>Auto-triggers</source>
+        <translation>Auto-triggers</translation>
+    </message>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Keyboard shortcuts</translation>
+    </message>
+    <message>
+        <source>Not set</source>
+        <translation>Nicht festgelegt</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>When anyone joins</source>
+        <translation>Wenn jemand beitritt</translation>
+    </message>
+    <message>
+        <source>When anyone leaves</source>
+        <translation>Wenn jemand verlässt</translation>
+    </message>
+    <message>
+        <source>When you mute</source>
+        <translation>Wenn du stummschaltest</translation>
+    </message>
+    <message>
+        <source>When you unmute</source>
+        <translation>Wenn du die Stummschaltung aufhebst</translation>
+    </message>
+    <message>
+        <source>When server-muted</source>
+        <translation>Wenn Server dich stummschaltet</translation>
+    </message>
+    <message>
+        <source>When screenshare starts</source>
+        <translation>Wenn Bildschirmfreigabe startet</translation>
+    </message>
+    <message>
+        <source>When screenshare stops</source>
+        <translation>Wenn Bildschirmfreigabe stoppt</translation>
+    </message>
+    <message>
+        <source>When channel is empty</source>
+        <translation>Wenn Kanal leer ist</translation>
+    </message>
+    <message>
+        <source>When specific user joins</source>
+        <translation>Wenn bestimmter Nutzer beitritt</translation>
+    </message>
+    <message>
+        <source>Default</source>
+        <translation>Standard</translation>
+    </message>
+    <message>
+        <source>Custom</source>
+        <translation>Eigener</translation>
+    </message>
+    <message>
+        <source>Could not load your sounds — please try again</source>
+        <translation>Could not load your sounds — please try again</translation>
+    </message>
+    <message>
+        <source>Could not delete the sound — please try again</source>
+        <translation>Could not delete the sound — please try again</translation>
+    </message>
+    <message>
+        <source>Could not save the join sound — please try again</source>
+        <translation>Could not save the join sound — please try again</translation>
+    </message>
+    <message>
+        <source>Could not save the trigger sound — please try again</source>
+        <translation>Could not save the trigger sound — please try again</translation>
+    </message>
+</context>
+<context>
+    <name>SoundboardTriggerRow</name>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
+    </message>
+</context>
+<context>
+    <name>KeyCaptureDialog</name>
+    <message>
+        <source>Assign Hotkey</source>
+        <translation>Tastenkürzel zuweisen</translation>
+    </message>
+    <message>
+        <source>Press any key combination…</source>
+        <translation>Beliebige Tastenkombination drücken…</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Entfernen</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>SoundPickerSheet</name>
+    <message>
+        <source>Choose entrance sound</source>
+        <translation>Choose entrance sound</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>None</translation>
     </message>
 </context>
 </TS>

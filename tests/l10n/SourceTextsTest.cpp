@@ -113,6 +113,10 @@ const QSet<QString> kSameInBoth{
     u"All server members are already in this group."_qs, u"No channels. Add up to 5 voice channels."_qs,
     u"Select channel"_qs, u"Select member"_qs, u"Save"_qs, u"Maximum of 10 whisper groups reached. Delete one first."_qs,
     u"Whisper PTT — Group %1"_qs, u"PTT %1"_qs,
+    u"My Sounds"_qs, u"Global Join Sound"_qs, u"Play a join sound"_qs, u"Auto-triggers"_qs,
+    u"Keyboard shortcuts"_qs, u"Choose entrance sound"_qs, u"Position"_qs, u"Failed to load settings"_qs,
+    u"Could not load your sounds — please try again"_qs, u"Could not save the join sound — please try again"_qs,
+    u"Could not save the trigger sound — please try again"_qs,
 };
 
 // Text the eye reads: two letters in a row, and either several words or one capitalised word

@@ -26,9 +26,9 @@ QCoro::Task<HttpResponse> GuardedHttpClient::post(QString path, HttpBody body, Q
     return guarded(client_->prepare("POST", std::move(path), std::move(body), std::move(query), options));
 }
 
-QCoro::Task<HttpResponse> GuardedHttpClient::put(QString path, HttpBody body, QueryParams query)
+QCoro::Task<HttpResponse> GuardedHttpClient::put(QString path, HttpBody body, QueryParams query, RequestOptions options)
 {
-    return guarded(client_->prepare("PUT", std::move(path), std::move(body), std::move(query)));
+    return guarded(client_->prepare("PUT", std::move(path), std::move(body), std::move(query), options));
 }
 
 QCoro::Task<HttpResponse> GuardedHttpClient::patch(QString path, HttpBody body)

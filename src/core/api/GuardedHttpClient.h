@@ -16,7 +16,7 @@ public:
     QCoro::Task<HttpResponse> get(QString path, QueryParams query = {}, RequestOptions options = {});
     QCoro::Task<HttpResponse> post(QString path, HttpBody body = {}, QueryParams query = {},
                                    RequestOptions options = {}, ProgressCallback onSendProgress = {});
-    QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, QueryParams query = {});
+    QCoro::Task<HttpResponse> put(QString path, HttpBody body = {}, QueryParams query = {}, RequestOptions options = {});
     QCoro::Task<HttpResponse> patch(QString path, HttpBody body = {});
     QCoro::Task<HttpResponse> del(QString path, HttpBody body = {}, RequestOptions options = {});
 

@@ -38,8 +38,12 @@ public:
     virtual QCoro::Task<SoundboardServerSettings> getSoundboardSettings(QString serverId) = 0;
     virtual QCoro::Task<SoundboardServerSettings> patchSoundboardSettings(QString serverId,
                                                                           SoundboardSettingsPatch patch) = 0;
-    virtual QCoro::Task<SoundboardEntranceSettings> getEntrance(QString serverId) = 0;
-    virtual QCoro::Task<void> putEntrance(QString serverId, SoundboardEntranceRequest request) = 0;
+    // On `csUrl`'s community server when given: a server's join sound lives on its own backend,
+    // whichever server is selected.
+    virtual QCoro::Task<SoundboardEntranceSettings> getEntrance(QString serverId,
+                                                                std::optional<QString> csUrl = std::nullopt) = 0;
+    virtual QCoro::Task<void> putEntrance(QString serverId, SoundboardEntranceRequest request,
+                                          std::optional<QString> csUrl = std::nullopt) = 0;
     virtual QCoro::Task<SoundboardUploadToken> getSoundboardUploadToken(QString serverId) = 0;
     virtual QCoro::Task<SoundboardAnalyzeResponse> analyzeSound(QString serverId, QByteArray bytes,
                                                                 QString fileName) = 0;

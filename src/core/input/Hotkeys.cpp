@@ -6,6 +6,8 @@
 #include <QInputMethodQueryEvent>
 #include <QKeyEvent>
 
+#include <algorithm>
+
 namespace ch {
 
 bool isPttAction(HotkeyAction action)
@@ -47,7 +49,11 @@ void InAppHotkeyService::start()
         return;
     if (QCoreApplication* app = QCoreApplication::instance())
         app->installEventFilter(this);
+    if (auto* gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        connect(gui, &QGuiApplication::applicationStateChanged, this, &InAppHotkeyService::updateGrab,
+                Qt::UniqueConnection);
     started_ = true;
+    updateGrab();
 }
 
 void InAppHotkeyService::stop()
@@ -56,8 +62,48 @@ void InAppHotkeyService::stop()
         if (QCoreApplication* app = QCoreApplication::instance())
             app->removeEventFilter(this);
         started_ = false;
+        updateGrab();
     }
     heldPtt_.reset();
+}
+
+void InAppHotkeyService::setBindings(const HotkeyBindings& bindings)
+{
+    bindings_ = bindings;
+    updateGrab();
+}
+
+void InAppHotkeyService::setShortcuts(std::vector<HotkeyBinding> shortcuts)
+{
+    shortcuts_ = std::move(shortcuts);
+    updateGrab();
+}
+
+void InAppHotkeyService::setGlobalGrab(std::shared_ptr<GlobalKeyGrab> grab)
+{
+    if (grab_)
+        grab_->grab({});
+    grab_ = std::move(grab);
+    if (grab_)
+        grab_->setHandler([this](const HotkeyBinding& key, bool isDown) { handleGrabbedKey(key, isDown); });
+    updateGrab();
+}
+
+// The desktop grab holds the bound keys only while the client has no focused window: inside it
+// the client's own key events serve, and other programs keep their keys while it is in front.
+void InAppHotkeyService::updateGrab()
+{
+    if (!grab_)
+        return;
+    const bool active = QGuiApplication::applicationState() == Qt::ApplicationActive;
+    std::vector<HotkeyBinding> keys;
+    if (started_ && !active) {
+        for (const auto& [action, binding] : bindings_)
+            if (binding)
+                keys.push_back(*binding);
+        keys.insert(keys.end(), shortcuts_.begin(), shortcuts_.end());
+    }
+    grab_->grab(keys);
 }
 
 bool InAppHotkeyService::eventFilter(QObject* watched, QEvent* event)
@@ -79,23 +125,39 @@ bool InAppHotkeyService::handleKeyEvent(const QKeyEvent& event)
     if (!keyId)
         return false;
     const HotkeyModifiers m = modifiers_ ? modifiers_() : HotkeyModifiers{};
+    onKey(HotkeyBinding{*keyId, m.ctrl, m.shift, m.alt, m.meta}, event.type() == QEvent::KeyPress);
+    return false;
+}
+
+void InAppHotkeyService::handleGrabbedKey(const HotkeyBinding& key, bool isDown)
+{
+    if (started_)
+        onKey(key, isDown);
+}
+
+void InAppHotkeyService::onKey(const HotkeyBinding& key, bool isDown)
+{
+    if (isDown) {
+        const auto shortcut = std::find(shortcuts_.begin(), shortcuts_.end(), key);
+        if (shortcut != shortcuts_.end())
+            shortcutPresses_.add(int(shortcut - shortcuts_.begin()));
+    }
     const std::optional<HotkeyEvent> match =
-        matchHotkey(bindings_, *keyId, event.type() == QEvent::KeyPress, m.ctrl, m.shift, m.alt, m.meta);
+        matchHotkey(bindings_, key.keyId, isDown, key.ctrl, key.shift, key.alt, key.meta);
     if (!match)
-        return false;
+        return;
     if (isPttAction(match->action)) {
         if (match->pressed) {
             if (heldPtt_)
-                return false;
+                return;
             heldPtt_ = match->action;
         } else {
             if (heldPtt_ != match->action)
-                return false;
+                return;
             heldPtt_.reset();
         }
     }
     events_.add(*match);
-    return false;
 }
 
 bool InAppHotkeyService::defaultTextFocused()

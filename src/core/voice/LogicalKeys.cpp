@@ -3,6 +3,8 @@
 #include <QChar>
 #include <QKeySequence>
 
+#include <utility>
+
 namespace ch::logicalkeys {
 
 namespace {
@@ -24,6 +26,22 @@ std::optional<qint64> sidedModifier(int qtKey, quint32 scanCode)
     }
 }
 
+// Shift changes the key Qt reports (Shift+1 arrives as "!", Shift+Tab as Backtab); a binding keeps
+// the key itself, so the shifted symbols of the US layout map back to their keys.
+int unshifted(int qtKey)
+{
+    static constexpr std::pair<char, char> shifted[] = {
+        {'!', '1'}, {'@', '2'}, {'#', '3'}, {'$', '4'}, {'%', '5'}, {'^', '6'}, {'&', '7'}, {'*', '8'},
+        {'(', '9'}, {')', '0'}, {'_', '-'}, {'+', '='}, {'{', '['}, {'}', ']'}, {'|', '\\'}, {':', ';'},
+        {'"', '\''}, {'<', ','}, {'>', '.'}, {'?', '/'}, {'~', '`'}};
+    if (qtKey == Qt::Key_Backtab)
+        return Qt::Key_Tab;
+    for (const auto& [symbol, key] : shifted)
+        if (qtKey == symbol)
+            return key;
+    return qtKey;
+}
+
 } // namespace
 
 bool isModifier(qint64 keyId)
@@ -37,6 +55,7 @@ std::optional<qint64> fromQtKey(int qtKey, quint32 nativeScanCode)
         return std::nullopt;
     if (auto modifier = sidedModifier(qtKey, nativeScanCode))
         return modifier;
+    qtKey = unshifted(qtKey);
     if (qtKey < kQtSpecialBase)
         return QChar::toLower(char32_t(qtKey));
     return kUnprintablePlane + (qtKey - kQtSpecialBase);

@@ -22,6 +22,7 @@ bool isModifier(qint64 keyId);
 
 // The identifier of a Qt key (Qt::Key), with the side of a modifier from the native scan code
 // (X11: 37/105 Control, 50/62 Shift, 64/108 Alt, 133/134 Meta); nullopt for Qt::Key_unknown.
+// A symbol that Shift makes of a key (US layout: "!" of "1", Backtab of Tab) is that key.
 std::optional<qint64> fromQtKey(int qtKey, quint32 nativeScanCode = 0);
 
 // The printable label of a key identifier ("F8", "A", "Space"); empty when it has none.

@@ -5,6 +5,7 @@ import CorvidHall.Theme
 import CorvidHall.Ui
 import CorvidHall.Widgets
 import CorvidHall.Settings
+import CorvidHall.SoundboardWidgets
 
 // The user's own settings: nine categories in the settings shell, from the account to the
 // speaker overlay, with the about, update and sign-out entries under the rail. The page of
@@ -71,6 +72,8 @@ Item {
         selectedId: screen.selectedId
         onSelect: function(id) { screen.selectedId = id }
         panelBuilder: function(id) {
+            if (id === "soundboard")
+                return soundboardPanel
             if (id === "overlay")
                 return overlayPanel
             if (id === "dataRights")
@@ -80,7 +83,10 @@ Item {
         footer: railFooter
     }
 
-    // The soundboard's screen arrives later.
+    Component {
+        id: soundboardPanel
+        SoundboardSettingsCategory {}
+    }
     Component {
         id: overlayPanel
         OverlayPanel {}
@@ -114,7 +120,6 @@ Item {
                     case "notifications": return notificationsSection
                     case "languageRegion": return regionSection
                     case "privacy": return privacySection
-                    case "soundboard": return soundboardSection
                     default: return null
                     }
                 }
@@ -177,10 +182,6 @@ Item {
     Component {
         id: privacySection
         PrivacyPanel {}
-    }
-    Component {
-        id: soundboardSection
-        SoundboardPreferencesPanel {}
     }
 
     // Under the rail: about, the update check (not in a sandboxed package) and sign-out.

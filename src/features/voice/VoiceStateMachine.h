@@ -4,7 +4,7 @@
 #include "core/media/LiveKitVoiceRoom.h"
 #include "core/notifications/SoundService.h"
 #include "core/state/Clock.h"
-#include "features/voice/SoundboardTrigger.h"
+#include "features/common/SoundboardTrigger.h"
 #include "features/voice/VoiceChannelState.h"
 
 #include <QCoroTask>

@@ -35,6 +35,15 @@ HotkeyBindings defaultBindings()
     };
 }
 
+// What the desktop grab was last asked to hold, and a way to deliver one of its keys.
+class FakeGrab final : public GlobalKeyGrab {
+public:
+    void grab(const std::vector<HotkeyBinding>& keys) override { held = keys; }
+    void setHandler(KeyHandler h) override { handler = std::move(h); }
+    std::vector<HotkeyBinding> held;
+    KeyHandler handler;
+};
+
 } // namespace
 
 class HotkeysTest : public QObject {
@@ -53,6 +62,14 @@ class HotkeysTest : public QObject {
         drainMicrotasks();
     }
     void press(int k) { key(QEvent::KeyPress, k); }
+    QList<int> shortcutsOf(const std::function<void()>& keys)
+    {
+        QList<int> pressed;
+        const Subscription s = service->shortcutPresses().listen([&](int i) { pressed << i; });
+        keys();
+        drainMicrotasks();
+        return pressed;
+    }
     void release(int k) { key(QEvent::KeyRelease, k); }
 
 private slots:
@@ -137,6 +154,91 @@ private slots:
         service->start();
         press(Qt::Key_V);
         QCOMPARE(seen, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, true}}));
+    }
+
+    // Soundboard shortcuts beside the voice bindings: exact modifiers, the first of two equal
+    // bindings, Shift's symbol taken as its key.
+    void shortcutMatching_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<bool>("shift");
+        QTest::addColumn<QList<int>>("expected");
+        QTest::newRow("F1") << int(Qt::Key_F1) << false << false << QList<int>{0};
+        QTest::newRow("Ctrl+F1 is not F1") << int(Qt::Key_F1) << true << false << QList<int>{1};
+        QTest::newRow("Shift+F1 is bound to nothing") << int(Qt::Key_F1) << false << true << QList<int>{};
+        QTest::newRow("Ctrl+Shift+1 arrives as '!'") << int(Qt::Key_Exclam) << true << true << QList<int>{2};
+        QTest::newRow("Ctrl+1 is not Ctrl+Shift+1") << int(Qt::Key_1) << true << false << QList<int>{};
+        QTest::newRow("Ctrl+M plays and also mutes") << int(Qt::Key_M) << true << false << QList<int>{4};
+    }
+
+    void shortcutMatching()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, ctrl);
+        QFETCH(bool, shift);
+        QFETCH(QList<int>, expected);
+        service->setShortcuts({HotkeyBinding{lk(Qt::Key_F1)}, HotkeyBinding{lk(Qt::Key_F1), true},
+                               HotkeyBinding{lk(Qt::Key_1), true, true}, HotkeyBinding{lk(Qt::Key_F1)},
+                               HotkeyBinding{lk(Qt::Key_M), true}});
+        modifiers.ctrl = ctrl;
+        modifiers.shift = shift;
+        QCOMPARE(shortcutsOf([&] {
+                     press(key);
+                     release(key);
+                 }),
+                 expected);
+    }
+
+    void aHeldShortcutPlaysOnceAndAgainAfterRelease()
+    {
+        service->setShortcuts({HotkeyBinding{lk(Qt::Key_F2)}});
+        const QList<int> pressed = shortcutsOf([&] {
+            press(Qt::Key_F2);
+            key(QEvent::KeyPress, Qt::Key_F2, true);
+            key(QEvent::KeyPress, Qt::Key_F2, true);
+            release(Qt::Key_F2);
+            press(Qt::Key_F2);
+        });
+        QCOMPARE(pressed, (QList<int>{0, 0}));
+        QCOMPARE(seen, QList<HotkeyEvent>{});
+    }
+
+    void shortcutsAreSilentWhileTypingAndWhenStopped()
+    {
+        service->setShortcuts({HotkeyBinding{lk(Qt::Key_F2)}});
+        textFocused = true;
+        QCOMPARE(shortcutsOf([&] { press(Qt::Key_F2); }), QList<int>{});
+        textFocused = false;
+        FakeGrab* grab = new FakeGrab;
+        service->setGlobalGrab(std::shared_ptr<GlobalKeyGrab>(grab));
+        service->stop();
+        QVERIFY(grab->held.empty());
+        QCOMPARE(shortcutsOf([&] { grab->handler(HotkeyBinding{lk(Qt::Key_F2)}, true); }), QList<int>{});
+    }
+
+    // A key the desktop grab delivers acts as a key of the client's own window, but with the
+    // modifiers the grab saw and no text field in question.
+    void grabbedKeysFollowTheSameRules()
+    {
+        service->setShortcuts({HotkeyBinding{lk(Qt::Key_F3), true}});
+        auto grab = std::make_shared<FakeGrab>();
+        service->setGlobalGrab(grab);
+        QVERIFY(grab->handler);
+        if (QGuiApplication::applicationState() != Qt::ApplicationActive) {
+            // The voice bindings and the shortcut, all of them while no client window has the focus.
+            QCOMPARE(grab->held.size(), size_t(5));
+            QCOMPARE(grab->held.back(), (HotkeyBinding{lk(Qt::Key_F3), true}));
+        }
+        textFocused = true;
+        QList<int> pressed = shortcutsOf([&] {
+            grab->handler(HotkeyBinding{lk(Qt::Key_F3), true}, true);
+            grab->handler(HotkeyBinding{lk(Qt::Key_F3)}, true);
+            grab->handler(HotkeyBinding{lk(Qt::Key_V)}, true);
+            grab->handler(HotkeyBinding{lk(Qt::Key_V)}, false);
+        });
+        QCOMPARE(pressed, QList<int>{0});
+        QCOMPARE(seen, (QList<HotkeyEvent>{{A::pushToTalk, true}, {A::pushToTalk, false}}));
     }
 
     // Key events of a real window: a focused text field gets every key typed and no hotkey

@@ -579,11 +579,11 @@ private slots:
         QVERIFY(p.ready);
         p.h.preferences->remove(QStringLiteral("soundboard_receive_animations"));
         p.select(QStringLiteral("soundboard"));
-        QTRY_VERIFY(p.visible(QStringLiteral("receiveAnimationsSwitch")));
-        QCOMPARE(p.find(QStringLiteral("receiveAnimationsSwitch"))->property("value").toBool(), true);
-        p.click(QStringLiteral("receiveAnimationsSwitch"));
+        QTRY_VERIFY(p.visible(QStringLiteral("receiveAnimations")));
+        QCOMPARE(p.find(QStringLiteral("receiveAnimations"))->property("value").toBool(), true);
+        p.click(QStringLiteral("receiveAnimations"));
         QTRY_COMPARE(p.h.preferences->getBool(QStringLiteral("soundboard_receive_animations")), std::optional<bool>(false));
-        QCOMPARE(p.find(QStringLiteral("receiveAnimationsSwitch"))->property("value").toBool(), false);
+        QCOMPARE(p.find(QStringLiteral("receiveAnimations"))->property("value").toBool(), false);
     }
 
     // ---- sessions -------------------------------------------------------------------------

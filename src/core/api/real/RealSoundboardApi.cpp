@@ -1,6 +1,7 @@
 #include "core/api/real/RealSoundboardApi.h"
 
 #include "core/api/ApiPath.h"
+#include "core/api/SelectedCsUrl.h"
 #include "core/api/real/AnswerReading.h"
 
 #include <QUrl>
@@ -64,15 +65,26 @@ QCoro::Task<SoundboardServerSettings> RealSoundboardApi::patchSoundboardSettings
     co_return answers::record<SoundboardServerSettings>(response, QStringLiteral("soundboard settings"));
 }
 
-QCoro::Task<SoundboardEntranceSettings> RealSoundboardApi::getEntrance(QString serverId)
+static RequestOptions onServer(const std::optional<QString>& csUrl)
 {
-    const HttpResponse response = co_await cs_.get(serverBoard(serverId, QStringLiteral("entrance")));
+    RequestOptions options;
+    if (csUrl && !csUrl->trimmed().isEmpty())
+        options.extra.insert(extra::csBaseUrlOverride, *csUrl);
+    return options;
+}
+
+QCoro::Task<SoundboardEntranceSettings> RealSoundboardApi::getEntrance(QString serverId, std::optional<QString> csUrl)
+{
+    const HttpResponse response =
+        co_await cs_.get(serverBoard(serverId, QStringLiteral("entrance")), {}, onServer(csUrl));
     co_return answers::record<SoundboardEntranceSettings>(response, QStringLiteral("entrance sound"));
 }
 
-QCoro::Task<void> RealSoundboardApi::putEntrance(QString serverId, SoundboardEntranceRequest request)
+QCoro::Task<void> RealSoundboardApi::putEntrance(QString serverId, SoundboardEntranceRequest request,
+                                                 std::optional<QString> csUrl)
 {
-    co_await cs_.put(serverBoard(serverId, QStringLiteral("entrance")), answers::body(request.toJson()));
+    co_await cs_.put(serverBoard(serverId, QStringLiteral("entrance")), answers::body(request.toJson()), {},
+                     onServer(csUrl));
 }
 
 QCoro::Task<SoundboardUploadToken> RealSoundboardApi::getSoundboardUploadToken(QString serverId)

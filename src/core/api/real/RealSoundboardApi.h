@@ -13,8 +13,9 @@ public:
     QCoro::Task<SoundboardServerSettings> getSoundboardSettings(QString serverId) override;
     QCoro::Task<SoundboardServerSettings> patchSoundboardSettings(QString serverId,
                                                                   SoundboardSettingsPatch patch) override;
-    QCoro::Task<SoundboardEntranceSettings> getEntrance(QString serverId) override;
-    QCoro::Task<void> putEntrance(QString serverId, SoundboardEntranceRequest request) override;
+    QCoro::Task<SoundboardEntranceSettings> getEntrance(QString serverId, std::optional<QString> csUrl) override;
+    QCoro::Task<void> putEntrance(QString serverId, SoundboardEntranceRequest request,
+                                  std::optional<QString> csUrl) override;
     QCoro::Task<SoundboardUploadToken> getSoundboardUploadToken(QString serverId) override;
     QCoro::Task<SoundboardAnalyzeResponse> analyzeSound(QString serverId, QByteArray bytes, QString fileName) override;
     QCoro::Task<SoundboardSoundCreated> finalizeSound(QString serverId, SoundboardFinalizeRequest request) override;

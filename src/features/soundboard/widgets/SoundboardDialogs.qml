@@ -8,6 +8,7 @@ import CorvidHall.Ui
 //   SoundboardDialogs.showSoundboardPicker(currentId, onPick, onReset, serverId)
 //   SoundboardDialogs.showSoundUploadSheet("server", serverId, maxFileBytes).then(reload)
 //   SoundboardDialogs.showSoundEditDialog(sound, serverId, onSaved)      // "" edits an own sound
+//   SoundboardDialogs.showKeyCaptureDialog(soundName, binding, onSave, onClear)
 QtObject {
     function showSoundboardPanel(channelId, serverId) {
         return Ui.showAppDialog(Qt.resolvedUrl("SoundboardPanel.qml"),
@@ -40,6 +41,19 @@ QtObject {
         result.then(function(saved) {
             if (saved === true && onSaved)
                 onSaved()
+        })
+        return result
+    }
+
+    // onSave gets the binding in its JSON form; closing any other way calls neither.
+    function showKeyCaptureDialog(soundName, currentBinding, onSave, onClear) {
+        const result = Ui.showAppDialog(Qt.resolvedUrl("KeyCaptureDialog.qml"),
+                                        { soundName: soundName, currentBinding: currentBinding || null })
+        result.then(function(choice) {
+            if (choice && choice.save && onSave)
+                onSave(choice.save)
+            else if (choice && choice.clear && onClear)
+                onClear()
         })
         return result
     }

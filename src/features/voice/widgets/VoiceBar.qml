@@ -19,6 +19,18 @@ Rectangle {
         id: call
     }
 
+    // The soundboard's keyboard shortcuts act while the bar is in a session.
+    Loader {
+        active: bar.live
+        sourceComponent: Item {
+            SoundboardHotkeyListener {
+                objectName: "soundboardHotkeys"
+                serverId: call.serverId
+                channelId: call.channelId
+            }
+        }
+    }
+
     readonly property bool live: call.connected || call.connecting
     readonly property bool shown: call.active
     color: "#0F1117"
