@@ -2330,13 +2330,6 @@
     </message>
 </context>
 <context>
-    <name>CategoryPlaceholder</name>
-    <message>
-        <source>These settings arrive in a later version</source>
-        <translation>Diese Einstellungen kommen in einer späteren Version</translation>
-    </message>
-</context>
-<context>
     <name>DataRightsScreen</name>
     <message>
         <source>Your data</source>

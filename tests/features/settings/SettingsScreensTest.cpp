@@ -182,7 +182,7 @@ private slots:
         }
         QTRY_VERIFY(p.visible(QStringLiteral("overlayPanel")));
         p.select(QStringLiteral("soundboard"));
-        QTRY_VERIFY(p.visible(QStringLiteral("categoryPlaceholder")));
+        QTRY_VERIFY(p.visible(QStringLiteral("soundboardSettingsCategory")));
         p.select(QStringLiteral("security"));
         QTRY_VERIFY(p.visible(QStringLiteral("sessionsEntry")));
 
