@@ -231,15 +231,20 @@ void RealAudioTest::outputChangesMidCallMoveEveryoneAndARemovedOneFallsBack()
         bob->push(frame.data(), AudioPlayout::kFrame);
     });
     talk.start(10);
-    // Once playing, the output takes every frame at its pace: nothing is dropped.
+    // Once playing, the output takes every frame at its pace: nothing is dropped within a second.
+    // A fresh PulseAudio output here can take seconds to settle, so a few seconds are watched.
     auto playsSteadily = [&] {
-        QTest::qWait(500);
-        const int dropped = alice->droppedMs();
-        const qint64 played = playout.framesPlayed();
-        QTest::qWait(1000);
-        const qint64 rate = playout.framesPlayed() - played;
-        qInfo("%lld frames in a second, %d ms dropped meanwhile", qlonglong(rate), alice->droppedMs() - dropped);
-        return alice->droppedMs() == dropped && rate >= 90 && rate <= 110;
+        for (int window = 0; window < 4; ++window) {
+            QTest::qWait(500);
+            const int dropped = alice->droppedMs();
+            const qint64 played = playout.framesPlayed();
+            QTest::qWait(1000);
+            const qint64 rate = playout.framesPlayed() - played;
+            qInfo("%lld frames in a second, %d ms dropped meanwhile", qlonglong(rate), alice->droppedMs() - dropped);
+            if (alice->droppedMs() == dropped && rate >= 90 && rate <= 110)
+                return true;
+        }
+        return false;
     };
     QTRY_VERIFY_WITH_TIMEOUT(playout.framesPlayed() > 20, 3000);
     QVERIFY(playsSteadily());

@@ -6,6 +6,7 @@
 #include "core/notifications/FakeClipPlayer.h"
 #include "media/FakeMediaEngine.h"
 #include "support/ClientHarness.h"
+#include "support/VoiceClient.h"
 #include "support/RequestJournal.h"
 
 #include "core/media/MediaEngineProvider.h"
@@ -31,46 +32,16 @@ using namespace ch::test;
 
 namespace {
 
-constexpr int waitMs = 10000;
+constexpr int waitMs = VoiceClient::waitMs;
 
-// One signed-in client with its own fake engine and a sound service that only notes its plays.
-struct VoiceClient {
-    std::shared_ptr<FakeMediaEngine> engine = std::make_shared<FakeMediaEngine>();
-    std::shared_ptr<PlayerLog> sounds = std::make_shared<PlayerLog>();
-    std::unique_ptr<ClientHarness> harness;
-    std::vector<Subscription> keep;
-
-    VoiceClient(DevServiceFixture& service, const QString& email, const QString& password)
+struct SessionClient : ch::test::VoiceClient {
+    SessionClient(DevServiceFixture& service, const QString& email, const QString& password)
+        : ch::test::VoiceClient(service, email, password)
     {
-        engine->identityFromToken = true;
-        auto log = sounds;
-        harness = std::make_unique<ClientHarness>(
-            service, std::vector<Override>{
-                         overrideWithValue(mediaEngineProvider, std::shared_ptr<media::MediaEngine>(engine)),
-                         overrideWith(soundServiceProvider, [log](Ref&) {
-                             return std::make_shared<SoundService>([log] { return std::make_unique<FakeClipPlayer>(log); });
-                         }),
-                     });
-        QVERIFY(harness->signIn(email, password));
-        const auto nothing = [](const auto*, const auto&) {};
-        keep.push_back(c().listen(voiceNotifierProvider, nothing));
-        keep.push_back(c().listen(voicePresenceProvider, nothing));
+        keep.push_back(c().listen(voicePresenceProvider, [](const auto*, const auto&) {}));
     }
 
-    ProviderContainer& c() { return harness->c(); }
-    VoiceNotifier& voice() { return c().read(voiceNotifierProvider.notifier()); }
-    const VoiceChannelState& state() { return c().read(voiceNotifierProvider); }
     FakeRoom& room() { return *engine->lastRoom; }
-
-    void select(const QString& serverId)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(c().read(serverProvider).find(serverId), waitMs);
-        c().read(serverProvider.notifier()).selectServer(serverId);
-        QVERIFY(!finish(c().read(channelProvider.notifier()).loadChannels(serverId)));
-        QTRY_VERIFY_WITH_TIMEOUT(c().read(activeCsGatewayClientProvider)
-                                     && c().read(activeCsGatewayClientProvider)->state() == GatewayConnectionState::connected,
-                                 waitMs);
-    }
 
     // The people the voice presence shows in a channel, "id" or "id(m)" for muted.
     QStringList presence(const QString& channelId)
@@ -90,8 +61,8 @@ class VoiceSessionTest : public QObject {
     Q_OBJECT
 
     std::unique_ptr<DevServiceFixture> service;
-    std::unique_ptr<VoiceClient> demo;
-    std::unique_ptr<VoiceClient> chough;
+    std::unique_ptr<SessionClient> demo;
+    std::unique_ptr<SessionClient> chough;
     QString serverId;
     QString lounge;
     QString corner;
@@ -130,8 +101,8 @@ private slots:
         corner = service->world().addChannel(serverId, QStringLiteral("Quiet Corner"), QStringLiteral("voice")).channelId;
         demoId = service->world().userByHandle(QStringLiteral("demo"))->userId;
         choughId = service->world().userByHandle(QStringLiteral("chough"))->userId;
-        demo = std::make_unique<VoiceClient>(*service, QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password"));
-        chough = std::make_unique<VoiceClient>(*service, QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password"));
+        demo = std::make_unique<SessionClient>(*service, QStringLiteral("demo@corvidhall.test"), QStringLiteral("demo-password"));
+        chough = std::make_unique<SessionClient>(*service, QStringLiteral("chough@corvidhall.test"), QStringLiteral("chough-password"));
         demo->select(serverId);
         chough->select(serverId);
     }
@@ -175,7 +146,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(demo->presence(lounge), (QStringList{demoId, choughId}), waitMs);
         QTRY_COMPARE_WITH_TIMEOUT(demo->state().participants.size(), 2, waitMs);
         // A late client learns the rosters when its gateway session begins.
-        VoiceClient late(*service, QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password"));
+        SessionClient late(*service, QStringLiteral("jackdaw@corvidhall.test"), QStringLiteral("jackdaw-password"));
         late.select(serverId);
         QTRY_COMPARE_WITH_TIMEOUT(late.presence(lounge), (QStringList{demoId, choughId}), waitMs);
     }

@@ -7,6 +7,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ErrorText.h"
 #include "features/soundboard/SoundboardLog.h"
+#include "features/soundboard/widgets/SoundPreview.h"
 #include "features/soundboard/widgets/SoundTrim.h"
 #include "features/soundboard/widgets/SoundboardRules.h"
 
@@ -229,24 +230,7 @@ void ServerSoundboardSettingsModel::preview(const QString& soundId)
 {
     for (const SoundboardSound& s : serverSounds_)
         if (s.soundId == soundId)
-            startDetached(runPreview(s));
-}
-
-QCoro::Task<void> ServerSoundboardSettingsModel::runPreview(SoundboardSound sound)
-{
-    QString url = sound.url.value_or(QString());
-    if (url.isEmpty()) {
-        try {
-            const auto api = container_->read(apiClientProvider)->soundboard();
-            const SoundboardSound fetched = co_await api->getSoundStatus(sound.soundId);
-            url = fetched.url.value_or(QString());
-        } catch (const std::exception& e) {
-            qCInfo(lcSoundboard) << "preview status fetch failed:" << e.what();
-            co_return;
-        }
-    }
-    if (!url.isEmpty())
-        playAudioPreview(url, std::clamp(sound.volume, 0.0, 1.0));
+            startDetached(previewSound(container_, s, false, s.volume));
 }
 
 void ServerSoundboardSettingsModel::deleteSound(const QString& soundId)

@@ -82,7 +82,6 @@ private:
     QCoro::Task<void> runLoad();
     QCoro::Task<void> runPatch(SoundboardSettingsPatch patch);
     QCoro::Task<void> runDelete(QString soundId);
-    QCoro::Task<void> runPreview(SoundboardSound sound);
     void rebuildSounds();
 
     ProviderContainer* container_;

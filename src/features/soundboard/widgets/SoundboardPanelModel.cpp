@@ -7,6 +7,7 @@
 #include "core/state/ProviderContainer.h"
 #include "core/ui/ErrorText.h"
 #include "features/soundboard/SoundboardLog.h"
+#include "features/soundboard/widgets/SoundPreview.h"
 #include "features/soundboard/SoundboardProviders.h"
 #include "features/soundboard/widgets/SoundboardRules.h"
 
@@ -268,7 +269,7 @@ void SoundboardPanelModel::preview(const QString& soundId)
 {
     bool own = false;
     if (const SoundboardSound* s = find(soundId, &own))
-        startDetached(runPreview(*s, own));
+        startDetached(previewSound(container_, *s, own, 1.0));
 }
 
 QVariantMap SoundboardPanelModel::animationOf(const QString& soundId) const
@@ -279,26 +280,6 @@ QVariantMap SoundboardPanelModel::animationOf(const QString& soundId) const
     return {{QStringLiteral("type"), s->animation->animationType()},
             {QStringLiteral("config"), s->animation->config().toVariantMap()},
             {QStringLiteral("emoji"), s->emoji}};
-}
-
-QCoro::Task<void> SoundboardPanelModel::runPreview(SoundboardSound sound, bool own)
-{
-    QString url = sound.url.value_or(QString());
-    if (url.isEmpty()) {
-        try {
-            const auto api = container_->read(apiClientProvider)->soundboard();
-            SoundboardSound fetched;
-            if (own)
-                fetched = co_await api->getUserSoundStatus(sound.soundId);
-            else
-                fetched = co_await api->getSoundStatus(sound.soundId);
-            url = fetched.url.value_or(QString());
-        } catch (const std::exception& e) {
-            qCInfo(lcSoundboard) << "preview status fetch failed:" << e.what();
-            co_return;
-        }
-    }
-    playAudioPreview(url, 1.0);
 }
 
 void SoundboardPanelModel::deleteOwnSound(const QString& soundId)

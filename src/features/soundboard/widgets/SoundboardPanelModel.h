@@ -90,7 +90,6 @@ signals:
 
 private:
     QCoro::Task<void> sendFavorites(QList<SoundboardFavoriteEntry> entries);
-    QCoro::Task<void> runPreview(SoundboardSound sound, bool own);
     QCoro::Task<void> runDelete(QString soundId);
     QCoro::Task<void> loadOthers();
     void rebuild();

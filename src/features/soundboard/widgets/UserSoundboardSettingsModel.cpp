@@ -10,6 +10,7 @@
 #include "core/storage/PreferenceStore.h"
 #include "core/ui/ErrorText.h"
 #include "features/soundboard/SoundboardLog.h"
+#include "features/soundboard/widgets/SoundPreview.h"
 
 #include <QCoreApplication>
 #include <QJsonObject>
@@ -321,24 +322,7 @@ void UserSoundboardSettingsModel::setPipSize(const QString& size)
 void UserSoundboardSettingsModel::preview(const QString& soundId)
 {
     if (const SoundboardSound* s = findMine(soundId))
-        startDetached(runPreview(*s));
-}
-
-QCoro::Task<void> UserSoundboardSettingsModel::runPreview(SoundboardSound sound)
-{
-    QString url = sound.url.value_or(QString());
-    if (url.isEmpty()) {
-        try {
-            const auto api = container_->read(apiClientProvider)->soundboard();
-            const SoundboardSound fetched = co_await api->getUserSoundStatus(sound.soundId);
-            url = fetched.url.value_or(QString());
-        } catch (const std::exception& e) {
-            qCInfo(lcSoundboard) << "preview status fetch failed:" << e.what();
-            co_return;
-        }
-    }
-    if (!url.isEmpty())
-        playAudioPreview(url, std::clamp(sound.volume, 0.0, 1.0));
+        startDetached(previewSound(container_, *s, true, s->volume));
 }
 
 QVariantMap UserSoundboardSettingsModel::mySound(const QString& soundId) const

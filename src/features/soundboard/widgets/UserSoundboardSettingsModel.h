@@ -113,7 +113,6 @@ private:
         std::optional<QString> soundId;
         bool enabled = false;
     };
-    QCoro::Task<void> runPreview(SoundboardSound sound);
     QCoro::Task<std::optional<SoundboardEntranceSettings>> fetchEntrance(QString serverId, QString csUrl);
     const SoundboardSound* findMine(const QString& soundId) const;
     QString soundText(const std::optional<QString>& soundId) const;

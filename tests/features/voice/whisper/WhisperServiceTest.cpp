@@ -6,6 +6,7 @@
 #include "support/ClientHarness.h"
 #include "support/LogCapture.h"
 #include "support/RequestJournal.h"
+#include "support/VoiceClient.h"
 
 #include "core/input/Hotkeys.h"
 #include "core/media/MediaEngineProvider.h"
@@ -27,32 +28,11 @@ using namespace ch::test;
 
 namespace {
 
-constexpr int waitMs = 10000;
+constexpr int waitMs = VoiceClient::waitMs;
 
-struct Client {
-    std::shared_ptr<FakeMediaEngine> engine = std::make_shared<FakeMediaEngine>();
-    std::shared_ptr<PlayerLog> sounds = std::make_shared<PlayerLog>();
-    std::unique_ptr<ClientHarness> harness;
-    std::vector<Subscription> keep;
+struct Client : VoiceClient {
+    using VoiceClient::VoiceClient;
 
-    Client(DevServiceFixture& service, const QString& email, const QString& password)
-    {
-        engine->identityFromToken = true;
-        auto log = sounds;
-        harness = std::make_unique<ClientHarness>(
-            service, std::vector<Override>{
-                         overrideWithValue(mediaEngineProvider, std::shared_ptr<media::MediaEngine>(engine)),
-                         overrideWith(soundServiceProvider, [log](Ref&) {
-                             return std::make_shared<SoundService>([log] { return std::make_unique<FakeClipPlayer>(log); });
-                         }),
-                     });
-        QVERIFY(harness->signIn(email, password));
-        keep.push_back(c().listen(voiceNotifierProvider, [](const auto*, const auto&) {}));
-    }
-
-    ProviderContainer& c() { return harness->c(); }
-    VoiceNotifier& voice() { return c().read(voiceNotifierProvider.notifier()); }
-    const VoiceChannelState& state() { return c().read(voiceNotifierProvider); }
     WhisperGroupNotifier& groups(const QString& serverId) { return c().read(whisperGroupProvider(serverId).notifier()); }
     QStringList groupNames(const QString& serverId)
     {
@@ -60,16 +40,6 @@ struct Client {
         for (const WhisperGroup& g : c().read(whisperGroupProvider(serverId)))
             out << g.name();
         return out;
-    }
-
-    void select(const QString& serverId)
-    {
-        QTRY_VERIFY_WITH_TIMEOUT(c().read(serverProvider).find(serverId), waitMs);
-        c().read(serverProvider.notifier()).selectServer(serverId);
-        QVERIFY(!finish(c().read(channelProvider.notifier()).loadChannels(serverId)));
-        QTRY_VERIFY_WITH_TIMEOUT(c().read(activeCsGatewayClientProvider)
-                                     && c().read(activeCsGatewayClientProvider)->state() == GatewayConnectionState::connected,
-                                 waitMs);
     }
 
     void key(HotkeyAction action, bool pressed)
